@@ -161,8 +161,7 @@ class FullDiskPlay(_play.Scenario):
         deadline = time.monotonic() + seconds
         while True:
             saves, hidden = self.saves(), self.hidden()
-            stems = {name[:-len("_storage.sav")] for name in saves if name.endswith("_storage.sav")
-                     and not name.endswith("_world_storage.sav")}
+            stems = _stems(saves)
             if len(stems) == 1 and not hidden:
                 stem = stems.pop()
                 if set(saves) == {f"{stem}{suffix}.sav" for suffix in SAVE_SUFFIXES}:
@@ -280,7 +279,8 @@ class FullDiskPlay(_play.Scenario):
         # the five files but not the journal, the set fails as a whole.
         page = os.statvfs(self.disk).f_frsize
         pages = {name: -(-len(data) // page) for name, data in saved.items()}
-        character = min(saved, key=len)  # the character's file is the one without a suffix
+        (stem,) = _stems(saved)
+        character = f"{stem}.sav"  # the character's own file, without a suffix
         for room in (0, pages[character], sum(pages.values())):
             with self.subTest(room=room):
                 self.fill(room)
@@ -319,6 +319,12 @@ class FullDiskPlay(_play.Scenario):
         self.assertNotIn(f"Character '{NAME}' entered", run.stderr)
         self.assertEqual(self.saves(), {})
         self.assertEqual(self.hidden(), [])
+
+
+def _stems(saves):
+    """The characters whose player storage is among the save files named: the stems of their files."""
+    return {name[:-len("_storage.sav")] for name in saves if name.endswith("_storage.sav")
+            and not name.endswith("_world_storage.sav")}
 
 
 def _end(process):
