@@ -241,13 +241,13 @@ class Running:
                 os.kill(pid, signal.SIGKILL)
             except ProcessLookupError:
                 pid = None
-        self.end()
+        self.end(pid)
         return pid is not None
 
-    def end(self):
-        """Kills what is left of the run and waits until the game's threads are all gone, so that no write of theirs
-        can still change the folder."""
-        pid = self.game_pid()
+    def end(self, pid=None):
+        """Kills what is left of the run and waits until the game's threads (of `pid`, when the game was killed
+        already) are all gone, so that no write of theirs can still change the folder."""
+        pid = pid or self.game_pid()
         try:
             os.killpg(self.process.pid, signal.SIGKILL)
         except ProcessLookupError:
@@ -373,7 +373,7 @@ class CrashPlay(_survival.SurvivalPlay):
                             time.sleep(chance.uniform(0.0, MOVING))
                         moves = len(REPORT_LINE.findall(running.log)) - 2
                         if mode == "in a set":
-                            running.end()  # its kill has come
+                            running.end(pid)  # its kill has come
                         else:
                             self.assertTrue(running.kill(), f"the game ended before its kill:\n{running.log[-4000:]}")
                         self.assertIsNone(_scripted.LOGGED_ERROR.search(running.log), running.log[-4000:])
