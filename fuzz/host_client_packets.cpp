@@ -428,7 +428,8 @@ void ProveTheWealthCheck()
                           {"a copy in the bag, then a kick", Case::CopyInTheBag, true},
                           {"a copy in a building's storage, then a kick", Case::CopyInABuilding, true}};
     for (const Case& tried : cases) {
-        Game game(FolderOf("fuzz_host_client_packets_check"));
+        // The folder the inputs are played in, which each game clears first.
+        Game game(FolderOf("fuzz_host_client_packets"));
         if (!game.Enter())
             std::abort();
         const Wealth before = game.WealthOf({"guest1"});
