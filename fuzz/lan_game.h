@@ -27,6 +27,7 @@
 #include "engine/base/process_reset.h"
 #include "engine/base/time.h"
 #include "engine/device/data_folder.h"
+#include "engine/device/preferences.h"
 #include "engine/net/lan_discovery_component.h"
 #include "engine/net/local_transport.h"
 #include "engine/net/network_identity.h"
@@ -375,6 +376,8 @@ public:
         Korvane::GameInstance::SetSingleton({});
         Engine::DataFolder::SetPath({});
         Engine::SceneManager::UseAssetCatalog(nullptr);
+        // The shared preferences would otherwise write themselves into the folder again at exit.
+        Engine::Preferences::ResetShared();
         std::filesystem::remove_all(_folder);
         Engine::ProcessReset::ResetAll();
     }
