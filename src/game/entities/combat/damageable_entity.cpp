@@ -297,6 +297,21 @@ void DamageableEntity::AddHitBoxesTransformHistory(int64_t time)
     AddHitBoxesTransformHistory(time, maxSize);
 }
 
+void DamageableEntity::PrefetchForUpdate() const
+{
+    BaseGameEntity::PrefetchForUpdate();
+    // The update ends with the poses' record, after the components have run through memory of their own: the boxes'
+    // list, handles and components would be cold by then, each waited for in turn. Only the manager kept from an
+    // earlier frame is asked whether this frame records.
+    if (isStaticHitBoxes)
+        return;
+    const ILagCompensationManager* lagCompensation = _lagCompensation.Get();
+    if (lagCompensation == nullptr || !lagCompensation->ShouldStoreHitBoxesTransformHistory())
+        return;
+    for (const Engine::Ref<DamageableHitBox>& hitBox : HitBoxes)
+        hitBox.Prefetch();
+}
+
 void DamageableEntity::AddHitBoxesTransformHistory(int64_t time, int32_t maxSize)
 {
     if (isStaticHitBoxes || HitBoxes.empty())

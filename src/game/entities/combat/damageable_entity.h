@@ -141,6 +141,8 @@ public:
 
     Engine::Ref<Engine::NetworkIdentity> Identity() const override { return BaseGameEntity::Identity(); }
     void OnSetup() override;
+    /// On a frame that records the hit boxes' poses, also starts loading the boxes and their handles' records.
+    void PrefetchForUpdate() const override;
 
 protected:
     void InitialRequiredComponents() override;
