@@ -141,7 +141,7 @@ public:
 
     Engine::Ref<Engine::NetworkIdentity> Identity() const override { return BaseGameEntity::Identity(); }
     void OnSetup() override;
-    /// On a frame that records the hit boxes' poses, also starts loading the boxes and their handles' records.
+    /// On a frame that records the hit boxes' poses, also starts loading the list of the boxes' handles.
     void PrefetchForUpdate() const override;
 
 protected:
