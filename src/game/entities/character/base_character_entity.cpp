@@ -403,7 +403,6 @@ void BaseCharacterEntity::EntityOnDestroy()
 
 void BaseCharacterEntity::PrefetchForUpdate() const
 {
-    DamageableEntity::PrefetchForUpdate();
     // The movement's gates and speed ask each action component whether it is under way and read the stats cache;
     // the update reads the model manager. Each is an object of its own, cold after a frame through every entity.
     AttackComponent.Prefetch();

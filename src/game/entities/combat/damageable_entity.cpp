@@ -297,23 +297,6 @@ void DamageableEntity::AddHitBoxesTransformHistory(int64_t time)
     AddHitBoxesTransformHistory(time, maxSize);
 }
 
-void DamageableEntity::PrefetchForUpdate() const
-{
-    BaseGameEntity::PrefetchForUpdate();
-    // The update ends with the poses' record, which first reads the boxes' handles, cold by then: their list starts
-    // loading now. Only the list: reading the handles here to fetch what they point to would wait on them at once.
-    // Only the manager kept from an earlier frame is asked whether this frame records.
-    if (isStaticHitBoxes || HitBoxes.empty())
-        return;
-    const ILagCompensationManager* lagCompensation = _lagCompensation.Get();
-    if (lagCompensation == nullptr || !lagCompensation->ShouldStoreHitBoxesTransformHistory())
-        return;
-    const auto* first = reinterpret_cast<const char*>(HitBoxes.data());
-    const auto* end = reinterpret_cast<const char*>(HitBoxes.data() + HitBoxes.size());
-    for (const char* at = first; at < end; at += 64)
-        __builtin_prefetch(at);
-}
-
 void DamageableEntity::AddHitBoxesTransformHistory(int64_t time, int32_t maxSize)
 {
     if (isStaticHitBoxes || HitBoxes.empty())

@@ -141,8 +141,6 @@ public:
 
     Engine::Ref<Engine::NetworkIdentity> Identity() const override { return BaseGameEntity::Identity(); }
     void OnSetup() override;
-    /// On a frame that records the hit boxes' poses, also starts loading the list of the boxes' handles.
-    void PrefetchForUpdate() const override;
 
 protected:
     void InitialRequiredComponents() override;
