@@ -176,18 +176,27 @@ bool PhysicFunctions::MayOverlapObject(Engine::Vec3 position, float radius, cons
     const Engine::PhysicsWorld& world = physics->World();
     // A box holds its collider with the library's margins; the slack covers what its own tests count as touching.
     const float reach = std::max(radius, 0.0f) + physic_functions::OverlapSlack;
-    object.GetComponents(_objectColliders);
-    bool may = false;
-    for (const Engine::Ref<Engine::Collider>& collider : _objectColliders) {
+    for (const Engine::Ref<Engine::Collider>& collider : CollidersOf(object)) {
         if (!collider || collider->Id() == 0)
             continue;
-        if (world.GetBounds(collider->Id()).SqrDistance(position) <= reach * reach) {
-            may = true;
-            break;
-        }
+        if (world.GetBounds(collider->Id()).SqrDistance(position) <= reach * reach)
+            return true;
     }
-    _objectColliders.clear();
-    return may;
+    return false;
+}
+
+const std::vector<Engine::Ref<Engine::Collider>>& PhysicFunctions::CollidersOf(const Engine::SceneObject& object) const
+{
+    // An object always holds its transform, so it has a last component; components are only appended and removed,
+    // so the same count and the same last one (alive, so still in this object's list) mean the same list.
+    const std::size_t count = object.ComponentCount();
+    Engine::Component& last = object.ComponentAt(count - 1);
+    if (_objectCollidersCount != count || _objectCollidersLast.Get() != &last) {
+        object.GetComponents(_objectColliders);
+        _objectCollidersLast = Engine::Ref<Engine::Component>(last);
+        _objectCollidersCount = count;
+    }
+    return _objectColliders;
 }
 
 Engine::Vec3 PhysicFunctions::GetOverlapColliderClosestPoint(int index, Engine::Vec3 position) const
@@ -225,6 +234,10 @@ void PhysicFunctions::Clean()
     GenericUtils::Nulling(_overlapColliders);
     _overlapColliders.clear();
     _overlapColliders.shrink_to_fit();
+    _objectColliders.clear();
+    _objectColliders.shrink_to_fit();
+    _objectCollidersLast = nullptr;
+    _objectCollidersCount = 0;
 }
 
 }  // namespace Korvane

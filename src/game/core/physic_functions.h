@@ -8,6 +8,7 @@
 
 namespace Engine {
 class Camera;
+class Component;
 class SceneObject;
 }  // namespace Engine
 
@@ -105,9 +106,15 @@ public:
     void Clean();
 
 private:
+    /// The colliders of the object last asked about in MayOverlapObject (a chase asks about its target every frame);
+    /// gathered again once the object's last component or its number of components is another.
+    const std::vector<Engine::Ref<Engine::Collider>>& CollidersOf(const Engine::SceneObject& object) const;
+
     std::vector<Engine::RaycastHit> _raycasts;
     std::vector<Engine::Ref<Engine::Collider>> _overlapColliders;
     mutable std::vector<Engine::Ref<Engine::Collider>> _objectColliders;
+    mutable Engine::Ref<Engine::Component> _objectCollidersLast;
+    mutable std::size_t _objectCollidersCount = 0;
 };
 
 /// The 2D physics form: queries in the x-y plane, points and normals with z = 0, trigger handling ignored. Rays

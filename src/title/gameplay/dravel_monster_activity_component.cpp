@@ -194,6 +194,30 @@ std::vector<Engine::Ref<Korvane::DamageableEntity>> BaseDravelMonsterActivityCom
     return found;
 }
 
+bool BaseDravelMonsterActivityComponent::HasNearbyEnemy()
+{
+    Engine::Ref<Korvane::BaseMonsterCharacterEntity> entity = Entity();
+    Engine::Ref<Korvane::MonsterCharacter> data = CharacterDatabase();
+    if (!entity || !data || !entity->FindPhysicFunctions)
+        return false;
+    const int32_t mask = dravel_monster_activity_component::LayerMask(CurrentGameInstance(), true, true);
+    const Engine::Vec3 position = entity->GetTransform().Position();
+    const float ceiling = position.y + searchHeightLimit;
+    Korvane::IPhysicFunctions& functions = *entity->FindPhysicFunctions;
+    const int count = functions.OverlapObjects(position, data->visualRange, static_cast<uint32_t>(mask), false,
+                                               Korvane::TriggerInteraction::UseGlobal);
+    for (int i = 0; i < count; ++i) {
+        const Engine::Ref<Engine::SceneObject> object = functions.GetOverlapObject(i);
+        if (!object)
+            continue;
+        const Engine::Ref<Korvane::DamageableEntity> found = object->GetComponent<Korvane::DamageableEntity>();
+        if (found && entity->IsEntityWhichLookingFor(*found, true, false, true, false, false, 0) &&
+            found->GetTransform().Position().y < ceiling)
+            return true;
+    }
+    return false;
+}
+
 void BaseDravelMonsterActivityComponent::InflictHitStatusEffects(Korvane::BaseCharacterEntity& victim,
                                                                  const Korvane::EntityInfo& attacker,
                                                                  const Korvane::CharacterItem& weapon)

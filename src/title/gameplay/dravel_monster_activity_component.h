@@ -75,6 +75,8 @@ public:
                                  const Korvane::CharacterItem& weapon) override;
     /// Living enemies within the visual range whose height is below own height + `searchHeightLimit`.
     std::vector<Engine::Ref<Korvane::DamageableEntity>> GetNearbyEnemy();
+    /// Whether GetNearbyEnemy would find any: the same search, which stops at the first enemy it accepts.
+    bool HasNearbyEnemy();
 
 protected:
     static float Now();

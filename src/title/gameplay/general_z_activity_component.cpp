@@ -477,7 +477,7 @@ bool GeneralZActivityComponent::SearchNewEnemyTarget()
 
 bool GeneralZActivityComponent::CheckNearbyEnemyCount()
 {
-    return !GetNearbyEnemy().empty();
+    return HasNearbyEnemy();
 }
 
 void GeneralZActivityComponent::UpdateMoveBackToSpawnPointActivity(float deltaTime)

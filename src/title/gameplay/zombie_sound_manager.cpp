@@ -84,16 +84,24 @@ Engine::Ref<Engine::AudioSource> ZombieSoundManager::GenericAudioSource() const
     return model ? model->GenericAudioSource() : Engine::Ref<Engine::AudioSource>();
 }
 
-Engine::Ref<ZombieSoundData> ZombieSoundManager::SoundData() const
+const Engine::Ref<ZombieSoundData>& ZombieSoundManager::SoundData()
 {
+    static const Engine::Ref<ZombieSoundData> none;
     if (!monsterEntity || !monsterEntity->characterDatabase)
-        return {};
-    return monsterEntity->characterDatabase->CharacterSoundData().As<ZombieSoundData>();
+        return none;
+    const Engine::Ref<Korvane::BaseCharacterSoundData>& data = monsterEntity->characterDatabase->CharacterSoundData();
+    if (!data)
+        return none;
+    if (!(data == _castSoundData)) {
+        _castSoundData = data;
+        _soundData = data.As<ZombieSoundData>();
+    }
+    return _soundData;
 }
 
 void ZombieSoundManager::PlayRandomSound(ZombieSoundData::BehaviourType type, bool waitIsPlaying, bool isPlayAtPoint)
 {
-    const Engine::Ref<ZombieSoundData> data = SoundData();
+    const Engine::Ref<ZombieSoundData>& data = SoundData();
     if (!data)
         return;
     const Korvane::AudioReferences* references = data->SoundsOfType(type);
@@ -107,7 +115,7 @@ void ZombieSoundManager::PlayRandomSound(ZombieSoundData::BehaviourType type, bo
 void ZombieSoundManager::PlayRandomSound(Korvane::TerrainMaterialType terrainType, bool waitIsPlaying)
 {
     Engine::Ref<Engine::AudioSource> source = GenericAudioSource();
-    const Engine::Ref<ZombieSoundData> data = SoundData();
+    const Engine::Ref<ZombieSoundData>& data = SoundData();
     if (!data)
         return;
     Korvane::AudioReferences references = data->GetFootstepSoundsFromType(terrainType);

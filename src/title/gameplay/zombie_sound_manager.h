@@ -48,13 +48,17 @@ protected:
 
 private:
     Engine::Ref<Engine::AudioSource> GenericAudioSource() const;
-    Engine::Ref<ZombieSoundData> SoundData() const;
+    /// The monster's sound data when it is a ZombieSoundData. Asked every frame of an idle monster: the cast is made
+    /// again only when the data's sound data is another object (or has gone).
+    const Engine::Ref<ZombieSoundData>& SoundData();
     bool IsMovingForward() const;
     void PlayPendingFootstep();
 
     bool _isPlayedMoveSound = false;
     Engine::Ref<Korvane::BasePlayerCharacterEntity> _playerEntity;
     Engine::Ref<BaseDravelMonsterActivityComponent> _monsterActivity;
+    Engine::Ref<Korvane::BaseCharacterSoundData> _castSoundData;
+    Engine::Ref<ZombieSoundData> _soundData;
 };
 
 }  // namespace Dravel

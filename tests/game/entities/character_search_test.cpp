@@ -179,6 +179,22 @@ TEST_F(CharacterSearchTest, AnInDistanceTestAnswersAsTheSphereQueryAroundEverySh
     compare("after the sync");
     box.SetEnabled(false);
     compare("one collider disabled");
+    // The same functions asked again about an object whose colliders have changed in between.
+    box.SetEnabled(true);
+    Engine::SphereCollider& sphere = body.AddComponent<Engine::SphereCollider>();
+    sphere.SetCenter({-0.9f, 0.5f, 0.4f});
+    sphere.SetRadius(0.5f);
+    StepFrame();
+    compare("a collider added");
+    Engine::DestroyImmediate(capsule);
+    StepFrame();
+    compare("the capsule removed");
+    Engine::DestroyImmediate(sphere);
+    Engine::SphereCollider& other = body.AddComponent<Engine::SphereCollider>();
+    other.SetCenter({0.3f, 1.2f, -0.8f});
+    other.SetRadius(0.6f);
+    StepFrame();
+    compare("the last collider replaced");
 }
 
 }  // namespace character_search_test

@@ -22,6 +22,7 @@
 #include "engine/navigation/crowd_agent.h"
 #include "engine/navigation/navigation_scene.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 
 #include <cmath>
 #include <functional>
@@ -315,6 +316,32 @@ TEST_F(ZombieBrainTest, AZombieSeesAPlayerInRangeButNotOneOnARoofAbove)
     RunFrames(30 * 8, [&] { return zombie->attacks > 0; });
     EXPECT_GT(zombie->attacks, 0) << "it walks up and attacks";
     EXPECT_LT(DistanceToPlayer(zombie), 3.0f);
+}
+
+TEST_F(ZombieBrainTest, TheTestForAnyNearbyEnemyAnswersAsTheFullSearch)
+{
+    Engine::Ref<CountingZombie> zombie = SpawnZombie({0, 0, 0});
+    SpawnZombie({1, 0, 1});  // an ally beside it is no enemy
+    SpawnPlayer({0, 0, 6});
+    auto brain = Brain(zombie);
+    struct Case {
+        Engine::Vec3 at;
+        int32_t hp;
+        bool expected;
+    };
+    const Case cases[] = {
+        {{0, 0, 6}, 100, true},     {{0, 3, 6}, 100, false},  {{0, 1.9f, 6}, 100, true}, {{0, -3, 6}, 100, true},
+        {{0, 0, 11.5f}, 100, true}, {{0, 0, 14}, 100, false}, {{0, 0, 6}, 0, false},     {{-5, 0, -5}, 100, true},
+    };
+    for (const Case& c : cases) {
+        player->GetTransform().SetPosition(c.at);
+        player->SetCurrentHp(c.hp);
+        Engine::Physics::SyncTransforms();
+        EXPECT_EQ(!brain->GetNearbyEnemy().empty(), c.expected)
+            << c.at.x << ", " << c.at.y << ", " << c.at.z << " at " << c.hp << " hp";
+        EXPECT_EQ(brain->HasNearbyEnemy(), c.expected)
+            << c.at.x << ", " << c.at.y << ", " << c.at.z << " at " << c.hp << " hp";
+    }
 }
 
 TEST_F(ZombieBrainTest, ReachIsMeasuredFromWhereTheBlowLands)

@@ -316,6 +316,8 @@ TEST_F(ZombieSoundTest, AChasingZombieStepsOnlyNearTheLocalPlayer)
 
     data->characterSoundData = Engine::DataAsset::Create<Korvane::PlayerCharacterSoundData>("survivor sounds");
     EXPECT_EQ(steps(59, 30), 0) << "sound data of the player kind keeps a zombie silent";
+    data->characterSoundData = sounds;
+    EXPECT_GE(steps(59, 40), 2) << "its own kind of sound data again: it is heard again";
 }
 
 /// Counts the draws from the global random.

@@ -185,8 +185,9 @@ void DamageableHitBox::PrefetchHistory() const
     const auto* transform = reinterpret_cast<const char*>(&GetTransform());
     for (std::size_t at = 0; at < sizeof(Engine::Transform); at += 64)
         __builtin_prefetch(transform + at);
+    // The ring's start is always below its size, so the slot is found without a division.
     if (!_histories.empty())
-        __builtin_prefetch(&_histories[_historyStart % _histories.size()], 1);
+        __builtin_prefetch(&_histories[std::min(_historyStart, _histories.size() - 1)], 1);
 }
 
 void DamageableHitBox::AddTransformHistory(int64_t time, int32_t maxSize)
@@ -210,7 +211,8 @@ void DamageableHitBox::AddTransformHistory(int64_t time, int32_t maxSize)
     const TransformHistory& pose = _lastPose;
     if (_histories.size() == capacity) {
         _histories[_historyStart] = pose;
-        _historyStart = (_historyStart + 1) % capacity;
+        if (++_historyStart == capacity)
+            _historyStart = 0;
     } else if (_historyStart == 0) {
         _histories.push_back(pose);
     } else {
