@@ -444,12 +444,6 @@ constexpr std::size_t pendingCompose = 32;
 
 }  // namespace transform
 
-// A skeleton's transforms lie apart in memory, each list of children in a block of its own, and a walk spends its
-// time waiting for them. The walk keeps the transforms it has yet to mark in a queue of its own rather than down a
-// recursion: each is fetched as it joins the queue, and the children list of the one next in line is fetched while
-// the present one is marked, so that the lines of siblings and cousins come in together. The move counter only
-// tells that something moved, so a move counts once however many transforms it marks (a nested walk, for a tree too
-// wide for the queue, counts again, which is as good).
 namespace transform {
 
 /// The record the calling thread's moves go to; null on the main thread and wherever nothing records.
@@ -459,6 +453,12 @@ constexpr std::uint32_t recordedAt = ~std::uint32_t(0);
 
 }  // namespace transform
 
+// A skeleton's transforms lie apart in memory, each list of children in a block of its own, and a walk spends its
+// time waiting for them. The walk keeps the transforms it has yet to mark in a queue of its own rather than down a
+// recursion: each is fetched as it joins the queue, and the children list of the one next in line is fetched while
+// the present one is marked, so that the lines of siblings and cousins come in together. The move counter only
+// tells that something moved, so a move counts once however many transforms it marks (a nested walk, for a tree too
+// wide for the queue, counts again, which is as good).
 void Transform::Invalidate() noexcept
 {
     if (_subtreeMarked)
