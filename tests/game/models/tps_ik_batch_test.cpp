@@ -71,8 +71,9 @@ protected:
     };
 
     /// Steps `count` survivors through walking, turning, aiming, reloading and a weapon change; the survivor
-    /// `outsider` (if any) aims at a target of the scene's own, which its solve moves.
-    Outcome Run(std::size_t count, std::size_t minimum, std::size_t outsider)
+    /// `outsider` (if any) aims at a target of the scene's own, which its solve moves, and the survivor `toggled` (if
+    /// any) is switched off and on again now and then, which puts it last in the frame's late updates.
+    Outcome Run(std::size_t count, std::size_t minimum, std::size_t outsider, std::size_t toggled)
     {
         TpsIkBatch::SetMinimumCount(minimum);
         const Engine::SceneObject& prefab =
@@ -97,6 +98,10 @@ protected:
                 model.isAimming = (frame / 8 + i) % 2 == 0;
                 model.isReloading = frame >= 20 && frame < 28 && i % 3 == 0;
                 model.isWeaponChanging = frame >= 30 && frame < 33 && i % 5 == 1;
+            }
+            if (toggled < count && frame % 9 == 4) {
+                survivors[toggled]->SetActive(false);
+                survivors[toggled]->SetActive(true);
             }
             const std::uint32_t moves = Engine::Detail::SceneChanges::moves;
             StepFrame();
@@ -137,16 +142,18 @@ TEST_F(TpsIkBatchTest, BatchedSolvesPoseEveryBoneToTheBitAsTheSolvesOneByOne)
         const char* what;
         std::size_t count;
         std::size_t outsider;
+        std::size_t toggled;
         std::size_t inPlace;  ///< Solved on the main thread in the batch's order.
     };
     const std::vector<Case> cases{
-        {"each skeleton alone", 40, 40, 0},
-        {"one aims at a target outside its object", 40, 7, 1},
+        {"each skeleton alone", 40, 40, 40, 0},
+        {"one aims at a target outside its object", 40, 7, 40, 1},
+        {"one is switched off and on again", 40, 40, 3, 0},
     };
     for (const Case& c : cases) {
-        const Outcome serial = Run(c.count, std::numeric_limits<std::size_t>::max(), c.outsider);
+        const Outcome serial = Run(c.count, std::numeric_limits<std::size_t>::max(), c.outsider, c.toggled);
         EXPECT_EQ(serial.onThreads, 0u) << c.what;
-        const Outcome batched = Run(c.count, 8, c.outsider);
+        const Outcome batched = Run(c.count, 8, c.outsider, c.toggled);
         EXPECT_EQ(batched.onThreads, c.count - c.inPlace) << c.what;
         EXPECT_EQ(batched.inPlace, c.inPlace) << c.what;
         ASSERT_FALSE(serial.poses.empty());
@@ -160,7 +167,7 @@ TEST_F(TpsIkBatchTest, BatchedSolvesPoseEveryBoneToTheBitAsTheSolvesOneByOne)
 TEST_F(TpsIkBatchTest, OffAServerEveryModelIsSolvedAtItsOwnLateUpdate)
 {
     Engine::Platform::SetKind(Engine::PlatformKind::Desktop);
-    const Outcome outcome = Run(40, 8, 40);
+    const Outcome outcome = Run(40, 8, 40, 40);
     EXPECT_EQ(outcome.onThreads, 0u);
     EXPECT_EQ(outcome.inPlace, 0u);
 }

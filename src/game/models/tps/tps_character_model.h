@@ -240,10 +240,11 @@ private:
     Engine::Ref<IWeaponItem> _weaponItem;
     Engine::Ref<BaseGameEntity> _lookEntity;
     Engine::Ref<BaseCharacterEntity> _lookCharacter;  ///< `_lookEntity` as a character.
-    // The frame batches of the IK (TpsIkBatch): the frame of the last late update (-1 since a disable), the frame
-    // whose batch solved this model, and whether the transforms its solve reaches lie below its object, for the
+    // The frame batches of the IK (TpsIkBatch): the frames of the last late update, of the last disable and of the
+    // batch that solved this model, and whether the transforms its solve reaches lie below its object, for the
     // transforms named in the key.
     std::int64_t _ikCalledFrame = -1;
+    std::int64_t _ikDisabledFrame = -1;
     std::int64_t _ikBatchedFrame = -1;
     std::vector<const void*> _ikInsideKey;
     bool _ikInside = false;

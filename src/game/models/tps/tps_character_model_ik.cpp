@@ -31,7 +31,7 @@ void TpsCharacterModel::LateUpdate()
 
 void TpsCharacterModel::OnDisable()
 {
-    _ikCalledFrame = -1;
+    _ikDisabledFrame = Engine::Time::FrameCount();
 }
 
 void TpsCharacterModel::UpdateIk(const Engine::Ref<Engine::Camera>* mainCamera)

@@ -119,13 +119,14 @@ void TpsIkBatch::Solve(std::int64_t frame)
     if (!follows || state.previous.size() < minimum || !Engine::Platform::IsServer())
         return;
 
-    // Those disabled since, or enabled again (which puts them at the end of the update list), wait for their own
-    // late update.
+    // Those disabled since (and perhaps enabled again, which puts them at the end of the update list) wait for their
+    // own late update.
     std::vector<TpsCharacterModel*>& models = state.models;
     models.clear();
     for (const Engine::Ref<TpsCharacterModel>& ref : state.previous) {
         TpsCharacterModel* model = ref.Get();
-        if (model != nullptr && model->IsActiveAndEnabled() && model->_ikCalledFrame == frame - 1)
+        if (model != nullptr && model->IsActiveAndEnabled() && model->_ikCalledFrame == frame - 1 &&
+            model->_ikDisabledFrame < frame - 1)
             models.push_back(model);
     }
     if (models.size() < minimum)
