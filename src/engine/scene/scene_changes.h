@@ -17,6 +17,45 @@ struct SceneChanges {
     static inline std::uint32_t moves = 0;
     /// Some object changed layer, or gained or lost a component.
     static inline std::uint32_t objects = 0;
+    /// Some transform that existed was put under another parent, or made a root. Objects made under a parent do not
+    /// count: nothing held a reference to them before.
+    static inline std::uint32_t parents = 0;
+};
+
+/// What one thread's moves would have done to the shared state, while the thread poses transforms of its own apart
+/// from the main thread (one skeleton of a batch on the worker pool): the moves it counts and the watched transforms
+/// it lists are kept here rather than reaching `SceneChanges::moves` and the watchers' lists, and Apply hands them
+/// over afterwards on the main thread, in the order they were made, as if the work had run there. Pitfall: a
+/// transform listed in a record reads as listed to every later move until the record is applied or cleared, and it
+/// must live until then; the records of one batch are applied in the order the serial work would have run.
+class MoveRecord {
+public:
+    MoveRecord() = default;
+    MoveRecord(const MoveRecord&) = delete;
+    MoveRecord& operator=(const MoveRecord&) = delete;
+    ~MoveRecord() { Clear(); }
+
+    /// While it lives, the moves of the calling thread go to `record`. Scopes do not nest.
+    class Scope {
+    public:
+        explicit Scope(MoveRecord& record) noexcept;
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+        ~Scope();
+    };
+
+    /// Counts the moves and lists the recorded transforms on their watchers' lists, in order; leaves it empty.
+    void Apply() noexcept;
+    /// Forgets what was recorded, as if those moves had listed nothing: each transform in it is listed again by the
+    /// next move that marks it.
+    void Clear() noexcept;
+    bool Empty() const noexcept { return _moves == 0 && _listed.empty(); }
+
+private:
+    friend class Engine::Transform;
+
+    std::vector<Transform*> _listed;
+    std::uint32_t _moves = 0;
 };
 
 /// The transforms one system mirrors (a physics scene's colliders and bodies), each under a slot number of the

@@ -15,6 +15,7 @@
 #include <array>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 // Described without fields, so that references to them can be read and copied.
 DESCRIBE(Engine::Transform, Engine::Component);
@@ -336,6 +337,7 @@ bool Transform::SetParent(Transform* parent, bool keepWorldPose)
     const glm::vec3 worldScale = LossyScale();
 
     Detail::SceneRuntime& runtime = Detail::SceneRuntime::Get();
+    ++Detail::SceneChanges::parents;
     if (_parent != nullptr)
         _parent->Release(*this);
     else
@@ -442,6 +444,15 @@ constexpr std::size_t pendingCompose = 32;
 
 }  // namespace transform
 
+namespace transform {
+
+/// The record the calling thread's moves go to; null on the main thread and wherever nothing records.
+constinit thread_local Detail::MoveRecord* recording = nullptr;
+/// The place on its list of a watched transform that a record holds.
+constexpr std::uint32_t recordedAt = ~std::uint32_t(0);
+
+}  // namespace transform
+
 // A skeleton's transforms lie apart in memory, each list of children in a block of its own, and a walk spends its
 // time waiting for them. The walk keeps the transforms it has yet to mark in a queue of its own rather than down a
 // recursion: each is fetched as it joins the queue, and the children list of the one next in line is fetched while
@@ -452,7 +463,10 @@ void Transform::Invalidate() noexcept
 {
     if (_subtreeMarked)
         return;
-    ++Detail::SceneChanges::moves;
+    if (Detail::MoveRecord* record = transform::recording; record == nullptr) [[likely]]
+        ++Detail::SceneChanges::moves;
+    else
+        ++record->_moves;
     constexpr std::size_t size = transform::pendingWalk;
     static_assert((size & (size - 1)) == 0);
     std::array<Transform*, size> pending;
@@ -491,6 +505,11 @@ void Transform::ListMove() noexcept
 {
     if (_movedAt != 0)
         return;
+    if (Detail::MoveRecord* record = transform::recording; record != nullptr) [[unlikely]] {
+        record->_listed.push_back(this);
+        _movedAt = transform::recordedAt;
+        return;
+    }
     _movedList->_listed.push_back(this);
     _movedAt = static_cast<std::uint32_t>(_movedList->_listed.size());
 }
@@ -610,7 +629,7 @@ void MovedList::Unwatch(Transform& transform) noexcept
 {
     if (transform._movedList != this)
         return;
-    if (transform._movedAt != 0)
+    if (transform._movedAt != 0 && transform._movedAt != transform::recordedAt)
         _listed[transform._movedAt - 1] = nullptr;
     if (transform._movedSlot < _watching.size())
         _watching[transform._movedSlot] = nullptr;
@@ -647,6 +666,39 @@ void MovedList::Prefetch(const Transform& transform) noexcept
 void MovedList::TakeOff(Transform& transform) noexcept
 {
     transform._movedAt = 0;
+}
+
+MoveRecord::Scope::Scope(MoveRecord& record) noexcept
+{
+    transform::recording = &record;
+}
+
+MoveRecord::Scope::~Scope()
+{
+    transform::recording = nullptr;
+}
+
+void MoveRecord::Apply() noexcept
+{
+    SceneChanges::moves += std::exchange(_moves, 0);
+    for (Transform* transform : _listed) {
+        // Unwatched since it was recorded: nothing to list it on.
+        if (transform->_movedAt != transform::recordedAt)
+            continue;
+        transform->_movedAt = 0;
+        if (transform->_movedList != nullptr)
+            transform->ListMove();
+    }
+    _listed.clear();
+}
+
+void MoveRecord::Clear() noexcept
+{
+    for (Transform* transform : _listed)
+        if (transform->_movedAt == transform::recordedAt)
+            transform->_movedAt = 0;
+    _listed.clear();
+    _moves = 0;
 }
 
 void ChildList::Insert(std::size_t index, Transform* child)

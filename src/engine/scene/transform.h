@@ -18,6 +18,7 @@ class Transform;
 namespace Detail {
 
 class MovedList;
+class MoveRecord;
 
 /// The children of a transform in sibling order. The first few live inside the transform itself, so that a walk
 /// down a hierarchy reads each transform's children from the lines it fetched for the transform, rather than
@@ -176,6 +177,7 @@ private:
     friend class SceneObject;
     friend class Detail::SceneRuntime;
     friend class Detail::MovedList;
+    friend class Detail::MoveRecord;
 
     Transform() = default;
     ~Transform() override;

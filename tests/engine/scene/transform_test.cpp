@@ -1,4 +1,5 @@
 #include "engine/scene/transform.h"
+#include "engine/base/worker_pool.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_changes.h"
@@ -447,6 +448,181 @@ TEST_F(TransformTest, TransformJobsRunOverLiveTransforms)
     handle.Complete();
     EXPECT_TRUE(handle.IsCompleted());
     ExpectNear(list[2]->Position(), {2, 0, 0});
+}
+
+// A watched chain under a root of its own: root, then `length` transforms each below the one before.
+struct WatchedChain {
+    Transform* root = nullptr;
+    std::vector<Transform*> links;
+};
+
+WatchedChain MakeWatchedChain(std::string_view name, std::size_t length, Detail::MovedList& list, std::uint32_t& slot)
+{
+    WatchedChain chain;
+    chain.root = &CreateObject(std::string(name)).GetTransform();
+    Transform* at = chain.root;
+    for (std::size_t i = 0; i < length; ++i) {
+        at = &CreateObject(std::string(name) + std::to_string(i), *at).GetTransform();
+        at->SetLocalPosition({0.0f, 0.5f, 0.1f * static_cast<float>(i)});
+        EXPECT_TRUE(list.Watch(*at, slot++));
+        chain.links.push_back(at);
+    }
+    return chain;
+}
+
+// What a sync does: every listed transform taken off, its flag cleared, the list emptied.
+void Settle(Detail::MovedList& list, const std::vector<WatchedChain>& chains)
+{
+    for (Transform* listed : list.Listed())
+        if (listed != nullptr)
+            Detail::MovedList::TakeOff(*listed);
+    list.Clear();
+    for (const WatchedChain& chain : chains) {
+        chain.root->SetHasChanged(false);
+        for (Transform* link : chain.links) {
+            (void)link->Position();
+            link->SetHasChanged(false);
+        }
+    }
+}
+
+TEST_F(TransformTest, MovesMadeWhileRecordingReachTheListAndTheCountOnlyWhenAppliedInTheirOrder)
+{
+    Detail::MovedList list;
+    list.Reserve(8);
+    std::uint32_t slot = 0;
+    const std::vector<WatchedChain> chains{MakeWatchedChain("a", 3, list, slot), MakeWatchedChain("b", 3, list, slot)};
+    const WatchedChain& a = chains[0];
+    const WatchedChain& b = chains[1];
+    Settle(list, chains);
+
+    a.links[2]->SetLocalPosition({1, 0, 0});  // listed before any record: a record leaves it where it is
+    Detail::MoveRecord first;
+    Detail::MoveRecord second;
+    const std::uint32_t moves = Detail::SceneChanges::moves;
+    {
+        Detail::MoveRecord::Scope scope(second);
+        b.links[1]->SetLocalPosition({2, 0, 0});  // lists b1 and b2
+        b.links[2]->SetLocalPosition({3, 0, 0});  // b2 again: marked already, counts nothing
+        b.links[0]->SetLocalPosition({4, 0, 0});  // b0, then b1 and b2 once more
+    }
+    {
+        Detail::MoveRecord::Scope scope(first);
+        a.links[0]->SetLocalPosition({5, 0, 0});
+        a.links[1]->SetHasChanged(true);
+    }
+    EXPECT_EQ(Detail::SceneChanges::moves, moves) << "recorded moves count only when applied";
+    ASSERT_EQ(list.Listed().size(), 1u);
+    EXPECT_FALSE(first.Empty());
+    first.Apply();
+    second.Apply();
+    EXPECT_TRUE(first.Empty());
+    EXPECT_EQ(Detail::SceneChanges::moves, moves + 3);
+    const std::vector<Transform*> want{a.links[2], a.links[0], a.links[1], b.links[1], b.links[2], b.links[0]};
+    EXPECT_EQ(list.Listed(), want);
+    ExpectNear(b.links[2]->Position(), {4 + 2 + 3, 0, 0});
+
+    // A record cleared lists nothing, and its transforms are listed again by the next move that marks them; one
+    // unwatched before its record is applied is left out.
+    Settle(list, chains);
+    Detail::MoveRecord dropped;
+    Detail::MoveRecord unwatched;
+    {
+        Detail::MoveRecord::Scope scope(dropped);
+        a.links[1]->SetLocalPosition({6, 0, 0});
+    }
+    {
+        Detail::MoveRecord::Scope scope(unwatched);
+        b.links[2]->SetLocalPosition({7, 0, 0});
+    }
+    dropped.Clear();
+    list.Unwatch(*b.links[2]);
+    unwatched.Apply();
+    EXPECT_TRUE(list.Listed().empty());
+    (void)a.links[2]->Position();  // the dropped move's marks go with a read, as any move's do
+    a.links[1]->SetLocalPosition({8, 0, 0});
+    EXPECT_EQ(list.Listed(), (std::vector<Transform*>{a.links[1], a.links[2]}));
+}
+
+// Each thread moves a chain of its own and records; applied in the chains' order, the list, the count and the
+// poses are those of the same moves made one chain after another on this thread.
+TEST_F(TransformTest, ChainsMovedOnThePoolsThreadsAndAppliedInOrderMatchTheMovesMadeInTurn)
+{
+    constexpr std::size_t chainCount = 24;
+    Detail::MovedList list;
+    list.Reserve(chainCount * 6);
+    std::uint32_t slot = 0;
+    std::vector<WatchedChain> chains;
+    for (std::size_t i = 0; i < chainCount; ++i)
+        chains.push_back(MakeWatchedChain("c" + std::to_string(i), 6, list, slot));
+    const auto move = [&](std::size_t index, int round) {
+        const WatchedChain& chain = chains[index];
+        const float step = static_cast<float>(round * 7 + static_cast<int>(index));
+        // Reads compose, writes mark: one order of each per chain, different for each chain and round.
+        for (std::size_t k = 0; k < chain.links.size(); ++k) {
+            Transform& link = *chain.links[(k * 5 + index + round) % chain.links.size()];
+            if ((k + index) % 3 == 0)
+                (void)link.Position();
+            link.SetLocalRotation(glm::angleAxis(0.01f * step + 0.1f * static_cast<float>(k), glm::vec3(0, 1, 0)));
+            if ((k + round) % 4 == 1)
+                link.SetPosition(link.Position() + glm::vec3(0.0f, 0.0f, 0.01f * step));
+        }
+    };
+    struct Outcome {
+        std::vector<Transform*> listed;
+        std::uint32_t moves = 0;
+        std::vector<glm::mat4> poses;
+    };
+    const auto outcome = [&](std::uint32_t movesBefore) {
+        Outcome result{list.Listed(), Detail::SceneChanges::moves - movesBefore, {}};
+        for (const WatchedChain& chain : chains)
+            for (Transform* link : chain.links)
+                result.poses.push_back(link->LocalToWorldMatrix());
+        return result;
+    };
+    std::vector<std::unique_ptr<Detail::MoveRecord>> records;
+    for (std::size_t i = 0; i < chainCount; ++i)
+        records.push_back(std::make_unique<Detail::MoveRecord>());
+    for (int round = 0; round < 3; ++round) {
+        // The same start for both: the poses the round before left, settled.
+        const std::vector<glm::mat4> start = outcome(0).poses;
+        std::vector<std::pair<glm::vec3, glm::quat>> locals;
+        for (const WatchedChain& chain : chains)
+            for (Transform* link : chain.links)
+                locals.emplace_back(link->LocalPosition(), link->LocalRotation());
+        const auto restore = [&] {
+            std::size_t at = 0;
+            for (const WatchedChain& chain : chains)
+                for (Transform* link : chain.links) {
+                    link->SetLocalPositionAndRotation(locals[at].first, locals[at].second);
+                    ++at;
+                }
+            Settle(list, chains);
+        };
+
+        restore();
+        std::uint32_t before = Detail::SceneChanges::moves;
+        for (std::size_t i = 0; i < chainCount; ++i)
+            move(i, round);
+        const Outcome serial = outcome(before);
+
+        restore();
+        EXPECT_EQ(outcome(0).poses, start);
+        before = Detail::SceneChanges::moves;
+        auto job = [&](std::size_t index) {
+            Detail::MoveRecord::Scope scope(*records[index]);
+            move(index, round);
+        };
+        WorkerPool::ParallelFor(chainCount, job);
+        for (const std::unique_ptr<Detail::MoveRecord>& record : records)
+            record->Apply();
+        const Outcome pooled = outcome(before);
+        EXPECT_EQ(pooled.listed, serial.listed) << "round " << round;
+        EXPECT_EQ(pooled.moves, serial.moves) << "round " << round;
+        EXPECT_EQ(pooled.poses, serial.poses) << "round " << round;
+        EXPECT_GT(serial.moves, chainCount);
+        Settle(list, chains);
+    }
 }
 
 }  // namespace

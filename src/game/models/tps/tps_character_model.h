@@ -17,6 +17,7 @@
 namespace Engine {
 class AimChain;
 class Animator;
+class Camera;
 class HandReach;
 class HeadLook;
 class Transform;
@@ -183,9 +184,12 @@ protected:
     void Start() override;
     void Update() override;
     void LateUpdate() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
+    friend class TpsIkBatch;
+
     Engine::Task<> SetEquipItemsRoutine(std::vector<CharacterItem> equipItems,
                                         std::vector<EquipWeapons> selectableWeaponSets, uint8_t equipWeaponSet,
                                         bool isWeaponsSheathed);
@@ -197,8 +201,9 @@ private:
                           Korvane::ExtraMovementState extraMovementState, bool isWalk);
     void UpdateFootstepSounds(Korvane::MovementState movementState, Korvane::ExtraMovementState extraMovementState);
     void UpdateLod(float deltaTime);
-    void UpdateIk();
-    void UpdateLookTarget(float deltaTime);
+    /// The main camera, when the caller has looked it up already; else it is looked up when needed.
+    void UpdateIk(const Engine::Ref<Engine::Camera>* mainCamera = nullptr);
+    void UpdateLookTarget(float deltaTime, const Engine::Ref<Engine::Camera>* mainCamera);
     void PlayFootstepSound(FootstepDirection directionState, Korvane::ExtraMovementState moveTypeState);
 
     mutable Engine::Ref<BasePlayerCharacterEntity> _thisPlayerEntity;
@@ -235,6 +240,14 @@ private:
     Engine::Ref<IWeaponItem> _weaponItem;
     Engine::Ref<BaseGameEntity> _lookEntity;
     Engine::Ref<BaseCharacterEntity> _lookCharacter;  ///< `_lookEntity` as a character.
+    // The frame batches of the IK (TpsIkBatch): the frames of the last late update, of the last disable and of the
+    // batch that solved this model, and whether the transforms its solve reaches lie below its object, for the
+    // transforms named in the key.
+    std::int64_t _ikCalledFrame = -1;
+    std::int64_t _ikDisabledFrame = -1;
+    std::int64_t _ikBatchedFrame = -1;
+    std::vector<const void*> _ikInsideKey;
+    bool _ikInside = false;
 };
 
 }  // namespace Korvane

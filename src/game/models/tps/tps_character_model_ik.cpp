@@ -1,5 +1,6 @@
 #include "game/models/equipment/base_equipment_entity.h"
 #include "game/models/tps/tps_character_model.h"
+#include "game/models/tps/tps_ik_batch.h"
 #include "game/models/weapon/hand_ik_steps.h"
 #include "game/models/weapon/recoil.h"
 #include "game/models/weapon/sway_n_bob.h"
@@ -24,10 +25,16 @@ namespace Korvane {
 
 void TpsCharacterModel::LateUpdate()
 {
-    UpdateIk();
+    if (!TpsIkBatch::Arrive(*this))
+        UpdateIk();
 }
 
-void TpsCharacterModel::UpdateIk()
+void TpsCharacterModel::OnDisable()
+{
+    _ikDisabledFrame = Engine::Time::FrameCount();
+}
+
+void TpsCharacterModel::UpdateIk(const Engine::Ref<Engine::Camera>* mainCamera)
 {
     if (!fullBodyBipedIk || !_bonePreparer || !fullBodyBipedIk->rightHand.bone)
         return;
@@ -66,7 +73,7 @@ void TpsCharacterModel::UpdateIk()
             right.target = _bonePreparer;
         right.positionWeight = right.rotationWeight = _currentMainHandWeight;
         fullBodyBipedIk->Solve();
-        UpdateLookTarget(deltaTime);
+        UpdateLookTarget(deltaTime, mainCamera);
         if (lookAtIk) {
             if (lookAtIk->target)
                 lookAtIk->target->SetPosition(_currentLookAtPosition);
@@ -130,7 +137,7 @@ void TpsCharacterModel::UpdateIk()
     fullBodyBipedIk->Solve();
 }
 
-void TpsCharacterModel::UpdateLookTarget(float deltaTime)
+void TpsCharacterModel::UpdateLookTarget(float deltaTime, const Engine::Ref<Engine::Camera>* mainCamera)
 {
     // The cast is kept for the entity it was made from: it runs every frame for every model.
     if (Engine::Ref<BaseGameEntity> entity = Entity(); entity != _lookEntity) {
@@ -140,7 +147,8 @@ void TpsCharacterModel::UpdateLookTarget(float deltaTime)
     const Engine::Ref<BaseCharacterEntity>& character = _lookCharacter;
     if (character)
         _targetLookAtPosition = character->LookPosition();
-    const Engine::Ref<Engine::Camera> camera = Engine::Camera::Main();
+    Engine::Ref<Engine::Camera> found;
+    const Engine::Ref<Engine::Camera>& camera = mainCamera != nullptr ? *mainCamera : (found = Engine::Camera::Main());
     if (camera && setLookPositionToCameraCenter && character && character->IsOwnerClient()) {
         float distance = 0;
         if (_weaponItem) {

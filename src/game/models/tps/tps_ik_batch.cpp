@@ -1,0 +1,325 @@
+#include "game/models/tps/tps_ik_batch.h"
+
+#include "game/models/equipment/base_equipment_entity.h"
+#include "game/models/tps/tps_character_model.h"
+#include "game/models/weapon/recoil.h"
+
+#include "engine/animation/aim_chain.h"
+#include "engine/animation/hand_reach.h"
+#include "engine/base/log.h"
+#include "engine/base/process_reset.h"
+#include "engine/base/time.h"
+#include "engine/base/worker_pool.h"
+#include "engine/device/platform.h"
+#include "engine/render/camera.h"
+#include "engine/scene/scene_changes.h"
+#include "engine/scene/transform.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace Korvane {
+namespace tps_ik_batch {
+
+struct State {
+    std::int64_t frame = -1;
+    std::size_t minimum = 32;
+    std::size_t onThreads = 0;
+    std::size_t inPlace = 0;
+    /// The models whose late update ran in this frame and in the one before, in the order they ran.
+    std::vector<Engine::Ref<TpsCharacterModel>> calling;
+    std::vector<Engine::Ref<TpsCharacterModel>> previous;
+    // A batch's working lists, kept so that a frame allocates nothing once they have grown.
+    std::vector<TpsCharacterModel*> models;
+    std::vector<unsigned char> roles;
+    std::vector<std::size_t> parallel;  ///< Indices into `models`.
+    std::vector<std::pair<const Engine::Transform*, std::size_t>> tops;
+    std::vector<std::unique_ptr<Engine::Detail::MoveRecord>> records;
+    std::vector<std::exception_ptr> errors;
+};
+
+State& Get()
+{
+    static State state;
+    return state;
+}
+
+void Reset()
+{
+    Get() = State{};
+}
+
+const Engine::ProcessReset::Registration registration{"third-person IK batch", &Reset};
+
+void AddKey(std::vector<const void*>& key, const void* pointer)
+{
+    key.push_back(pointer);
+}
+
+template <class T>
+void AddKey(std::vector<const void*>& key, const Engine::Ref<T>& ref)
+{
+    key.push_back(ref.Get());
+}
+
+}  // namespace tps_ik_batch
+
+bool TpsIkBatch::Arrive(TpsCharacterModel& model)
+{
+    tps_ik_batch::State& state = tps_ik_batch::Get();
+    const std::int64_t frame = Engine::Time::FrameCount();
+    if (frame != state.frame)
+        Solve(frame);
+    if (model._ikCalledFrame != frame) {
+        model._ikCalledFrame = frame;
+        state.calling.emplace_back(model);
+    }
+    // Once: a second late update by hand in the same frame solves again, as it would without the batch.
+    if (model._ikBatchedFrame != frame)
+        return false;
+    model._ikBatchedFrame = -1;
+    return true;
+}
+
+void TpsIkBatch::SetMinimumCount(std::size_t count)
+{
+    tps_ik_batch::Get().minimum = count;
+}
+
+std::size_t TpsIkBatch::MinimumCount()
+{
+    return tps_ik_batch::Get().minimum;
+}
+
+std::size_t TpsIkBatch::SolvedOnThreads()
+{
+    return tps_ik_batch::Get().onThreads;
+}
+
+std::size_t TpsIkBatch::SolvedInPlace()
+{
+    return tps_ik_batch::Get().inPlace;
+}
+
+void TpsIkBatch::Solve(std::int64_t frame)
+{
+    tps_ik_batch::State& state = tps_ik_batch::Get();
+    const bool follows = state.frame + 1 == frame;
+    state.frame = frame;
+    std::swap(state.previous, state.calling);
+    state.calling.clear();
+    state.onThreads = 0;
+    state.inPlace = 0;
+    const std::size_t minimum = std::max<std::size_t>(state.minimum, 1);
+    if (!follows || state.previous.size() < minimum || !Engine::Platform::IsServer())
+        return;
+
+    // Those disabled since (and perhaps enabled again, which puts them at the end of the update list) wait for their
+    // own late update.
+    std::vector<TpsCharacterModel*>& models = state.models;
+    models.clear();
+    for (const Engine::Ref<TpsCharacterModel>& ref : state.previous) {
+        TpsCharacterModel* model = ref.Get();
+        if (model != nullptr && model->IsActiveAndEnabled() && model->_ikCalledFrame == frame - 1 &&
+            model->_ikDisabledFrame < frame - 1)
+            models.push_back(model);
+    }
+    if (models.size() < minimum)
+        return;
+
+    // On this thread: what UpdateIk returns at once for, and a model below another one (they share transforms:
+    // both are solved here, in their places). The rest of each model's look is the job's.
+    std::vector<unsigned char>& roles = state.roles;
+    roles.assign(models.size(), static_cast<unsigned char>(Role::Parallel));
+    state.tops.clear();
+    for (std::size_t i = 0; i < models.size(); ++i) {
+        const TpsCharacterModel& model = *models[i];
+        if (!model.fullBodyBipedIk || !model._bonePreparer || !model.fullBodyBipedIk->rightHand.bone)
+            roles[i] = static_cast<unsigned char>(Role::Nothing);
+        state.tops.emplace_back(&model.GetTransform(), i);
+    }
+    std::sort(state.tops.begin(), state.tops.end());
+    const auto modelAt = [&](const Engine::Transform* transform) -> std::optional<std::size_t> {
+        const auto found = std::lower_bound(state.tops.begin(), state.tops.end(),
+                                            std::pair<const Engine::Transform*, std::size_t>(transform, 0));
+        if (found != state.tops.end() && found->first == transform)
+            return found->second;
+        return std::nullopt;
+    };
+    const auto solvedHere = [&](std::size_t i) {
+        if (roles[i] == static_cast<unsigned char>(Role::Parallel))
+            roles[i] = static_cast<unsigned char>(Role::Main);
+    };
+    std::vector<std::size_t>& parallel = state.parallel;
+    parallel.clear();
+    for (std::size_t i = 0; i < models.size(); ++i) {
+        const Engine::Transform& top = *state.tops[i].first;
+        for (const Engine::Transform* at = top.Parent(); at != nullptr; at = at->Parent()) {
+            if (const std::optional<std::size_t> outer = modelAt(at)) {
+                solvedHere(state.tops[i].second);
+                solvedHere(*outer);
+            }
+        }
+    }
+    // The first read of each solve composes the model's parents, which other models may share (a map's root): they
+    // are composed here, as that read would have, so that the threads only read them.
+    for (std::size_t i = 0; i < models.size(); ++i) {
+        if (roles[i] == static_cast<unsigned char>(Role::Nothing))
+            continue;
+        (void)models[i]->GetTransform().LocalToWorldMatrix();
+        if (roles[i] == static_cast<unsigned char>(Role::Parallel))
+            parallel.push_back(i);
+    }
+    while (state.records.size() < parallel.size())
+        state.records.push_back(std::make_unique<Engine::Detail::MoveRecord>());
+    state.errors.assign(parallel.size(), nullptr);
+
+    // Looked for once: it is the same for every model, and the search notes the camera it found in the renderer.
+    const Engine::Ref<Engine::Camera> camera = Engine::Camera::Main();
+    auto job = [&](std::size_t index) {
+        const std::size_t i = parallel[index];
+        TpsCharacterModel& model = *models[i];
+        // Only reads: what it finds decides whether the solve may run here. A fault there is left to the solve on
+        // the main thread, which meets it again and logs it.
+        bool onThreads = false;
+        try {
+            onThreads = OnThreads(model);
+        } catch (...) {}
+        if (!onThreads) {
+            roles[i] = static_cast<unsigned char>(Role::Main);
+            return;
+        }
+        Engine::Detail::MoveRecord::Scope scope(*state.records[index]);
+        try {
+            model.UpdateIk(&camera);
+        } catch (...) {
+            state.errors[index] = std::current_exception();
+        }
+    };
+    Engine::WorkerPool::ParallelFor(parallel.size(), job);
+
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < models.size(); ++i) {
+        TpsCharacterModel& model = *models[i];
+        model._ikBatchedFrame = frame;
+        switch (static_cast<Role>(roles[i])) {
+            case Role::Nothing:
+                break;
+            case Role::Parallel:
+                ++state.onThreads;
+                state.records[next]->Apply();
+                if (state.errors[next])
+                    Engine::Log::Exception(std::exchange(state.errors[next], nullptr), &model, "LateUpdate");
+                ++next;
+                break;
+            case Role::Main:
+                if (next < parallel.size() && parallel[next] == i)
+                    ++next;
+                ++state.inPlace;
+                try {
+                    model.UpdateIk(&camera);
+                } catch (...) {
+                    Engine::Log::Exception(&model, "LateUpdate");
+                }
+                break;
+        }
+    }
+}
+
+bool TpsIkBatch::OnThreads(TpsCharacterModel& model)
+{
+    // Without settings the solve makes a settings asset, and the first solve puts the preparer under the model.
+    return model.settings && model._bonePreparer->Parent() == &model.GetTransform() && StaysInside(model);
+}
+
+// Every transform the solve moves or reads must lie below the model's object, so that no other thread reaches it.
+// The answer is kept while the transforms named and the parents of existing transforms are the same.
+bool TpsIkBatch::StaysInside(TpsCharacterModel& model)
+{
+    using tps_ik_batch::AddKey;
+    // Each pool thread builds its keys in a list of its own.
+    thread_local std::vector<const void*> key;
+    key.clear();
+    AddKey(key, reinterpret_cast<const void*>(static_cast<std::uintptr_t>(Engine::Detail::SceneChanges::parents)));
+    const Engine::HandReach& reach = *model.fullBodyBipedIk;
+    AddKey(key, reach.rightHand.bone);
+    AddKey(key, reach.rightHand.target);
+    AddKey(key, reach.leftHand.bone);
+    AddKey(key, reach.leftHand.target);
+    AddKey(key, reach.rightArm.bendGoal);
+    AddKey(key, reach.leftArm.bendGoal);
+    AddKey(key, model._bonePreparer);
+    AddKey(key, model.adsHandTransform);
+    const Engine::Ref<BaseEquipmentEntity> weapon = model.GetRightHandEquipmentEntity();
+    AddKey(key, reinterpret_cast<const void*>(static_cast<std::uintptr_t>(weapon.InstanceId())));
+    if (weapon) {
+        AddKey(key, weapon->supportHandTransform);
+        AddKey(key, weapon->CurrentAdsTransform());
+        AddKey(key, weapon->missileDamageTransform);
+    }
+    AddKey(key, model.aimIk);
+    if (model.aimIk) {
+        const Engine::AimChain& aim = *model.aimIk;
+        AddKey(key, aim.aimedTransform);
+        AddKey(key, aim.target);
+        AddKey(key, aim.pole);
+        for (const Engine::Ref<Engine::Transform>& bone : aim.chain)
+            AddKey(key, bone);
+    }
+    AddKey(key, model.lookAtIk);
+    if (model.lookAtIk) {
+        const Engine::HeadLook& look = *model.lookAtIk;
+        AddKey(key, look.head);
+        AddKey(key, look.target);
+        for (const Engine::Ref<Engine::Transform>& bone : look.spine)
+            AddKey(key, bone);
+    }
+    AddKey(key, model.recoil);
+    if (model.recoil)
+        AddKey(key, model.recoil->targetTransform);
+    if (key == model._ikInsideKey)
+        return model._ikInside;
+
+    const Engine::Transform& top = model.GetTransform();
+    const auto inside = [&](const Engine::Transform* transform) {
+        return transform == nullptr || transform->IsChildOf(top);
+    };
+    // The two-bone reach turns the hand's parent and grandparent.
+    const auto armInside = [&](const Engine::Transform* hand) {
+        if (hand == nullptr || hand->Parent() == nullptr || hand->Parent()->Parent() == nullptr)
+            return true;
+        return hand->Parent()->Parent()->IsChildOf(top);
+    };
+    bool result = armInside(reach.rightHand.bone.Get()) && armInside(reach.leftHand.bone.Get()) &&
+                  inside(reach.rightHand.target.Get()) && inside(reach.leftHand.target.Get()) &&
+                  inside(reach.rightArm.bendGoal.Get()) && inside(reach.leftArm.bendGoal.Get()) &&
+                  inside(model.adsHandTransform.Get());
+    if (result && weapon) {
+        result = inside(weapon->supportHandTransform.Get()) && inside(weapon->CurrentAdsTransform().Get()) &&
+                 inside(weapon->missileDamageTransform.Get());
+    }
+    if (result && model.aimIk) {
+        const Engine::AimChain& aim = *model.aimIk;
+        result = inside(aim.aimedTransform.Get()) && inside(aim.target.Get()) && inside(aim.pole.Get()) &&
+                 std::all_of(aim.chain.begin(), aim.chain.end(),
+                             [&](const Engine::Ref<Engine::Transform>& bone) { return inside(bone.Get()); });
+    }
+    if (result && model.lookAtIk) {
+        const Engine::HeadLook& look = *model.lookAtIk;
+        result = inside(look.head.Get()) && inside(look.target.Get()) &&
+                 std::all_of(look.spine.begin(), look.spine.end(),
+                             [&](const Engine::Ref<Engine::Transform>& bone) { return inside(bone.Get()); });
+    }
+    if (result && model.recoil)
+        result = inside(model.recoil->targetTransform.Get());
+    model._ikInsideKey = key;
+    model._ikInside = result;
+    return result;
+}
+
+}  // namespace Korvane

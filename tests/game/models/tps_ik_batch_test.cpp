@@ -1,0 +1,176 @@
+#include "game/models/tps/tps_ik_batch.h"
+#include "game/data/items/equipment_types.h"
+#include "game/models/tps/tps_character_model.h"
+#include "game/models/tps/tps_state.h"
+
+#include "engine/animation/aim_chain.h"
+#include "engine/animation/clip_library.h"
+#include "engine/assets/asset_catalog.h"
+#include "engine/device/platform.h"
+#include "engine/render/model_asset.h"
+#include "engine/scene/object_lifetime.h"
+#include "engine/scene/scene_changes.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "support/scene_test.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+
+namespace Korvane::ModelsTests {
+namespace {
+
+std::filesystem::path SourceRoot()
+{
+    const char* source = std::getenv("DRAVEL_SOURCE_DIR");
+    return std::filesystem::path(source != nullptr ? source : ".");
+}
+
+std::filesystem::path ArtFolder()
+{
+    return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "art";
+}
+
+/// Many survivors of the content, on a server, stepped with their IK solved one by one and then in batches.
+class TpsIkBatchTest : public Engine::Testing::SceneTest {
+protected:
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        Engine::ClipLibrary::AddRoot(SourceRoot() / "content");
+        Engine::ClipLibrary::AddRoot(ArtFolder());
+        catalog = std::make_unique<Engine::AssetCatalog>(
+            std::vector<std::filesystem::path>{SourceRoot() / "content", ArtFolder()});
+        Engine::RenderAssets::RegisterLoaders(*catalog);
+        Engine::SceneManager::UseAssetCatalog(catalog.get());
+        settings = catalog->Load<TpsCharacterModelSettings>("templates/characters/survivor/survivor_tps_settings.json");
+        const auto rifle = catalog->Load<WeaponType>("data/weapon_types/rifle.json");
+        settings->defaultTpsState = settings->CachedTpsStateByTypes().at(rifle->DataId());
+        Engine::Platform::SetKind(Engine::PlatformKind::Server);
+    }
+    void TearDown() override
+    {
+        Engine::Platform::SetKind(Engine::PlatformKind::Desktop);
+        TpsIkBatch::SetMinimumCount(32);
+        SceneTest::TearDown();
+        Engine::SceneManager::UseAssetCatalog(nullptr);
+        catalog.reset();
+        Engine::ClipLibrary::Clear();
+    }
+
+    struct Outcome {
+        std::vector<float> poses;          ///< Every world matrix below every survivor, frame after frame.
+        std::vector<std::uint32_t> moves;  ///< The moves counted in each frame.
+        std::size_t onThreads = 0;
+        std::size_t inPlace = 0;
+    };
+
+    /// Steps `count` survivors through walking, turning, aiming, reloading and a weapon change; the survivor
+    /// `outsider` (if any) aims at a target of the scene's own, which its solve moves, and the survivor `toggled` (if
+    /// any) is switched off and on again now and then, which puts it last in the frame's late updates.
+    Outcome Run(std::size_t count, std::size_t minimum, std::size_t outsider, std::size_t toggled)
+    {
+        TpsIkBatch::SetMinimumCount(minimum);
+        const Engine::SceneObject& prefab =
+            Engine::SceneManager::LoadTemplateFile("templates/characters/survivor/survivor_tps_model.json");
+        std::vector<Engine::SceneObject*> survivors;
+        for (std::size_t i = 0; i < count; ++i) {
+            const float at = static_cast<float>(i);
+            survivors.push_back(&Engine::Instantiate(prefab, {at * 1.5f, 0.0f, at * -0.7f},
+                                                     glm::angleAxis(0.3f * at, glm::vec3(0, 1, 0))));
+        }
+        Engine::SceneObject& target = Engine::CreateObject("shared aim target");
+        if (outsider < count)
+            survivors[outsider]->GetComponent<TpsCharacterModel>()->aimIk->target = target.GetTransform();
+        Outcome outcome;
+        for (int frame = 0; frame < 40; ++frame) {
+            for (std::size_t i = 0; i < count; ++i) {
+                TpsCharacterModel& model = *survivors[i]->GetComponent<TpsCharacterModel>();
+                Engine::Transform& root = survivors[i]->GetTransform();
+                const float phase = static_cast<float>(frame) * 0.1f + static_cast<float>(i);
+                root.SetPosition(root.Position() + glm::vec3(0.05f * std::sin(phase), 0.0f, 0.04f));
+                root.Rotate({0, 1, 0}, 3.0f * std::cos(phase));
+                model.isAimming = (frame / 8 + i) % 2 == 0;
+                model.isReloading = frame >= 20 && frame < 28 && i % 3 == 0;
+                model.isWeaponChanging = frame >= 30 && frame < 33 && i % 5 == 1;
+            }
+            if (toggled < count && frame % 9 == 4) {
+                survivors[toggled]->SetActive(false);
+                survivors[toggled]->SetActive(true);
+            }
+            const std::uint32_t moves = Engine::Detail::SceneChanges::moves;
+            StepFrame();
+            outcome.moves.push_back(Engine::Detail::SceneChanges::moves - moves);
+            outcome.onThreads = std::max(outcome.onThreads, TpsIkBatch::SolvedOnThreads());
+            outcome.inPlace = std::max(outcome.inPlace, TpsIkBatch::SolvedInPlace());
+            for (const Engine::SceneObject* survivor : survivors) {
+                survivor->GetTransform().VisitDescendants(true, [&](const Engine::SceneObject& object) {
+                    const glm::mat4& matrix = object.GetTransform().LocalToWorldMatrix();
+                    const float* values = &matrix[0][0];
+                    outcome.poses.insert(outcome.poses.end(), values, values + 16);
+                    return true;
+                });
+            }
+        }
+        for (Engine::SceneObject* survivor : survivors)
+            Engine::Destroy(*survivor);
+        Engine::Destroy(target);
+        StepFrame();
+        return outcome;
+    }
+
+    std::unique_ptr<Engine::AssetCatalog> catalog;
+    Engine::Ref<TpsCharacterModelSettings> settings;
+};
+
+std::size_t FirstDifference(const std::vector<float>& a, const std::vector<float>& b)
+{
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        if (std::memcmp(&a[i], &b[i], sizeof(float)) != 0)
+            return i;
+    return a.size() == b.size() ? std::numeric_limits<std::size_t>::max() : std::min(a.size(), b.size());
+}
+
+TEST_F(TpsIkBatchTest, BatchedSolvesPoseEveryBoneToTheBitAsTheSolvesOneByOne)
+{
+    struct Case {
+        const char* what;
+        std::size_t count;
+        std::size_t outsider;
+        std::size_t toggled;
+        std::size_t inPlace;  ///< Solved on the main thread in the batch's order.
+    };
+    const std::vector<Case> cases{
+        {"each skeleton alone", 40, 40, 40, 0},
+        {"one aims at a target outside its object", 40, 7, 40, 1},
+        {"one is switched off and on again", 40, 40, 3, 0},
+    };
+    for (const Case& c : cases) {
+        const Outcome serial = Run(c.count, std::numeric_limits<std::size_t>::max(), c.outsider, c.toggled);
+        EXPECT_EQ(serial.onThreads, 0u) << c.what;
+        const Outcome batched = Run(c.count, 8, c.outsider, c.toggled);
+        EXPECT_EQ(batched.onThreads, c.count - c.inPlace) << c.what;
+        EXPECT_EQ(batched.inPlace, c.inPlace) << c.what;
+        ASSERT_FALSE(serial.poses.empty());
+        const std::size_t differs = FirstDifference(serial.poses, batched.poses);
+        EXPECT_EQ(differs, std::numeric_limits<std::size_t>::max())
+            << c.what << ": matrix value " << differs << " of " << serial.poses.size();
+        EXPECT_EQ(serial.moves, batched.moves) << c.what;
+    }
+}
+
+TEST_F(TpsIkBatchTest, OffAServerEveryModelIsSolvedAtItsOwnLateUpdate)
+{
+    Engine::Platform::SetKind(Engine::PlatformKind::Desktop);
+    const Outcome outcome = Run(40, 8, 40, 40);
+    EXPECT_EQ(outcome.onThreads, 0u);
+    EXPECT_EQ(outcome.inPlace, 0u);
+}
+
+}  // namespace
+}  // namespace Korvane::ModelsTests
