@@ -2,6 +2,7 @@
 
 #include "engine/device/application.h"
 #include "engine/device/environment.h"
+#include "engine/device/preferences.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -67,8 +68,17 @@ std::filesystem::path Path()
 void SetPath(std::filesystem::path path)
 {
     data_folder::State& state = data_folder::Current();
-    std::lock_guard lock(state.mutex);
-    state.chosen = std::move(path);
+    bool moved = false;
+    {
+        std::lock_guard lock(state.mutex);
+        const std::filesystem::path before = state.chosen.empty() ? DefaultPath() : state.chosen;
+        state.chosen = std::move(path);
+        moved = (state.chosen.empty() ? DefaultPath() : state.chosen) != before;
+    }
+    // The shared preferences belong to the folder they were read from. They are saved there now and let go, so the
+    // next use reads those of the new folder, and the old folder is not written again when the program ends.
+    if (moved)
+        Preferences::ResetShared();
 }
 
 }  // namespace Engine::DataFolder

@@ -8,7 +8,9 @@
 namespace Engine::DataFolder {
 
 std::filesystem::path Path();
-void SetPath(std::filesystem::path path);  ///< An empty path goes back to the default.
+/// An empty path goes back to the default. When the folder changes, the shared preferences are saved into the old
+/// one and dropped; the next Preferences::Shared() reads those of the new folder.
+void SetPath(std::filesystem::path path);
 std::filesystem::path DefaultPath();
 
 }  // namespace Engine::DataFolder

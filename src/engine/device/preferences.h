@@ -22,9 +22,10 @@ public:
     Preferences(const Preferences&) = delete;
     Preferences& operator=(const Preferences&) = delete;
 
-    /// The instance stored as "preferences.json" in the data folder, loaded on first use.
+    /// The instance stored as "preferences.json" in the data folder, loaded on first use. Changing the data folder
+    /// drops it, so a reference to it does not outlive DataFolder::SetPath with another folder.
     static Preferences& Shared();
-    /// Saves and drops the shared instance; the next Shared() loads again (after a data folder change).
+    /// Saves and drops the shared instance; the next Shared() loads the file again.
     static void ResetShared();
 
     int GetInt(std::string_view key, int fallback = 0) const;

@@ -45,6 +45,7 @@
 #include "game/rules/default_inventory_manager.h"
 #include "game/world/activatable_objects.h"
 #include "support/scene_test.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -445,8 +446,8 @@ TEST_F(ShooterControllerTest, AReloadPressedWhileTheShotStillPlaysReloadsOnceThe
 
 TEST_F(ShooterControllerTest, ARebindingBeforeTheFirstPersonSetUpEndsTheOlderSetupWithOneModelLeft)
 {
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / "shooter_controller_test_content";
-    std::filesystem::create_directories(root);
+    const Engine::Testing::ScopedScratchFolder scratch("shooter_controller_test_content");
+    const std::filesystem::path& root = scratch.Path();
     std::ofstream(root / "fps_arms.json")
         << R"({"name": "FpsArms", "components": [{"$type": "Korvane.FpsHandCharacterModel"}]})";
     Engine::AssetCatalog catalog({root});

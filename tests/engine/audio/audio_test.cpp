@@ -11,6 +11,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "support/scene_test.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -117,7 +118,8 @@ protected:
 
 TEST_F(Audio, CatalogLoadsWavAndNamesADamagedFile)
 {
-    const auto folder = std::filesystem::temp_directory_path() / "dravel-audio-test";
+    const ScopedScratchFolder scratch("dravel-audio-test");
+    const std::filesystem::path& folder = scratch.Path();
     std::filesystem::create_directories(folder / "sounds");
     const auto good = WavBytes(1, 16, 8000, std::vector<int>(4000, 100));
     std::ofstream(folder / "sounds" / "step.wav", std::ios::binary)
@@ -418,7 +420,8 @@ namespace {
 
 TEST_F(Audio, ContentNamesClipsByPath)
 {
-    const auto folder = std::filesystem::temp_directory_path() / "dravel-audio-content";
+    const ScopedScratchFolder scratch("dravel-audio-content");
+    const std::filesystem::path& folder = scratch.Path();
     std::filesystem::create_directories(folder / "sounds");
     const auto good = WavBytes(2, 8, 22050, std::vector<int>(2205 * 2, 128));
     std::ofstream(folder / "sounds" / "step.wav", std::ios::binary)
@@ -436,7 +439,8 @@ TEST_F(Audio, ContentNamesClipsByPath)
 
 TEST_F(Audio, ASceneFileNamesTheClipAndSetsTheSourceAndTheListener)
 {
-    const auto folder = std::filesystem::temp_directory_path() / "dravel-audio-scene";
+    const ScopedScratchFolder scratch("dravel-audio-scene");
+    const std::filesystem::path& folder = scratch.Path();
     std::filesystem::create_directories(folder / "sounds");
     std::filesystem::create_directories(folder / "scenes");
     const auto good = WavBytes(1, 16, 8000, std::vector<int>(8000, 100));

@@ -87,4 +87,29 @@ TEST_F(PreferencesTest, SharedInstanceLivesInTheDataFolder)
     Engine::DataFolder::SetPath({});
 }
 
+TEST_F(PreferencesTest, SharedInstanceFollowsTheDataFolder)
+{
+    const std::filesystem::path first = _folder / "first";
+    const std::filesystem::path second = _folder / "second";
+    Engine::DataFolder::SetPath(first);
+    Preferences::Shared().SetString("k", "first");
+    // Setting the same folder again keeps the instance and its unsaved change.
+    Engine::DataFolder::SetPath(first);
+    EXPECT_TRUE(Preferences::Shared().HasUnsavedChanges());
+
+    // Another folder: the old preferences are saved where they came from, the new folder's are read.
+    Engine::DataFolder::SetPath(second);
+    EXPECT_EQ(Preferences(first / "preferences.json").GetString("k"), "first");
+    EXPECT_EQ(Preferences::Shared().File(), second / "preferences.json");
+    EXPECT_FALSE(Preferences::Shared().HasKey("k"));
+    Preferences::Shared().SetString("k", "second");
+
+    // A folder given up and removed is not brought back, and the later one's change is not lost.
+    std::filesystem::remove_all(first);
+    Engine::DataFolder::SetPath({});
+    Preferences::ResetShared();
+    EXPECT_FALSE(std::filesystem::exists(first));
+    EXPECT_EQ(Preferences(second / "preferences.json").GetString("k"), "second");
+}
+
 }  // namespace preferences_test

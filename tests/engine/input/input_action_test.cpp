@@ -1,6 +1,7 @@
 #include "engine/input/input_action.h"
 #include "input_fixture.h"
 #include "support/logged_errors.h"
+#include "support/scratch_folder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -138,7 +139,8 @@ TEST_F(InputActions, DisablingCancelsAndBadPathsNameTheFile)
     EXPECT_FALSE(aim->IsPressed());
     EXPECT_THROW(aim->AddBinding({"keyboard/nokey", "", "", 1.0f}), std::invalid_argument);
 
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "dravel-input-actions";
+    const ScopedScratchFolder scratch("dravel-input-actions");
+    const std::filesystem::path& folder = scratch.Path();
     std::filesystem::create_directories(folder / "settings");
     {
         std::ofstream file(folder / "settings" / "bad.json");

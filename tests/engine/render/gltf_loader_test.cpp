@@ -4,6 +4,7 @@
 #include "engine/render/model.h"
 #include "engine/render/render_error.h"
 #include "engine/render/texture.h"
+#include "support/scratch_folder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -188,8 +189,8 @@ TEST(GltfLoader, DamagedFilesNameTheFile)
     escape.json["textures"] = {{{"source", 0}}};
     damaged.push_back(escape.Build());
 
-    const auto dir = std::filesystem::temp_directory_path() / "dravel-render";
-    std::filesystem::create_directories(dir);
+    const Engine::Testing::ScopedScratchFolder scratch("dravel-render-models");
+    const std::filesystem::path& dir = scratch.Path();
     for (size_t i = 0; i < damaged.size(); ++i) {
         const std::string path = (dir / fmt::format("damaged{}.glb", i)).string();
         {
@@ -240,7 +241,8 @@ TEST(GltfLoader, MutatedFilesLoadOrThrowButNeverCrash)
 
 TEST(GltfLoader, TextFilesReadBuffersBesideThemButNotBeyond)
 {
-    const auto dir = std::filesystem::temp_directory_path() / "dravel-render" / "text";
+    const Engine::Testing::ScopedScratchFolder scratch("dravel-render-text");
+    const std::filesystem::path& dir = scratch.Path();
     std::filesystem::create_directories(dir / "inner");
     const GlbBuilder b = gltf_loader_test::Triangle();
     b.SaveText((dir / "inner" / "tri.gltf").string(), (dir / "inner" / "tri.bin").string(), "tri.bin");
@@ -255,8 +257,8 @@ TEST(GltfLoader, TextFilesReadBuffersBesideThemButNotBeyond)
 
 TEST(ImageFiles, DamagedPicturesNameTheFile)
 {
-    const auto dir = std::filesystem::temp_directory_path() / "dravel-render";
-    std::filesystem::create_directories(dir);
+    const Engine::Testing::ScopedScratchFolder scratch("dravel-render-pictures");
+    const std::filesystem::path& dir = scratch.Path();
     const std::string goodPath = (dir / "good.png").string();
     Engine::Image picture(4, 3, glm::vec4(1, 0, 0, 1));
     picture.Set(0, 0, glm::vec4(0, 0, 1, 1));
