@@ -137,6 +137,16 @@ void NetEndpoint::Flush()
     }
 }
 
+void NetEndpoint::FlushPeer(ConnectionId id)
+{
+    auto found = _peers.find(id);
+    if (found == _peers.end())
+        return;
+    Peer& peer = found.value();
+    for (auto& batch : peer.batches)
+        SendBatch(id, peer, batch);
+}
+
 void NetEndpoint::BeginUpdate()
 {
     for (auto it = _peers.begin(); it != _peers.end(); ++it) {

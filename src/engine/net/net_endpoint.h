@@ -160,6 +160,8 @@ protected:
     bool QueueBuiltFrame(ConnectionId to, std::uint8_t channel, DeliveryMethod method,
                          std::span<const std::uint8_t> frame);
     void Flush();
+    /// Flush for one peer alone; an unknown one is a no-op.
+    void FlushPeer(ConnectionId id);
 
     /// Parses a whole datagram before acting on any of it; a malformed one is dropped entire.
     void ReceiveDatagram(ConnectionId from, std::span<const std::uint8_t> data);

@@ -52,6 +52,31 @@ void NetServer::Update()
     if (!_started)
         return;
     Flush();
+    Service();
+    if (_started)
+        Flush();
+}
+
+void NetServer::UpdateHoldingSends()
+{
+    if (!_started)
+        return;
+    // The host's own client is passed its traffic at the same points as by Update: it reads it in this frame.
+    FlushPeer(GetTransport().LocalClientConnectionId());
+    Service();
+    if (_started)
+        FlushPeer(GetTransport().LocalClientConnectionId());
+}
+
+void NetServer::SendQueued()
+{
+    if (_started)
+        Flush();
+    GetTransport().SendQueued();
+}
+
+void NetServer::Service()
+{
     BeginUpdate();
     GetTransport().Poll();
     TransportEvent event;
@@ -76,7 +101,6 @@ void NetServer::Update()
         return;
     ServiceKeepAlive();
     ExpireRequests();
-    Flush();
 }
 
 std::vector<ConnectionId> NetServer::ConnectionIds() const

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -372,6 +373,55 @@ TEST_P(NetLayerTest, ReadyMayBeAnsweredLaterAndRestartWorksFromAHandler)
     };
     server->Kick(server->ready.front());
     ASSERT_TRUE(StepUntil([&] { return client->lastReason.has_value() && client->IsReady(); }));
+}
+
+TEST_P(NetLayerTest, AHeldUpdateSendsToRemotePeersOnlyWithSendQueuedAndServesTheHostsOwnClientAtOnce)
+{
+    TestClient& remote = Join();
+    const ConnectionId remoteId = server->ready.at(0);
+    TestClient own(server->SharedTransport());
+    own.SetClock([this] { return now; });
+    ASSERT_TRUE(own.Start("ignored", 0));
+    clients.push_back(&own);
+    ASSERT_TRUE(StepUntil([&] { return own.IsReady(); }));
+    clients.pop_back();
+    const ConnectionId ownId = server->GetTransport().LocalClientConnectionId();
+    ASSERT_NE(ownId, remoteId);
+
+    std::vector<int> atRemote, atOwn;
+    std::vector<ConnectionId> asked;
+    remote.RegisterMessageHandler(100, [&](Engine::MessageContext& c) { atRemote.push_back(c.reader.GetPackedInt()); });
+    own.RegisterMessageHandler(100, [&](Engine::MessageContext& c) { atOwn.push_back(c.reader.GetPackedInt()); });
+    server->RegisterMessageHandler(101, [&](Engine::MessageContext& c) {
+        asked.push_back(c.connectionId);
+        server->SendMessage(c.connectionId, 100, 0, DeliveryMethod::ReliableOrdered,
+                            [](auto& w) { w.PutPackedInt(2); });
+    });
+    // One message queued before the updates and one answered in them, on another channel and method.
+    for (ConnectionId to : {remoteId, ownId})
+        server->SendMessage(to, 100, 4, DeliveryMethod::ReliableUnordered, [](auto& w) { w.PutPackedInt(1); });
+    ASSERT_TRUE(remote.SendMessage(101, 0, DeliveryMethod::ReliableOrdered, {}));
+    ASSERT_TRUE(own.SendMessage(101, 0, DeliveryMethod::ReliableOrdered, {}));
+    auto held = [&] {
+        server->UpdateHoldingSends();
+        remote.Update();
+        own.Update();
+        Engine::Scheduler::RunUpdatePhase();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    };
+    for (int i = 0; i < 600 && asked.size() < 2; ++i)
+        held();
+    ASSERT_EQ(asked.size(), 2u);
+    // The host's own client has both in the update that answered it; the remote peer nothing until the send.
+    EXPECT_EQ(atOwn, (std::vector<int>{1, 2}));
+    for (int i = 0; i < 20; ++i)
+        held();
+    EXPECT_TRUE(atRemote.empty());
+    server->SendQueued();
+    ASSERT_TRUE(StepUntil([&] { return atRemote.size() == 2; }));
+    std::sort(atRemote.begin(), atRemote.end());
+    EXPECT_EQ(atRemote, (std::vector<int>{1, 2}));
+    EXPECT_EQ(atOwn, (std::vector<int>{1, 2}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, NetLayerTest,
