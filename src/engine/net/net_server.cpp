@@ -167,13 +167,9 @@ void NetServer::SendMessageToList(std::span<const ConnectionId> to, std::uint16_
         write(body);
     frame.Reset();
     WriteFrame(frame, NetProtocol::FrameKind::Message, body.Data());
-    for (ConnectionId target : to) {
-        if (target == except)
-            continue;
-        auto found = _connections.find(target);
-        if (found != _connections.end() && found->second.stage >= ConnectionStage::Entered)
-            QueueBuiltFrame(target, channel, method, frame.Data());
-    }
+    // A connection takes fan-outs from the time it enters (see the handshake): its stage never falls below that
+    // again.
+    QueueBuiltFrameToList(to, except, channel, method, frame.Data());
 }
 
 bool NetServer::Kick(ConnectionId id, std::span<const std::uint8_t> data)
@@ -324,6 +320,7 @@ void NetServer::RegisterHandshake()
                     return;
                 }
                 found->second.stage = to;
+                SetTakesFanOuts(id, true);
                 if (ready) {
                     net_detail::Answer(state, ResponseCode::Success, {});
                     OnClientReady(id);

@@ -32,8 +32,16 @@ public:
     using NetServer::NetServer;
     std::vector<ConnectionId> entered, ready, disconnected;
     std::function<void(ConnectionId, Engine::BinaryReader&, std::function<void(bool)>)> readyReader;
+    std::function<void(ConnectionId, std::function<void(bool)>)> enterHold;
 
 protected:
+    void ReadEnterGame(ConnectionId id, Engine::BinaryReader&, std::function<void(bool)> accept) override
+    {
+        if (enterHold)
+            enterHold(id, std::move(accept));
+        else
+            accept(true);
+    }
     void OnClientEntered(ConnectionId id) override { entered.push_back(id); }
     void OnClientReady(ConnectionId id) override { ready.push_back(id); }
     void OnPeerDisconnected(ConnectionId id, Engine::DisconnectReason, int) override { disconnected.push_back(id); }
@@ -373,6 +381,41 @@ TEST_P(NetLayerTest, ReadyMayBeAnsweredLaterAndRestartWorksFromAHandler)
     };
     server->Kick(server->ready.front());
     ASSERT_TRUE(StepUntil([&] { return client->lastReason.has_value() && client->IsReady(); }));
+}
+
+TEST_P(NetLayerTest, AFanOutReachesOnlyTheConnectionsThatHaveEntered)
+{
+    TestClient& a = Join();
+    const ConnectionId idA = server->ready.at(0);
+    ConnectionId idB = -1;
+    std::function<void(bool)> admitB;
+    server->enterHold = [&](ConnectionId id, std::function<void(bool)> accept) {
+        idB = id;
+        admitB = std::move(accept);
+    };
+    owned.push_back(MakeClient());
+    TestClient& b = *owned.back();
+    clients.push_back(&b);
+    ASSERT_TRUE(b.Start("127.0.0.1", port));
+    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(admitB); }));
+    std::vector<int> gotA, gotB;
+    a.RegisterMessageHandler(100, [&](Engine::MessageContext& c) { gotA.push_back(c.reader.GetPackedInt()); });
+    b.RegisterMessageHandler(100, [&](Engine::MessageContext& c) { gotB.push_back(c.reader.GetPackedInt()); });
+    const ConnectionId list[] = {idA, idB, 9999};
+    auto fanOut = [&](int value, ConnectionId except) {
+        server->SendMessageToList(
+            list, 100, 5, DeliveryMethod::ReliableOrdered, [value](auto& w) { w.PutPackedInt(value); }, except);
+    };
+    fanOut(1, Engine::NoConnection);  // b is still in its handshake
+    fanOut(2, idA);                   // and a is left out
+    admitB(true);
+    fanOut(3, Engine::NoConnection);
+    fanOut(4, idB);
+    ASSERT_TRUE(StepUntil([&] { return gotA.size() >= 3 && !gotB.empty() && server->ready.size() == 2; }));
+    for (int i = 0; i < 10; ++i)
+        Step();
+    EXPECT_EQ(gotA, (std::vector<int>{1, 3, 4}));
+    EXPECT_EQ(gotB, (std::vector<int>{3}));
 }
 
 TEST_P(NetLayerTest, AHeldUpdateSendsToRemotePeersOnlyWithSendQueuedAndServesTheHostsOwnClientAtOnce)
