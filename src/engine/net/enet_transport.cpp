@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 
@@ -95,16 +96,23 @@ public:
         return worthwhile;
     }
 
-    void Begin(ENetHost* host)
+    /// False, with nothing handed over, when no thread could be started.
+    bool Begin(ENetHost* host)
     {
-        if (!_thread.joinable())
-            _thread = std::thread([this] { Run(); });
+        if (!_thread.joinable()) {
+            try {
+                _thread = std::thread([this] { Run(); });
+            } catch (const std::system_error&) {
+                return false;
+            }
+        }
         {
             std::lock_guard lock(_mutex);
             _host = host;
         }
         _handedOver = true;
         _wake.notify_one();
+        return true;
     }
 
     void Wait()
@@ -400,9 +408,7 @@ void EnetTransport::FlushSockets()
         enet_host_flush(_state->client);
     if (!_state->server)
         return;
-    if (enet_transport::Sender::Worthwhile())
-        _state->sender.Begin(_state->server);
-    else
+    if (!enet_transport::Sender::Worthwhile() || !_state->sender.Begin(_state->server))
         enet_host_flush(_state->server);
 }
 
