@@ -4,8 +4,12 @@
 
 #include <enet/enet.h>
 
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 
 namespace Engine {
@@ -62,9 +66,96 @@ private:
     std::vector<std::uint8_t*> _free;
 };
 
+// Sends what waits in the server's host on a thread of its own. The host's last flush of a frame hands the library a
+// datagram or more for every peer, and the kernel's work for each is done inside the send: on the caller's thread it
+// holds the frame up. The caller hands the host over with Begin and takes it back with Wait, which every use of the
+// hosts, their peers and packets, and the buffer pool (the library's frees of sent packets give buffers back to it
+// on the sending thread) makes first; the datagrams and their order are those of a flush on the caller's thread.
+class Sender {
+public:
+    Sender() = default;
+    Sender(const Sender&) = delete;
+    Sender& operator=(const Sender&) = delete;
+    ~Sender()
+    {
+        Wait();
+        if (!_thread.joinable())
+            return;
+        {
+            std::lock_guard lock(_mutex);
+            _stop = true;
+        }
+        _wake.notify_one();
+        _thread.join();
+    }
+
+    /// False on a machine with a single processor, where a thread of its own would only take turns with the caller.
+    static bool Worthwhile()
+    {
+        static const bool worthwhile = std::thread::hardware_concurrency() > 1;
+        return worthwhile;
+    }
+
+    /// False, with nothing handed over, when no thread could be started.
+    bool Begin(ENetHost* host)
+    {
+        if (!_thread.joinable()) {
+            try {
+                _thread = std::thread([this] { Run(); });
+            } catch (const std::system_error&) {
+                return false;
+            }
+        }
+        {
+            std::lock_guard lock(_mutex);
+            _host = host;
+        }
+        _handedOver = true;
+        _wake.notify_one();
+        return true;
+    }
+
+    void Wait()
+    {
+        // Only the caller's thread reads or writes the flag: nothing to wait for costs no lock.
+        if (!_handedOver)
+            return;
+        std::unique_lock lock(_mutex);
+        _done.wait(lock, [this] { return _host == nullptr; });
+        _handedOver = false;
+    }
+
+private:
+    void Run()
+    {
+        std::unique_lock lock(_mutex);
+        for (;;) {
+            _wake.wait(lock, [this] { return _host != nullptr || _stop; });
+            if (_host == nullptr)
+                return;
+            ENetHost* host = _host;
+            lock.unlock();
+            enet_host_flush(host);
+            lock.lock();
+            _host = nullptr;
+            _done.notify_one();
+        }
+    }
+
+    std::thread _thread;
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    std::condition_variable _done;
+    ENetHost* _host = nullptr;  // the host being flushed; guarded by the mutex
+    bool _stop = false;         // guarded by the mutex
+    bool _handedOver = false;
+};
+
 struct State {
     // Declared first, so that it outlives the hosts, whose packets give their buffers back to it when destroyed.
     BufferPool buffers;
+    // Destroyed before the pool, once any flush under way has ended.
+    Sender sender;
     ENetHost* server = nullptr;
     int maxConnections = 0;
     std::unordered_map<ConnectionId, ENetPeer*> peers;
@@ -193,6 +284,7 @@ EnetTransport::~EnetTransport()
 
 bool EnetTransport::OpenServer(const ServerOptions& options)
 {
+    _state->sender.Wait();
     if (!EnsureEnetLibrary())
         return false;
     ENetAddress address{};
@@ -212,6 +304,7 @@ bool EnetTransport::OpenServer(const ServerOptions& options)
 
 void EnetTransport::CloseServer()
 {
+    _state->sender.Wait();
     if (!_state->server)
         return;
     for (auto& [id, peer] : _state->peers)
@@ -224,6 +317,7 @@ void EnetTransport::CloseServer()
 
 bool EnetTransport::OpenClient(std::string_view address, std::uint16_t port, const ClientOptions& options)
 {
+    _state->sender.Wait();
     if (!EnsureEnetLibrary())
         return false;
     ENetAddress target{};
@@ -251,6 +345,7 @@ bool EnetTransport::OpenClient(std::string_view address, std::uint16_t port, con
 
 void EnetTransport::CloseClient()
 {
+    _state->sender.Wait();
     if (!_state->client)
         return;
     if (_state->serverPeer)
@@ -265,6 +360,7 @@ void EnetTransport::CloseClient()
 bool EnetTransport::SendToPeer(ConnectionId id, std::uint8_t channel, DeliveryMethod method,
                                std::span<const std::uint8_t> data)
 {
+    _state->sender.Wait();
     auto found = _state->peers.find(id);
     if (found == _state->peers.end())
         return false;
@@ -274,6 +370,7 @@ bool EnetTransport::SendToPeer(ConnectionId id, std::uint8_t channel, DeliveryMe
 
 bool EnetTransport::SendToServer(std::uint8_t channel, DeliveryMethod method, std::span<const std::uint8_t> data)
 {
+    _state->sender.Wait();
     if (!_state->clientConnected)
         return false;
     return enet_transport::Send(_state->buffers, _state->serverPeer, channel,
@@ -282,6 +379,7 @@ bool EnetTransport::SendToServer(std::uint8_t channel, DeliveryMethod method, st
 
 bool EnetTransport::DisconnectPeer(ConnectionId id, std::span<const std::uint8_t> data)
 {
+    _state->sender.Wait();
     auto found = _state->peers.find(id);
     if (found == _state->peers.end())
         return false;
@@ -296,6 +394,7 @@ bool EnetTransport::DisconnectPeer(ConnectionId id, std::span<const std::uint8_t
 
 void EnetTransport::PollSockets()
 {
+    _state->sender.Wait();
     if (_state->server)
         PollServer();
     if (_state->client)
@@ -304,10 +403,13 @@ void EnetTransport::PollSockets()
 
 void EnetTransport::FlushSockets()
 {
-    if (_state->server)
-        enet_host_flush(_state->server);
+    _state->sender.Wait();
     if (_state->client)
         enet_host_flush(_state->client);
+    if (!_state->server)
+        return;
+    if (!enet_transport::Sender::Worthwhile() || !_state->sender.Begin(_state->server))
+        enet_host_flush(_state->server);
 }
 
 void EnetTransport::PollServer()
@@ -415,6 +517,7 @@ void EnetTransport::PollClient()
 
 std::size_t EnetTransport::PeerPendingBytes(ConnectionId id) const
 {
+    _state->sender.Wait();
     auto found = _state->peers.find(id);
     if (found == _state->peers.end())
         return 0;
@@ -428,12 +531,14 @@ std::size_t EnetTransport::PeerPendingBytes(ConnectionId id) const
 
 std::int64_t EnetTransport::PeerRoundTripTime(ConnectionId id) const
 {
+    _state->sender.Wait();
     auto found = _state->peers.find(id);
     return found == _state->peers.end() ? 0 : static_cast<std::int64_t>(found->second->roundTripTime);
 }
 
 std::int64_t EnetTransport::PeerSilenceMs(ConnectionId id) const
 {
+    _state->sender.Wait();
     auto found = _state->peers.find(id);
     if (found == _state->peers.end())
         return -1;
@@ -442,6 +547,7 @@ std::int64_t EnetTransport::PeerSilenceMs(ConnectionId id) const
 
 std::int64_t EnetTransport::ServerSilenceMs() const
 {
+    _state->sender.Wait();
     if (!_state->serverPeer || !_state->clientConnected)
         return -1;
     return static_cast<std::int64_t>(enet_transport::Since(_state->serverPeer->lastReceiveTime));
@@ -449,6 +555,7 @@ std::int64_t EnetTransport::ServerSilenceMs() const
 
 std::int64_t EnetTransport::ServerRoundTripTime() const
 {
+    _state->sender.Wait();
     return _state->serverPeer && _state->clientConnected ? static_cast<std::int64_t>(_state->serverPeer->roundTripTime)
                                                          : 0;
 }

@@ -11,7 +11,8 @@ struct State;
 }
 
 /// Reliable UDP (IPv4). Sequenced and unreliable traffic may be lost; the reliable methods all travel
-/// in order per channel, which also satisfies the unordered and sequenced promises.
+/// in order per channel, which also satisfies the unordered and sequenced promises. SendQueued hands the server's
+/// sends to a thread of the transport's own and returns; the transport's next call waits for them to be made.
 class EnetTransport final : public Transport {
 public:
     EnetTransport();

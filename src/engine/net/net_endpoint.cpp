@@ -88,7 +88,34 @@ bool NetEndpoint::QueueBuiltFrame(ConnectionId to, std::uint8_t channel, Deliver
     auto found = _peers.find(to);
     if (found == _peers.end())
         return false;
-    Peer& peer = found.value();
+    return QueueBuiltFrame(to, found.value(), channel, method, frame);
+}
+
+void NetEndpoint::QueueBuiltFrameToList(std::span<const ConnectionId> to, ConnectionId except, std::uint8_t channel,
+                                        DeliveryMethod method, std::span<const std::uint8_t> frame)
+{
+    if (channel >= ChannelCount)
+        return;
+    // Every moving entity's state is such a fan-out to the players near it: each target is looked up once.
+    for (ConnectionId target : to) {
+        if (target == except)
+            continue;
+        auto found = _peers.find(target);
+        if (found != _peers.end() && found->second.takesFanOuts)
+            QueueBuiltFrame(target, found.value(), channel, method, frame);
+    }
+}
+
+void NetEndpoint::SetTakesFanOuts(ConnectionId id, bool takes)
+{
+    auto found = _peers.find(id);
+    if (found != _peers.end())
+        found.value().takesFanOuts = takes;
+}
+
+bool NetEndpoint::QueueBuiltFrame(ConnectionId to, Peer& peer, std::uint8_t channel, DeliveryMethod method,
+                                  std::span<const std::uint8_t> frame)
+{
     if (!peer.pendingKnown) {
         peer.transportPending = _transport->PendingBytes(to);
         peer.sentSinceCheck = 0;
@@ -135,6 +162,16 @@ void NetEndpoint::Flush()
         for (auto& batch : peer.batches)
             SendBatch(it->first, peer, batch);
     }
+}
+
+void NetEndpoint::FlushPeer(ConnectionId id)
+{
+    auto found = _peers.find(id);
+    if (found == _peers.end())
+        return;
+    Peer& peer = found.value();
+    for (auto& batch : peer.batches)
+        SendBatch(id, peer, batch);
 }
 
 void NetEndpoint::BeginUpdate()

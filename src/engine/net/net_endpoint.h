@@ -159,7 +159,14 @@ protected:
     static void WriteFrame(BinaryWriter& writer, NetProtocol::FrameKind kind, std::span<const std::uint8_t> body);
     bool QueueBuiltFrame(ConnectionId to, std::uint8_t channel, DeliveryMethod method,
                          std::span<const std::uint8_t> frame);
+    /// QueueBuiltFrame for each of `to` but `except` that takes fan-outs (SetTakesFanOuts); the rest are left out.
+    void QueueBuiltFrameToList(std::span<const ConnectionId> to, ConnectionId except, std::uint8_t channel,
+                               DeliveryMethod method, std::span<const std::uint8_t> frame);
+    /// Whether the peer is one of those QueueBuiltFrameToList reaches; a new peer is not.
+    void SetTakesFanOuts(ConnectionId id, bool takes);
     void Flush();
+    /// Flush for one peer alone; an unknown one is a no-op.
+    void FlushPeer(ConnectionId id);
 
     /// Parses a whole datagram before acting on any of it; a malformed one is dropped entire.
     void ReceiveDatagram(ConnectionId from, std::span<const std::uint8_t> data);
@@ -217,6 +224,7 @@ private:
         std::size_t transportPending = 0;
         bool pendingKnown = false;
         bool stallReported = false;  ///< Said once per silence that the link lives but nothing of ours came.
+        bool takesFanOuts = false;
     };
     struct PendingRequest {
         ConnectionId to = 0;
@@ -237,6 +245,8 @@ private:
                       ResponseCode code, const PayloadWriter& write);
     void Complete(std::uint32_t serial, PendingRequest& pending, ResponseHandlerData& data, ResponseCode code);
     void SendBatch(ConnectionId to, Peer& peer, Batch& batch);
+    bool QueueBuiltFrame(ConnectionId to, Peer& peer, std::uint8_t channel, DeliveryMethod method,
+                         std::span<const std::uint8_t> frame);
 
     std::shared_ptr<Transport> _transport;
     NetClock _clock = SteadyClockMs;

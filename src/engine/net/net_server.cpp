@@ -52,6 +52,31 @@ void NetServer::Update()
     if (!_started)
         return;
     Flush();
+    Service();
+    if (_started)
+        Flush();
+}
+
+void NetServer::UpdateHoldingSends()
+{
+    if (!_started)
+        return;
+    // The host's own client is passed its traffic at the same points as by Update: it reads it in this frame.
+    FlushPeer(GetTransport().LocalClientConnectionId());
+    Service();
+    if (_started)
+        FlushPeer(GetTransport().LocalClientConnectionId());
+}
+
+void NetServer::SendQueued()
+{
+    if (_started)
+        Flush();
+    GetTransport().SendQueued();
+}
+
+void NetServer::Service()
+{
     BeginUpdate();
     GetTransport().Poll();
     TransportEvent event;
@@ -76,7 +101,6 @@ void NetServer::Update()
         return;
     ServiceKeepAlive();
     ExpireRequests();
-    Flush();
 }
 
 std::vector<ConnectionId> NetServer::ConnectionIds() const
@@ -143,13 +167,9 @@ void NetServer::SendMessageToList(std::span<const ConnectionId> to, std::uint16_
         write(body);
     frame.Reset();
     WriteFrame(frame, NetProtocol::FrameKind::Message, body.Data());
-    for (ConnectionId target : to) {
-        if (target == except)
-            continue;
-        auto found = _connections.find(target);
-        if (found != _connections.end() && found->second.stage >= ConnectionStage::Entered)
-            QueueBuiltFrame(target, channel, method, frame.Data());
-    }
+    // A connection takes fan-outs from the time it enters (see the handshake): its stage never falls below that
+    // again.
+    QueueBuiltFrameToList(to, except, channel, method, frame.Data());
 }
 
 bool NetServer::Kick(ConnectionId id, std::span<const std::uint8_t> data)
@@ -300,6 +320,7 @@ void NetServer::RegisterHandshake()
                     return;
                 }
                 found->second.stage = to;
+                SetTakesFanOuts(id, true);
                 if (ready) {
                     net_detail::Answer(state, ResponseCode::Success, {});
                     OnClientReady(id);

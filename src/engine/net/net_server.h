@@ -23,6 +23,12 @@ public:
     void Stop();
     bool IsStarted() const { return _started; }
     void Update();
+    /// Update without sending: what was queued before it and what its handlers queue for remote peers waits in the
+    /// batches for SendQueued, so that a host that updates twice a frame, around its ticks, sends each peer its
+    /// frame's traffic together (one datagram where it fits). The host's own client is served as by Update.
+    void UpdateHoldingSends();
+    /// Hands the transport everything queued and has it sent now.
+    void SendQueued();
 
     /// In id order.
     std::vector<ConnectionId> ConnectionIds() const;
@@ -91,6 +97,8 @@ protected:
     void OnPeerTimedOut(ConnectionId id) override;
 
 private:
+    /// Polls the transport and runs the handlers, the keep-alives and the expiries; sends nothing itself.
+    void Service();
     void RegisterHandshake();
     void Refuse(ConnectionId id, std::string_view reason);
     void Drop(ConnectionId id, DisconnectReason reason, int socketError);

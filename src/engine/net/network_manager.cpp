@@ -454,7 +454,7 @@ void NetworkManager::Update()
     s.retiredServers.clear();
     s.retiredClients.clear();
     if (s.server)
-        s.server->Update();
+        s.server->UpdateHoldingSends();
     if (s.client)
         s.client->Update();
     if (!s.server && !s.client)
@@ -472,13 +472,13 @@ void NetworkManager::Update()
     }
     s.tickAccumulator = std::min(s.tickAccumulator, tick);
     if (s.server)
-        s.server->Update();
+        s.server->UpdateHoldingSends();
     if (s.client)
         s.client->Update();
-    // What the updates answered and passed on goes out now, not after the rest of the frame. The answers of the
-    // first update wait for the states, so that each peer gets them in one datagram.
+    // What the updates answered and passed on goes out now, not after the rest of the frame: the answers of both
+    // updates, the states and what the rest of the last frame queued, so that each peer gets them in one datagram.
     if (s.server)
-        s.server->GetTransport().SendQueued();
+        s.server->SendQueued();
 }
 
 void NetworkManager::OnServerUpdate()

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -31,8 +32,16 @@ public:
     using NetServer::NetServer;
     std::vector<ConnectionId> entered, ready, disconnected;
     std::function<void(ConnectionId, Engine::BinaryReader&, std::function<void(bool)>)> readyReader;
+    std::function<void(ConnectionId, std::function<void(bool)>)> enterHold;
 
 protected:
+    void ReadEnterGame(ConnectionId id, Engine::BinaryReader&, std::function<void(bool)> accept) override
+    {
+        if (enterHold)
+            enterHold(id, std::move(accept));
+        else
+            accept(true);
+    }
     void OnClientEntered(ConnectionId id) override { entered.push_back(id); }
     void OnClientReady(ConnectionId id) override { ready.push_back(id); }
     void OnPeerDisconnected(ConnectionId id, Engine::DisconnectReason, int) override { disconnected.push_back(id); }
@@ -372,6 +381,90 @@ TEST_P(NetLayerTest, ReadyMayBeAnsweredLaterAndRestartWorksFromAHandler)
     };
     server->Kick(server->ready.front());
     ASSERT_TRUE(StepUntil([&] { return client->lastReason.has_value() && client->IsReady(); }));
+}
+
+TEST_P(NetLayerTest, AFanOutReachesOnlyTheConnectionsThatHaveEntered)
+{
+    TestClient& a = Join();
+    const ConnectionId idA = server->ready.at(0);
+    ConnectionId idB = -1;
+    std::function<void(bool)> admitB;
+    server->enterHold = [&](ConnectionId id, std::function<void(bool)> accept) {
+        idB = id;
+        admitB = std::move(accept);
+    };
+    owned.push_back(MakeClient());
+    TestClient& b = *owned.back();
+    clients.push_back(&b);
+    ASSERT_TRUE(b.Start("127.0.0.1", port));
+    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(admitB); }));
+    std::vector<int> gotA, gotB;
+    a.RegisterMessageHandler(100, [&](Engine::MessageContext& c) { gotA.push_back(c.reader.GetPackedInt()); });
+    b.RegisterMessageHandler(100, [&](Engine::MessageContext& c) { gotB.push_back(c.reader.GetPackedInt()); });
+    const ConnectionId list[] = {idA, idB, 9999};
+    auto fanOut = [&](int value, ConnectionId except) {
+        server->SendMessageToList(
+            list, 100, 5, DeliveryMethod::ReliableOrdered, [value](auto& w) { w.PutPackedInt(value); }, except);
+    };
+    fanOut(1, Engine::NoConnection);  // b is still in its handshake
+    fanOut(2, idA);                   // and a is left out
+    admitB(true);
+    fanOut(3, Engine::NoConnection);
+    fanOut(4, idB);
+    ASSERT_TRUE(StepUntil([&] { return gotA.size() >= 3 && !gotB.empty() && server->ready.size() == 2; }));
+    for (int i = 0; i < 10; ++i)
+        Step();
+    EXPECT_EQ(gotA, (std::vector<int>{1, 3, 4}));
+    EXPECT_EQ(gotB, (std::vector<int>{3}));
+}
+
+TEST_P(NetLayerTest, AHeldUpdateSendsToRemotePeersOnlyWithSendQueuedAndServesTheHostsOwnClientAtOnce)
+{
+    TestClient& remote = Join();
+    const ConnectionId remoteId = server->ready.at(0);
+    TestClient own(server->SharedTransport());
+    own.SetClock([this] { return now; });
+    ASSERT_TRUE(own.Start("ignored", 0));
+    clients.push_back(&own);
+    ASSERT_TRUE(StepUntil([&] { return own.IsReady(); }));
+    clients.pop_back();
+    const ConnectionId ownId = server->GetTransport().LocalClientConnectionId();
+    ASSERT_NE(ownId, remoteId);
+
+    std::vector<int> atRemote, atOwn;
+    std::vector<ConnectionId> asked;
+    remote.RegisterMessageHandler(100, [&](Engine::MessageContext& c) { atRemote.push_back(c.reader.GetPackedInt()); });
+    own.RegisterMessageHandler(100, [&](Engine::MessageContext& c) { atOwn.push_back(c.reader.GetPackedInt()); });
+    server->RegisterMessageHandler(101, [&](Engine::MessageContext& c) {
+        asked.push_back(c.connectionId);
+        server->SendMessage(c.connectionId, 100, 0, DeliveryMethod::ReliableOrdered,
+                            [](auto& w) { w.PutPackedInt(2); });
+    });
+    // One message queued before the updates and one answered in them, on another channel and method.
+    for (ConnectionId to : {remoteId, ownId})
+        server->SendMessage(to, 100, 4, DeliveryMethod::ReliableUnordered, [](auto& w) { w.PutPackedInt(1); });
+    ASSERT_TRUE(remote.SendMessage(101, 0, DeliveryMethod::ReliableOrdered, {}));
+    ASSERT_TRUE(own.SendMessage(101, 0, DeliveryMethod::ReliableOrdered, {}));
+    auto held = [&] {
+        server->UpdateHoldingSends();
+        remote.Update();
+        own.Update();
+        Engine::Scheduler::RunUpdatePhase();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    };
+    for (int i = 0; i < 600 && asked.size() < 2; ++i)
+        held();
+    ASSERT_EQ(asked.size(), 2u);
+    // The host's own client has both in the update that answered it; the remote peer nothing until the send.
+    EXPECT_EQ(atOwn, (std::vector<int>{1, 2}));
+    for (int i = 0; i < 20; ++i)
+        held();
+    EXPECT_TRUE(atRemote.empty());
+    server->SendQueued();
+    ASSERT_TRUE(StepUntil([&] { return atRemote.size() == 2; }));
+    std::sort(atRemote.begin(), atRemote.end());
+    EXPECT_EQ(atRemote, (std::vector<int>{1, 2}));
+    EXPECT_EQ(atOwn, (std::vector<int>{1, 2}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, NetLayerTest,

@@ -273,6 +273,31 @@ TEST_P(TransportTest, TheHostSendsWithoutReadingAndLosesNothingItReceives)
     EXPECT_EQ(toRemote, expected);
 }
 
+TEST_P(TransportTest, WhatIsSentRightAfterSendQueuedKeepsItsOrder)
+{
+    Connect();
+    // A transport may still be sending when SendQueued returns: its next calls come first in line all the same.
+    for (std::uint8_t round = 0; round < 100; ++round) {
+        std::uint8_t first[] = {round, 0};
+        std::uint8_t second[] = {round, 1};
+        ASSERT_TRUE(server->ServerSend(peer, 1, Engine::DeliveryMethod::ReliableOrdered, first));
+        server->SendQueued();
+        ASSERT_TRUE(server->ServerSend(peer, 1, Engine::DeliveryMethod::ReliableOrdered, second));
+        EXPECT_LT(server->PendingBytes(peer), std::size_t{1} << 20);
+        EXPECT_GE(server->RoundTripTime(peer), 0);
+        server->SendQueued();
+        if (round % 10 == 9)
+            server->Poll();
+    }
+    ASSERT_TRUE(PumpUntil([&] { return clientEvents.size() >= 200; }));
+    ASSERT_EQ(clientEvents.size(), 200u);
+    for (std::size_t i = 0; i < clientEvents.size(); ++i)
+        EXPECT_EQ(clientEvents[i].data,
+                  (std::vector<std::uint8_t>{static_cast<std::uint8_t>(i / 2), static_cast<std::uint8_t>(i % 2)}));
+    server->SendQueued();
+    server->StopServer();
+}
+
 TEST_P(TransportTest, ConnectingToNothingFails)
 {
     server->StopServer();
