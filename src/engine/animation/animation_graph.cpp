@@ -102,6 +102,8 @@ struct Batch {
     std::size_t sharedPeak = 0;  ///< The largest of them.
     /// Held until the scope's end, so that no graph goes while a thread may read it.
     std::vector<Ref<AnimationGraph>> queue;
+    /// Beside each queued graph, what its write reads first, so that the end's writes fetch it a few graphs ahead.
+    std::vector<AnimationGraph::Pending*> pendings;
     bool streaming = false;  ///< The worker threads run ComposeStream.
     /// Handed out in order; its size stays put while the threads read it. Poses beyond it wait for the main thread.
     std::vector<AnimationGraph*> handedOut;
@@ -137,6 +139,7 @@ void Reset()
     }
     batch.streaming = false;
     batch.queue.clear();
+    batch.pendings.clear();
     batch.scopes = 0;
     batch.frame = -1;
     batch.sharedThisFrame = 0;
@@ -889,6 +892,7 @@ bool AnimationGraph::Defer()
     pending.error = nullptr;
     pending.slot = batch.queue.size();
     batch.queue.push_back(RefTo(*this));
+    batch.pendings.push_back(&pending);
     _waiting = true;
     pending.claim.store(0, std::memory_order_release);
     if (batch.queue.size() == animation_graph::streamFrom) {
@@ -1044,7 +1048,25 @@ void AnimationGraph::FinishShared()
     // The threads take what is still handed out and stop; this thread writes the poses in order as they come in,
     // composing any it reaches first. A graph written early, or queued again, is written in its last place.
     animation_graph::StopStream(batch);
-    for (std::size_t i = 0; i < batch.queue.size(); ++i) {
+    // Each write's graph, poses, binder and bones are cold: they are fetched a few graphs ahead, in stages, as each
+    // stage needs what the one before brought.
+    const std::size_t count = batch.queue.size();
+    const auto fetchAhead = [&batch, count](std::size_t i) {
+        if (i + 8 < count) {
+            batch.queue[i + 8].Prefetch();
+            __builtin_prefetch(batch.pendings[i + 8]);
+        }
+        if (i + 6 < count)
+            __builtin_prefetch(batch.pendings[i + 6]->poses.data());
+        if (i + 4 < count)
+            if (const Pending& ahead = *batch.pendings[i + 4]; ahead.count > 0)
+                __builtin_prefetch(ahead.poses[0].binder);  // the composed pose is a thread's until settled
+        if (i + 2 < count)
+            if (const Pending& ahead = *batch.pendings[i + 2]; ahead.count > 0)
+                ahead.poses[0].binder->Prefetch();
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        fetchAhead(i);
         AnimationGraph* graph = batch.queue[i].Get();
         if (graph == nullptr || !graph->_waiting || graph->_pending->slot != i)
             continue;
@@ -1054,6 +1076,7 @@ void AnimationGraph::FinishShared()
         WorkerPool::EndLoops();
     batch.streaming = false;
     batch.queue.clear();
+    batch.pendings.clear();
 }
 
 AnimationGraph::SharingScope::SharingScope(bool share) : _open(share)

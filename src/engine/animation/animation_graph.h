@@ -18,6 +18,9 @@ class GraphScript;
 namespace Detail {
 struct GraphNodeData;
 }
+namespace animation_graph {
+struct Batch;
+}
 
 enum class GraphNodeKind : std::uint8_t { Clip, Mixer, LayerMixer, Script, LinearMixer, PlanarMixer };
 
@@ -177,6 +180,7 @@ public:
 
 private:
     friend class GraphNode;
+    friend struct animation_graph::Batch;
     struct Output;
     struct Evaluation;
     struct Pending;
