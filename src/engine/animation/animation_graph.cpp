@@ -8,11 +8,18 @@
 #include "engine/base/describe.h"
 #include "engine/base/log.h"
 #include "engine/base/object_copy.h"
+#include "engine/base/process_reset.h"
+#include "engine/base/time.h"
+#include "engine/base/worker_pool.h"
 
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
+#include <exception>
+#include <thread>
 
 namespace Engine {
 
@@ -54,12 +61,109 @@ struct AnimationGraph::Output {
     std::vector<std::pair<std::string, float>> floats;
 };
 
+/// What a shared evaluation leaves for the pool and the write: by output to pose, its binder, its source and the
+/// pose composed for it.
+struct AnimationGraph::Pending {
+    struct Pose {
+        std::size_t output = 0;
+        PoseBinder* binder = nullptr;
+        Pin animator;  ///< Its binder stays in memory while a thread may use it, though the animator be destroyed.
+        int index = -1;
+        std::uint32_t generation = 0;
+        /// A clip that the binder has not bound yet: binding walks the transforms, so the main thread poses it.
+        bool missed = false;
+        ComposedPose pose;
+    };
+    std::vector<Pose> poses;  ///< The first `count` are this evaluation's; the others keep their storage.
+    std::size_t count = 0;
+    std::size_t slot = 0;                ///< In the scope's queue.
+    std::atomic<std::uint8_t> claim{2};  ///< 0 queued, 1 being composed, 2 composed.
+    std::exception_ptr error;
+};
+
+namespace animation_graph {
+
+/// With this many shared evaluations in the scopes of one of the last frames that had any, the shared evaluations
+/// are put off; with fewer (a client, a test), each poses at once. A host updates its characters in frames of
+/// different sizes, so the largest of the last few frames decides.
+constexpr std::size_t batchFrom = 32;
+constexpr std::size_t framesKept = 8;
+/// The worker threads join a scope once it has put off this many: a scope of a few poses composes them itself at its
+/// end, as waking the threads would cost it more.
+constexpr std::size_t streamFrom = 16;
+
+/// The open scopes' put-off evaluations in order (main thread only), and those handed out to the worker threads.
+struct Batch {
+    int scopes = 0;
+    std::int64_t frame = -1;
+    std::size_t sharedThisFrame = 0;
+    std::array<std::size_t, framesKept> sharedEarlier{};  ///< By the frames that had shared evaluations, round.
+    std::size_t earlierAt = 0;
+    std::size_t sharedPeak = 0;  ///< The largest of them.
+    /// Held until the scope's end, so that no graph goes while a thread may read it.
+    std::vector<Ref<AnimationGraph>> queue;
+    /// Beside each queued graph, what its write reads first, so that the end's writes fetch it a few graphs ahead.
+    std::vector<AnimationGraph::Pending*> pendings;
+    bool streaming = false;  ///< The worker threads run ComposeStream.
+    /// Handed out in order; its size stays put while the threads read it. Poses beyond it wait for the main thread.
+    std::vector<AnimationGraph*> handedOut;
+    std::atomic<std::size_t> published{0};
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> closed{false};
+    std::atomic<std::uint32_t> signal{0};  ///< Bumped to wake the threads waiting for more.
+    std::atomic<int> sleepers{0};          ///< Threads asleep on `signal`.
+};
+
+Batch& TheBatch()
+{
+    static Batch batch;
+    return batch;
+}
+
+void StopStream(Batch& batch)
+{
+    if (!batch.streaming)
+        return;
+    batch.closed.store(true, std::memory_order_release);
+    batch.signal.fetch_add(1, std::memory_order_release);
+    batch.signal.notify_all();
+}
+
+// A graph left waiting composes its pose on the main thread when next touched.
+void Reset()
+{
+    Batch& batch = TheBatch();
+    if (batch.streaming) {
+        StopStream(batch);
+        WorkerPool::EndLoops();
+    }
+    batch.streaming = false;
+    batch.queue.clear();
+    batch.pendings.clear();
+    batch.scopes = 0;
+    batch.frame = -1;
+    batch.sharedThisFrame = 0;
+    batch.sharedEarlier = {};
+    batch.earlierAt = 0;
+    batch.sharedPeak = 0;
+}
+
+// Before the scene's reset, which frees the animators whose binders threads may still be using.
+const ProcessReset::Registration registration{"animation graph batch", &Reset, ProcessReset::SchedulerOrder - 200};
+
+}  // namespace animation_graph
+
 // ----- GraphNode
 
 NodeData* GraphNode::Find() const
 {
     AnimationGraph* graph = _graph.Get();
-    return graph != nullptr ? graph->At(_index, _generation) : nullptr;
+    if (graph == nullptr)
+        return nullptr;
+    // Whatever is done through a handle comes after the graph's last pose is written, as when poses were written at
+    // once; and no thread reads the nodes while they change.
+    graph->FinishPending();
+    return graph->At(_index, _generation);
 }
 
 bool GraphNode::IsValid() const
@@ -330,6 +434,7 @@ std::string AnimationGraph::DebugName() const
 
 void AnimationGraph::Destroy()
 {
+    FinishPending();
     for (Output& output : _outputs)
         if (output.animator)
             output.animator->SetDrivenByGraph(false);
@@ -371,6 +476,7 @@ bool AnimationGraph::Reaches(int from, int to)
 
 GraphNode AnimationGraph::Make(GraphNodeKind kind, int inputCount)
 {
+    FinishPending();
     if (_destroyed)
         return {};
     auto data = std::make_unique<NodeData>();
@@ -474,6 +580,7 @@ int AnimationGraph::NodeCount() const
 
 int AnimationGraph::CreateOutput(std::string name, Ref<Animator> animator, const GraphNode& source)
 {
+    FinishPending();
     if (_destroyed)
         return -1;
     Output& output = _outputs.emplace_back();
@@ -492,6 +599,7 @@ int AnimationGraph::OutputCount() const noexcept
 
 void AnimationGraph::SetOutputSource(int output, const GraphNode& source)
 {
+    FinishPending();
     if (output >= 0 && output < OutputCount())
         _outputs[static_cast<std::size_t>(output)].source = source;
 }
@@ -505,6 +613,7 @@ GraphNode AnimationGraph::OutputSource(int output) const
 
 float AnimationGraph::GetAnimatedFloat(int output, std::string_view name) const
 {
+    const_cast<AnimationGraph*>(this)->FinishPending();
     if (output < 0 || output >= OutputCount())
         return 0.0f;
     for (const auto& [floatName, value] : _outputs[static_cast<std::size_t>(output)].floats)
@@ -563,6 +672,9 @@ struct AnimationGraph::Evaluation {
     AnimationGraph& graph;
     PoseBinder& binder;
     animation_graph::Scratch& scratch;
+    /// Off the main thread: a clip the binder has not bound is not sampled, and `missed` tells.
+    bool offMain = false;
+    bool missed = false;
 
     /// Adds the pose of a node to `buffer`, which is for a layer of `mask`.
     void Into(int index, std::uint32_t generation, PoseBuffer& buffer, float weight, int depth, const BodyMask& mask)
@@ -572,8 +684,13 @@ struct AnimationGraph::Evaluation {
             return;
         switch (data->kind) {
             case GraphNodeKind::Clip:
-                if (data->clip)
+                if (data->clip) {
+                    if (offMain && !binder.IsBound(*data->clip)) {
+                        missed = true;
+                        return;
+                    }
                     binder.Sample(buffer, *data->clip, static_cast<float>(data->time), weight, mask);
+                }
                 return;
             case GraphNodeKind::LayerMixer:
                 Accumulate(buffer, Layers(*data, depth), weight);
@@ -671,6 +788,18 @@ struct AnimationGraph::Evaluation {
 
 void AnimationGraph::Evaluate(float deltaTime)
 {
+    Run(deltaTime, false);
+}
+
+void AnimationGraph::EvaluateShared(float deltaTime)
+{
+    Run(deltaTime, true);
+}
+
+void AnimationGraph::Run(float deltaTime, bool share)
+{
+    // A pose still waiting for its write is written first, as it was before this evaluation.
+    FinishPending();
     if (!IsPlaying())
         return;
     if (!std::isfinite(deltaTime) || deltaTime < 0.0f)
@@ -698,6 +827,8 @@ void AnimationGraph::Evaluate(float deltaTime)
     for (const Output& output : _outputs)
         if (output.source.IsValid())
             Advance(output.source._index, deltaTime, scratch.seen);
+    if (share && Defer())
+        return;
     for (Output& output : _outputs) {
         Animator* animator = output.animator.Get();
         if (animator == nullptr || !output.source.IsValid())
@@ -717,6 +848,254 @@ void AnimationGraph::Evaluate(float deltaTime)
         for (std::size_t f = 0; f < pose.floats.size() && f < binder.FloatCount(); ++f)
             if (pose.floatWritten[f] != 0)
                 output.floats.emplace_back(binder.FloatName(f), pose.floats[f]);
+    }
+}
+
+bool AnimationGraph::Defer()
+{
+    animation_graph::Batch& batch = animation_graph::TheBatch();
+    if (batch.scopes == 0)
+        return false;
+    if (const std::int64_t frame = Time::FrameCount(); frame != batch.frame) {
+        if (batch.frame >= 0) {
+            batch.sharedEarlier[batch.earlierAt] = batch.sharedThisFrame;
+            batch.earlierAt = (batch.earlierAt + 1) % batch.sharedEarlier.size();
+            batch.sharedPeak = *std::max_element(batch.sharedEarlier.begin(), batch.sharedEarlier.end());
+        }
+        batch.frame = frame;
+        batch.sharedThisFrame = 0;
+    }
+    ++batch.sharedThisFrame;
+    if (batch.sharedPeak < animation_graph::batchFrom)
+        return false;
+    if (!_pending)
+        _pending = std::make_unique<Pending>();
+    Pending& pending = *_pending;
+    pending.count = 0;
+    for (std::size_t o = 0; o < _outputs.size(); ++o) {
+        Output& output = _outputs[o];
+        Animator* animator = output.animator.Get();
+        if (animator == nullptr || !output.source.IsValid())
+            continue;
+        if (pending.poses.size() <= pending.count)
+            pending.poses.emplace_back();
+        Pending::Pose& pose = pending.poses[pending.count++];
+        pose.output = o;
+        pose.binder = &animator->Binder();
+        pose.animator = Pin(*animator);
+        pose.index = output.source._index;
+        pose.generation = output.source._generation;
+        pose.missed = false;
+    }
+    if (pending.count == 0)
+        return true;
+    pending.error = nullptr;
+    pending.slot = batch.queue.size();
+    batch.queue.push_back(RefTo(*this));
+    batch.pendings.push_back(&pending);
+    _waiting = true;
+    pending.claim.store(0, std::memory_order_release);
+    if (batch.queue.size() == animation_graph::streamFrom) {
+        // Enough for the threads: they start on those put off so far while the main thread goes on with the others.
+        batch.handedOut.assign(std::max<std::size_t>(64, batch.sharedPeak + batch.sharedPeak / 2), nullptr);
+        std::size_t published = 0;
+        for (const Ref<AnimationGraph>& queued : batch.queue)
+            if (AnimationGraph* graph = queued.Get(); graph != nullptr && graph->_waiting)
+                batch.handedOut[published++] = graph;
+        batch.published.store(published, std::memory_order_relaxed);
+        batch.next.store(0, std::memory_order_relaxed);
+        batch.closed.store(false, std::memory_order_relaxed);
+        batch.streaming = WorkerPool::BeginLoops(&AnimationGraph::ComposeStream, &batch);
+        return true;
+    }
+    const std::size_t at = batch.published.load(std::memory_order_relaxed);
+    if (!batch.streaming || at >= batch.handedOut.size())
+        return true;
+    batch.handedOut[at] = this;
+    batch.published.store(at + 1, std::memory_order_release);
+    // Woken in groups, and only when some sleep: a wake costs the main thread more than a compose.
+    if ((at + 1) % 32 == 0 && batch.sleepers.load(std::memory_order_relaxed) > 0) {
+        batch.signal.fetch_add(1, std::memory_order_release);
+        batch.signal.notify_all();
+    }
+    return true;
+}
+
+void AnimationGraph::ComposeStream(void* context) noexcept
+{
+    animation_graph::Batch& batch = *static_cast<animation_graph::Batch*>(context);
+    for (;;) {
+        const std::size_t index = batch.next.fetch_add(1, std::memory_order_relaxed);
+        for (int round = 0;; ++round) {
+            const std::uint32_t signal = batch.signal.load(std::memory_order_acquire);
+            if (index < batch.published.load(std::memory_order_acquire))
+                break;
+            if (batch.closed.load(std::memory_order_acquire)) {
+                if (index < batch.published.load(std::memory_order_acquire))
+                    break;
+                return;
+            }
+            // The next entity's pose comes within microseconds: looked for a while before sleeping.
+            if (round < 64) {
+                std::this_thread::yield();
+                continue;
+            }
+            batch.sleepers.fetch_add(1, std::memory_order_relaxed);
+            batch.signal.wait(signal, std::memory_order_acquire);
+            batch.sleepers.fetch_sub(1, std::memory_order_relaxed);
+        }
+        AnimationGraph* graph = batch.handedOut[index];
+        Pending& pending = *graph->_pending;
+        std::uint8_t free = 0;
+        if (pending.claim.compare_exchange_strong(free, 1, std::memory_order_acq_rel)) {
+            graph->ComposePending();
+            pending.claim.store(2, std::memory_order_release);
+        }
+    }
+}
+
+void AnimationGraph::ComposePending() noexcept
+{
+    Pending& pending = *_pending;
+    try {
+        animation_graph::Scratch& scratch = animation_graph::SharedScratch();
+        for (std::size_t k = 0; k < pending.count; ++k) {
+            Pending::Pose& pose = pending.poses[k];
+            PoseBinder& binder = *pose.binder;
+            Evaluation evaluation{*this, binder, scratch, true};
+            PoseBuffer& buffer = scratch.outputBuffer;
+            buffer.Clear(binder.BindingCount(), binder.FloatCount());
+            buffer.additive = false;
+            evaluation.Into(pose.index, pose.generation, buffer, 1.0f, 0, BodyMask::Blank());
+            if (evaluation.missed) {
+                pose.missed = true;
+                continue;
+            }
+            binder.StartPose(pose.pose);
+            binder.Compose(pose.pose, buffer, 1.0f, BodyMask::Blank());
+        }
+    } catch (...) {
+        pending.error = std::current_exception();
+    }
+}
+
+void AnimationGraph::SettlePending() noexcept
+{
+    std::atomic<std::uint8_t>& claim = _pending->claim;
+    std::uint8_t free = 0;
+    if (claim.compare_exchange_strong(free, 1, std::memory_order_acq_rel)) {
+        ComposePending();
+        claim.store(2, std::memory_order_relaxed);
+    } else {
+        while (claim.load(std::memory_order_acquire) != 2)
+            std::this_thread::yield();
+    }
+}
+
+void AnimationGraph::WritePending()
+{
+    SettlePending();
+    _waiting = false;
+    Pending& pending = *_pending;
+    if (pending.error) {
+        for (std::size_t k = 0; k < pending.count; ++k)
+            pending.poses[k].animator = Pin();
+        Log::Exception(std::exchange(pending.error, nullptr), this, "composing a graph's pose");
+        return;
+    }
+    // The outputs are as they were queued: every change to the graph writes the pose first.
+    for (std::size_t k = 0; k < pending.count; ++k) {
+        Pending::Pose& queued = pending.poses[k];
+        const Pin held = std::move(queued.animator);
+        Output& output = _outputs[queued.output];
+        Animator* animator = output.animator.Get();
+        // Destroyed meanwhile: its bones are not posed.
+        if (animator == nullptr)
+            continue;
+        PoseBinder& binder = *queued.binder;
+        ComposedPose* pose = &queued.pose;
+        try {
+            if (queued.missed) {
+                // Bound and posed here, as at once.
+                animation_graph::Scratch& scratch = animation_graph::SharedScratch();
+                Evaluation evaluation{*this, binder, scratch};
+                PoseBuffer& buffer = scratch.outputBuffer;
+                buffer.Clear(binder.BindingCount(), binder.FloatCount());
+                buffer.additive = false;
+                evaluation.Into(queued.index, queued.generation, buffer, 1.0f, 0, BodyMask::Blank());
+                pose = &scratch.outputPose;
+                binder.StartPose(*pose);
+                binder.Compose(*pose, buffer, 1.0f, BodyMask::Blank());
+            }
+            binder.Write(*pose);
+        } catch (...) {
+            Log::Exception(this, "writing a graph's pose");
+            continue;
+        }
+        animator->StoreAnimatedFloats(*pose);
+        output.floats.clear();
+        for (std::size_t f = 0; f < pose->floats.size() && f < binder.FloatCount(); ++f)
+            if (pose->floatWritten[f] != 0)
+                output.floats.emplace_back(binder.FloatName(f), pose->floats[f]);
+    }
+}
+
+void AnimationGraph::FinishShared()
+{
+    animation_graph::Batch& batch = animation_graph::TheBatch();
+    if (batch.queue.empty() && !batch.streaming)
+        return;
+    // The threads take what is still handed out and stop; this thread writes the poses in order as they come in,
+    // composing any it reaches first. A graph written early, or queued again, is written in its last place.
+    animation_graph::StopStream(batch);
+    // Each write's graph, poses, binder and bones are cold: they are fetched a few graphs ahead, in stages, as each
+    // stage needs what the one before brought.
+    const std::size_t count = batch.queue.size();
+    const auto fetchAhead = [&batch, count](std::size_t i) {
+        if (i + 8 < count) {
+            batch.queue[i + 8].Prefetch();
+            __builtin_prefetch(batch.pendings[i + 8]);
+        }
+        if (i + 6 < count)
+            __builtin_prefetch(batch.pendings[i + 6]->poses.data());
+        if (i + 4 < count)
+            if (const Pending& ahead = *batch.pendings[i + 4]; ahead.count > 0)
+                __builtin_prefetch(ahead.poses[0].binder);  // the composed pose is a thread's until settled
+        if (i + 2 < count)
+            if (const Pending& ahead = *batch.pendings[i + 2]; ahead.count > 0)
+                ahead.poses[0].binder->Prefetch();
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        fetchAhead(i);
+        AnimationGraph* graph = batch.queue[i].Get();
+        if (graph == nullptr || !graph->_waiting || graph->_pending->slot != i)
+            continue;
+        graph->WritePending();
+    }
+    if (batch.streaming)
+        WorkerPool::EndLoops();
+    batch.streaming = false;
+    batch.queue.clear();
+    batch.pendings.clear();
+}
+
+AnimationGraph::SharingScope::SharingScope(bool share) : _open(share)
+{
+    if (_open)
+        ++animation_graph::TheBatch().scopes;
+}
+
+AnimationGraph::SharingScope::~SharingScope()
+{
+    if (!_open)
+        return;
+    animation_graph::Batch& batch = animation_graph::TheBatch();
+    if (batch.scopes > 0 && --batch.scopes == 0) {
+        try {
+            FinishShared();
+        } catch (...) {
+            Log::Exception(nullptr, "writing the graphs' poses");
+        }
     }
 }
 

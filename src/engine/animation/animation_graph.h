@@ -18,6 +18,9 @@ class GraphScript;
 namespace Detail {
 struct GraphNodeData;
 }
+namespace animation_graph {
+struct Batch;
+}
 
 enum class GraphNodeKind : std::uint8_t { Clip, Mixer, LayerMixer, Script, LinearMixer, PlanarMixer };
 
@@ -112,8 +115,27 @@ public:
 /// A tree of animation nodes evaluated by hand: Evaluate(dt) runs the scripts, advances the playing nodes' times and
 /// poses each output's animator (whose own controller then stops posing it). A stopped graph's Evaluate does
 /// nothing. Held by Refs; Destroy ends every node and releases the animators, after which IsValid is false.
+///
+/// EvaluateShared does the same, but inside a SharingScope (main thread), after a frame of many such evaluations, it
+/// runs the scripts and advances the times at once and hands the sampling and composing to the worker pool, while
+/// the caller goes on; the pose is written to the bones on the main thread, before anything else is done with the
+/// graph, and at the latest when the scope ends, in the order of the evaluations. Pitfall: the bones keep their
+/// last pose until then, so a caller that reads them in between calls FinishPending first.
 class AnimationGraph final : public Object {
 public:
+    /// While one lives, the graphs' shared evaluations may be put off; its end writes every pose still waiting.
+    /// `share` false opens nothing (a scope that only some callers want).
+    class SharingScope {
+    public:
+        explicit SharingScope(bool share = true);
+        ~SharingScope();
+        SharingScope(const SharingScope&) = delete;
+        SharingScope& operator=(const SharingScope&) = delete;
+
+    private:
+        bool _open;
+    };
+
     static Ref<AnimationGraph> Create(std::string name);
     ~AnimationGraph() override;
 
@@ -125,6 +147,13 @@ public:
     void Stop() { _playing = false; }
     bool IsPlaying() const noexcept { return _playing && !_destroyed; }
     void Evaluate(float deltaTime);
+    void EvaluateShared(float deltaTime);
+    /// Writes the pose of a shared evaluation that still waits for its write; nothing when none waits.
+    void FinishPending()
+    {
+        if (_waiting)
+            WritePending();
+    }
 
     GraphNode CreateClip(Ref<AnimationClip> clip);
     GraphNode CreateMixer(int inputCount = 0);
@@ -151,8 +180,10 @@ public:
 
 private:
     friend class GraphNode;
+    friend struct animation_graph::Batch;
     struct Output;
     struct Evaluation;
+    struct Pending;
 
     AnimationGraph() = default;
     template <class T, class... Args>
@@ -162,6 +193,14 @@ private:
     Detail::GraphNodeData* At(int index, std::uint32_t generation);
     bool Reaches(int from, int to);
     void Advance(int index, double deltaTime, std::vector<std::uint8_t>& seen);
+    void Run(float deltaTime, bool share);
+    /// Queues the outputs' poses for the pool; false when this evaluation is to pose them at once.
+    bool Defer();
+    void ComposePending() noexcept;
+    void SettlePending() noexcept;
+    void WritePending();
+    static void ComposeStream(void* context) noexcept;
+    static void FinishShared();
 
     std::string _name;
     bool _playing = false;
@@ -172,6 +211,9 @@ private:
     /// without visiting every node.
     std::vector<int> _scriptNodes;
     std::vector<Output> _outputs;
+    /// A shared evaluation's poses, kept from one to the next; `_waiting` while they wait for their write.
+    std::unique_ptr<Pending> _pending;
+    bool _waiting = false;
 };
 
 }  // namespace Engine

@@ -218,6 +218,17 @@ int PoseBinder::FloatIndex(std::string_view name) const
     return -1;
 }
 
+bool PoseBinder::IsBound(const AnimationClip& clip) const
+{
+    const std::int64_t id = clip.InstanceId();
+    const std::size_t count = clip.curves.size();
+    for (std::size_t i = 0; i < _recentIds.size(); ++i)
+        if (_recentIds[i] == id && _recentClips[i].known && _recentClips[i].count == count)
+            return true;
+    const auto found = _clipBindings.find(id);
+    return found != _clipBindings.end() && found->second.size() == count;
+}
+
 const PoseBinder::CurveBinding* PoseBinder::CurveBindings(const AnimationClip& clip)
 {
     const std::int64_t id = clip.InstanceId();

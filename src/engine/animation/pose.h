@@ -93,6 +93,9 @@ public:
     const Binding& BindingAt(std::size_t index) const { return _bindings[index]; }
     /// -1 when the path binds nothing.
     int BindingOf(std::string_view path);
+    /// Whether the curves of `clip` are bound, so that sampling it walks no transforms. Changes nothing: a thread
+    /// that samples for the main thread asks this first.
+    bool IsBound(const AnimationClip& clip) const;
     std::size_t FloatCount() const noexcept { return _floatNames.size(); }
     const std::string& FloatName(std::size_t index) const { return _floatNames[index]; }
     int FloatIndex(std::string_view name) const;

@@ -1,5 +1,6 @@
 #include "game/network/base_game_network_manager.h"
 
+#include "engine/animation/animation_graph.h"
 #include "engine/base/time.h"
 #include "engine/net/network_identity.h"
 #include "engine/physics/physics.h"
@@ -97,6 +98,8 @@ void BaseGameNetworkManager::ForEachEnabledGameEntity(const Call& call)
 
 void BaseGameNetworkManager::UpdateGameEntities()
 {
+    // A server's character graphs hand their poses to the worker threads; the walk's end writes those still waiting.
+    const Engine::AnimationGraph::SharingScope sharing(IsServer());
     ForEachEnabledGameEntity([](BaseGameEntity& entity) { entity.DoUpdate(); });
 }
 

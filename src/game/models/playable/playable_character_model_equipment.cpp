@@ -33,6 +33,9 @@ Engine::Task<> PlayableCharacterModel::SetEquipItems(std::vector<CharacterItem> 
                                                      std::vector<EquipWeapons> selectableWeaponSets,
                                                      uint8_t equipWeaponSet, bool isWeaponsSheathed)
 {
+    // Items go onto the bones as the last evaluation posed them.
+    if (Graph)
+        Graph->FinishPending();
     auto newSet = std::make_shared<EquipWeapons>();
     if (!selectableWeaponSets.empty() && !isWeaponsSheathed) {
         if (equipWeaponSet >= selectableWeaponSets.size())

@@ -21,14 +21,14 @@ void PlayableGraphLODUpdater::Update(float deltaTime)
             if (distance < it->distance)
                 continue;
             if (it->framesPerSecond > 0 && _accumulateDeltaTime >= 1.0f / it->framesPerSecond) {
-                Graph->Evaluate(_accumulateDeltaTime);
+                Graph->EvaluateShared(_accumulateDeltaTime);
                 NewFramePlayed = true;
                 _accumulateDeltaTime = 0;
             }
             return;
         }
     }
-    Graph->Evaluate(deltaTime);
+    Graph->EvaluateShared(deltaTime);
     NewFramePlayed = true;
     _accumulateDeltaTime = 0;
 }
