@@ -361,16 +361,34 @@ void PhysicsScene::SyncTransforms()
     _moved.ClearObjectChanges();
     constexpr std::size_t transformsAhead = 8;
     constexpr std::size_t slotsAhead = 4;
+    constexpr std::size_t recordsAhead = 2;
+    constexpr std::size_t objectsAhead = 1;
     const std::vector<Transform*>& listed = _moved.Listed();
+    const auto ahead = [&](std::size_t at) -> const Watched* {
+        return at < listed.size() && listed[at] != nullptr ? &_watched[Detail::MovedList::SlotOf(*listed[at])]
+                                                           : nullptr;
+    };
     for (std::size_t i = 0; i < listed.size(); ++i) {
         if (i + transformsAhead < listed.size() && listed[i + transformsAhead] != nullptr)
             Detail::MovedList::Prefetch(*listed[i + transformsAhead]);
-        if (i + slotsAhead < listed.size() && listed[i + slotsAhead] != nullptr) {
-            const Watched& ahead = _watched[Detail::MovedList::SlotOf(*listed[i + slotsAhead])];
-            if (ahead.collider != nullptr)
-                __builtin_prefetch(ahead.collider);
-            if (ahead.body != nullptr)
-                __builtin_prefetch(ahead.body);
+        if (const Watched* watched = ahead(i + slotsAhead)) {
+            if (watched->collider != nullptr)
+                __builtin_prefetch(watched->collider);
+            if (watched->body != nullptr)
+                __builtin_prefetch(watched->body);
+        }
+        // A carried collider's pose goes through its body; only the others are placed themselves.
+        if (const Watched* watched = ahead(i + recordsAhead)) {
+            if (watched->body != nullptr)
+                PhysicsWorld::PrefetchRecord(watched->body->_handle);
+            if (watched->collider != nullptr && !watched->collider->_carried)
+                PhysicsWorld::PrefetchRecord(watched->collider->_handle);
+        }
+        if (const Watched* watched = ahead(i + objectsAhead)) {
+            if (watched->body != nullptr)
+                PhysicsWorld::PrefetchObject(watched->body->_handle);
+            if (watched->collider != nullptr && !watched->collider->_carried)
+                PhysicsWorld::PrefetchObject(watched->collider->_handle);
         }
         Transform* transform = listed[i];
         if (transform == nullptr)
