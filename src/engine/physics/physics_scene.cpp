@@ -377,17 +377,24 @@ void PhysicsScene::SyncTransforms()
             if (watched->body != nullptr)
                 __builtin_prefetch(watched->body);
         }
-        // A carried collider's pose goes through its body; only the others are placed themselves.
+        // A carried collider's pose goes through its body; only the others are placed themselves. The handles hold
+        // only while the ids are set.
+        const auto placedBody = [](const Watched& watched) {
+            return watched.body != nullptr && watched.body->_id != 0;
+        };
+        const auto placedCollider = [](const Watched& watched) {
+            return watched.collider != nullptr && watched.collider->_id != 0 && !watched.collider->_carried;
+        };
         if (const Watched* watched = ahead(i + recordsAhead)) {
-            if (watched->body != nullptr)
+            if (placedBody(*watched))
                 PhysicsWorld::PrefetchRecord(watched->body->_handle);
-            if (watched->collider != nullptr && !watched->collider->_carried)
+            if (placedCollider(*watched))
                 PhysicsWorld::PrefetchRecord(watched->collider->_handle);
         }
         if (const Watched* watched = ahead(i + objectsAhead)) {
-            if (watched->body != nullptr)
+            if (placedBody(*watched))
                 PhysicsWorld::PrefetchObject(watched->body->_handle);
-            if (watched->collider != nullptr && !watched->collider->_carried)
+            if (placedCollider(*watched))
                 PhysicsWorld::PrefetchObject(watched->collider->_handle);
         }
         Transform* transform = listed[i];
