@@ -63,6 +63,7 @@ private:
     std::size_t _componentCount = 0;
     std::uint64_t _contactKnowledge = 0;  ///< What was known of the classes' contact callbacks when last decided.
     int _layer = 0;                       ///< Seen on the object when listening was last decided.
+    std::uint64_t _joinedAs = 0;          ///< Its place in its physics scene's joining order.
     /// Set while the world answered that a body carries the collider, at `_carriedScale`: its poses then reach the
     /// world through the body. The body clears it as it leaves.
     bool _carried = false;

@@ -18,6 +18,8 @@
 #include "engine/scene/scene_services.h"
 #include "engine/scene/transform.h"
 
+#include <algorithm>
+
 namespace Engine {
 
 namespace physics_scene {
@@ -212,6 +214,7 @@ void Leave(T*& first, std::vector<T*>& more, T& item)
 void PhysicsScene::Add(Collider& collider)
 {
     PhysicsSceneBase::Add(collider);
+    collider._joinedAs = ++_joins;
     Watched& watched = WatchedOf(collider.GetTransform());
     physics_scene::Join(watched.collider, watched.moreColliders, collider);
 }
@@ -321,30 +324,78 @@ void PhysicsScene::Sync(Watched& watched, Transform& transform)
     transform.SetHasChanged(false);
 }
 
+void PhysicsScene::RefreshChanged(std::uint64_t knowledge)
+{
+    _refreshing.clear();
+    const auto gather = [&](const Watched& watched) {
+        if (watched.collider != nullptr)
+            _refreshing.push_back(watched.collider);
+        _refreshing.insert(_refreshing.end(), watched.moreColliders.begin(), watched.moreColliders.end());
+    };
+    for (std::uint32_t slot : _moved.ObjectChanges())
+        gather(_watched[slot]);
+    // Another scene's list notes the changes of these.
+    for (std::uint32_t slot : _unlisted)
+        gather(_watched[slot]);
+    if (_refreshing.empty())
+        return;
+    std::sort(_refreshing.begin(), _refreshing.end(),
+              [](const Collider* a, const Collider* b) { return a->_joinedAs < b->_joinedAs; });
+    for (Collider* collider : _refreshing)
+        RefreshFlags(*collider, knowledge);
+}
+
 // The list's transforms lie apart in memory, each leading to its slot and that to its components: the lines of the
 // ones a few places ahead are fetched while the present one is synced.
 void PhysicsScene::SyncTransforms()
 {
     // Colliders and bodies that joined since the last walk took their pose, layer and listening as they joined.
     const std::uint64_t knowledge = Detail::ComponentClass::ContactKnowledge();
-    if (!_walked || _seenObjects != Detail::SceneChanges::objects || _seenKnowledge != knowledge) {
+    if (!_walked || _seenKnowledge != knowledge) {
         _walked = true;
-        _seenObjects = Detail::SceneChanges::objects;
         _seenKnowledge = knowledge;
         _colliders.ForEach([&](Collider& collider) { RefreshFlags(collider, knowledge); });
+    } else {
+        RefreshChanged(knowledge);
     }
+    _moved.ClearObjectChanges();
     constexpr std::size_t transformsAhead = 8;
     constexpr std::size_t slotsAhead = 4;
+    constexpr std::size_t recordsAhead = 2;
+    constexpr std::size_t objectsAhead = 1;
     const std::vector<Transform*>& listed = _moved.Listed();
+    const auto ahead = [&](std::size_t at) -> const Watched* {
+        return at < listed.size() && listed[at] != nullptr ? &_watched[Detail::MovedList::SlotOf(*listed[at])]
+                                                           : nullptr;
+    };
     for (std::size_t i = 0; i < listed.size(); ++i) {
         if (i + transformsAhead < listed.size() && listed[i + transformsAhead] != nullptr)
             Detail::MovedList::Prefetch(*listed[i + transformsAhead]);
-        if (i + slotsAhead < listed.size() && listed[i + slotsAhead] != nullptr) {
-            const Watched& ahead = _watched[Detail::MovedList::SlotOf(*listed[i + slotsAhead])];
-            if (ahead.collider != nullptr)
-                __builtin_prefetch(ahead.collider);
-            if (ahead.body != nullptr)
-                __builtin_prefetch(ahead.body);
+        if (const Watched* watched = ahead(i + slotsAhead)) {
+            if (watched->collider != nullptr)
+                __builtin_prefetch(watched->collider);
+            if (watched->body != nullptr)
+                __builtin_prefetch(watched->body);
+        }
+        // A carried collider's pose goes through its body; only the others are placed themselves. The handles hold
+        // only while the ids are set.
+        const auto placedBody = [](const Watched& watched) {
+            return watched.body != nullptr && watched.body->_id != 0;
+        };
+        const auto placedCollider = [](const Watched& watched) {
+            return watched.collider != nullptr && watched.collider->_id != 0 && !watched.collider->_carried;
+        };
+        if (const Watched* watched = ahead(i + recordsAhead)) {
+            if (placedBody(*watched))
+                PhysicsWorld::PrefetchRecord(watched->body->_handle);
+            if (placedCollider(*watched))
+                PhysicsWorld::PrefetchRecord(watched->collider->_handle);
+        }
+        if (const Watched* watched = ahead(i + objectsAhead)) {
+            if (placedBody(*watched))
+                PhysicsWorld::PrefetchObject(watched->body->_handle);
+            if (placedCollider(*watched))
+                PhysicsWorld::PrefetchObject(watched->collider->_handle);
         }
         Transform* transform = listed[i];
         if (transform == nullptr)

@@ -63,6 +63,9 @@ private:
     std::uint32_t* FindUnlisted(const Transform& transform);
     void Forget(Transform& transform);
     void Sync(Watched& watched, Transform& transform);
+    /// Tells the world of the layer and component changes of the colliders whose objects changed since the last
+    /// sync, in the order they joined, as a walk of all colliders would.
+    void RefreshChanged(std::uint64_t knowledge);
 
     std::unique_ptr<Contacts> _contacts;
     std::vector<Watched> _watched;
@@ -73,11 +76,12 @@ private:
     std::vector<std::uint32_t> _unlisted;
     std::vector<std::uint32_t> _free;
     std::vector<std::uint32_t> _released;  ///< Since the last sync; still in the list, so not yet free.
-    /// The scenes' change count and the contact knowledge as the last sync began: while they stay the same, no
-    /// object has changed layer or components since.
-    std::uint32_t _seenObjects = 0;
+    /// The contact knowledge as the last sync began: while it stays the same, only the objects the moved list noted
+    /// (and those of the unlisted transforms) can have changed what the world was told.
     std::uint64_t _seenKnowledge = 0;
     bool _walked = false;
+    std::uint64_t _joins = 0;
+    std::vector<Collider*> _refreshing;  ///< Scratch of RefreshChanged.
 };
 
 }  // namespace Engine

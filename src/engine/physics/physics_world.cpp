@@ -880,6 +880,41 @@ PhysicsWorld::BodyHandle PhysicsWorld::BodyHandleOf(BodyId id) const
     return {_impl->FindBody(id)};
 }
 
+namespace physics_world {
+template <class T>
+void PrefetchLines(const T* at, std::size_t bytes) noexcept
+{
+    if (at == nullptr)
+        return;
+    const char* start = reinterpret_cast<const char*>(at);
+    for (std::size_t line = 0; line < bytes; line += 64)
+        __builtin_prefetch(start + line);
+}
+}  // namespace physics_world
+
+void PhysicsWorld::PrefetchRecord(BodyHandle body) noexcept
+{
+    physics_world::PrefetchLines(body.rec, sizeof(PhysicsBodyRec));
+}
+
+void PhysicsWorld::PrefetchRecord(ColliderHandle collider) noexcept
+{
+    physics_world::PrefetchLines(collider.rec, sizeof(PhysicsColliderRec));
+}
+
+// The object's pose, flags and broadphase handle lie in its first lines.
+void PhysicsWorld::PrefetchObject(BodyHandle body) noexcept
+{
+    if (body.rec != nullptr)
+        physics_world::PrefetchLines(body.rec->body.get(), sizeof(btCollisionObject));
+}
+
+void PhysicsWorld::PrefetchObject(ColliderHandle collider) noexcept
+{
+    if (collider.rec != nullptr)
+        physics_world::PrefetchLines(collider.rec->object.get(), sizeof(btCollisionObject));
+}
+
 PhysicsWorld::PoseTaken PhysicsWorld::SetPose(ColliderId id, const Pose& pose)
 {
     return SetPose(ColliderHandle{_impl->Find(id)}, pose);

@@ -119,6 +119,12 @@ public:
     };
     ColliderHandle ColliderHandleOf(ColliderId id) const;
     BodyHandle BodyHandleOf(BodyId id) const;
+    /// Start fetching what placing a body or collider reads, for a walk that places many: first the record, then,
+    /// once that has arrived (an item or two later), the library's object behind it.
+    static void PrefetchRecord(BodyHandle body) noexcept;
+    static void PrefetchRecord(ColliderHandle collider) noexcept;
+    static void PrefetchObject(BodyHandle body) noexcept;
+    static void PrefetchObject(ColliderHandle collider) noexcept;
 
     /// What SetPose made of a pose.
     enum class PoseTaken : std::uint8_t {

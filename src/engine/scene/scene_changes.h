@@ -15,8 +15,6 @@ namespace Engine::Detail {
 struct SceneChanges {
     /// Some transform was marked moved (its world pose changed, or that of a parent).
     static inline std::uint32_t moves = 0;
-    /// Some object changed layer, or gained or lost a component.
-    static inline std::uint32_t objects = 0;
     /// Some transform that existed was put under another parent, or made a root. Objects made under a parent do not
     /// count: nothing held a reference to them before.
     static inline std::uint32_t parents = 0;
@@ -63,7 +61,8 @@ private:
 /// SetHasChanged(true)) and stays listed until the system takes it off, so that the system visits only what moved.
 /// A transform is watched by one list at a time. One unwatched or destroyed while listed leaves a null entry, so
 /// the list never reaches it. The owner hands a slot out once between two Clear() calls (the room reserved counts on
-/// it).
+/// it). Apart from the moves, the list notes the slots whose objects changed layer or gained or lost a component;
+/// the owner hands a slot out once between two ClearObjectChanges() calls too, since a noted slot is not nulled.
 class MovedList {
 public:
     MovedList() = default;
@@ -91,10 +90,19 @@ public:
     /// Room for listing `slots` slots, so that a move never allocates.
     void Reserve(std::size_t slots) { _listed.reserve(slots); }
 
+    /// Called by the scene as the transform's object changes layer, or gains or loses a component: the list that
+    /// watches the transform, if any, notes its slot.
+    static void NoteObjectChange(const Transform& transform);
+    /// Each slot once, in the order first noted since the last clear; one unwatched since stays in it.
+    const std::vector<std::uint32_t>& ObjectChanges() const noexcept { return _objectChanges; }
+    void ClearObjectChanges() noexcept;
+
 private:
     friend class Engine::Transform;
 
     std::vector<Transform*> _listed;
+    std::vector<std::uint32_t> _objectChanges;
+    std::vector<bool> _objectChangeNoted;  ///< By slot.
     /// By slot, the transform watched under it; null for a slot not in use.
     std::vector<Transform*> _watching;
 };

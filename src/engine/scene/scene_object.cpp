@@ -54,7 +54,7 @@ void SceneObject::SetLayer(int layer)
         return;
     }
     if (layer != _layer)
-        ++Detail::SceneChanges::objects;
+        Detail::MovedList::NoteObjectChange(*_transform);
     _layer = layer;
 }
 
@@ -158,7 +158,7 @@ Component& SceneObject::Attach(Component& component, bool runRequired)
     component._transform = _transform;
     component._class = &Detail::ComponentClass::Of(component);
     _components.push_back(&component);
-    ++Detail::SceneChanges::objects;
+    Detail::MovedList::NoteObjectChange(*_transform);
     if (_destroying) {
         // Added to an object on its way out: it goes with it, unwoken.
         component._destroyed = true;

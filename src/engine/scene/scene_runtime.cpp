@@ -453,7 +453,7 @@ void SceneRuntime::DestroyComponent(Component& component)
         ComponentCallbacks::OnDestroy(component);
     if (component._owner != nullptr) {
         std::erase(component._owner->_components, &component);
-        ++SceneChanges::objects;
+        MovedList::NoteObjectChange(*component._owner->_transform);
     }
     component._owner = nullptr;
     component._transform = nullptr;

@@ -1,4 +1,5 @@
 #include "engine/physics/physics.h"
+#include "engine/physics/physics_scene.h"
 #include "engine/physics/trigger_layers.h"
 #include "engine/scene/scene_changes.h"
 #include "physics_fixture.h"
@@ -8,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace Engine::Testing {
@@ -285,6 +287,63 @@ TEST_F(StepSyncTest, WhatAFixedUpdateChangesBetweenTheStepsOfOneFrameCountsAtThe
         DestroyImmediate(box.Owner());
         DestroyImmediate(sphere.Owner());
     }
+}
+
+TEST_F(StepSyncTest, LayerAndListenerChangesOfManyObjectsReachTheWorldAsIfTheyHadBeenMadeSo)
+{
+    // A row of overlapping spheres, every other one a trigger on a kinematic body. Each round changes the layer or
+    // the listener of a few of them between two steps; the pairs the world then tracks must be those of the same
+    // row made afresh in that state.
+    constexpr int count = 12;
+    struct State {
+        int layer = 0;
+        bool listens = false;
+    };
+    std::vector<State> states(count);
+    std::vector<SceneObject*> row(count, nullptr);
+    const auto make = [&](int i) {
+        SceneObject& object = CreateObject("sphere " + std::to_string(i));
+        object.GetTransform().SetPosition(Vec3(0.6f * static_cast<float>(i), 0.0f, 0.0f));
+        object.SetLayer(states[i].layer);
+        // Listening before the collider joins, so that the row made afresh takes its state as it joins.
+        if (states[i].listens)
+            object.AddComponent<LayerFourCounter>();
+        object.AddComponent<SphereCollider>().SetIsTrigger(i % 2 == 0);
+        if (i % 2 == 0)
+            object.AddComponent<Rigidbody>().SetIsKinematic(true);
+        row[i] = &object;
+    };
+    const auto pairs = [&] { return PhysicsScene::Of(row[0]->GetScene()).World().OverlappingPairCount(); };
+    for (int i = 0; i < count; ++i)
+        make(i);
+    Frames(2, 0.02);
+    std::mt19937 random(11);
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE(round);
+        for (int change = 0; change < 3; ++change) {
+            const int i = static_cast<int>(random() % count);
+            if (random() % 2 == 0) {
+                states[i].layer = states[i].layer == 4 ? 0 : 4;
+                row[i]->SetLayer(states[i].layer);
+            } else if (states[i].listens) {
+                states[i].listens = false;
+                DestroyImmediate(*row[i]->GetComponent<LayerFourCounter>());
+            } else {
+                states[i].listens = true;
+                row[i]->AddComponent<LayerFourCounter>();
+            }
+        }
+        Frames(2, 0.02);
+        const std::size_t changed = pairs();
+        for (SceneObject* object : row)
+            DestroyImmediate(*object);
+        for (int i = 0; i < count; ++i)
+            make(i);
+        Frames(2, 0.02);
+        EXPECT_EQ(changed, pairs());
+    }
+    for (SceneObject* object : row)
+        DestroyImmediate(*object);
 }
 
 TEST_F(StepSyncTest, APairBeginsAndEndsWhenWhatStandsStillChangesLayerArrivesOrLeaves)
