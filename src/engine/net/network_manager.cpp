@@ -453,6 +453,24 @@ void NetworkManager::Update()
     auto& s = *_state;
     s.retiredServers.clear();
     s.retiredClients.clear();
+    try {
+        UpdateHoldingSends();
+    } catch (...) {
+        // What was queued before the throw still goes out, or a handler that throws every frame would silence the
+        // host towards every remote peer.
+        if (s.server)
+            s.server->SendQueued();
+        throw;
+    }
+    // What the updates answered and passed on goes out now, not after the rest of the frame: the answers of both
+    // updates, the states and what the rest of the last frame queued, so that each peer gets them in one datagram.
+    if (s.server)
+        s.server->SendQueued();
+}
+
+void NetworkManager::UpdateHoldingSends()
+{
+    auto& s = *_state;
     if (s.server)
         s.server->UpdateHoldingSends();
     if (s.client)
@@ -475,10 +493,6 @@ void NetworkManager::Update()
         s.server->UpdateHoldingSends();
     if (s.client)
         s.client->Update();
-    // What the updates answered and passed on goes out now, not after the rest of the frame: the answers of both
-    // updates, the states and what the rest of the last frame queued, so that each peer gets them in one datagram.
-    if (s.server)
-        s.server->SendQueued();
 }
 
 void NetworkManager::OnServerUpdate()

@@ -282,6 +282,8 @@ private:
     static std::uint32_t ResponseKey(std::uint16_t id) { return 0x20000u | id; }
     void BindServer(std::uint32_t key, std::function<void(NetEndpoint&)> bind);
     void BindClient(std::uint32_t key, std::function<void(NetEndpoint&)> bind);
+    /// The frame's polls and ticks, which leave the server's traffic in its batches for Update to hand over.
+    void UpdateHoldingSends();
     bool StartServerOn(std::shared_ptr<Transport> transport);
     /// Loads the online scene, then the scenes its file names beside it (additive, each with its own events), so that
     /// every peer has the whole place before the scene's objects spawn.

@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <stdexcept>
 #include <thread>
 
 namespace Engine::Testing::network_objects_test {
@@ -339,6 +340,40 @@ TEST_F(NetworkObjectsTest, CallsGoEachWayAndCommandsOnlyFromTheOwner)
     EXPECT_EQ(mine->ownerFlags, (std::vector<bool>{true, false}));
     EXPECT_TRUE(theirs->Call(&Crate::Push, 9));
     ASSERT_TRUE(StepUntil([&] { return crate->pushes.size() == 2; }));
+}
+
+// A server tick that throws every frame is logged, and what the frame queued still reaches the remote peers.
+class ThrowingTickManager : public LocalManager {
+public:
+    bool throwInTick = false;
+
+protected:
+    void OnServerUpdate() override
+    {
+        LocalManager::OnServerUpdate();
+        if (throwInTick)
+            throw std::runtime_error("the tick broke");
+    }
+};
+
+TEST_F(NetworkObjectsTest, AServerTickThatThrowsStillSendsWhatTheFrameQueued)
+{
+    ExpectLoggedError("the tick broke");
+    server->StopServer();
+    auto& throwing = CreateObject("throwing server").AddComponent<ThrowingTickManager>();
+    throwing.networkPort = 4242;
+    throwing.RegisterSpawnable(*crateTemplate);
+    ASSERT_TRUE(throwing.StartServer());
+    server = &throwing;
+    LocalManager* client = Join();
+    Ref<Crate> crate = SpawnCrate({0, 0, 0}, server->ConnectionIds()[0]);
+    ObjectId id = crate->GetObjectId();
+    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(CrateOf(*client, id)); }));
+
+    throwing.throwInTick = true;
+    ASSERT_TRUE(crate->Call(&Crate::Notify, std::string("still here")));
+    ASSERT_TRUE(StepUntil([&] { return CrateOf(*client, id)->notes.size() == 1; }, 30));
+    EXPECT_EQ(CrateOf(*client, id)->notes, std::vector<std::string>{"still here"});
 }
 
 TEST_F(NetworkObjectsTest, NetworkDestroyNowLaterAndWhenTheOwnerLeaves)
