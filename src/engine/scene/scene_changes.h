@@ -33,13 +33,16 @@ public:
     MoveRecord& operator=(const MoveRecord&) = delete;
     ~MoveRecord() { Clear(); }
 
-    /// While it lives, the moves of the calling thread go to `record`. Scopes do not nest.
+    /// While it lives, the moves of the calling thread go to `record`; at its end they go where they went before.
     class Scope {
     public:
         explicit Scope(MoveRecord& record) noexcept;
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
         ~Scope();
+
+    private:
+        MoveRecord* _previous;
     };
 
     /// Counts the moves and lists the recorded transforms on their watchers' lists, in order; leaves it empty.

@@ -668,14 +668,11 @@ void MovedList::TakeOff(Transform& transform) noexcept
     transform._movedAt = 0;
 }
 
-MoveRecord::Scope::Scope(MoveRecord& record) noexcept
-{
-    transform::recording = &record;
-}
+MoveRecord::Scope::Scope(MoveRecord& record) noexcept : _previous(std::exchange(transform::recording, &record)) {}
 
 MoveRecord::Scope::~Scope()
 {
-    transform::recording = nullptr;
+    transform::recording = _previous;
 }
 
 void MoveRecord::Apply() noexcept

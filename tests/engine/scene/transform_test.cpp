@@ -544,6 +544,42 @@ TEST_F(TransformTest, MovesMadeWhileRecordingReachTheListAndTheCountOnlyWhenAppl
     EXPECT_EQ(list.Listed(), (std::vector<Transform*>{a.links[1], a.links[2]}));
 }
 
+// An inner record takes the moves only while it lives: after it the outer one records again, and after that the
+// moves count and list at once.
+TEST_F(TransformTest, ARecordWithinAnotherGivesTheMovesBackToTheOuterOneAtItsEnd)
+{
+    Detail::MovedList list;
+    list.Reserve(8);
+    std::uint32_t slot = 0;
+    const std::vector<WatchedChain> chains{MakeWatchedChain("a", 2, list, slot), MakeWatchedChain("b", 2, list, slot)};
+    const WatchedChain& a = chains[0];
+    const WatchedChain& b = chains[1];
+    Settle(list, chains);
+    Detail::MoveRecord outer;
+    Detail::MoveRecord inner;
+    const std::uint32_t moves = Detail::SceneChanges::moves;
+    {
+        Detail::MoveRecord::Scope outerScope(outer);
+        {
+            Detail::MoveRecord::Scope innerScope(inner);
+            b.links[1]->SetLocalPosition({1, 0, 0});
+        }
+        a.links[1]->SetLocalPosition({2, 0, 0});
+        EXPECT_EQ(Detail::SceneChanges::moves, moves) << "the outer record's move counted at once";
+        EXPECT_TRUE(list.Listed().empty());
+    }
+    EXPECT_FALSE(outer.Empty());
+    EXPECT_FALSE(inner.Empty());
+    outer.Apply();
+    inner.Apply();
+    EXPECT_EQ(list.Listed(), (std::vector<Transform*>{a.links[1], b.links[1]}));
+    const std::uint32_t applied = Detail::SceneChanges::moves;
+    Settle(list, chains);
+    a.links[0]->SetLocalPosition({3, 0, 0});  // no record left: counted and listed now
+    EXPECT_GT(Detail::SceneChanges::moves, applied);
+    EXPECT_FALSE(list.Listed().empty());
+}
+
 // Each thread moves a chain of its own and records; applied in the chains' order, the list, the count and the
 // poses are those of the same moves made one chain after another on this thread.
 TEST_F(TransformTest, ChainsMovedOnThePoolsThreadsAndAppliedInOrderMatchTheMovesMadeInTurn)

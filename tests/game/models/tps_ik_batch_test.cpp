@@ -2,6 +2,7 @@
 #include "game/data/items/equipment_types.h"
 #include "game/models/tps/tps_character_model.h"
 #include "game/models/tps/tps_state.h"
+#include "game/models/weapon/sway_n_bob.h"
 
 #include "engine/animation/aim_chain.h"
 #include "engine/animation/clip_library.h"
@@ -70,11 +71,20 @@ protected:
         std::size_t inPlace = 0;
     };
 
-    /// Steps `count` survivors through walking, turning, aiming, reloading and a weapon change; the survivor
-    /// `outsider` (if any) aims at a target of the scene's own, which its solve moves, and the survivor `toggled` (if
-    /// any) is switched off and on again now and then, which puts it last in the frame's late updates.
-    Outcome Run(std::size_t count, std::size_t minimum, std::size_t outsider, std::size_t toggled)
+    struct Setup {
+        std::size_t count;
+        std::size_t outsider;  ///< Aims at a target of the scene's own, which its solve moves.
+        std::size_t swayer;    ///< Sways and bobs that same target.
+        int outsideFrom;       ///< The frames in which they do so (from, until).
+        int outsideUntil;
+        std::size_t toggled;  ///< Switched off and on again now and then, which puts it last in the late updates.
+    };
+
+    /// Steps survivors through walking, turning, aiming, reloading and a weapon change; a survivor index at or past
+    /// the count names none.
+    Outcome Run(const Setup& setup, std::size_t minimum)
     {
+        const std::size_t count = setup.count;
         TpsIkBatch::SetMinimumCount(minimum);
         const Engine::SceneObject& prefab =
             Engine::SceneManager::LoadTemplateFile("templates/characters/survivor/survivor_tps_model.json");
@@ -85,10 +95,20 @@ protected:
                                                      glm::angleAxis(0.3f * at, glm::vec3(0, 1, 0))));
         }
         Engine::SceneObject& target = Engine::CreateObject("shared aim target");
-        if (outsider < count)
-            survivors[outsider]->GetComponent<TpsCharacterModel>()->aimIk->target = target.GetTransform();
+        const Engine::Ref<Engine::Transform> ownAimTarget =
+            setup.outsider < count ? survivors[setup.outsider]->GetComponent<TpsCharacterModel>()->aimIk->target
+                                   : Engine::Ref<Engine::Transform>();
         Outcome outcome;
         for (int frame = 0; frame < 40; ++frame) {
+            const bool outside = frame >= setup.outsideFrom && frame < setup.outsideUntil;
+            if (setup.outsider < count) {
+                survivors[setup.outsider]->GetComponent<TpsCharacterModel>()->aimIk->target =
+                    outside ? Engine::Ref<Engine::Transform>(target.GetTransform()) : ownAimTarget;
+            }
+            if (setup.swayer < count) {
+                survivors[setup.swayer]->GetComponent<TpsCharacterModel>()->swayNBob->targetTransform =
+                    outside ? Engine::Ref<Engine::Transform>(target.GetTransform()) : Engine::Ref<Engine::Transform>();
+            }
             for (std::size_t i = 0; i < count; ++i) {
                 TpsCharacterModel& model = *survivors[i]->GetComponent<TpsCharacterModel>();
                 Engine::Transform& root = survivors[i]->GetTransform();
@@ -99,9 +119,9 @@ protected:
                 model.isReloading = frame >= 20 && frame < 28 && i % 3 == 0;
                 model.isWeaponChanging = frame >= 30 && frame < 33 && i % 5 == 1;
             }
-            if (toggled < count && frame % 9 == 4) {
-                survivors[toggled]->SetActive(false);
-                survivors[toggled]->SetActive(true);
+            if (setup.toggled < count && frame % 9 == 4) {
+                survivors[setup.toggled]->SetActive(false);
+                survivors[setup.toggled]->SetActive(true);
             }
             const std::uint32_t moves = Engine::Detail::SceneChanges::moves;
             StepFrame();
@@ -140,21 +160,22 @@ TEST_F(TpsIkBatchTest, BatchedSolvesPoseEveryBoneToTheBitAsTheSolvesOneByOne)
 {
     struct Case {
         const char* what;
-        std::size_t count;
-        std::size_t outsider;
-        std::size_t toggled;
-        std::size_t inPlace;  ///< Solved on the main thread in the batch's order.
+        Setup setup;
+        std::size_t onThreads;  ///< The most solved on the pool in a frame.
+        std::size_t inPlace;    ///< The most left to their own late updates in a frame that has a batch's models.
     };
     const std::vector<Case> cases{
-        {"each skeleton alone", 40, 40, 40, 0},
-        {"one aims at a target outside its object", 40, 7, 40, 1},
-        {"one is switched off and on again", 40, 40, 3, 0},
+        {"each skeleton alone", {40, 40, 40, 0, 0, 40}, 40, 0},
+        {"one aims at a target outside its object throughout", {40, 7, 40, 0, 40, 40}, 0, 40},
+        {"one in the middle aims outside for a while", {40, 20, 40, 12, 25, 40}, 40, 40},
+        {"one sways a target outside its object for a while", {40, 40, 20, 12, 25, 40}, 40, 40},
+        {"one is switched off and on again", {40, 40, 40, 0, 0, 3}, 40, 0},
     };
     for (const Case& c : cases) {
-        const Outcome serial = Run(c.count, std::numeric_limits<std::size_t>::max(), c.outsider, c.toggled);
+        const Outcome serial = Run(c.setup, std::numeric_limits<std::size_t>::max());
         EXPECT_EQ(serial.onThreads, 0u) << c.what;
-        const Outcome batched = Run(c.count, 8, c.outsider, c.toggled);
-        EXPECT_EQ(batched.onThreads, c.count - c.inPlace) << c.what;
+        const Outcome batched = Run(c.setup, 8);
+        EXPECT_EQ(batched.onThreads, c.onThreads) << c.what;
         EXPECT_EQ(batched.inPlace, c.inPlace) << c.what;
         ASSERT_FALSE(serial.poses.empty());
         const std::size_t differs = FirstDifference(serial.poses, batched.poses);
@@ -167,7 +188,7 @@ TEST_F(TpsIkBatchTest, BatchedSolvesPoseEveryBoneToTheBitAsTheSolvesOneByOne)
 TEST_F(TpsIkBatchTest, OffAServerEveryModelIsSolvedAtItsOwnLateUpdate)
 {
     Engine::Platform::SetKind(Engine::PlatformKind::Desktop);
-    const Outcome outcome = Run(40, 8, 40, 40);
+    const Outcome outcome = Run({40, 40, 40, 0, 0, 40}, 8);
     EXPECT_EQ(outcome.onThreads, 0u);
     EXPECT_EQ(outcome.inPlace, 0u);
 }

@@ -3,6 +3,9 @@
 #include "game/models/equipment/base_equipment_entity.h"
 #include "game/models/tps/tps_character_model.h"
 #include "game/models/weapon/recoil.h"
+#include "game/models/weapon/sway_n_bob.h"
+
+#include "game/entities/base_game_entity.h"
 
 #include "engine/animation/aim_chain.h"
 #include "engine/animation/hand_reach.h"
@@ -61,10 +64,12 @@ void AddKey(std::vector<const void*>& key, const void* pointer)
     key.push_back(pointer);
 }
 
+/// By the object's id, which no later object reuses (an address may be), and 0 once it is gone.
 template <class T>
 void AddKey(std::vector<const void*>& key, const Engine::Ref<T>& ref)
 {
-    key.push_back(ref.Get());
+    const std::int64_t id = ref.Get() != nullptr ? ref.InstanceId() : 0;
+    key.push_back(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(id)));
 }
 
 }  // namespace tps_ik_batch
@@ -73,8 +78,14 @@ bool TpsIkBatch::Arrive(TpsCharacterModel& model)
 {
     tps_ik_batch::State& state = tps_ik_batch::Get();
     const std::int64_t frame = Engine::Time::FrameCount();
-    if (frame != state.frame)
-        Solve(frame);
+    if (frame != state.frame) {
+        // A fault before the models are marked leaves every one of them to its own late update, this one included.
+        try {
+            Solve(frame);
+        } catch (...) {
+            Engine::Log::Exception(&model, "LateUpdate");
+        }
+    }
     if (model._ikCalledFrame != frame) {
         model._ikCalledFrame = frame;
         state.calling.emplace_back(model);
@@ -155,8 +166,6 @@ void TpsIkBatch::Solve(std::int64_t frame)
         if (roles[i] == static_cast<unsigned char>(Role::Parallel))
             roles[i] = static_cast<unsigned char>(Role::Main);
     };
-    std::vector<std::size_t>& parallel = state.parallel;
-    parallel.clear();
     for (std::size_t i = 0; i < models.size(); ++i) {
         const Engine::Transform& top = *state.tops[i].first;
         for (const Engine::Transform* at = top.Parent(); at != nullptr; at = at->Parent()) {
@@ -166,15 +175,36 @@ void TpsIkBatch::Solve(std::int64_t frame)
             }
         }
     }
-    // The first read of each solve composes the model's parents, which other models may share (a map's root): they
-    // are composed here, as that read would have, so that the threads only read them.
-    for (std::size_t i = 0; i < models.size(); ++i) {
-        if (roles[i] == static_cast<unsigned char>(Role::Nothing))
-            continue;
-        (void)models[i]->GetTransform().LocalToWorldMatrix();
+    std::vector<std::size_t>& parallel = state.parallel;
+    parallel.clear();
+    for (std::size_t i = 0; i < models.size(); ++i)
         if (roles[i] == static_cast<unsigned char>(Role::Parallel))
             parallel.push_back(i);
+    // Only reads: what each model's check finds decides whether its solve may run on the pool. A fault there is left
+    // to the solve at the model's own late update, which meets it again and logs it.
+    auto check = [&](std::size_t index) {
+        const std::size_t i = parallel[index];
+        bool onThreads = false;
+        try {
+            onThreads = OnThreads(*models[i]);
+        } catch (...) {}
+        if (!onThreads)
+            roles[i] = static_cast<unsigned char>(Role::Main);
+    };
+    Engine::WorkerPool::ParallelFor(parallel.size(), check);
+    // A model that must be solved on this thread may share transforms with one after it, or with its parents: the
+    // whole frame is then solved model by model, each at its own late update, as without the batch. It is the rare
+    // case.
+    if (std::any_of(roles.begin(), roles.end(),
+                    [](unsigned char role) { return role == static_cast<unsigned char>(Role::Main); })) {
+        state.inPlace = models.size();
+        return;
     }
+
+    // The first read of each solve composes the model's parents, which other models may share (a map's root): they
+    // are composed here, as that read would have, so that the threads only read them.
+    for (const std::size_t i : parallel)
+        (void)models[i]->GetTransform().LocalToWorldMatrix();
     while (state.records.size() < parallel.size())
         state.records.push_back(std::make_unique<Engine::Detail::MoveRecord>());
     state.errors.assign(parallel.size(), nullptr);
@@ -182,18 +212,7 @@ void TpsIkBatch::Solve(std::int64_t frame)
     // Looked for once: it is the same for every model, and the search notes the camera it found in the renderer.
     const Engine::Ref<Engine::Camera> camera = Engine::Camera::Main();
     auto job = [&](std::size_t index) {
-        const std::size_t i = parallel[index];
-        TpsCharacterModel& model = *models[i];
-        // Only reads: what it finds decides whether the solve may run here. A fault there is left to the solve on
-        // the main thread, which meets it again and logs it.
-        bool onThreads = false;
-        try {
-            onThreads = OnThreads(model);
-        } catch (...) {}
-        if (!onThreads) {
-            roles[i] = static_cast<unsigned char>(Role::Main);
-            return;
-        }
+        TpsCharacterModel& model = *models[parallel[index]];
         Engine::Detail::MoveRecord::Scope scope(*state.records[index]);
         try {
             model.UpdateIk(&camera);
@@ -218,14 +237,6 @@ void TpsIkBatch::Solve(std::int64_t frame)
                 ++next;
                 break;
             case Role::Main:
-                if (next < parallel.size() && parallel[next] == i)
-                    ++next;
-                ++state.inPlace;
-                try {
-                    model.UpdateIk(&camera);
-                } catch (...) {
-                    Engine::Log::Exception(&model, "LateUpdate");
-                }
                 break;
         }
     }
@@ -234,7 +245,15 @@ void TpsIkBatch::Solve(std::int64_t frame)
 bool TpsIkBatch::OnThreads(TpsCharacterModel& model)
 {
     // Without settings the solve makes a settings asset, and the first solve puts the preparer under the model.
-    return model.settings && model._bonePreparer->Parent() == &model.GetTransform() && StaysInside(model);
+    if (!model.settings || model._bonePreparer->Parent() != &model.GetTransform())
+        return false;
+    // The look of the owner's own character follows the camera, which lies outside every model.
+    if (model.setLookPositionToCameraCenter) {
+        const Engine::Ref<BaseGameEntity> entity = model.Entity();
+        if (entity && entity->IsOwnerClient())
+            return false;
+    }
+    return StaysInside(model);
 }
 
 // Every transform the solve moves or reads must lie below the model's object, so that no other thread reaches it.
@@ -282,6 +301,9 @@ bool TpsIkBatch::StaysInside(TpsCharacterModel& model)
     AddKey(key, model.recoil);
     if (model.recoil)
         AddKey(key, model.recoil->targetTransform);
+    AddKey(key, model.swayNBob);
+    if (model.swayNBob)
+        AddKey(key, model.swayNBob->targetTransform);
     if (key == model._ikInsideKey)
         return model._ikInside;
 
@@ -317,6 +339,8 @@ bool TpsIkBatch::StaysInside(TpsCharacterModel& model)
     }
     if (result && model.recoil)
         result = inside(model.recoil->targetTransform.Get());
+    if (result && model.swayNBob)
+        result = inside(model.swayNBob->targetTransform.Get());
     model._ikInsideKey = key;
     model._ikInside = result;
     return result;

@@ -11,11 +11,14 @@ class TpsCharacterModel;
 /// update solves every model that was solved in the frame before and is still enabled, in that order (the order of
 /// the update list): each on a thread of its own skeleton, recording its moves, which are then handed over in that
 /// order, so that the poses, the move counts and the physics' moved lists come out as the one-by-one solves leave
-/// them. A model whose solve reaches outside its own object, or that sits below another model, is solved on the
-/// main thread in its place; a model new this frame is solved at its own late update. Clients, and frames with fewer
-/// models than the minimum, solve every model at its own late update.
-/// Pitfall: what other late updates run between two models sees both solved already; on a server nothing there reads
-/// the players' skeletons (the appearance parts copy them only where they are drawn).
+/// them. If any model's solve would reach outside its own object (the owner's own character, whose look follows the
+/// camera, among them), or a model sits below another one, every model of the frame is solved at its own late
+/// update; so is a model new this frame. Clients, and frames with fewer models than the minimum, solve every model at
+/// its own late update.
+/// Pitfall: a late update that runs between the first model and a later one sees that later model solved already.
+/// On a server the equipment's bone copy is one: when an equipment model's late update comes before its character's
+/// model's (that model's component enabled again after the equipping), it copies the bones after the IK where one by
+/// one it would copy them before it.
 class TpsIkBatch {
 public:
     /// From a model's late update: true when this frame's batch has solved it already.
@@ -23,8 +26,8 @@ public:
     /// The fewest models worth a batch (32); a test sets it to compare both ways.
     static void SetMinimumCount(std::size_t count);
     static std::size_t MinimumCount();
-    /// How many models the last batch solved on the pool's threads and how many on the main thread in their places
-    /// (both 0 for a frame without a batch).
+    /// How many models the last batch solved on the pool's threads, and how many it left to their own late updates
+    /// because one of them could not be solved there (both 0 for a frame without a batch).
     static std::size_t SolvedOnThreads();
     static std::size_t SolvedInPlace();
 
@@ -32,7 +35,7 @@ private:
     enum class Role : unsigned char { Nothing, Parallel, Main };
 
     static void Solve(std::int64_t frame);
-    /// Read on a pool thread: whether the model's solve may run there.
+    /// Read on a pool thread, only reading the scene: whether the model's solve may run there.
     static bool OnThreads(TpsCharacterModel& model);
     static bool StaysInside(TpsCharacterModel& model);
 };
