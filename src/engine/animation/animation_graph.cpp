@@ -1065,18 +1065,30 @@ void AnimationGraph::FinishShared()
             if (const Pending& ahead = *batch.pendings[i + 2]; ahead.count > 0)
                 ahead.poses[0].binder->Prefetch();
     };
+    // Whatever happens to one write, the threads are let go and the batch is emptied: a pool left held would run
+    // every later batch of the process on this thread alone.
+    struct Release {
+        animation_graph::Batch& batch;
+        ~Release()
+        {
+            if (batch.streaming)
+                WorkerPool::EndLoops();
+            batch.streaming = false;
+            batch.queue.clear();
+            batch.pendings.clear();
+        }
+    } release{batch};
     for (std::size_t i = 0; i < count; ++i) {
         fetchAhead(i);
         AnimationGraph* graph = batch.queue[i].Get();
         if (graph == nullptr || !graph->_waiting || graph->_pending->slot != i)
             continue;
-        graph->WritePending();
+        try {
+            graph->WritePending();
+        } catch (...) {
+            Log::Exception(graph, "writing a graph's pose");
+        }
     }
-    if (batch.streaming)
-        WorkerPool::EndLoops();
-    batch.streaming = false;
-    batch.queue.clear();
-    batch.pendings.clear();
 }
 
 AnimationGraph::SharingScope::SharingScope(bool share) : _open(share)

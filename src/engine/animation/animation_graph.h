@@ -123,7 +123,8 @@ public:
 /// last pose until then, so a caller that reads them in between calls FinishPending first.
 class AnimationGraph final : public Object {
 public:
-    /// While one lives, the graphs' shared evaluations may be put off; its end writes every pose still waiting.
+    /// While one lives, the graphs' shared evaluations may be put off; the end of the outermost one writes every pose
+    /// still waiting.
     /// `share` false opens nothing (a scope that only some callers want).
     class SharingScope {
     public:
