@@ -105,13 +105,8 @@ struct Batch {
     /// Beside each queued graph, what its write reads first, so that the end's writes fetch it a few graphs ahead.
     std::vector<AnimationGraph::Pending*> pendings;
     bool streaming = false;  ///< The worker threads run ComposeStream.
-    /// Handed out in order; its size stays put while the threads read it. Poses beyond it wait for the main thread.
-    std::vector<AnimationGraph*> handedOut;
-    std::atomic<std::size_t> published{0};
-    std::atomic<std::size_t> next{0};
-    std::atomic<bool> closed{false};
-    std::atomic<std::uint32_t> signal{0};  ///< Bumped to wake the threads waiting for more.
-    std::atomic<int> sleepers{0};          ///< Threads asleep on `signal`.
+    /// Handed out in order. Poses beyond its room wait for the main thread.
+    WorkerPool::HandOut<AnimationGraph> handedOut;
 };
 
 Batch& TheBatch()
@@ -124,9 +119,7 @@ void StopStream(Batch& batch)
 {
     if (!batch.streaming)
         return;
-    batch.closed.store(true, std::memory_order_release);
-    batch.signal.fetch_add(1, std::memory_order_release);
-    batch.signal.notify_all();
+    batch.handedOut.Close();
 }
 
 // A graph left waiting composes its pose on the main thread when next touched.
@@ -897,54 +890,22 @@ bool AnimationGraph::Defer()
     pending.claim.store(0, std::memory_order_release);
     if (batch.queue.size() == animation_graph::streamFrom) {
         // Enough for the threads: they start on those put off so far while the main thread goes on with the others.
-        batch.handedOut.assign(std::max<std::size_t>(64, batch.sharedPeak + batch.sharedPeak / 2), nullptr);
-        std::size_t published = 0;
+        batch.handedOut.Open(std::max<std::size_t>(64, batch.sharedPeak + batch.sharedPeak / 2));
         for (const Ref<AnimationGraph>& queued : batch.queue)
             if (AnimationGraph* graph = queued.Get(); graph != nullptr && graph->_waiting)
-                batch.handedOut[published++] = graph;
-        batch.published.store(published, std::memory_order_relaxed);
-        batch.next.store(0, std::memory_order_relaxed);
-        batch.closed.store(false, std::memory_order_relaxed);
+                batch.handedOut.Publish(graph);
         batch.streaming = WorkerPool::BeginLoops(&AnimationGraph::ComposeStream, &batch);
         return true;
     }
-    const std::size_t at = batch.published.load(std::memory_order_relaxed);
-    if (!batch.streaming || at >= batch.handedOut.size())
-        return true;
-    batch.handedOut[at] = this;
-    batch.published.store(at + 1, std::memory_order_release);
-    // Woken in groups, and only when some sleep: a wake costs the main thread more than a compose.
-    if ((at + 1) % 32 == 0 && batch.sleepers.load(std::memory_order_relaxed) > 0) {
-        batch.signal.fetch_add(1, std::memory_order_release);
-        batch.signal.notify_all();
-    }
+    if (batch.streaming)
+        batch.handedOut.Publish(this);
     return true;
 }
 
 void AnimationGraph::ComposeStream(void* context) noexcept
 {
     animation_graph::Batch& batch = *static_cast<animation_graph::Batch*>(context);
-    for (;;) {
-        const std::size_t index = batch.next.fetch_add(1, std::memory_order_relaxed);
-        for (int round = 0;; ++round) {
-            const std::uint32_t signal = batch.signal.load(std::memory_order_acquire);
-            if (index < batch.published.load(std::memory_order_acquire))
-                break;
-            if (batch.closed.load(std::memory_order_acquire)) {
-                if (index < batch.published.load(std::memory_order_acquire))
-                    break;
-                return;
-            }
-            // The next entity's pose comes within microseconds: looked for a while before sleeping.
-            if (round < 64) {
-                std::this_thread::yield();
-                continue;
-            }
-            batch.sleepers.fetch_add(1, std::memory_order_relaxed);
-            batch.signal.wait(signal, std::memory_order_acquire);
-            batch.sleepers.fetch_sub(1, std::memory_order_relaxed);
-        }
-        AnimationGraph* graph = batch.handedOut[index];
+    while (AnimationGraph* graph = batch.handedOut.Take()) {
         Pending& pending = *graph->_pending;
         std::uint8_t free = 0;
         if (pending.claim.compare_exchange_strong(free, 1, std::memory_order_acq_rel)) {

@@ -32,13 +32,8 @@ struct Batch {
     std::size_t steppedLastFrame = 0;
     bool composing = false;  ///< From the frame's first queued pose to its last write: threads may be composing.
     bool streaming = false;  ///< The worker threads run ComposeStream.
-    /// Handed out in order; its size stays put while the threads read it. Poses beyond it wait for the main thread.
-    std::vector<Animator*> handedOut;
-    std::atomic<std::size_t> published{0};
-    std::atomic<std::size_t> next{0};
-    std::atomic<bool> closed{false};
-    std::atomic<std::uint32_t> signal{0};  ///< Bumped to wake the threads waiting for more.
-    std::atomic<int> sleepers{0};          ///< Threads asleep on `signal`.
+    /// Handed out in order. Poses beyond its room wait for the main thread.
+    WorkerPool::HandOut<Animator> handedOut;
 };
 
 Batch& TheBatch()
@@ -51,9 +46,7 @@ void Reset()
 {
     Batch& batch = TheBatch();
     if (batch.streaming) {
-        batch.closed.store(true, std::memory_order_release);
-        batch.signal.fetch_add(1, std::memory_order_release);
-        batch.signal.notify_all();
+        batch.handedOut.Close();
         WorkerPool::EndLoops();
     }
     batch.streaming = false;
@@ -134,10 +127,7 @@ void Animator::Enqueue()
     if (!batch.composing) {
         // The frame's first pose: the threads start composing while the main thread steps the others.
         batch.composing = true;
-        batch.handedOut.assign(std::max<std::size_t>(64, batch.steppedLastFrame + batch.steppedLastFrame / 2), nullptr);
-        batch.published.store(0, std::memory_order_relaxed);
-        batch.next.store(0, std::memory_order_relaxed);
-        batch.closed.store(false, std::memory_order_relaxed);
+        batch.handedOut.Open(std::max<std::size_t>(64, batch.steppedLastFrame + batch.steppedLastFrame / 2));
         batch.streaming = WorkerPool::BeginLoops(&Animator::ComposeStream, &batch);
     }
     _deferred->slot = batch.queue.size();
@@ -145,42 +135,14 @@ void Animator::Enqueue()
     if (_deferred->stage != Deferred::Stage::Queued)
         return;
     _deferred->claim.store(0, std::memory_order_release);
-    const std::size_t at = batch.published.load(std::memory_order_relaxed);
-    if (!batch.streaming || at >= batch.handedOut.size())
-        return;
-    batch.handedOut[at] = this;
-    batch.published.store(at + 1, std::memory_order_release);
-    // Woken in groups, and only when some sleep: a wake costs the main thread more than a compose.
-    if ((at + 1) % 32 == 0 && batch.sleepers.load(std::memory_order_relaxed) > 0) {
-        batch.signal.fetch_add(1, std::memory_order_release);
-        batch.signal.notify_all();
-    }
+    if (batch.streaming)
+        batch.handedOut.Publish(this);
 }
 
 void Animator::ComposeStream(void* context) noexcept
 {
     animator_batch::Batch& batch = *static_cast<animator_batch::Batch*>(context);
-    for (;;) {
-        const std::size_t index = batch.next.fetch_add(1, std::memory_order_relaxed);
-        for (int round = 0;; ++round) {
-            const std::uint32_t signal = batch.signal.load(std::memory_order_acquire);
-            if (index < batch.published.load(std::memory_order_acquire))
-                break;
-            if (batch.closed.load(std::memory_order_acquire)) {
-                if (index < batch.published.load(std::memory_order_acquire))
-                    break;
-                return;
-            }
-            // The next step's pose comes within microseconds: looked for a while before sleeping.
-            if (round < 64) {
-                std::this_thread::yield();
-                continue;
-            }
-            batch.sleepers.fetch_add(1, std::memory_order_relaxed);
-            batch.signal.wait(signal, std::memory_order_acquire);
-            batch.sleepers.fetch_sub(1, std::memory_order_relaxed);
-        }
-        Animator* animator = batch.handedOut[index];
+    while (Animator* animator = batch.handedOut.Take()) {
         Deferred& deferred = *animator->_deferred;
         std::uint8_t free = 0;
         if (deferred.claim.compare_exchange_strong(free, 1, std::memory_order_acq_rel)) {
@@ -223,11 +185,8 @@ void Animator::FinishFrame()
     // The threads take what is still handed out and stop; this thread writes the poses in order as they come in,
     // composing any it reaches first. A write's listeners may drop, step or swap animators further on: each of those
     // settles its pose with the threads first, and each queued animator is looked up again in its turn.
-    if (batch.streaming) {
-        batch.closed.store(true, std::memory_order_release);
-        batch.signal.fetch_add(1, std::memory_order_release);
-        batch.signal.notify_all();
-    }
+    if (batch.streaming)
+        batch.handedOut.Close();
     for (std::size_t i = 0; i < batch.queue.size(); ++i) {
         Animator* animator = batch.queue[i];
         if (animator == nullptr)

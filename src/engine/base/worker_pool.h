@@ -1,6 +1,10 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
+#include <thread>
+#include <vector>
 
 /// A few threads kept for pure arithmetic that the main thread hands out in batches (nothing that touches the scene,
 /// logs or allocates shared state). They start with the first batch big enough to share, wait between batches
@@ -57,5 +61,77 @@ std::size_t RunningThreads();
 
 /// Stops and joins the threads; the next batch starts them again.
 void Shutdown();
+
+/// Items that the main thread hands out one by one as it comes to them, to the pool's loops (BeginLoops) that take
+/// them in order: the loops look a while for the next before they sleep, and are woken in groups, and only when some
+/// sleep, since a wake costs the main thread more than the work of one item.
+template <class T>
+class HandOut {
+public:
+    /// Room for `capacity` items, none handed out yet; before the loops begin.
+    void Open(std::size_t capacity)
+    {
+        _items.assign(capacity, nullptr);
+        _published.store(0, std::memory_order_relaxed);
+        _next.store(0, std::memory_order_relaxed);
+        _closed.store(false, std::memory_order_relaxed);
+    }
+
+    /// Hands `item` out; false when there is no room left (the caller then does its work itself).
+    bool Publish(T* item) noexcept
+    {
+        const std::size_t at = _published.load(std::memory_order_relaxed);
+        if (at >= _items.size())
+            return false;
+        _items[at] = item;
+        _published.store(at + 1, std::memory_order_release);
+        if ((at + 1) % 32 == 0 && _sleepers.load(std::memory_order_relaxed) > 0)
+            Wake();
+        return true;
+    }
+
+    /// No more items: the loops take what is handed out and return.
+    void Close() noexcept
+    {
+        _closed.store(true, std::memory_order_release);
+        Wake();
+    }
+
+    /// For a loop: the next item, waiting for it to be handed out; null once closed with none left for it.
+    T* Take() noexcept
+    {
+        const std::size_t index = _next.fetch_add(1, std::memory_order_relaxed);
+        for (int round = 0;; ++round) {
+            const std::uint32_t signal = _signal.load(std::memory_order_acquire);
+            if (index < _published.load(std::memory_order_acquire))
+                return _items[index];
+            if (_closed.load(std::memory_order_acquire))
+                return index < _published.load(std::memory_order_acquire) ? _items[index] : nullptr;
+            // The next item comes within microseconds: looked for a while before sleeping.
+            if (round < 64) {
+                std::this_thread::yield();
+                continue;
+            }
+            _sleepers.fetch_add(1, std::memory_order_relaxed);
+            _signal.wait(signal, std::memory_order_acquire);
+            _sleepers.fetch_sub(1, std::memory_order_relaxed);
+        }
+    }
+
+private:
+    void Wake() noexcept
+    {
+        _signal.fetch_add(1, std::memory_order_release);
+        _signal.notify_all();
+    }
+
+    /// Its size stays put while the loops read it.
+    std::vector<T*> _items;
+    std::atomic<std::size_t> _published{0};
+    std::atomic<std::size_t> _next{0};
+    std::atomic<bool> _closed{false};
+    std::atomic<std::uint32_t> _signal{0};  ///< Bumped to wake the loops waiting for more.
+    std::atomic<int> _sleepers{0};          ///< Loops asleep on `_signal`.
+};
 
 }  // namespace Engine::WorkerPool
