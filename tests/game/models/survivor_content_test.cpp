@@ -7,6 +7,7 @@
 #include "game/models/tps/tps_character_model.h"
 #include "game/models/tps/tps_state.h"
 
+#include "content_scene_test.h"
 #include "engine/animation/animation_clip.h"
 #include "engine/animation/animation_controller.h"
 #include "engine/animation/animator.h"
@@ -47,38 +48,12 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::FloatNear;
 
-std::filesystem::path SourceRoot()
-{
-    const char* source = std::getenv("DRAVEL_SOURCE_DIR");
-    return std::filesystem::path(source != nullptr ? source : ".");
-}
-
-/// The art scripts write beside the test programs: <build>/art.
-std::filesystem::path ArtFolder()
-{
-    return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "art";
-}
-
-class SurvivorContentTest : public Engine::Testing::SceneTest {
+class SurvivorContentTest : public ContentSceneTest {
 protected:
     void SetUp() override
     {
-        SceneTest::SetUp();
-        Engine::ClipLibrary::AddRoot(SourceRoot() / "content");
-        Engine::ClipLibrary::AddRoot(ArtFolder());
-        catalog = std::make_unique<Engine::AssetCatalog>(
-            std::vector<std::filesystem::path>{SourceRoot() / "content", ArtFolder()});
-        Engine::RenderAssets::RegisterLoaders(*catalog);
-        Engine::SceneManager::UseAssetCatalog(catalog.get());
+        ContentSceneTest::SetUp();
         settings = catalog->Load<TpsCharacterModelSettings>("templates/characters/survivor/survivor_tps_settings.json");
-    }
-    void TearDown() override
-    {
-        // The animators hold the catalog's controllers: the scene goes first.
-        SceneTest::TearDown();
-        Engine::SceneManager::UseAssetCatalog(nullptr);
-        catalog.reset();
-        Engine::ClipLibrary::Clear();
     }
     TpsState RifleState()
     {
@@ -86,7 +61,6 @@ protected:
         return settings->CachedTpsStateByTypes().at(rifle->DataId());
     }
 
-    std::unique_ptr<Engine::AssetCatalog> catalog;
     Engine::Ref<TpsCharacterModelSettings> settings;
 };
 

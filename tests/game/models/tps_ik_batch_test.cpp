@@ -4,6 +4,7 @@
 #include "game/models/tps/tps_state.h"
 #include "game/models/weapon/sway_n_bob.h"
 
+#include "content_scene_test.h"
 #include "engine/animation/aim_chain.h"
 #include "engine/animation/clip_library.h"
 #include "engine/assets/asset_catalog.h"
@@ -26,29 +27,12 @@
 namespace Korvane::ModelsTests {
 namespace {
 
-std::filesystem::path SourceRoot()
-{
-    const char* source = std::getenv("DRAVEL_SOURCE_DIR");
-    return std::filesystem::path(source != nullptr ? source : ".");
-}
-
-std::filesystem::path ArtFolder()
-{
-    return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "art";
-}
-
 /// Many survivors of the content, on a server, stepped with their IK solved one by one and then in batches.
-class TpsIkBatchTest : public Engine::Testing::SceneTest {
+class TpsIkBatchTest : public ContentSceneTest {
 protected:
     void SetUp() override
     {
-        SceneTest::SetUp();
-        Engine::ClipLibrary::AddRoot(SourceRoot() / "content");
-        Engine::ClipLibrary::AddRoot(ArtFolder());
-        catalog = std::make_unique<Engine::AssetCatalog>(
-            std::vector<std::filesystem::path>{SourceRoot() / "content", ArtFolder()});
-        Engine::RenderAssets::RegisterLoaders(*catalog);
-        Engine::SceneManager::UseAssetCatalog(catalog.get());
+        ContentSceneTest::SetUp();
         settings = catalog->Load<TpsCharacterModelSettings>("templates/characters/survivor/survivor_tps_settings.json");
         const auto rifle = catalog->Load<WeaponType>("data/weapon_types/rifle.json");
         settings->defaultTpsState = settings->CachedTpsStateByTypes().at(rifle->DataId());
@@ -58,10 +42,7 @@ protected:
     {
         Engine::Platform::SetKind(Engine::PlatformKind::Desktop);
         TpsIkBatch::SetMinimumCount(32);
-        SceneTest::TearDown();
-        Engine::SceneManager::UseAssetCatalog(nullptr);
-        catalog.reset();
-        Engine::ClipLibrary::Clear();
+        ContentSceneTest::TearDown();
     }
 
     struct Outcome {
@@ -144,7 +125,6 @@ protected:
         return outcome;
     }
 
-    std::unique_ptr<Engine::AssetCatalog> catalog;
     Engine::Ref<TpsCharacterModelSettings> settings;
 };
 

@@ -3,6 +3,7 @@
 #include "game/entities/movement/entity_movement.h"
 #include "game/models/playable/playable_character_model.h"
 
+#include "content_scene_test.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/clip_library.h"
 #include "engine/assets/asset_catalog.h"
@@ -20,45 +21,18 @@
 namespace Korvane::ModelsTests {
 namespace {
 
-std::filesystem::path ZombieSourceRoot()
-{
-    const char* source = std::getenv("DRAVEL_SOURCE_DIR");
-    return std::filesystem::path(source != nullptr ? source : ".");
-}
-
-/// The art scripts write beside the test programs: <build>/art.
-std::filesystem::path ZombieArtFolder()
-{
-    return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "art";
-}
-
-class ZombiePlayableContent : public Engine::Testing::SceneTest {
+class ZombiePlayableContent : public ContentSceneTest {
 protected:
     void SetUp() override
     {
-        SceneTest::SetUp();
+        ContentSceneTest::SetUp();
         AnimationPlayableBehaviour::ClearCaches();
-        Engine::ClipLibrary::AddRoot(ZombieSourceRoot() / "content");
-        Engine::ClipLibrary::AddRoot(ZombieArtFolder());
-        catalog = std::make_unique<Engine::AssetCatalog>(
-            std::vector<std::filesystem::path>{ZombieSourceRoot() / "content", ZombieArtFolder()});
-        Engine::RenderAssets::RegisterLoaders(*catalog);
-        Engine::SceneManager::UseAssetCatalog(catalog.get());
-    }
-    void TearDown() override
-    {
-        SceneTest::TearDown();
-        Engine::SceneManager::UseAssetCatalog(nullptr);
-        catalog.reset();
-        Engine::ClipLibrary::Clear();
     }
     void Frame(PlayableCharacterModel& model, float seconds = 0.05f)
     {
         StepFrame(seconds);
         model.UpdateAnimation(seconds);
     }
-
-    std::unique_ptr<Engine::AssetCatalog> catalog;
 };
 
 TEST_F(ZombiePlayableContent, AZombieWalksAttacksAndDiesOnThePlayableModel)
