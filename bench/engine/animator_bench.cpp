@@ -16,6 +16,8 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 
+#include "pose_bench_main.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -202,24 +204,10 @@ public:
     void Digest(std::uint64_t& hash) const
     {
         for (const Engine::Transform* body : _bodies)
-            Fold(*body, hash);
+            pose_bench::FoldLocalPoses(*body, hash);
     }
 
 private:
-    static void Fold(const Engine::Transform& t, std::uint64_t& hash)
-    {
-        const glm::vec3 p = t.LocalPosition();
-        const glm::quat r = t.LocalRotation();
-        const glm::vec3 s = t.LocalScale();
-        const float values[10] = {p.x, p.y, p.z, r.x, r.y, r.z, r.w, s.x, s.y, s.z};
-        for (const float v : values) {
-            hash ^= std::bit_cast<std::uint32_t>(v);
-            hash *= 1099511628211ull;
-        }
-        for (std::size_t i = 0; i < t.ChildCount(); ++i)
-            Fold(t.GetChild(i), hash);
-    }
-
     bool _frameLoop = false;
     std::shared_ptr<Engine::ManualClock> _clock;
     std::filesystem::path _root;
@@ -276,21 +264,5 @@ BENCHMARK(PlayersAnimatorsCold)->Arg(200)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (argc > 1 && std::strcmp(argv[1], "--hash") == 0) {
-        const bool frameLoop = argc > 2 && std::strcmp(argv[2], "frame-loop") == 0;
-        std::uint64_t hash = 14695981039346656037ull;
-        {
-            animator_bench::Crowd crowd(60, frameLoop);
-            for (int frame = 0; frame < 600; ++frame) {
-                crowd.Frame(frame % 7 == 0 ? 0.05f : 0.02f);
-                crowd.Digest(hash);
-            }
-        }
-        std::printf("%016llx\n", static_cast<unsigned long long>(hash));
-        return 0;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return pose_bench::Main<animator_bench::Crowd>(argc, argv, "frame-loop", 60, 600);
 }

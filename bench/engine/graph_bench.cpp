@@ -18,6 +18,8 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 
+#include "pose_bench_main.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -169,25 +171,11 @@ public:
     void Digest(std::uint64_t& hash) const
     {
         for (const Engine::Transform* body : _bodies)
-            Fold(*body, hash);
+            pose_bench::FoldLocalPoses(*body, hash);
     }
 
 private:
     Engine::Ref<Engine::AnimationClip> Clip(std::size_t index) const { return _clips[index % _clips.size()]; }
-
-    static void Fold(const Engine::Transform& t, std::uint64_t& hash)
-    {
-        const glm::vec3 p = t.LocalPosition();
-        const glm::quat r = t.LocalRotation();
-        const glm::vec3 s = t.LocalScale();
-        const float values[10] = {p.x, p.y, p.z, r.x, r.y, r.z, r.w, s.x, s.y, s.z};
-        for (const float v : values) {
-            hash ^= std::bit_cast<std::uint32_t>(v);
-            hash *= 1099511628211ull;
-        }
-        for (std::size_t i = 0; i < t.ChildCount(); ++i)
-            Fold(t.GetChild(i), hash);
-    }
 
     bool _shared = false;
     std::shared_ptr<Engine::ManualClock> _clock;
@@ -226,21 +214,5 @@ BENCHMARK(ZombieGraphsShared)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (argc > 1 && std::strcmp(argv[1], "--hash") == 0) {
-        const bool shared = argc > 2 && std::strcmp(argv[2], "shared") == 0;
-        std::uint64_t hash = 14695981039346656037ull;
-        {
-            graph_bench::Horde horde(120, shared);
-            for (int frame = 0; frame < 300; ++frame) {
-                horde.Frame(frame % 7 == 0 ? 0.05f : 0.02f);
-                horde.Digest(hash);
-            }
-        }
-        std::printf("%016llx\n", static_cast<unsigned long long>(hash));
-        return 0;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return pose_bench::Main<graph_bench::Horde>(argc, argv, "shared", 120, 300);
 }
