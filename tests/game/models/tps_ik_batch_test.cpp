@@ -4,11 +4,17 @@
 #include "game/models/tps/tps_state.h"
 #include "game/models/weapon/sway_n_bob.h"
 
+#include "game/entities/base_game_entity.h"
+
 #include "content_scene_test.h"
 #include "engine/animation/aim_chain.h"
 #include "engine/animation/clip_library.h"
 #include "engine/assets/asset_catalog.h"
 #include "engine/device/platform.h"
+#include "engine/net/local_transport.h"
+#include "engine/net/network_identity.h"
+#include "engine/net/network_manager.h"
+#include "engine/render/camera.h"
 #include "engine/render/model_asset.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_changes.h"
@@ -26,6 +32,14 @@
 
 namespace Korvane::ModelsTests {
 namespace {
+
+class LocalHost : public Engine::NetworkManager {
+protected:
+    std::shared_ptr<Engine::Transport> MakeTransport(bool) override
+    {
+        return std::make_shared<Engine::LocalTransport>();
+    }
+};
 
 /// Many survivors of the content, on a server, stepped with their IK solved one by one and then in batches.
 class TpsIkBatchTest : public ContentSceneTest {
@@ -59,6 +73,10 @@ protected:
         int outsideFrom;       ///< The frames in which they do so (from, until).
         int outsideUntil;
         std::size_t toggled;  ///< Switched off and on again now and then, which puts it last in the late updates.
+        std::size_t owner =
+            std::numeric_limits<std::size_t>::max();  ///< The host's own, looking where the camera does.
+        /// The main camera hangs below this survivor (else below nothing).
+        std::size_t carriesCamera = std::numeric_limits<std::size_t>::max();
     };
 
     /// Steps survivors through walking, turning, aiming, reloading and a weapon change; a survivor index at or past
@@ -76,6 +94,28 @@ protected:
                                                      glm::angleAxis(0.3f * at, glm::vec3(0, 1, 0))));
         }
         Engine::SceneObject& target = Engine::CreateObject("shared aim target");
+        Engine::SceneObject& eye = Engine::CreateObject("eye");
+        eye.SetTag("MainCamera");
+        eye.AddComponent<Engine::Camera>();
+        eye.GetTransform().SetPosition({3.0f, 1.7f, -4.0f});
+        if (setup.carriesCamera < count)
+            eye.GetTransform().SetParent(&survivors[setup.carriesCamera]->GetTransform());
+        Engine::SceneObject* host = nullptr;
+        if (setup.owner < count) {
+            host = &Engine::CreateObject("host");
+            auto& manager = host->AddComponent<LocalHost>();
+            EXPECT_TRUE(manager.StartHost(true));
+            for (int i = 0; i < 30 && !manager.IsReady(manager.LocalClientConnectionId()); ++i)
+                StepFrame();
+            Engine::SceneObject& owner = *survivors[setup.owner];
+            auto& identity = owner.AddComponent<Engine::NetworkIdentity>();
+            const Engine::Ref<BaseGameEntity> entity(owner.AddComponent<BaseGameEntity>());
+            EXPECT_TRUE(manager.Spawn(identity, 0, manager.LocalClientConnectionId()));
+            EXPECT_TRUE(entity->IsOwnerClient());
+            TpsCharacterModel& model = *owner.GetComponent<TpsCharacterModel>();
+            model.SetEntity(entity);
+            model.setLookPositionToCameraCenter = true;
+        }
         const Engine::Ref<Engine::Transform> ownAimTarget =
             setup.outsider < count ? survivors[setup.outsider]->GetComponent<TpsCharacterModel>()->aimIk->target
                                    : Engine::Ref<Engine::Transform>();
@@ -121,6 +161,11 @@ protected:
         for (Engine::SceneObject* survivor : survivors)
             Engine::Destroy(*survivor);
         Engine::Destroy(target);
+        Engine::Destroy(eye);
+        if (host != nullptr) {
+            host->GetComponent<LocalHost>()->StopHost();
+            Engine::Destroy(*host);
+        }
         StepFrame();
         return outcome;
     }
@@ -150,6 +195,9 @@ TEST_F(TpsIkBatchTest, BatchedSolvesPoseEveryBoneToTheBitAsTheSolvesOneByOne)
         {"one in the middle aims outside for a while", {40, 20, 40, 12, 25, 40}, 40, 40},
         {"one sways a target outside its object for a while", {40, 40, 20, 12, 25, 40}, 40, 40},
         {"one is switched off and on again", {40, 40, 40, 0, 0, 3}, 40, 0},
+        {"the host's own looks where the camera does", {40, 40, 40, 0, 0, 40, 13}, 39, 1},
+        {"the camera hangs below the host's own", {40, 40, 40, 0, 0, 40, 13, 13}, 39, 1},
+        {"the camera hangs below another survivor", {40, 40, 40, 0, 0, 40, 13, 21}, 0, 40},
     };
     for (const Case& c : cases) {
         const Outcome serial = Run(c.setup, std::numeric_limits<std::size_t>::max());

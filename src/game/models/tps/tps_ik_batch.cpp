@@ -184,22 +184,39 @@ void TpsIkBatch::Solve(std::int64_t frame)
     // to the solve at the model's own late update, which meets it again and logs it.
     auto check = [&](std::size_t index) {
         const std::size_t i = parallel[index];
-        bool onThreads = false;
+        Role role = Role::Main;
         try {
-            onThreads = OnThreads(*models[i]);
+            role = PlaceOf(*models[i]);
         } catch (...) {}
-        if (!onThreads)
-            roles[i] = static_cast<unsigned char>(Role::Main);
+        roles[i] = static_cast<unsigned char>(role);
     };
     Engine::WorkerPool::ParallelFor(parallel.size(), check);
+    const auto any = [&](Role role) {
+        return std::any_of(roles.begin(), roles.end(),
+                           [role](unsigned char each) { return each == static_cast<unsigned char>(role); });
+    };
+    // Looked for once: it is the same for every model, and the search notes the camera it found in the renderer.
+    const Engine::Ref<Engine::Camera> camera = Engine::Camera::Main();
+    // A model solved at its own late update reads the camera: the camera must then not hang below a model the pool
+    // solves ahead of its turn.
+    bool cameraMoves = false;
+    if (camera && any(Role::Own)) {
+        for (const Engine::Transform* at = &camera->GetTransform(); at != nullptr && !cameraMoves; at = at->Parent()) {
+            if (const std::optional<std::size_t> model = modelAt(at))
+                cameraMoves = roles[*model] == static_cast<unsigned char>(Role::Parallel);
+        }
+    }
     // A model that must be solved on this thread may share transforms with one after it, or with its parents: the
     // whole frame is then solved model by model, each at its own late update, as without the batch. It is the rare
     // case.
-    if (std::any_of(roles.begin(), roles.end(),
-                    [](unsigned char role) { return role == static_cast<unsigned char>(Role::Main); })) {
+    if (any(Role::Main) || cameraMoves) {
         state.inPlace = models.size();
         return;
     }
+    parallel.clear();
+    for (std::size_t i = 0; i < models.size(); ++i)
+        if (roles[i] == static_cast<unsigned char>(Role::Parallel))
+            parallel.push_back(i);
 
     // The first read of each solve composes the model's parents, which other models may share (a map's root): they
     // are composed here, as that read would have, so that the threads only read them.
@@ -209,8 +226,6 @@ void TpsIkBatch::Solve(std::int64_t frame)
         state.records.push_back(std::make_unique<Engine::Detail::MoveRecord>());
     state.errors.assign(parallel.size(), nullptr);
 
-    // Looked for once: it is the same for every model, and the search notes the camera it found in the renderer.
-    const Engine::Ref<Engine::Camera> camera = Engine::Camera::Main();
     auto job = [&](std::size_t index) {
         TpsCharacterModel& model = *models[parallel[index]];
         Engine::Detail::MoveRecord::Scope scope(*state.records[index]);
@@ -225,8 +240,10 @@ void TpsIkBatch::Solve(std::int64_t frame)
     std::size_t next = 0;
     for (std::size_t i = 0; i < models.size(); ++i) {
         TpsCharacterModel& model = *models[i];
-        model._ikBatchedFrame = frame;
         switch (static_cast<Role>(roles[i])) {
+            case Role::Own:
+                ++state.inPlace;
+                continue;
             case Role::Nothing:
                 break;
             case Role::Parallel:
@@ -239,21 +256,25 @@ void TpsIkBatch::Solve(std::int64_t frame)
             case Role::Main:
                 break;
         }
+        model._ikBatchedFrame = frame;
     }
 }
 
-bool TpsIkBatch::OnThreads(TpsCharacterModel& model)
+TpsIkBatch::Role TpsIkBatch::PlaceOf(TpsCharacterModel& model)
 {
     // Without settings the solve makes a settings asset, and the first solve puts the preparer under the model.
     if (!model.settings || model._bonePreparer->Parent() != &model.GetTransform())
-        return false;
-    // The look of the owner's own character follows the camera, which lies outside every model.
+        return Role::Main;
+    if (!StaysInside(model))
+        return Role::Main;
+    // The look of the owner's own character follows the camera, which the pool's threads must not read while the
+    // main thread may move it: that model waits for its own late update, which touches nothing of the others.
     if (model.setLookPositionToCameraCenter) {
         const Engine::Ref<BaseGameEntity> entity = model.Entity();
         if (entity && entity->IsOwnerClient())
-            return false;
+            return Role::Own;
     }
-    return StaysInside(model);
+    return Role::Parallel;
 }
 
 // Every transform the solve moves or reads must lie below the model's object, so that no other thread reaches it.
