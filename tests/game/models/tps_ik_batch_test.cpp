@@ -4,7 +4,7 @@
 #include "game/models/tps/tps_state.h"
 #include "game/models/weapon/sway_n_bob.h"
 
-#include "game/entities/base_game_entity.h"
+#include "game/entities/player/player_character_entity.h"
 
 #include "content_scene_test.h"
 #include "engine/animation/aim_chain.h"
@@ -75,7 +75,7 @@ protected:
         std::size_t toggled;  ///< Switched off and on again now and then, which puts it last in the late updates.
         std::size_t owner =
             std::numeric_limits<std::size_t>::max();  ///< The host's own, looking where the camera does.
-        /// The main camera hangs below this survivor (else below nothing).
+        /// The main camera hangs below this survivor's right hand, which its IK turns (else below nothing).
         std::size_t carriesCamera = std::numeric_limits<std::size_t>::max();
     };
 
@@ -98,21 +98,26 @@ protected:
         eye.SetTag("MainCamera");
         eye.AddComponent<Engine::Camera>();
         eye.GetTransform().SetPosition({3.0f, 1.7f, -4.0f});
-        if (setup.carriesCamera < count)
-            eye.GetTransform().SetParent(&survivors[setup.carriesCamera]->GetTransform());
+        if (setup.carriesCamera < count) {
+            const Engine::Ref<Engine::Transform> hand = survivors[setup.carriesCamera]->GetTransform().Find(
+                "Survivor/Hips/Spine/Chest/UpperChest/RightShoulder/RightUpperArm/RightLowerArm/RightHand");
+            EXPECT_TRUE(hand);
+            eye.GetTransform().SetParent(hand.Get());
+        }
         Engine::SceneObject* host = nullptr;
+        Engine::SceneObject* character = nullptr;
         if (setup.owner < count) {
             host = &Engine::CreateObject("host");
             auto& manager = host->AddComponent<LocalHost>();
             EXPECT_TRUE(manager.StartHost(true));
             for (int i = 0; i < 30 && !manager.IsReady(manager.LocalClientConnectionId()); ++i)
                 StepFrame();
-            Engine::SceneObject& owner = *survivors[setup.owner];
-            auto& identity = owner.AddComponent<Engine::NetworkIdentity>();
-            const Engine::Ref<BaseGameEntity> entity(owner.AddComponent<BaseGameEntity>());
+            character = &Engine::CreateObject("host's own character");
+            auto& identity = character->AddComponent<Engine::NetworkIdentity>();
+            const Engine::Ref<BaseGameEntity> entity(character->AddComponent<PlayerCharacterEntity>());
             EXPECT_TRUE(manager.Spawn(identity, 0, manager.LocalClientConnectionId()));
             EXPECT_TRUE(entity->IsOwnerClient());
-            TpsCharacterModel& model = *owner.GetComponent<TpsCharacterModel>();
+            TpsCharacterModel& model = *survivors[setup.owner]->GetComponent<TpsCharacterModel>();
             model.SetEntity(entity);
             model.setLookPositionToCameraCenter = true;
         }
@@ -162,6 +167,8 @@ protected:
             Engine::Destroy(*survivor);
         Engine::Destroy(target);
         Engine::Destroy(eye);
+        if (character != nullptr)
+            Engine::Destroy(*character);
         if (host != nullptr) {
             host->GetComponent<LocalHost>()->StopHost();
             Engine::Destroy(*host);
@@ -196,8 +203,8 @@ TEST_F(TpsIkBatchTest, BatchedSolvesPoseEveryBoneToTheBitAsTheSolvesOneByOne)
         {"one sways a target outside its object for a while", {40, 40, 20, 12, 25, 40}, 40, 40},
         {"one is switched off and on again", {40, 40, 40, 0, 0, 3}, 40, 0},
         {"the host's own looks where the camera does", {40, 40, 40, 0, 0, 40, 13}, 39, 1},
-        {"the camera hangs below the host's own", {40, 40, 40, 0, 0, 40, 13, 13}, 39, 1},
-        {"the camera hangs below another survivor", {40, 40, 40, 0, 0, 40, 13, 21}, 0, 40},
+        {"the camera hangs below the host's own hand", {40, 40, 40, 0, 0, 40, 13, 13}, 39, 1},
+        {"the camera hangs below another survivor's hand", {40, 40, 40, 0, 0, 40, 13, 21}, 0, 40},
     };
     for (const Case& c : cases) {
         const Outcome serial = Run(c.setup, std::numeric_limits<std::size_t>::max());

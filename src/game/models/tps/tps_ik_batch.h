@@ -12,7 +12,8 @@ class TpsCharacterModel;
 /// the update list): each on a thread of its own skeleton, recording its moves, which are then handed over in that
 /// order, so that the poses, the move counts and the physics' moved lists come out as the one-by-one solves leave
 /// them. The owner's own character, whose look follows the camera, is solved at its own late update while the others
-/// go to the pool (unless the camera hangs below one of them). If any model's solve would reach outside its own
+/// go to the pool (unless the camera hangs below one of them): the poses and counts are the same, but the transforms
+/// it moves are listed for the physics after the pool's. If any model's solve would reach outside its own
 /// object, or a model sits below another one, every model of the frame is solved at its own late update; so is a
 /// model new this frame. Clients, and frames with fewer models than the minimum, solve every model at
 /// its own late update.
