@@ -23,15 +23,33 @@ std::filesystem::path ContentRoot()
            "content";
 }
 
+/// The folder the input is written into, read before the real content: made at the first input, and removed with
+/// all it holds when the program ends by itself (after its runs or its time); a crash, which ends it at once, leaves
+/// it behind.
+class InputFolder {
+public:
+    InputFolder() : _path(std::filesystem::temp_directory_path() / ("fuzz_content_files-" + std::to_string(::getpid())))
+    {
+        std::filesystem::create_directories(_path / "data");
+    }
+    ~InputFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(_path, ignored);
+    }
+    InputFolder(const InputFolder&) = delete;
+    InputFolder& operator=(const InputFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return _path; }
+
+private:
+    std::filesystem::path _path;
+};
+
 const std::filesystem::path& InputRoot()
 {
-    static const std::filesystem::path root = [] {
-        std::filesystem::path made =
-            std::filesystem::temp_directory_path() / ("fuzz_content_files-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(made / "data");
-        return made;
-    }();
-    return root;
+    static const InputFolder folder;
+    return folder.Path();
 }
 
 }  // namespace fuzz_content_files
