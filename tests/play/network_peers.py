@@ -1,6 +1,8 @@
 """A host and a guest as two real processes on loopback: entering, the server's info, map and time of day, readiness,
 a weapon equipped by request on both sides, chat on each channel, and a kick with its text."""
 
+import math
+
 import _peers
 from _play import Scenario, main
 
@@ -43,19 +45,26 @@ class NetworkBetweenPeers(Scenario):
         # A bag index beyond the bag is refused and changes nothing.
         self.assertFalse(guest.ask("equip-weapon 99")["ok"])
 
-        # Local chat carries only so far: first from afar, then after walking up to the host.
+        # Local chat carries only so far: first from afar, then after walking up to the host, to a spot two metres
+        # short of it on the guest's side (south when they stand together). The side keeps the spot on open ground
+        # at every start point: east of the one at (6, 8) stands the car wreck.
         far = guest.report()["self"]["position"]
         there = host.report()["self"]["position"]
-        if ((far[0] - there[0]) ** 2 + (far[2] - there[2]) ** 2) ** 0.5 > 12:
+        apart = math.dist(far[::2], there[::2])
+        if apart > 12:
             mark = len(host.lines)
             guest.ask("chat local too far away")
             self.assertIsNone(host.event("chat", timeout=3, since=mark, message="too far away"))
-        self.assertTrue(guest.ask(f"move {there[0] + 2} {there[2]}")["ok"])
-        near = guest.watch(lambda r: ((r["self"]["position"][0] - there[0] - 2) ** 2
-                                      + (r["self"]["position"][2] - there[2]) ** 2) < 1.5, timeout=20)
-        self.assertLess(abs(near["self"]["position"][0] - there[0] - 2), 1.5,
-                        "the guest did not walk to the host:\n" + "\n".join(guest.transcript[-12:])[-6000:])
-        self.assertLess(abs(_peers.character_named(host.report(), "Guest")["position"][2] - there[2]), 1.5,
+        side = ((far[0] - there[0]) / apart, (far[2] - there[2]) / apart) if apart > 0.5 else (0.0, -1.0)
+        spot = (there[0] + 2 * side[0], there[2] + 2 * side[1])
+        self.assertTrue(guest.ask(f"move {spot[0]} {spot[1]}")["ok"])
+        near = guest.watch(lambda r: math.dist(r["self"]["position"][::2], spot) < 1.2, timeout=20)
+        self.assertLess(math.dist(near["self"]["position"][::2], spot), 1.5,
+                        f"the guest did not walk to {spot} beside the host at {there}:\n"
+                        + "\n".join(guest.transcript[-12:])[-6000:])
+        seen = host.watch(lambda r: math.dist(_peers.character_named(r, "Guest")["position"][::2], spot) < 1.5,
+                          timeout=10)
+        self.assertLess(math.dist(_peers.character_named(seen, "Guest")["position"][::2], spot), 1.5,
                         "the host does not see the guest where it walked")
 
         # Chat: local, global and whisper reach the host; party and guild need a party or guild; a player's system
