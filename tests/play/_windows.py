@@ -60,17 +60,36 @@ class WindowedPeers(_scripted.ScriptedPlay):
         try:
             process.wait(timeout=seconds)
         except subprocess.TimeoutExpired:
-            os.killpg(process.pid, signal.SIGKILL)
-            process.wait()
+            self.kill_window(process)
             process.reader.join(5)
             self.fail(f"{name} did not end in {seconds} s; " + self.failure_text("".join(lines)))
 
     @staticmethod
     def end_window(process, reader):
         if process.poll() is None:
-            os.killpg(process.pid, signal.SIGKILL)
+            WindowedPeers.kill_window(process)
         process.wait()
         reader.join(5)
+
+    @staticmethod
+    def kill_window(process):
+        """Kills the game of a window at once. Under the virtual screen's wrapper only the game gets the signal, so
+        that the wrapper still stops its screen and removes its folder and lock files in /tmp, as it does after a game
+        that ends by itself; what is left of the window's group a few seconds later is killed too."""
+        binary = os.path.realpath(_play.BINARY)
+        for pid in [pid for pid, exe in _live_members(process.pid) if exe == binary]:
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline and (process.poll() is None or _live_members(process.pid)):
+            time.sleep(0.05)
+        try:
+            os.killpg(process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        process.wait()
 
     @staticmethod
     def reports(lines):
@@ -103,3 +122,19 @@ class WindowedPeers(_scripted.ScriptedPlay):
                 shutil.copy(shot, pathlib.Path(shots) / shot.name)
             for name, lines in self.logs.items():
                 (pathlib.Path(shots) / f"{name}.log").write_text("".join(lines))
+
+
+def _live_members(group):
+    """(pid, program) of each process of the group that has not ended."""
+    members = []
+    for entry in pathlib.Path("/proc").iterdir():
+        if not entry.name.isdigit():
+            continue
+        try:
+            stat = (entry / "stat").read_text()
+            state, _, pgid = stat[stat.rindex(")") + 2:].split()[:3]
+            if int(pgid) == group and state != "Z":
+                members.append((int(entry.name), os.path.realpath(entry / "exe")))
+        except (OSError, ValueError):
+            continue
+    return members

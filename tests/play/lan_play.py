@@ -5,7 +5,6 @@ use the configured port. Each sees the other move and shoot. Killing the host sh
 screen. No error may be logged by either."""
 
 import os
-import signal
 
 import _peers
 import _play
@@ -125,8 +124,7 @@ class LanPlay(_windows.WindowedPeers):
             self.assert_sees_moving_and_shooting(self.reports(guest_lines), HOST_NAME, "the guest")
 
         # A lost host: the guest is told, goes home, and quits in order from there.
-        os.killpg(host.pid, signal.SIGKILL)
-        host.wait()
+        self.kill_window(host)
         self.wait_window(guest, guest_lines, "the guest", 120)
         guest_log = "".join(guest_lines)
         self.assertEqual(guest.returncode, 0, self.failure_text(guest_log))
