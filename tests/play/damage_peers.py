@@ -286,7 +286,13 @@ class DamageBetweenPeers(Scenario):
     def swing(self, side=0):
         """Steps up and swings once; checks the blow and the bleeding against the hit points on both peers and
         returns whether the blow landed."""
-        self.approach(1.0, rounds=1, pause=1.2, side=side)
+        # The guest swings once it stands within the blade's reach (1.8 m) of the walker, which a busy machine takes
+        # longer to walk, and a blow is waited for past the swing's usual time: the blade strikes some way into the
+        # swing, later on a busy machine; a swing that struck nothing by then missed.
+        self.approach(1.0, rounds=1, pause=0, side=side)
+        self.guest.watch(lambda r: math.dist(r["self"]["position"][::2], (_peers.character_by_id(r, self.target["id"])
+                                                                          or self.target)["position"][::2]) < 1.4,
+                         timeout=6)
         self.keep_alive()
         before = _peers.character_by_id(self.host.report(), self.target["id"]) or {"hp": 0, "dead": True}
         since = len(self.host.lines)
@@ -297,6 +303,8 @@ class DamageBetweenPeers(Scenario):
             time.sleep(0.3)
         self.assertTrue(answer["ok"], answer)
         time.sleep(1.2)
+        self.host.wait_for(lambda line: line.get("event") == "damage" and line["target"] == self.target["id"]
+                           and not line["overTime"], timeout=3, since=since)
         after = self.host.report()
         until = len(self.host.lines) - 1  # what the host told before this report is in it
         damage = [line for line in self.host.lines[since:until]
