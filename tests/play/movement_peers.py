@@ -41,6 +41,20 @@ def follow(peer, predicate, timeout=20, interval=0.1):
     return None, seen
 
 
+def stalled(track):
+    """Where a walk that did not arrive went, every two seconds, and what stood within three units of its end: what a
+    failure on a busy machine needs to be read."""
+    marks, last = [], None
+    for line in track:
+        if last is None or line["time"] - last >= 2.0:
+            marks.append(f"{line['time'] - track[0]['time']:.1f} s {[round(v, 2) for v in line['self']['position']]}")
+            last = line["time"]
+    end = track[-1]
+    near = [f"{c['name'] or c['id']} at {[round(v, 2) for v in c['position']]}" for c in end["characters"]
+            if flat(c["position"], end["self"]["position"]) < 3.0]
+    return f"the walk: {'; '.join(marks)}; near its end: {', '.join(near) or 'nobody'}"
+
+
 class MovementBetweenPeers(Scenario):
     def pair(self, mode="client", delay_ms=0):
         host, guest = _peers.start_pair(self, relay_delay_ms=delay_ms)
@@ -56,7 +70,8 @@ class MovementBetweenPeers(Scenario):
         host has it where the guest has itself."""
         self.assertTrue(guest.ask(f"move {target[0]} {target[1]}")["ok"])
         there, track = follow(guest, lambda s: flat(s["self"]["position"], target) < within, timeout=timeout)
-        self.assertIsNotNone(there, f"{label}: the guest did not get there, last at {track[-1]['self']['position']}")
+        self.assertIsNotNone(there, f"{label}: the guest did not get there, last at {track[-1]['self']['position']}; "
+                             + stalled(track))
         for before, after in zip(track, track[1:]):
             step = flat(before["self"]["position"], after["self"]["position"])
             seconds = max(after["time"] - before["time"], 0.05)
