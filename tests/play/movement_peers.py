@@ -249,6 +249,9 @@ class MovementBetweenPeers(Scenario):
 
     def test_monster_notices_chases_and_walks_home(self):
         host, guest = self.pair("client")
+        # Both may come in at the start point in front of the brick house's door, where the host's body would stand in
+        # the guest's way to a monster north of the house: the host steps aside into the open camp first.
+        self.assertTrue(host.ask("warp 4 0.01 -6")["ok"])
         hosting = state(host)
         monsters = [c for c in hosting["characters"] if "spawnPosition" in c and not c["dead"]]
         self.assertTrue(monsters, "the host has no monsters")
