@@ -345,8 +345,9 @@ void PhysicsScene::RefreshChanged(std::uint64_t knowledge)
         RefreshFlags(*collider, knowledge);
 }
 
-// The list's transforms lie apart in memory, each leading to its slot and that to its components: the lines of the
-// ones a few places ahead are fetched while the present one is synced.
+// The list's transforms lie apart in memory, each leading to its slot and that to its components, and those to the
+// world's records, the library's objects, their broadphase entries and the entries' tree nodes: each link of that
+// chain is fetched for an item a place further ahead than the next, while the present one is synced.
 void PhysicsScene::SyncTransforms()
 {
     // Colliders and bodies that joined since the last walk took their pose, layer and listening as they joined.
@@ -359,10 +360,12 @@ void PhysicsScene::SyncTransforms()
         RefreshChanged(knowledge);
     }
     _moved.ClearObjectChanges();
-    constexpr std::size_t transformsAhead = 8;
-    constexpr std::size_t slotsAhead = 4;
-    constexpr std::size_t recordsAhead = 2;
-    constexpr std::size_t objectsAhead = 1;
+    constexpr std::size_t transformsAhead = 12;
+    constexpr std::size_t slotsAhead = 8;
+    constexpr std::size_t recordsAhead = 4;
+    constexpr std::size_t objectsAhead = 3;
+    constexpr std::size_t entriesAhead = 2;
+    constexpr std::size_t nodesAhead = 1;
     const std::vector<Transform*>& listed = _moved.Listed();
     const auto ahead = [&](std::size_t at) -> const Watched* {
         return at < listed.size() && listed[at] != nullptr ? &_watched[Detail::MovedList::SlotOf(*listed[at])]
@@ -396,6 +399,18 @@ void PhysicsScene::SyncTransforms()
                 PhysicsWorld::PrefetchObject(watched->body->_handle);
             if (placedCollider(*watched))
                 PhysicsWorld::PrefetchObject(watched->collider->_handle);
+        }
+        if (const Watched* watched = ahead(i + entriesAhead)) {
+            if (placedBody(*watched))
+                PhysicsWorld::PrefetchEntry(watched->body->_handle);
+            if (placedCollider(*watched))
+                PhysicsWorld::PrefetchEntry(watched->collider->_handle);
+        }
+        if (const Watched* watched = ahead(i + nodesAhead)) {
+            if (placedBody(*watched))
+                PhysicsWorld::PrefetchNode(watched->body->_handle);
+            if (placedCollider(*watched))
+                PhysicsWorld::PrefetchNode(watched->collider->_handle);
         }
         Transform* transform = listed[i];
         if (transform == nullptr)

@@ -915,6 +915,46 @@ void PhysicsWorld::PrefetchObject(ColliderHandle collider) noexcept
         physics_world::PrefetchLines(collider.rec->object.get(), sizeof(btCollisionObject));
 }
 
+namespace physics_world {
+void PrefetchEntry(const btCollisionObject* object) noexcept
+{
+    if (object != nullptr)
+        PrefetchLines(object->getBroadphaseHandle(), sizeof(btDbvtProxy));
+}
+
+void PrefetchNode(const btCollisionObject* object) noexcept
+{
+    if (object == nullptr)
+        return;
+    if (const auto* entry = static_cast<const btDbvtProxy*>(object->getBroadphaseHandle()))
+        PrefetchLines(entry->leaf, sizeof(btDbvtNode));
+}
+}  // namespace physics_world
+
+void PhysicsWorld::PrefetchEntry(BodyHandle body) noexcept
+{
+    if (body.rec != nullptr)
+        physics_world::PrefetchEntry(body.rec->body.get());
+}
+
+void PhysicsWorld::PrefetchEntry(ColliderHandle collider) noexcept
+{
+    if (collider.rec != nullptr)
+        physics_world::PrefetchEntry(collider.rec->object.get());
+}
+
+void PhysicsWorld::PrefetchNode(BodyHandle body) noexcept
+{
+    if (body.rec != nullptr)
+        physics_world::PrefetchNode(body.rec->body.get());
+}
+
+void PhysicsWorld::PrefetchNode(ColliderHandle collider) noexcept
+{
+    if (collider.rec != nullptr)
+        physics_world::PrefetchNode(collider.rec->object.get());
+}
+
 PhysicsWorld::PoseTaken PhysicsWorld::SetPose(ColliderId id, const Pose& pose)
 {
     return SetPose(ColliderHandle{_impl->Find(id)}, pose);

@@ -125,6 +125,11 @@ public:
     static void PrefetchRecord(ColliderHandle collider) noexcept;
     static void PrefetchObject(BodyHandle body) noexcept;
     static void PrefetchObject(ColliderHandle collider) noexcept;
+    /// Then, an item later again, the object's entry in the broadphase, and after that the entry's node in its tree.
+    static void PrefetchEntry(BodyHandle body) noexcept;
+    static void PrefetchEntry(ColliderHandle collider) noexcept;
+    static void PrefetchNode(BodyHandle body) noexcept;
+    static void PrefetchNode(ColliderHandle collider) noexcept;
 
     /// What SetPose made of a pose.
     enum class PoseTaken : std::uint8_t {
