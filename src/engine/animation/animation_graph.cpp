@@ -77,6 +77,7 @@ struct AnimationGraph::Pending {
     std::vector<Pose> poses;  ///< The first `count` are this evaluation's; the others keep their storage.
     std::size_t count = 0;
     std::size_t slot = 0;                ///< In the scope's queue.
+    float deltaTime = 0.0f;              ///< By which the composing advances the nodes' times first.
     std::atomic<std::uint8_t> claim{2};  ///< 0 queued, 1 being composed, 2 composed.
     std::exception_ptr error;
 };
@@ -615,6 +616,16 @@ float AnimationGraph::GetAnimatedFloat(int output, std::string_view name) const
     return 0.0f;
 }
 
+void AnimationGraph::AdvanceOutputs(double deltaTime, std::vector<std::uint8_t>& seen)
+{
+    // Through the indices, not the handles: a handle's look-up writes a waiting pose, and this also runs on the worker
+    // threads while the pose waits.
+    seen.assign(_nodes.size(), 0);
+    for (const Output& output : _outputs)
+        if (At(output.source._index, output.source._generation) != nullptr)
+            Advance(output.source._index, deltaTime, seen);
+}
+
 void AnimationGraph::Advance(int index, double deltaTime, std::vector<std::uint8_t>& seen)
 {
     if (seen[static_cast<std::size_t>(index)] != 0)
@@ -815,13 +826,12 @@ void AnimationGraph::Run(float deltaTime, bool share)
     }
     if (_destroyed)
         return;
-    animation_graph::Scratch& scratch = animation_graph::SharedScratch();
-    scratch.seen.assign(_nodes.size(), 0);
-    for (const Output& output : _outputs)
-        if (output.source.IsValid())
-            Advance(output.source._index, deltaTime, scratch.seen);
-    if (share && Defer())
+    // A put-off evaluation advances the times where it composes, on a worker thread: nothing reads them before its
+    // pose is written.
+    if (share && Defer(deltaTime))
         return;
+    animation_graph::Scratch& scratch = animation_graph::SharedScratch();
+    AdvanceOutputs(deltaTime, scratch.seen);
     for (Output& output : _outputs) {
         Animator* animator = output.animator.Get();
         if (animator == nullptr || !output.source.IsValid())
@@ -844,7 +854,7 @@ void AnimationGraph::Run(float deltaTime, bool share)
     }
 }
 
-bool AnimationGraph::Defer()
+bool AnimationGraph::Defer(float deltaTime)
 {
     animation_graph::Batch& batch = animation_graph::TheBatch();
     if (batch.scopes == 0)
@@ -880,8 +890,11 @@ bool AnimationGraph::Defer()
         pose.generation = output.source._generation;
         pose.missed = false;
     }
-    if (pending.count == 0)
+    if (pending.count == 0) {
+        AdvanceOutputs(deltaTime, animation_graph::SharedScratch().seen);
         return true;
+    }
+    pending.deltaTime = deltaTime;
     pending.error = nullptr;
     pending.slot = batch.queue.size();
     batch.queue.push_back(RefTo(*this));
@@ -920,6 +933,7 @@ void AnimationGraph::ComposePending() noexcept
     Pending& pending = *_pending;
     try {
         animation_graph::Scratch& scratch = animation_graph::SharedScratch();
+        AdvanceOutputs(pending.deltaTime, scratch.seen);
         for (std::size_t k = 0; k < pending.count; ++k) {
             Pending::Pose& pose = pending.poses[k];
             PoseBinder& binder = *pose.binder;

@@ -117,8 +117,8 @@ public:
 /// nothing. Held by Refs; Destroy ends every node and releases the animators, after which IsValid is false.
 ///
 /// EvaluateShared does the same, but inside a SharingScope (main thread), after a frame of many such evaluations, it
-/// runs the scripts and advances the times at once and hands the sampling and composing to the worker pool, while
-/// the caller goes on; the pose is written to the bones on the main thread, before anything else is done with the
+/// runs the scripts at once and hands the advance of the times, the sampling and the composing to the worker pool,
+/// while the caller goes on; the pose is written to the bones on the main thread, before anything else is done with the
 /// graph, and at the latest when the scope ends, in the order of the evaluations. Pitfall: the bones keep their
 /// last pose until then, so a caller that reads them in between calls FinishPending first.
 class AnimationGraph final : public Object {
@@ -194,9 +194,12 @@ private:
     Detail::GraphNodeData* At(int index, std::uint32_t generation);
     bool Reaches(int from, int to);
     void Advance(int index, double deltaTime, std::vector<std::uint8_t>& seen);
+    /// Advances every output's playing nodes once, each node once however many outputs reach it.
+    void AdvanceOutputs(double deltaTime, std::vector<std::uint8_t>& seen);
     void Run(float deltaTime, bool share);
-    /// Queues the outputs' poses for the pool; false when this evaluation is to pose them at once.
-    bool Defer();
+    /// Queues the outputs' poses and the advance of the times for the pool; false when this evaluation is to
+    /// advance and pose at once.
+    bool Defer(float deltaTime);
     void ComposePending() noexcept;
     void SettlePending() noexcept;
     void WritePending();

@@ -178,7 +178,9 @@ TEST_F(GraphBatch, APutOffPoseIsWrittenBeforeItsGraphIsTouchedAndAtTheScopesEnd)
         EXPECT_NEAR(crowd[2].graph->GetAnimatedFloat(0, "Sweat"), 0.2f, 1e-5f);
         EXPECT_NEAR(x(2), 0.2f, 1e-5f);  // read through the graph: written first
         crowd[3].walk.SetSpeed(0.0f);
-        EXPECT_NEAR(x(3), 0.2f, 1e-5f);  // changed through a handle: written first
+        EXPECT_NEAR(x(3), 0.2f, 1e-5f);                // changed through a handle: written first
+        EXPECT_NEAR(crowd[9].walk.Time(), 0.2, 1e-6);  // read through a handle: advanced, and written first
+        EXPECT_NEAR(x(9), 0.2f, 1e-5f);
         crowd[4].graph->FinishPending();
         EXPECT_NEAR(x(4), 0.2f, 1e-5f);
         DestroyImmediate(*crowd[5].animator);  // its pose is not written, and its binder lasts out the compose
@@ -197,7 +199,8 @@ TEST_F(GraphBatch, APutOffPoseIsWrittenBeforeItsGraphIsTouchedAndAtTheScopesEnd)
         if (i != 5 && i != 7 && i != 8)
             EXPECT_NEAR(x(i), 0.2f, 1e-5f) << "graph " << i;
     Shared(0.1f);
-    EXPECT_NEAR(x(3), 0.2f, 1e-5f);  // its speed now nought
+    EXPECT_NEAR(x(3), 0.2f, 1e-5f);                // its speed now nought
+    EXPECT_NEAR(crowd[5].walk.Time(), 0.3, 1e-6);  // no animator to pose, yet its times go on
     EXPECT_NEAR(x(0), 0.3f, 1e-5f);
     EXPECT_NEAR(x(8), 0.4f, 1e-5f);
 }
