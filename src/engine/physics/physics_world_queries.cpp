@@ -99,6 +99,11 @@ bool AcceptDirection(Vec3 origin, Vec3& direction, float& maxDistance, std::stri
 /// children in its shape could.
 bool ObjectPasses(const PhysicsWorld::Impl& impl, const btCollisionObject* object, std::uint32_t mask, bool hitTriggers)
 {
+    // An object makes no contact response exactly when all it holds are triggers (a body's compound is either all
+    // solids or all triggers), so a query that passes triggers over need not read the colliders behind it: the
+    // characters' trigger hit boxes lie within reach of every move of their own capsules.
+    if (!hitTriggers && (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0)
+        return false;
     if (object->getUserIndex() < 0) {
         const auto* body = static_cast<const PhysicsBodyRec*>(object->getUserPointer());
         return body != nullptr &&
@@ -202,23 +207,41 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     }
 };
 
-/// A query shape on the stack, so that a cast or overlap allocates nothing.
+/// A query shape on the stack, so that a cast or overlap allocates nothing; only the shape asked for is made.
 struct QueryShape {
-    btSphereShape sphere{0.5f};
-    btBoxShape box{btVector3(0.5f, 0.5f, 0.5f)};
-    btCapsuleShape capsule{0.5f, 1.0f};
+    enum class Kind { None, Sphere, Box, Capsule };
+    union {
+        btSphereShape sphere;
+        btBoxShape box;
+        btCapsuleShape capsule;
+    };
+    Kind kind = Kind::None;
     btConvexShape* shape = nullptr;
     btTransform pose = btTransform::getIdentity();
 
+    QueryShape() {}
+    QueryShape(const QueryShape&) = delete;
+    QueryShape& operator=(const QueryShape&) = delete;
+    ~QueryShape()
+    {
+        if (shape != nullptr)
+            shape->~btConvexShape();
+    }
+
     bool Make(const PhysicsWorld::CastShape& cast, std::string_view where)
     {
+        if (shape != nullptr) {
+            shape->~btConvexShape();
+            shape = nullptr;
+            kind = Kind::None;
+        }
         switch (cast.type) {
             case ShapeType::Sphere:
                 if (!Detail::AcceptFinite(cast.center, "centre", where) ||
                     !Detail::AcceptFinite(cast.radius, "radius", where))
                     return false;
-                sphere = btSphereShape(std::max(cast.radius, 0.0f));
-                shape = &sphere;
+                shape = ::new (&sphere) btSphereShape(std::max(cast.radius, 0.0f));
+                kind = Kind::Sphere;
                 pose.setOrigin(ToBt(cast.center));
                 return true;
             case ShapeType::Box:
@@ -226,8 +249,8 @@ struct QueryShape {
                     !Detail::AcceptFinite(cast.halfExtents, "size", where) ||
                     !Detail::AcceptFinite(cast.orientation, "orientation", where))
                     return false;
-                box = btBoxShape(ToBt(glm::max(glm::abs(cast.halfExtents), Vec3(1e-4f))));
-                shape = &box;
+                shape = ::new (&box) btBoxShape(ToBt(glm::max(glm::abs(cast.halfExtents), Vec3(1e-4f))));
+                kind = Kind::Box;
                 pose = btTransform(ToBt(glm::length(cast.orientation) > 1e-6f ? glm::normalize(cast.orientation)
                                                                               : Quat(1.0f, 0.0f, 0.0f, 0.0f)),
                                    ToBt(cast.center));
@@ -239,8 +262,8 @@ struct QueryShape {
                     return false;
                 Vec3 axis = cast.pointB - cast.pointA;
                 float length = glm::length(axis);
-                capsule = btCapsuleShape(std::max(cast.radius, 1e-4f), length);
-                shape = &capsule;
+                shape = ::new (&capsule) btCapsuleShape(std::max(cast.radius, 1e-4f), length);
+                kind = Kind::Capsule;
                 Quat turn(1.0f, 0.0f, 0.0f, 0.0f);
                 if (length > 1e-6f)
                     turn = glm::rotation(Vec3(0.0f, 1.0f, 0.0f), axis / length);
@@ -373,19 +396,19 @@ struct QueryReach {
     {
         const btTransform& pose = query.pose;
         btVector3 a = pose.getOrigin(), b = a;
-        if (query.shape == &query.capsule) {
+        if (query.kind == QueryShape::Kind::Capsule) {
             btVector3 half(0.0f, 0.0f, 0.0f);
             half[query.capsule.getUpAxis()] = query.capsule.getHalfHeight();
             a = pose(-half);
             b = pose(half);
             radius = query.capsule.getRadius();
             upright = a.x() == b.x() && a.z() == b.z();
-        } else if (query.shape == &query.sphere) {
+        } else if (query.kind == QueryShape::Kind::Sphere) {
             radius = query.sphere.getRadius();
             upright = true;
         }
         btVector3 extent(radius, radius, radius);
-        if (query.shape == &query.box) {
+        if (query.kind == QueryShape::Kind::Box) {
             const btMatrix3x3 turn = pose.getBasis().absolute();
             extent = turn * query.box.getHalfExtentsWithMargin();
         }
@@ -896,7 +919,7 @@ void RunOverlap(const PhysicsWorld::Impl& impl, const QueryShape& query, Overlap
     object.setCollisionShape(query.shape);
     object.setWorldTransform(query.pose);
     callback.self = &object;
-    if (query.shape == &query.sphere && !callback.solidOnly) {
+    if (query.kind == QueryShape::Kind::Sphere && !callback.solidOnly) {
         btVector3 low, high;
         query.sphere.getAabb(query.pose, low, high);
         SphereOverlap overlap(impl, callback, object, query.pose.getOrigin(), query.sphere.getRadius());

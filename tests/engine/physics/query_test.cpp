@@ -145,14 +145,29 @@ TEST_F(QueryTest, OverlapsOfBodiesHonourTheirCollidersLayersAndTriggers)
         {~LayerMask::Of(5), QueryTriggerInteraction::Collide, {&hitBox}},
         {~LayerMask::Of(5), QueryTriggerInteraction::Ignore, {}},
     };
-    for (const Case& c : cases) {
+    const auto overlapping = [](std::uint32_t mask, QueryTriggerInteraction triggers) {
         std::array<Ref<Collider>, 8> overlaps;
-        const int count = Physics::OverlapSphereNonAlloc(Vec3(0.5f, 10.0f, 0.0f), 1.0f, overlaps, c.mask, c.triggers);
+        const int count = Physics::OverlapSphereNonAlloc(Vec3(0.5f, 10.0f, 0.0f), 1.0f, overlaps, mask, triggers);
         std::set<const Collider*> found;
         for (int i = 0; i < count; ++i)
             found.insert(overlaps[static_cast<std::size_t>(i)].Get());
-        EXPECT_EQ(found, c.found);
-    }
+        return found;
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(overlapping(c.mask, c.triggers), c.found);
+    // Rays and casts that pass triggers over go through the body of triggers, and meet it once it is solid.
+    const auto rayMeets = [](QueryTriggerInteraction triggers) {
+        RaycastHit hit;
+        return Physics::Raycast(Vec3(0.0f, 12.0f, 0.0f), Vec3(0.0f, -1.0f, 0.0f), hit, 4.0f, LayerMask::everything,
+                                triggers);
+    };
+    EXPECT_FALSE(rayMeets(QueryTriggerInteraction::Ignore));
+    EXPECT_TRUE(rayMeets(QueryTriggerInteraction::Collide));
+    hitBox.SetIsTrigger(false);
+    Frame(0.02);
+    EXPECT_EQ(overlapping(LayerMask::everything, QueryTriggerInteraction::Ignore),
+              (std::set<const Collider*>{&hitBox, &crate}));
+    EXPECT_TRUE(rayMeets(QueryTriggerInteraction::Ignore));
 }
 
 TEST_F(QueryTest, SphereOverlapsMeetBoxesAndCapsulesExactlyAtTheirTurnedScaledPoses)

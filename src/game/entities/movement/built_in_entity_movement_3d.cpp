@@ -161,7 +161,7 @@ void BuiltInEntityMovementFunctions3D::OnAnimatorMove()
 }
 
 void BuiltInEntityMovementFunctions3D::OnControllerColliderHit(Engine::Vec3 point,
-                                                               Engine::Ref<Engine::Transform> transform)
+                                                               const Engine::Ref<Engine::Transform>& transform)
 {
     // Nobody stands on another character's head (out of its reach, carried along): one that touches it from above is
     // pushed off, to the side it leans to.

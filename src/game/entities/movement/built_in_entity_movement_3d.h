@@ -108,7 +108,7 @@ public:
     void ComponentEnabled();
     void OnSetOwnerClient();
     void OnAnimatorMove();
-    void OnControllerColliderHit(Engine::Vec3 point, Engine::Ref<Engine::Transform> transform);
+    void OnControllerColliderHit(Engine::Vec3 point, const Engine::Ref<Engine::Transform>& transform);
     void OnTriggerEnter(Engine::Collider& other);
     void OnTriggerExit(Engine::Collider& other);
     void UpdateMovement(float deltaTime);

@@ -48,24 +48,20 @@ Engine::Vec2 GetVec2(Engine::BinaryReader& reader)
     return {x, y};
 }
 
-float TransformYaw(IEntityMovement& movement)
-{
-    Engine::Ref<BaseGameEntity> entity = movement.Entity();
-    return entity ? entity->EntityTransform().EulerAngles().y : 0.0f;
-}
-
 Engine::Vec3 TransformPosition(IEntityMovement& movement)
 {
     Engine::Ref<BaseGameEntity> entity = movement.Entity();
     return entity ? entity->EntityTransform().Position() : Engine::Vec3(0.0f);
 }
 
-void WriteSyncHead3D(IEntityMovement& movement, Engine::BinaryWriter& writer)
+/// `entity` is the movement's, which the caller has fetched already.
+void WriteSyncHead3D(IEntityMovement& movement, BaseGameEntity& entity, Engine::BinaryWriter& writer)
 {
     writer.PutPackedUInt(static_cast<uint32_t>(movement.MovementState()));
     writer.PutByte(static_cast<uint8_t>(movement.ExtraMovementState()));
-    writer.PutVec3(TransformPosition(movement));
-    writer.PutPackedInt(GetCompressedAngle(TransformYaw(movement)));
+    const Engine::Transform& transform = entity.EntityTransform();
+    writer.PutVec3(transform.Position());
+    writer.PutPackedInt(GetCompressedAngle(transform.EulerAngles().y));
 }
 
 void WriteSyncHead2D(IEntityMovement& movement, Engine::BinaryWriter& writer)
@@ -172,8 +168,9 @@ void ReadMovementInputMessage2D(Engine::BinaryReader& reader, EntityMovementInpu
 
 void ClientWriteSyncTransform3D(IEntityMovement& movement, Engine::BinaryWriter& writer)
 {
-    if (entity_movement_messages::IsOwnerClient(movement))
-        entity_movement_messages::WriteSyncHead3D(movement, writer);
+    const Engine::Ref<BaseGameEntity> entity = movement.Entity();
+    if (entity && entity->IsOwnerClient())
+        entity_movement_messages::WriteSyncHead3D(movement, *entity, writer);
 }
 
 void ClientWriteSyncTransform2D(IEntityMovement& movement, Engine::BinaryWriter& writer)
@@ -185,9 +182,10 @@ void ClientWriteSyncTransform2D(IEntityMovement& movement, Engine::BinaryWriter&
 void ServerWriteSyncTransform3D(IEntityMovement& movement, const EntityMovementForceList& forces,
                                 Engine::BinaryWriter& writer)
 {
-    if (!entity_movement_messages::IsServer(movement))
+    const Engine::Ref<BaseGameEntity> entity = movement.Entity();
+    if (!entity || !entity->IsServer())
         return;
-    entity_movement_messages::WriteSyncHead3D(movement, writer);
+    entity_movement_messages::WriteSyncHead3D(movement, *entity, writer);
     WriteForces(writer, forces);
 }
 
