@@ -94,12 +94,17 @@ class NetLayerTest : public testing::TestWithParam<Kind> {
 protected:
     void SetUp() override
     {
-        server = std::make_unique<TestServer>(GetParam().make());
-        server->SetClock([this] { return now; });
-        Engine::ServerOptions options;
-        options.port = port = NextPort();
-        options.bindAddress = "127.0.0.1";
-        ASSERT_TRUE(server->Start(options));
+        // Another process may hold the port (a client's socket takes one from the same range): try the next ones.
+        bool started = false;
+        for (int attempt = 0; attempt < 20 && !started; ++attempt) {
+            server = std::make_unique<TestServer>(GetParam().make());
+            server->SetClock([this] { return now; });
+            Engine::ServerOptions options;
+            options.port = port = NextPort();
+            options.bindAddress = "127.0.0.1";
+            started = server->Start(options);
+        }
+        ASSERT_TRUE(started);
         server->ChangeScene("field");
     }
 
