@@ -13,6 +13,7 @@
 
 namespace Korvane {
 
+class CharacterDataCache;
 class ICharacterData;
 class IPlayerCharacterData;
 class IWeaponItem;
@@ -66,6 +67,8 @@ void GetAvailableWeapon(const ICharacterData& data, bool& isLeftHand, CharacterI
                         Engine::Ref<DamageInfo>& damageInfo);
 CharacterItem GetAvailableWeapon(const ICharacterData& data, bool& isLeftHand);
 Engine::Ref<DamageInfo> GetAvailableWeaponDamageInfo(const ICharacterData& data, bool& isLeftHand);
+/// The same read from the record's cache as it stands (one that GetCaches of the record has brought up to date).
+Engine::Ref<DamageInfo> GetAvailableWeaponDamageInfo(const CharacterDataCache& cache, bool& isLeftHand);
 float GetAttackDistance(const ICharacterData* data, bool isLeftHand);
 float GetAttackFov(const ICharacterData* data, bool isLeftHand);
 

@@ -17,14 +17,17 @@ class BaseGameplayRule;
 /// A feature of an entity that lives on the entity's object. The entity collects these once at wake and runs their
 /// hooks itself (wake, start, update and late update under its update gate, destroy); the engine's own frame calls
 /// are not used for them. `Enabled` is the component's own flag, apart from the engine's enabled state.
+///
+/// The entity's walks ask both flags of every component twice a frame: they are kept here, beside the interface's
+/// own table pointer, and read in place, so that a walk that has started loading its components meets them loaded.
 class IGameEntityComponent {
 public:
     virtual ~IGameEntityComponent() = default;
 
-    virtual bool IsEnabled() const = 0;
+    bool IsEnabled() const noexcept { return _isEnabled; }
     virtual void SetIsEnabled(bool value) = 0;
     /// Updates even while the entity's update gate is closed.
-    virtual bool AlwaysUpdate() const = 0;
+    bool AlwaysUpdate() const noexcept { return _alwaysUpdate; }
     virtual void EntityAwake() = 0;
     virtual void EntityStart() = 0;
     virtual void EntityUpdate() = 0;
@@ -32,6 +35,10 @@ public:
     virtual void EntityOnDestroy() = 0;
     /// Drops what the component holds; the entity forgets it afterwards.
     virtual void Clean() = 0;
+
+protected:
+    bool _isEnabled = false;
+    bool _alwaysUpdate = false;
 };
 
 namespace GameEntityComponentAccess {
@@ -49,19 +56,19 @@ inline thread_local bool defaultLateUpdateReached = false;
 template <class T, class Base>
 class GameEntityComponentBase : public Base, public virtual IGameEntityComponent {
 public:
-    bool IsEnabled() const override { return _isEnabled; }
+    using IGameEntityComponent::AlwaysUpdate;
+    using IGameEntityComponent::IsEnabled;
     void SetIsEnabled(bool value) override
     {
-        if (_isEnabled == value)
+        if (this->_isEnabled == value)
             return;
-        _isEnabled = value;
+        this->_isEnabled = value;
         if (value)
             ComponentOnEnable();
         else
             ComponentOnDisable();
     }
-    bool AlwaysUpdate() const override { return _alwaysUpdate; }
-    void SetAlwaysUpdate(bool value) { _alwaysUpdate = value; }
+    void SetAlwaysUpdate(bool value) { this->_alwaysUpdate = value; }
 
     virtual Engine::Ref<T> Entity()
     {
@@ -103,8 +110,6 @@ protected:
 private:
     bool _isFoundEntity = false;
     Engine::Ref<T> _cacheEntity;
-    bool _isEnabled = false;
-    bool _alwaysUpdate = false;
     bool _isCleaned = false;
 };
 

@@ -37,17 +37,21 @@ CharacterItem GetAvailableWeapon(const ICharacterData& data, bool& isLeftHand)
 
 Engine::Ref<DamageInfo> GetAvailableWeaponDamageInfo(const ICharacterData& data, bool& isLeftHand)
 {
+    return GetAvailableWeaponDamageInfo(*CharacterDataCacheManager::GetCaches(data), isLeftHand);
+}
+
+Engine::Ref<DamageInfo> GetAvailableWeaponDamageInfo(const CharacterDataCache& cache, bool& isLeftHand)
+{
     // As GetAvailableWeapon, without copying the item that is not asked for.
-    Engine::Ref<CharacterDataCache> cache = CharacterDataCacheManager::GetCaches(data);
     if (!isLeftHand) {
-        if (cache->IsRightHandItemAvailable())
-            return cache->RightHandDamageInfo();
+        if (cache.IsRightHandItemAvailable())
+            return cache.RightHandDamageInfo();
         isLeftHand = true;
     }
-    if (cache->IsLeftHandItemAvailable())
-        return cache->LeftHandDamageInfo();
+    if (cache.IsLeftHandItemAvailable())
+        return cache.LeftHandDamageInfo();
     isLeftHand = false;
-    return cache->RightHandDamageInfo();
+    return cache.RightHandDamageInfo();
 }
 
 }  // namespace Korvane::CharacterDataExtensions

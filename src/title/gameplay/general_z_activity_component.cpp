@@ -15,6 +15,7 @@
 #include "game/entities/monster/base_monster_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/rules/base_gameplay_rule.h"
+#include "game/rules/caches/character_data_cache.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,6 +49,16 @@ float YawOf(Engine::Vec3 direction)
 bool Is2D(const Engine::Ref<Korvane::GameInstance>& instance)
 {
     return instance && instance->dimensionType == Korvane::DimensionType::Dimension2D;
+}
+
+/// The hand weapon's damage info that the cache manager would give for the monster's record, asked every frame of a
+/// chase: the entity keeps the manager's cache of its own record (from its first recache until it is cleaned up), so
+/// it is brought up to date and read without the manager's search by record.
+Engine::Ref<Korvane::DamageInfo> WeaponDamageInfo(Korvane::BaseMonsterCharacterEntity& entity, bool& isLeftHand)
+{
+    if (const Engine::Ref<Korvane::CharacterDataCache>& cache = entity.CachedData)
+        return Korvane::CharacterDataExtensions::GetAvailableWeaponDamageInfo(cache->GetCaches(entity), isLeftHand);
+    return Korvane::CharacterDataExtensions::GetAvailableWeaponDamageInfo(entity, isLeftHand);
 }
 
 bool IsValidTarget(Korvane::BaseMonsterCharacterEntity& self, const Engine::Ref<Korvane::DamageableEntity>& target)
@@ -326,7 +337,7 @@ void GeneralZActivityComponent::AttackReach(float& distance, Engine::Vec3& measu
     Engine::Ref<Korvane::BaseMonsterCharacterEntity> entity = Entity();
     bool isLeftHand = _isLeftHandAttacking;
     const Engine::Ref<Korvane::DamageInfo> damageInfo =
-        Korvane::CharacterDataExtensions::GetAvailableWeaponDamageInfo(*entity, isLeftHand);
+        general_z_activity_component::WeaponDamageInfo(*entity, isLeftHand);
     distance = damageInfo ? damageInfo->GetDistance() : 0;
     const Engine::Ref<Engine::Transform> transform =
         damageInfo ? damageInfo->GetDamageTransform(*entity, isLeftHand) : Engine::Ref<Engine::Transform>();
@@ -348,7 +359,7 @@ Engine::Ref<Engine::Transform> GeneralZActivityComponent::GetDamageTransform()
         return _queueSkill->GetApplyTransform(*entity, _isLeftHandAttacking);
     bool isLeftHand = _isLeftHandAttacking;
     const Engine::Ref<Korvane::DamageInfo> damageInfo =
-        Korvane::CharacterDataExtensions::GetAvailableWeaponDamageInfo(*entity, isLeftHand);
+        general_z_activity_component::WeaponDamageInfo(*entity, isLeftHand);
     if (!damageInfo)
         return {};
     return damageInfo->GetDamageTransform(*entity, isLeftHand);

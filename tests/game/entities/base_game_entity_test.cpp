@@ -17,14 +17,20 @@ using Korvane::BaseGameEntity;
 
 class BaseGameEntityTest : public EntityNetTest {};
 
-/// Leaves both updates to the empty defaults; counts how often its entity asks whether it is enabled.
+/// Counts its calls and then goes on to the empty default bodies of both updates, as a class that does nothing
+/// there would (which tells its entity so).
 class IdleComponent : public Korvane::BaseGameEntityComponent<Korvane::BaseGameEntity> {
 public:
-    mutable int asked = 0;
-    bool IsEnabled() const override
+    int calls = 0;
+    void EntityUpdate() override
     {
-        ++asked;
-        return BaseGameEntityComponent::IsEnabled();
+        ++calls;
+        BaseGameEntityComponent::EntityUpdate();
+    }
+    void EntityLateUpdate() override
+    {
+        ++calls;
+        BaseGameEntityComponent::EntityLateUpdate();
     }
 };
 
@@ -337,26 +343,26 @@ TEST_F(BaseGameEntityTest, AComponentWithoutUpdatesIsLeftOutOfTheWalksAfterItsFi
     idle->SetAlwaysUpdate(true);
     journal->SetAlwaysUpdate(true);
     journal->Journal().clear();
-    idle->asked = 0;
+    idle->calls = 0;
 
     for (int frame = 0; frame < 3; ++frame) {
         entity->DoUpdate();
         entity->DoLateUpdate();
     }
-    EXPECT_EQ(idle->asked, 2) << "once by each walk";
+    EXPECT_EQ(idle->calls, 2) << "once by each walk";
     EXPECT_EQ(journal->Journal(), (std::vector<std::string>{"update", "late", "update", "late", "update", "late"}));
 
     // While the gate keeps it out it is not called, so it is not yet known to be idle.
     Engine::Ref<TestEntity> other = Spawn(asset);
     Engine::Ref<IdleComponent> otherIdle = other->GetComponent<IdleComponent>();
-    otherIdle->asked = 0;
+    otherIdle->calls = 0;
     other->DoUpdate();
     other->DoUpdate();
-    EXPECT_EQ(otherIdle->asked, 2);
+    EXPECT_EQ(otherIdle->calls, 0);
     otherIdle->SetAlwaysUpdate(true);
     other->DoUpdate();
     other->DoUpdate();
-    EXPECT_EQ(otherIdle->asked, 3);
+    EXPECT_EQ(otherIdle->calls, 1);
 }
 
 }  // namespace base_game_entity_test

@@ -12,6 +12,7 @@
 #include "game/entities/player/player_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/network/base_game_network_manager.h"
+#include "game/rules/caches/character_data_cache.h"
 #include "game/rules/caches/character_data_cache_manager.h"
 
 #include "game/entities/entity_test_support.h"
@@ -356,6 +357,26 @@ TEST_F(ZombieBrainTest, ReachIsMeasuredFromWhereTheBlowLands)
     EXPECT_TRUE(brain->OverlappedEntity(target, {0, 0, -4}, at, 7.5f)) << "the centres are near enough";
     EXPECT_FALSE(brain->OverlappedEntity(target, {0, 0, -3}, at, 2.9f))
         << "behind the zombie the blow does not reach, though the zombie itself stands within 2.9 units";
+}
+
+// The brain reads its weapon from the cache the zombie keeps, which must be the one the cache manager holds for the
+// zombie's record, and must take up a mark made through the manager before it answers.
+TEST_F(ZombieBrainTest, TheBrainReadsItsWeaponFromTheCacheTheManagerKeepsForTheZombie)
+{
+    Engine::Ref<CountingZombie> zombie = SpawnZombie({0, 0, 0});
+    RunFrames(1);
+    ASSERT_TRUE(zombie->CachedData);
+    EXPECT_EQ(zombie->CachedData, Korvane::CharacterDataCacheManager::GetCaches(*zombie));
+
+    Korvane::CharacterDataCacheManager::MarkToMakeCaches(*zombie);
+    ASSERT_TRUE(zombie->CachedData->IsRecaching());
+    Brain(zombie)->GetDamageTransform();
+    EXPECT_FALSE(zombie->CachedData->IsRecaching()) << "the mark is taken up by the brain's read";
+
+    zombie->SetLevel(3);
+    zombie->ForceMakeCaches();
+    RunFrames(1);
+    EXPECT_EQ(zombie->CachedData, Korvane::CharacterDataCacheManager::GetCaches(*zombie));
 }
 
 TEST_F(ZombieBrainTest, AZombiesBlowInflictsItsStatusEffectsWhileThePlayerLives)
