@@ -234,6 +234,9 @@ void Animator::BuildRuntime()
     ++_runtimeGeneration;
     std::vector<AnimatorParameter> previous = std::move(_parameters);
     _parameters.clear();
+    if (_evaluating > 0)
+        for (std::unique_ptr<LayerRuntime>& layer : _layers)
+            _retiredLayers.push_back(std::move(layer));
     _layers.clear();
     const AnimationController* definition = _installed ? _installed->Definition() : nullptr;
     _definitionPin = definition != nullptr ? Pin(*definition) : Pin();

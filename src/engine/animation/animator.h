@@ -156,6 +156,7 @@ private:
     struct LayerRuntime;
     struct Motion;
     struct Deferred;
+    class EvaluationScope;
 
     void Install(Ref<ControllerAsset> newController);
     void BuildRuntime();
@@ -188,6 +189,10 @@ private:
     void CallEnter(LayerRuntime& layer, int layerIndex, Playback& playback);
     void CallExit(LayerRuntime& layer, int layerIndex, Playback& playback);
 
+    /// Asks the memory for the layers and the records of their playing states ahead of a step; changes nothing.
+    void PrefetchLayers() const noexcept;
+    /// Asks for the playing states' clip handles ahead of the collection of the motions; changes nothing.
+    void PrefetchClips() const noexcept;
     void Evaluate(float deltaTime);
     void RaiseClipEvents(const Motion& motion);
     /// Root motion, the write to the bones, the animated floats and onAnimatorMove, for a composed pose.
@@ -248,6 +253,11 @@ private:
     bool _deferNextEvaluation = false;
     /// Counts runtime builds, so that a step learns that a listener swapped the controller under it.
     std::uint64_t _runtimeGeneration = 0;
+    /// Evaluations under way (a listener's step nests one in another). Their motions point into the layers, so layers
+    /// rebuilt or clips set anew meanwhile are kept here until the last of them ends.
+    int _evaluating = 0;
+    std::vector<std::unique_ptr<LayerRuntime>> _retiredLayers;
+    std::vector<std::vector<std::vector<Ref<AnimationClip>>>> _retiredClips;
 };
 
 }  // namespace Engine

@@ -85,6 +85,10 @@ void Animator::Update(float deltaTime)
             for (auto& layer : _layers) {
                 PrepareStateCaches(*layer);
                 layer->quietState = -1;  // what the transitions read may have changed with the definition
+                if (_evaluating > 0) {
+                    _retiredClips.push_back(std::move(layer->clips));
+                    layer->clips.assign(layer->definition->states.size(), {});
+                }
                 for (std::size_t s = 0; s < layer->clips.size(); ++s) {
                     const ControllerState& state = layer->definition->states[s];
                     auto& clips = layer->clips[s];
@@ -104,6 +108,7 @@ void Animator::Update(float deltaTime)
     // What the pose will read is fetched while the layers step: a host's animators are far apart in memory.
     if (!_drivenByGraph)
         _binder.Prefetch();
+    PrefetchLayers();
     ++_stepping;
     try {
         for (std::size_t i = 0; i < _layers.size(); ++i)
@@ -126,6 +131,38 @@ void Animator::Update(float deltaTime)
         Evaluate(deltaTime);
 }
 
+void Animator::PrefetchLayers() const noexcept
+{
+    // Each layer and what its step reads of its states lie in blocks of their own, met one after the other: asked
+    // for together, their fetches overlap rather than follow each other.
+    for (const std::unique_ptr<LayerRuntime>& layer : _layers)
+        for (std::size_t line = 0; line < sizeof(LayerRuntime); line += 64)
+            __builtin_prefetch(reinterpret_cast<const char*>(layer.get()) + line);
+    for (const std::unique_ptr<LayerRuntime>& layer : _layers)
+        for (const Playback* playback : {&layer->current, &layer->next}) {
+            const auto state = static_cast<std::size_t>(playback->state);
+            if (playback->state < 0 || state >= layer->clips.size() || state >= layer->stateCache.size())
+                continue;
+            __builtin_prefetch(&layer->stateCache[state]);
+            __builtin_prefetch(&layer->clips[state]);
+            __builtin_prefetch(&layer->behaviours[state]);
+            __builtin_prefetch(&layer->watchedParameters[state]);
+        }
+}
+
+void Animator::PrefetchClips() const noexcept
+{
+    for (const std::unique_ptr<LayerRuntime>& layer : _layers)
+        for (const Playback* playback : {&layer->current, &layer->next}) {
+            const auto state = static_cast<std::size_t>(playback->state);
+            if (playback->state < 0 || state >= layer->clips.size())
+                continue;
+            const std::vector<Ref<AnimationClip>>& clips = layer->clips[state];
+            if (!clips.empty())
+                __builtin_prefetch(clips.data());
+        }
+}
+
 bool Animator::HasDeferred() const noexcept
 {
     return _deferred && _deferred->stage != Deferred::Stage::Idle;
@@ -133,6 +170,7 @@ bool Animator::HasDeferred() const noexcept
 
 bool Animator::PrepareDeferred()
 {
+    const EvaluationScope evaluating(*this);
     _binder.SetRoot(GetTransform());
     _deltaPosition = glm::vec3(0.0f);
     _deltaRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
@@ -158,6 +196,7 @@ bool Animator::PrepareDeferred()
             }
         }
     } abandon{deferred};
+    PrefetchClips();
     std::vector<Motion> motions = std::move(_motions);
     const auto collect = [this, &motions](const LayerRuntime& layer) {
         motions.clear();
@@ -216,11 +255,11 @@ bool Animator::PrepareDeferred()
     // A clip new to the binder is bound here, on the main thread, by sampling this pose at once.
     std::vector<std::pair<std::int64_t, std::size_t>>& known = deferred.boundClips;
     const auto keyOf = [](const Motion& motion, const AnimationClip& clip) {
-        return std::pair<std::int64_t, std::size_t>{motion.clip.InstanceId(), clip.curves.size()};
+        return std::pair<std::int64_t, std::size_t>{motion.Clip().InstanceId(), clip.curves.size()};
     };
     bool bound = true;
     for (const Motion& motion : deferred.motions) {
-        const AnimationClip* clip = motion.clip.Get();
+        const AnimationClip* clip = motion.Clip().Get();
         if (clip == nullptr || !std::binary_search(known.begin(), known.end(), keyOf(motion, *clip))) {
             bound = false;
             break;
@@ -235,7 +274,7 @@ bool Animator::PrepareDeferred()
         if (known.size() > 1024)
             known.clear();
         for (const Motion& motion : deferred.motions)
-            if (const AnimationClip* clip = motion.clip.Get()) {
+            if (const AnimationClip* clip = motion.Clip().Get()) {
                 const auto key = keyOf(motion, *clip);
                 const auto at = std::lower_bound(known.begin(), known.end(), key);
                 if (at == known.end() || *at != key)
@@ -265,7 +304,7 @@ void Animator::ComposeDeferred() noexcept
                 buffer.additive = entry.additive;
                 for (std::uint32_t m = entry.begin; m < entry.end; ++m) {
                     const Motion& motion = deferred.motions[m];
-                    _binder.Sample(buffer, *motion.clip, motion.time, motion.weight, *entry.mask);
+                    _binder.Sample(buffer, *motion.Clip(), motion.time, motion.weight, *entry.mask);
                 }
             }
         _binder.StartPose(deferred.pose);
@@ -334,19 +373,19 @@ void Animator::CollectMotions(const LayerRuntime& layer, const Playback& playbac
     if (state.blendTree.kind == BlendTreeKind::None) {
         if (!clips.empty() && clips[0])
             out.push_back(
-                {clips[0], playback.time * clips[0]->length, playback.previousTime * clips[0]->length, weight});
+                {&clips[0], playback.time * clips[0]->length, playback.previousTime * clips[0]->length, weight});
         return;
     }
     const std::vector<float>& weights = BlendWeights(layer, playback.state);
     for (std::size_t i = 0; i < weights.size() && i < clips.size(); ++i)
         if (weights[i] > 0.0f && clips[i])
-            out.push_back({clips[i], playback.time * clips[i]->length, playback.previousTime * clips[i]->length,
+            out.push_back({&clips[i], playback.time * clips[i]->length, playback.previousTime * clips[i]->length,
                            weight * weights[i]});
 }
 
 void Animator::RaiseClipEvents(const Motion& motion)
 {
-    const AnimationClip& clip = *motion.clip;
+    const AnimationClip& clip = *motion.Clip();
     if (clip.events.empty() || !(motion.time > motion.previousTime))
         return;
     const float length = clip.length;
@@ -368,6 +407,7 @@ void Animator::RaiseClipEvents(const Motion& motion)
 
 void Animator::Evaluate(float deltaTime)
 {
+    const EvaluationScope evaluating(*this);
     _binder.SetRoot(GetTransform());
     _deltaPosition = glm::vec3(0.0f);
     _deltaRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
@@ -418,7 +458,7 @@ void Animator::Evaluate(float deltaTime)
         collect(layer);
         for (const Motion& motion : motions) {
             if (sampled)
-                _binder.Sample(buffer, *motion.clip, motion.time, motion.weight, mask);
+                _binder.Sample(buffer, *motion.Clip(), motion.time, motion.weight, mask);
             RaiseClipEvents(motion);
         }
         _layerSampled[i] = sampled ? 1 : 0;
@@ -433,7 +473,7 @@ void Animator::Evaluate(float deltaTime)
         buffer.Clear(_binder.BindingCount(), _binder.FloatCount());
         collect(layer);
         for (const Motion& motion : motions)
-            _binder.Sample(buffer, *motion.clip, motion.time, motion.weight, layer.definition->mask);
+            _binder.Sample(buffer, *motion.Clip(), motion.time, motion.weight, layer.definition->mask);
     }
     // Storage shared by every animator's evaluation, so that it stays in the cache and allocates nothing; from here
     // to the write no outside code runs, so no other evaluation can use it meanwhile.
@@ -474,7 +514,7 @@ void Animator::WritePose(ComposedPose& pose, const Motion* rootMotions, std::siz
             float total = 0.0f;
             for (std::size_t m = 0; m < rootCount; ++m) {
                 const Motion& motion = rootMotions[m];
-                const AnimationClip& clip = *motion.clip;
+                const AnimationClip& clip = *motion.Clip();
                 total += motion.weight;
                 glm::quat yaw(1.0f, 0.0f, 0.0f, 0.0f);
                 for (const ClipCurve& curve : clip.curves) {

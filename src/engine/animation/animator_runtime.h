@@ -63,11 +63,17 @@ struct Animator::LayerRuntime {
     mutable std::vector<StateCache> stateCache;
 };
 
+/// A clip as one step plays it. It points at the layer's own handle to the clip rather than copying it: a copy would
+/// write the handle's shared count, whose memory the threads composing other animators' poses of the same clips
+/// read. Layers rebuilt or given new clips while an evaluation is under way are kept until it ends (see
+/// `_evaluating`), and a put-off pose is written or dropped before either happens otherwise.
 struct Animator::Motion {
-    Ref<AnimationClip> clip;
+    const Ref<AnimationClip>* handle = nullptr;
     float time = 0.0f;          ///< Seconds into the clip, unwrapped.
     float previousTime = 0.0f;  ///< Before this step.
     float weight = 0.0f;
+
+    const Ref<AnimationClip>& Clip() const noexcept { return *handle; }
 };
 
 /// A step of the frame loop whose pose is sampled together with the other animators' of the frame: what the
@@ -104,6 +110,23 @@ struct Animator::Deferred {
     /// While the frame's batch is under way: 0 free, 1 taken by a thread to compose, 2 composed. Whoever takes it
     /// composes it; the stage is only ever changed on the main thread.
     std::atomic<std::uint8_t> claim{0};
+};
+
+class Animator::EvaluationScope {
+public:
+    explicit EvaluationScope(Animator& animator) noexcept : _animator(animator) { ++_animator._evaluating; }
+    ~EvaluationScope()
+    {
+        if (--_animator._evaluating == 0) {
+            _animator._retiredLayers.clear();
+            _animator._retiredClips.clear();
+        }
+    }
+    EvaluationScope(const EvaluationScope&) = delete;
+    EvaluationScope& operator=(const EvaluationScope&) = delete;
+
+private:
+    Animator& _animator;
 };
 
 namespace AnimatorBlend {

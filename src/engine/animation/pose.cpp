@@ -502,10 +502,18 @@ void PoseBinder::Write(const ComposedPose& pose)
     // A host's bones and their liveness records lie all over the memory: the bones of a block are found first, in a
     // loop with no calls, so that their fetches overlap, and fetched ahead before they are set. Nothing that runs
     // in between can destroy a bone (the sets only mark transforms; the shapes only set weights).
+    // The next block's liveness records are asked for while this block's bones are set.
     constexpr std::size_t block = 16;
     std::array<Transform*, block> bones{};
+    const auto fetchBlock = [&](std::size_t start) {
+        for (std::size_t b = start; b < std::min(n, start + block); ++b)
+            if (pose.written[b] != 0)
+                _bindings[b].transform.Prefetch();
+    };
+    fetchBlock(0);
     for (std::size_t start = 0; start < n; start += block) {
         const std::size_t end = std::min(n, start + block);
+        fetchBlock(end);
         for (std::size_t b = start; b < end; ++b) {
             Transform* transform = nullptr;
             if (pose.written[b] != 0 || (_shapesShownBindings != 0 && !_shapesShown[b].empty()))

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Engine::Testing {
@@ -336,6 +337,51 @@ TEST_F(AnimationTest, AClipEventListenerThatStepsTheAnimatorAgainLeavesThePoseWh
     EXPECT_NEAR(arm->LocalPosition().y, 1.0f, 1e-5f);
     StepFrame(0.25);
     EXPECT_NEAR(arm->LocalPosition().y, 2.0f, 1e-5f);
+}
+
+TEST_F(AnimationTest, AClipEventListenerThatSetsNewClipsOrAnotherControllerLeavesTheStepsOwnClipsToIt)
+{
+    Ref<AnimationClip> walk = MoveClip("walk", "Arm", {0, 0, 0}, {4, 0, 0}, 1.0f, true);
+    walk->events.push_back({0.2f, "Swap"});
+    AddState(controller->AddLayer("Base"), "Walk", walk);
+    ControllerLayer& legs = controller->AddLayer("Legs");
+    legs.weight = 1.0f;
+    AddState(legs, "Kick", MoveClip("kick", "Leg", {1, 0, 0}, {2, 0, 0}, 1.0f, true));
+    Ref<AnimationController> still = DataAsset::Create<AnimationController>("still");
+    still->SetClip("hold", HoldClip("hold", "Leg", {9, 0, 0}));
+    ControllerState& hold = still->AddLayer("Base").states.emplace_back();
+    hold.name = hold.clip = "hold";
+    Install();
+    animator->applyRootMotion = true;
+    animator->rootBone = "Arm";
+    for (const bool newController : {false, true}) {
+        SCOPED_TRACE(newController ? "another controller" : "new clips, then a step by hand");
+        rig->GetTransform().SetLocalPosition({0, 0, 0});
+        leg->SetLocalPosition({0, 0, 0});
+        animator->SetController(controller);
+        bool swapped = false;
+        animator->onClipEvent.RemoveListeners(*rig);
+        animator->onClipEvent.AddListener(*rig, [&](const ClipEvent&) {
+            if (std::exchange(swapped, true))
+                return;
+            if (newController) {
+                animator->SetController(still);
+                return;
+            }
+            controller->SetClip("walk", MoveClip("sprint", "Arm", {0, 0, 0}, {8, 0, 0}, 1.0f, true));
+            controller->SetClip("kick", HoldClip("planted", "Leg", {5, 0, 0}));
+            animator->Update(0.0f);
+        });
+        StepFrame(0.25);
+        ASSERT_TRUE(swapped);
+        // The root's travel in this step comes from the clip it began with.
+        EXPECT_NEAR(rig->GetTransform().LocalPosition().x, 1.0f, 1e-5f);
+        EXPECT_NEAR(leg->LocalPosition().x, newController ? 0.0f : 5.0f, 1e-5f);
+        StepFrame(0.25);
+        EXPECT_NEAR(rig->GetTransform().LocalPosition().x, newController ? 1.0f : 3.0f, 1e-5f);
+        EXPECT_NEAR(leg->LocalPosition().x, newController ? 9.0f : 5.0f, 1e-5f);
+        controller->SetClip("walk", walk);
+    }
 }
 
 }  // namespace
