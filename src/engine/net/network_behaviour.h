@@ -27,6 +27,10 @@ public:
     Ref<NetworkIdentity> Identity() const;
     /// The same identity without a handle, or null: for use at once, never to be stored.
     NetworkIdentity* IdentityIfAny() const;
+    /// The identity kept at wake, or null, with no search for one: for loading ahead in a walk.
+    NetworkIdentity* KeptIdentityIfAny() const noexcept { return _identity.Get(); }
+    /// Starts loading the kept identity's record and object; changes nothing.
+    void PrefetchKeptIdentity() const noexcept { _identity.Prefetch(); }
     ObjectId GetObjectId() const;
     /// The owner's connection id, -1 for the server.
     Engine::ConnectionId ConnectionId() const;

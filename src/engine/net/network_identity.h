@@ -73,6 +73,15 @@ public:
     double DestroyAtSeconds() const noexcept { return _destroyAt; }
     void SetDestroyAtSeconds(double seconds) noexcept { _destroyAt = seconds; }
     std::uint64_t SpawnSerial() const noexcept { return _spawnSerial; }
+    /// Starts loading what a state send reads (spawn, owner, manager and subscriber list), for a walk over many
+    /// objects; changes nothing.
+    void PrefetchState() const noexcept
+    {
+        __builtin_prefetch(&_manager);
+        __builtin_prefetch(&_spawnSerial);
+    }
+    /// Starts loading the subscriber ids themselves; the identity should be loaded by now (PrefetchState).
+    void PrefetchSubscribers() const noexcept { __builtin_prefetch(_subscribers.data()); }
 
 private:
     Ref<NetworkManager> _manager;

@@ -20,6 +20,24 @@ void BaseGameEntity::SendServerState(int64_t writeTimestamp)
     SendState(writeTimestamp, false, _movement);
 }
 
+void BaseGameEntity::PrefetchForStateSend(int stage) const noexcept
+{
+    switch (stage) {
+        case 0:
+            PrefetchKeptIdentity();
+            _movement.Prefetch();
+            break;
+        case 1:
+            if (const Engine::NetworkIdentity* identity = KeptIdentityIfAny())
+                identity->PrefetchState();
+            break;
+        default:
+            if (const Engine::NetworkIdentity* identity = KeptIdentityIfAny())
+                identity->PrefetchSubscribers();
+            break;
+    }
+}
+
 void BaseGameEntity::SendClientState(int64_t writeTimestamp)
 {
     SendState(writeTimestamp, true, _movement);

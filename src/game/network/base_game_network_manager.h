@@ -409,6 +409,9 @@ private:
     /// kept for the next walk; a walk begun from inside another takes memory of its own.
     template <class Call>
     void ForEachEnabledGameEntity(const Call& call);
+    /// The same, calling `ahead(copy, i)` before the call on entry i (for loads started ahead; it changes nothing).
+    template <class Call, class Ahead>
+    void ForEachEnabledGameEntity(const Call& call, const Ahead& ahead);
 
     Engine::Ref<ILagCompensationManager> _lagCompensationManager;
     Engine::Ref<IHitRegistrationManager> _hitRegistrationManager;

@@ -78,22 +78,43 @@ void BaseGameNetworkManager::OnClientUpdate()
 }
 
 // Each walk goes over a copy taken before the first call, and tests each handle again: an entity may register,
-// unregister or destroy others (or itself) from inside its own update.
-template <class Call>
-void BaseGameNetworkManager::ForEachEnabledGameEntity(const Call& call)
+// unregister or destroy others (or itself) from inside its own update. `ahead(entities, i)` runs before the call on
+// entry i, to start loading what later calls will read.
+template <class Call, class Ahead>
+void BaseGameNetworkManager::ForEachEnabledGameEntity(const Call& call, const Ahead& ahead)
 {
     std::vector<Engine::Ref<BaseGameEntity>> entities = std::exchange(_entityWalkBuffer, {});
     entities.clear();
     entities.reserve(_gameEntities.size());
-    for (const auto& [entity, identity] : _gameEntities)
+    // Each test reads the entity's record and object, cold after a frame through all of them: their loads are
+    // started a few entries ahead.
+    constexpr int lead = 8;
+    auto next = _gameEntities.begin();
+    for (int i = 0; i < lead && next != _gameEntities.end(); ++i, ++next)
+        next->first.Prefetch();
+    for (const auto& [entity, identity] : _gameEntities) {
+        if (next != _gameEntities.end()) {
+            next->first.Prefetch();
+            ++next;
+        }
         if (entity && entity->Enabled())
             entities.push_back(entity);
-    for (const Engine::Ref<BaseGameEntity>& entity : entities)
+    }
+    for (std::size_t i = 0; i < entities.size(); ++i) {
+        ahead(entities, i);
+        const Engine::Ref<BaseGameEntity>& entity = entities[i];
         if (entity && entity->Enabled())
             call(*entity);
+    }
     entities.clear();
     if (entities.capacity() > _entityWalkBuffer.capacity())
         _entityWalkBuffer = std::move(entities);
+}
+
+template <class Call>
+void BaseGameNetworkManager::ForEachEnabledGameEntity(const Call& call)
+{
+    ForEachEnabledGameEntity(call, [](const std::vector<Engine::Ref<BaseGameEntity>>&, std::size_t) {});
 }
 
 void BaseGameNetworkManager::UpdateGameEntities()
@@ -110,7 +131,17 @@ void BaseGameNetworkManager::LateUpdateGameEntities()
 
 void BaseGameNetworkManager::SendServerStates(std::int64_t timestamp)
 {
-    ForEachEnabledGameEntity([timestamp](BaseGameEntity& entity) { entity.SendServerState(timestamp); });
+    // A state send reads the entity's identity and movement, the identity's members and then its subscribers, each
+    // through the one before and cold after a frame through every entity: each stage is started a few entities
+    // ahead of the send, so that the loads of several entities overlap.
+    auto ahead = [](const std::vector<Engine::Ref<BaseGameEntity>>& entities, std::size_t i) {
+        constexpr std::size_t distances[] = {6, 4, 2};
+        for (int stage = 0; stage < 3; ++stage)
+            if (i + distances[stage] < entities.size())
+                if (const BaseGameEntity* entity = entities[i + distances[stage]].Get())
+                    entity->PrefetchForStateSend(stage);
+    };
+    ForEachEnabledGameEntity([timestamp](BaseGameEntity& entity) { entity.SendServerState(timestamp); }, ahead);
 }
 
 void BaseGameNetworkManager::SendClientStates(std::int64_t timestamp)

@@ -35,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -305,6 +306,40 @@ TEST_F(EntityFrameLoopTest, AnEntitysStateGoesOutEachTickButOnceInAFrameThatRuns
     StepFrames(10, 4.0 / 30);
     EXPECT_GE(states, 9);
     EXPECT_LE(states, 11);
+}
+
+TEST_F(EntityFrameLoopTest, EachFrameSendsEveryEnabledEntitysStateOnceInTheOrderTheyRegistered)
+{
+    monsterTemplate->AddComponent<NavMeshEntityMovement>();
+    StartServer(GameServerType::Game);
+    TestNetworkManager& client = JoinWithTemplates();
+    std::vector<Engine::ObjectId> received;
+    client.RegisterClientMessage(EntityStateMessages::MessageId, [&received](Engine::MessageContext& context) {
+        received.push_back(context.reader.GetPackedUInt());
+    });
+    // More entities than the walk loads ahead, one of them disabled and one destroyed.
+    std::vector<Engine::Ref<BaseMonsterCharacterEntity>> monsters;
+    for (int i = 0; i < 13; ++i)
+        monsters.push_back(Spawn<BaseMonsterCharacterEntity>(entity_frame_loop_test::MonsterAsset, {4.0f + i, 0, 0}));
+    StepFrames(5, 1.0 / 30);
+    monsters[7]->SetEnabled(false);
+    Engine::DestroyImmediate(monsters[11]->Owner());
+    std::vector<Engine::ObjectId> order;
+    for (std::size_t i = 0; i < monsters.size(); ++i)
+        if (i != 7 && i != 11)
+            order.push_back(monsters[i]->GetObjectId());
+    StepFrames(2, 1.0 / 30);
+    received.clear();
+    StepFrames(6, 1.0 / 30);
+
+    // What arrived is the frames' walks one after the other, from wherever the first frame's delivery began.
+    ASSERT_GE(received.size(), 4 * order.size());
+    const auto first = std::find(received.begin(), received.end(), order.front());
+    ASSERT_NE(first, received.end());
+    const auto start = static_cast<std::size_t>(first - received.begin());
+    ASSERT_LT(start, order.size());
+    for (std::size_t k = 0; k < received.size(); ++k)
+        EXPECT_EQ(received[k], order[(k + order.size() - start) % order.size()]) << "state " << k;
 }
 
 TEST_F(EntityFrameLoopTest, AnEntityThatStartedBeforeAnyManagerIsNeverUpdated)
