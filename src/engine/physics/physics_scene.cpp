@@ -388,30 +388,19 @@ void PhysicsScene::SyncTransforms()
         const auto placedCollider = [](const Watched& watched) {
             return watched.collider != nullptr && watched.collider->_id != 0 && !watched.collider->_carried;
         };
-        if (const Watched* watched = ahead(i + recordsAhead)) {
-            if (placedBody(*watched))
-                PhysicsWorld::PrefetchRecord(watched->body->_handle);
-            if (placedCollider(*watched))
-                PhysicsWorld::PrefetchRecord(watched->collider->_handle);
-        }
-        if (const Watched* watched = ahead(i + objectsAhead)) {
-            if (placedBody(*watched))
-                PhysicsWorld::PrefetchObject(watched->body->_handle);
-            if (placedCollider(*watched))
-                PhysicsWorld::PrefetchObject(watched->collider->_handle);
-        }
-        if (const Watched* watched = ahead(i + entriesAhead)) {
-            if (placedBody(*watched))
-                PhysicsWorld::PrefetchEntry(watched->body->_handle);
-            if (placedCollider(*watched))
-                PhysicsWorld::PrefetchEntry(watched->collider->_handle);
-        }
-        if (const Watched* watched = ahead(i + nodesAhead)) {
-            if (placedBody(*watched))
-                PhysicsWorld::PrefetchNode(watched->body->_handle);
-            if (placedCollider(*watched))
-                PhysicsWorld::PrefetchNode(watched->collider->_handle);
-        }
+        // One stage of the fetching ahead: `prefetch` is called with the placed body's and collider's handles.
+        const auto fetch = [&](std::size_t at, const auto& prefetch) {
+            if (const Watched* watched = ahead(at)) {
+                if (placedBody(*watched))
+                    prefetch(watched->body->_handle);
+                if (placedCollider(*watched))
+                    prefetch(watched->collider->_handle);
+            }
+        };
+        fetch(i + recordsAhead, [](auto handle) { PhysicsWorld::PrefetchRecord(handle); });
+        fetch(i + objectsAhead, [](auto handle) { PhysicsWorld::PrefetchObject(handle); });
+        fetch(i + entriesAhead, [](auto handle) { PhysicsWorld::PrefetchEntry(handle); });
+        fetch(i + nodesAhead, [](auto handle) { PhysicsWorld::PrefetchNode(handle); });
         Transform* transform = listed[i];
         if (transform == nullptr)
             continue;
