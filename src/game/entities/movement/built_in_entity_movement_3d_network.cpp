@@ -16,6 +16,7 @@
 #include "engine/physics/physics_types.h"
 #include "engine/scene/transform.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -40,6 +41,16 @@ bool OutsideLagBuffer(int64_t peerTimestamp, int64_t serverTimestamp)
 float HorizontalDistance(Engine::Vec3 a, Engine::Vec3 b)
 {
     return glm::length(Engine::Vec2(a.x - b.x, a.z - b.z));
+}
+
+// A host's copy of a remote player walks to each reported point, so it trails its owner by about one report's
+// step, and by two when a slow frame reads two reports at once. Farther off than twice what the owner could have
+// covered since the last report, and than a metre (at a high send rate that budget is a few centimetres, and a copy a
+// few frames behind must not jump), something else moved it: a body shoved or pinned it, and walking would not bring
+// it back.
+float HostWalkReach(float budget)
+{
+    return std::max(2.0f * budget, 1.0f);
 }
 
 }  // namespace built_in_entity_movement_3d_network
@@ -141,7 +152,15 @@ void BuiltInEntityMovementFunctions3D::ReadSyncTransformAtServer(int64_t peerTim
     const float elapsed =
         static_cast<float>(peerTimestamp + OwnerRoundTripTime() - _acceptedPositionTimestamp) * 0.001f;
     if (IsHostProcess()) {
-        if (Engine::Maths::Distance(Position(), reported) > s_minDistanceToSimulateMovement) {
+        const Engine::Vec3 p = Position();
+        const float verticalSpeed = reported.y < p.y ? MaxFallSpeed() : JumpSpeed();
+        const bool displaced =
+            HorizontalDistance(p, reported) > HostWalkReach(elapsed * _entity->GetMoveSpeed(state, extra)) ||
+            std::abs(reported.y - p.y) > HostWalkReach(elapsed * verticalSpeed);
+        if (displaced) {
+            SetPosition(reported);
+            _navPaths.reset();
+        } else if (Engine::Maths::Distance(p, reported) > s_minDistanceToSimulateMovement) {
             _simulatingKeyMovement = true;
             _navPaths = std::deque<Engine::Vec3>{reported};
         }
