@@ -313,6 +313,33 @@ TEST_F(CharacterControllerMovementTest, AHostsCopyMovedOffItsStandingOwnerIsBack
     }
 }
 
+TEST_F(CharacterControllerMovementTest, AHostWalksItsCopyToWhereItsOwnerLeaptAndPutsItThereOnlyIfBlocked)
+{
+    // A host does not check a guest's reports: a leap of 8 units is walked, however far it is, until a body stops
+    // the walk.
+    Engine::Ref<WalkingEntity> atHost;
+    Engine::Ref<WalkingEntity> atGuest;
+    HostAGuestsWalker(atHost, atGuest);
+    const Engine::Vec3 leap = atGuest->GetTransform().Position() + Engine::Vec3(8.0f, 0.0f, 0.0f);
+    atGuest->GetTransform().SetPosition(leap);
+    float largestStep = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        const Engine::Vec3 before = atHost->GetTransform().Position();
+        SparseFrame(*atHost, *atGuest, 3);
+        largestStep = std::max(largestStep, glm::distance(before, atHost->GetTransform().Position()));
+    }
+    EXPECT_LT(largestStep, 4.0f / 30.0f + 0.02f);
+    const Engine::Vec3 walkedTo = atHost->GetTransform().Position();
+    EXPECT_GT(walkedTo.x, 3.0f);
+    EXPECT_LT(walkedTo.x, 4.5f);
+    auto& wall = Engine::CreateObject("wall");
+    wall.GetTransform().SetPosition(walkedTo + Engine::Vec3(0.8f, 1.0f, 0.0f));
+    wall.AddComponent<Engine::BoxCollider>().SetSize({0.3f, 2.0f, 2.0f});
+    for (int frame = 0; frame < 9; ++frame)
+        SparseFrame(*atHost, *atGuest, 3);
+    EXPECT_LT(glm::distance(atHost->GetTransform().Position(), leap), 0.05f);
+}
+
 TEST_F(CharacterControllerMovementTest, AHostsCopyTrailingItsOwnersWalkAfterASlowFrameKeepsWalking)
 {
     // Reports come every 0.3 s, so the copy trails a full report's step, and two slow frames put it farther behind

@@ -43,14 +43,19 @@ float HorizontalDistance(Engine::Vec3 a, Engine::Vec3 b)
     return glm::length(Engine::Vec2(a.x - b.x, a.z - b.z));
 }
 
-// A host's copy of a remote player walks to each reported point, so it trails its owner by about one report's
-// step, and by two when a slow frame reads two reports at once. Farther off than twice what the owner could have
-// covered since the last report, and than a metre (at a high send rate that budget is a few centimetres, and a copy a
-// few frames behind must not jump), something else moved it: a body shoved or pinned it, and walking would not bring
-// it back.
-float HostWalkReach(float budget)
+// A host walks its copy of a remote player to each reported point, even one the owner could not have reached, so
+// the copy trails its owner by about one report's step, by two when a slow frame reads two reports at once, and by
+// more while it walks after an owner's own leap. What walking cannot mend is a copy that something else moved: a body
+// shoved it off, or pins it, and it got no nearer the point it walked to. Such a copy is put back when it is farther
+// off than twice what the owner could have covered since the last report, and than a metre (at a high send rate that
+// budget is a few centimetres, and a copy a few frames behind must not jump).
+bool OffItsWalk(Engine::Vec3 position, Engine::Vec3 reported, float budget, const std::optional<Engine::Vec3>& target,
+                float gap, float walkedSeconds, float speed)
 {
-    return std::max(2.0f * budget, 1.0f);
+    if (!target || HorizontalDistance(position, reported) <= std::max(2.0f * budget, 1.0f))
+        return false;
+    const float walked = gap - HorizontalDistance(position, *target);
+    return walked < 0.5f * std::min(gap, walkedSeconds * speed) - 0.05f;
 }
 
 }  // namespace built_in_entity_movement_3d_network
@@ -153,17 +158,19 @@ void BuiltInEntityMovementFunctions3D::ReadSyncTransformAtServer(int64_t peerTim
         static_cast<float>(peerTimestamp + OwnerRoundTripTime() - _acceptedPositionTimestamp) * 0.001f;
     if (IsHostProcess()) {
         const Engine::Vec3 p = Position();
-        const float verticalSpeed = reported.y < p.y ? MaxFallSpeed() : JumpSpeed();
-        const bool displaced =
-            HorizontalDistance(p, reported) > HostWalkReach(elapsed * _entity->GetMoveSpeed(state, extra)) ||
-            std::abs(reported.y - p.y) > HostWalkReach(elapsed * verticalSpeed);
-        if (displaced) {
+        const float speed = _entity->GetMoveSpeed(state, extra);
+        const double now = Engine::Time::Seconds();
+        if (OffItsWalk(p, reported, elapsed * speed, _hostWalkTarget, _hostWalkGap,
+                       static_cast<float>(now - _hostWalkSince), speed)) {
             SetPosition(reported);
             _navPaths.reset();
         } else if (Engine::Maths::Distance(p, reported) > s_minDistanceToSimulateMovement) {
             _simulatingKeyMovement = true;
             _navPaths = std::deque<Engine::Vec3>{reported};
         }
+        _hostWalkTarget = reported;
+        _hostWalkGap = HorizontalDistance(Position(), reported);
+        _hostWalkSince = now;
         RemoteTurnSimulation(true, yaw, elapsed);
     } else {
         const Engine::Vec3 p = Position();
@@ -374,6 +381,7 @@ void BuiltInEntityMovementFunctions3D::OnTeleport(Engine::Vec3 position, float y
 {
     if (!stillMoveAfterTeleport)
         _navPaths.reset();
+    _hostWalkTarget.reset();
     _airborneElapsed = 0;
     _verticalVelocity = 0;
     SetPosition(position);
