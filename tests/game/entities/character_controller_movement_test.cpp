@@ -93,13 +93,17 @@ protected:
     }
 
     /// As Frame, but the guest sends its state only on every `sendEvery`-th frame, as a send rate below the frame
-    /// rate does.
-    void SparseFrame(Korvane::BaseGameEntity& atServer, Korvane::BaseGameEntity& atClient, int sendEvery)
+    /// rate does. A `serverStalls` frame reads what arrives but moves nothing on the server's side, as a slow frame
+    /// there does.
+    void SparseFrame(Korvane::BaseGameEntity& atServer, Korvane::BaseGameEntity& atClient, int sendEvery,
+                     bool serverStalls = false)
     {
         StepFrame(1.0 / 30);
-        atServer.DoUpdate();
+        if (!serverStalls)
+            atServer.DoUpdate();
         atClient.DoUpdate();
-        atServer.DoLateUpdate();
+        if (!serverStalls)
+            atServer.DoLateUpdate();
         atClient.DoLateUpdate();
         if (startTimestamp == 0)
             startTimestamp = server->ServerTimestamp();
@@ -162,6 +166,29 @@ protected:
         EXPECT_NEAR(serverPosition.z, clientPosition.z, 0.3f);
         EXPECT_GT(highest, 1.0f) << "the jump reached the host";
         host.NetworkDestroy(*atServer->Identity());
+    }
+
+    /// Makes the server a host (server and client in one), and spawns a walker owned by a guest that joins it.
+    /// Guest reports are then walked to rather than checked.
+    void HostAGuestsWalker(Engine::Ref<WalkingEntity>& atHost, Engine::Ref<WalkingEntity>& atGuest)
+    {
+        walkerTemplate->GetComponent<Korvane::CharacterControllerEntityMovement>()->movementSecure =
+            Korvane::MovementSecure::NotSecure;
+        server->StopServer();
+        StepFrames(2);
+        ASSERT_TRUE(server->StartHost());
+        ASSERT_TRUE(StepUntil([&] { return ReadyCount() == 1; }));
+        LocalManager* guest = JoinWalkers();
+        Engine::ConnectionId owner = Engine::ServerConnectionId;
+        for (Engine::ConnectionId id : server->ConnectionIds())
+            if (id != server->LocalClientConnectionId())
+                owner = id;
+        atHost = Spawn<WalkingEntity>(WalkerAsset, {0, 0, 0}, owner);
+        ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(Mirror<WalkingEntity>(*guest, atHost->GetObjectId())); }));
+        atGuest = Mirror<WalkingEntity>(*guest, atHost->GetObjectId());
+        ASSERT_TRUE(atHost->IsServer() && atHost->IsClient() && !atHost->IsOwnerClient());
+        for (int frame = 0; frame < 10; ++frame)
+            SparseFrame(*atHost, *atGuest, 3);
     }
 
     Engine::SceneObject* walkerTemplate = nullptr;
@@ -253,6 +280,91 @@ TEST_F(CharacterControllerMovementTest, StoppedAtOnceTheServerStillWalksToWhereT
         EXPECT_GT(atClient->GetTransform().Position().z, 2.5f * static_cast<float>(run + 1));
         EXPECT_NEAR(atServer->GetTransform().Position().z, atClient->GetTransform().Position().z, 0.02f);
     }
+}
+
+TEST_F(CharacterControllerMovementTest, AHostsCopyMovedOffItsStandingOwnerIsBackWithinOneReport)
+{
+    // Something the owner's side does not see (a zombie's body) shoves the host's copy away, or pins it behind a
+    // solid body that walking cannot pass: either way the next report puts it where its owner stands.
+    struct Case {
+        const char* name;
+        Engine::Vec3 offset;
+        bool blocked;
+    };
+    for (const Case& c : {Case{"shoved", {3.0f, 0.0f, 0.0f}, false}, Case{"pinned", {0.0f, 0.0f, 1.5f}, true}}) {
+        SCOPED_TRACE(c.name);
+        Engine::Ref<WalkingEntity> atHost;
+        Engine::Ref<WalkingEntity> atGuest;
+        HostAGuestsWalker(atHost, atGuest);
+        const Engine::Vec3 owner = atGuest->GetTransform().Position();
+        if (c.blocked) {
+            auto& wall = Engine::CreateObject("wall");
+            wall.GetTransform().SetPosition(owner + Engine::Vec3(0.0f, 1.0f, 0.8f));
+            wall.AddComponent<Engine::BoxCollider>().SetSize({2.0f, 2.0f, 0.3f});
+        }
+        atHost->GetTransform().SetPosition(owner + c.offset);
+        for (int frame = 0; frame < 3; ++frame)
+            SparseFrame(*atHost, *atGuest, 3);
+        EXPECT_LT(glm::distance(atHost->GetTransform().Position(), owner), 0.05f);
+        EXPECT_LT(glm::distance(atGuest->GetTransform().Position(), owner), 0.01f);
+        server->StopHost();
+        StepFrames(5);
+        sparseFrames = 0;
+    }
+}
+
+TEST_F(CharacterControllerMovementTest, AHostWalksItsCopyToWhereItsOwnerLeaptAndPutsItThereOnlyIfBlocked)
+{
+    // A host does not check a guest's reports: a leap of 8 units is walked, however far it is, until a body stops
+    // the walk.
+    Engine::Ref<WalkingEntity> atHost;
+    Engine::Ref<WalkingEntity> atGuest;
+    HostAGuestsWalker(atHost, atGuest);
+    const Engine::Vec3 leap = atGuest->GetTransform().Position() + Engine::Vec3(8.0f, 0.0f, 0.0f);
+    atGuest->GetTransform().SetPosition(leap);
+    float largestStep = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        const Engine::Vec3 before = atHost->GetTransform().Position();
+        SparseFrame(*atHost, *atGuest, 3);
+        largestStep = std::max(largestStep, glm::distance(before, atHost->GetTransform().Position()));
+    }
+    EXPECT_LT(largestStep, 4.0f / 30.0f + 0.02f);
+    const Engine::Vec3 walkedTo = atHost->GetTransform().Position();
+    EXPECT_GT(walkedTo.x, 3.0f);
+    EXPECT_LT(walkedTo.x, 4.5f);
+    auto& wall = Engine::CreateObject("wall");
+    wall.GetTransform().SetPosition(walkedTo + Engine::Vec3(0.8f, 1.0f, 0.0f));
+    wall.AddComponent<Engine::BoxCollider>().SetSize({0.3f, 2.0f, 2.0f});
+    for (int frame = 0; frame < 9; ++frame)
+        SparseFrame(*atHost, *atGuest, 3);
+    EXPECT_LT(glm::distance(atHost->GetTransform().Position(), leap), 0.05f);
+}
+
+TEST_F(CharacterControllerMovementTest, AHostsCopyTrailingItsOwnersWalkAfterASlowFrameKeepsWalking)
+{
+    // Reports come every 0.3 s, so the copy trails a full report's step, and two slow frames put it farther behind
+    // than the owner could have gone since the last report: it must walk on, never jump.
+    Engine::Ref<WalkingEntity> atHost;
+    Engine::Ref<WalkingEntity> atGuest;
+    HostAGuestsWalker(atHost, atGuest);
+    const float budget = 0.3f * 4.0f;
+    float largestGap = 0;
+    float largestStep = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        atGuest->KeyMovement({0.0f, 0.0f, 1.0f}, MovementState::Forward);
+        const Engine::Vec3 before = atHost->GetTransform().Position();
+        SparseFrame(*atHost, *atGuest, 9, frame == 20 || frame == 21);
+        const Engine::Vec3 after = atHost->GetTransform().Position();
+        largestStep = std::max(largestStep, glm::distance(before, after));
+        largestGap = std::max(largestGap, glm::distance(after, atGuest->GetTransform().Position()));
+    }
+    EXPECT_GT(largestGap, budget) << "the copy fell behind by more than one report's step";
+    EXPECT_LT(largestStep, 4.0f / 30.0f + 0.02f);
+    atGuest->KeyMovement({0.0f, 0.0f, 0.0f}, MovementState::None);
+    for (int frame = 0; frame < 30; ++frame)
+        SparseFrame(*atHost, *atGuest, 9);
+    EXPECT_GT(atGuest->GetTransform().Position().z, 6.0f);
+    EXPECT_NEAR(atHost->GetTransform().Position().z, atGuest->GetTransform().Position().z, 0.05f);
 }
 
 TEST_F(CharacterControllerMovementTest, AnObserversCopyThatCanNoLongerMoveTakesTheServersPlace)

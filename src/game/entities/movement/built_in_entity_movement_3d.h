@@ -230,6 +230,10 @@ private:
     int64_t _acceptedPositionTimestamp = 0;
     float _lastServerValidateHorDistDiff = 0;
     float _lastServerValidateVerDistDiff = 0;
+    // A host's walk toward its last accepted report: that point, how far off the copy was then, and when.
+    std::optional<Engine::Vec3> _hostWalkTarget;
+    float _hostWalkGap = 0;
+    double _hostWalkSince = 0;
     float _lastServerHorSpdBeforeAirborne = 0;
     bool _isServerWaitingTeleportConfirm = false;
     bool _isClientConfirmingTeleport = false;

@@ -16,6 +16,7 @@
 #include "engine/physics/physics_types.h"
 #include "engine/scene/transform.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -40,6 +41,21 @@ bool OutsideLagBuffer(int64_t peerTimestamp, int64_t serverTimestamp)
 float HorizontalDistance(Engine::Vec3 a, Engine::Vec3 b)
 {
     return glm::length(Engine::Vec2(a.x - b.x, a.z - b.z));
+}
+
+// A host walks its copy of a remote player to each reported point, even one the owner could not have reached, so
+// the copy trails its owner by about one report's step, by two when a slow frame reads two reports at once, and by
+// more while it walks after an owner's own leap. What walking cannot mend is a copy that something else moved: a body
+// shoved it off, or pins it, and it got no nearer the point it walked to. Such a copy is put back when it is farther
+// off than twice what the owner could have covered since the last report, and than a metre (at a high send rate that
+// budget is a few centimetres, and a copy a few frames behind must not jump).
+bool OffItsWalk(Engine::Vec3 position, Engine::Vec3 reported, float budget, const std::optional<Engine::Vec3>& target,
+                float gap, float walkedSeconds, float speed)
+{
+    if (!target || HorizontalDistance(position, reported) <= std::max(2.0f * budget, 1.0f))
+        return false;
+    const float walked = gap - HorizontalDistance(position, *target);
+    return walked < 0.5f * std::min(gap, walkedSeconds * speed) - 0.05f;
 }
 
 }  // namespace built_in_entity_movement_3d_network
@@ -141,10 +157,20 @@ void BuiltInEntityMovementFunctions3D::ReadSyncTransformAtServer(int64_t peerTim
     const float elapsed =
         static_cast<float>(peerTimestamp + OwnerRoundTripTime() - _acceptedPositionTimestamp) * 0.001f;
     if (IsHostProcess()) {
-        if (Engine::Maths::Distance(Position(), reported) > s_minDistanceToSimulateMovement) {
+        const Engine::Vec3 p = Position();
+        const float speed = _entity->GetMoveSpeed(state, extra);
+        const double now = Engine::Time::Seconds();
+        if (OffItsWalk(p, reported, elapsed * speed, _hostWalkTarget, _hostWalkGap,
+                       static_cast<float>(now - _hostWalkSince), speed)) {
+            SetPosition(reported);
+            _navPaths.reset();
+        } else if (Engine::Maths::Distance(p, reported) > s_minDistanceToSimulateMovement) {
             _simulatingKeyMovement = true;
             _navPaths = std::deque<Engine::Vec3>{reported};
         }
+        _hostWalkTarget = reported;
+        _hostWalkGap = HorizontalDistance(Position(), reported);
+        _hostWalkSince = now;
         RemoteTurnSimulation(true, yaw, elapsed);
     } else {
         const Engine::Vec3 p = Position();
@@ -355,6 +381,7 @@ void BuiltInEntityMovementFunctions3D::OnTeleport(Engine::Vec3 position, float y
 {
     if (!stillMoveAfterTeleport)
         _navPaths.reset();
+    _hostWalkTarget.reset();
     _airborneElapsed = 0;
     _verticalVelocity = 0;
     SetPosition(position);
