@@ -209,6 +209,7 @@ private:
     void FinishDeferred();
     /// Forgets a put-off pose: the animator was disabled or destroyed before its write.
     void DropDeferred() noexcept;
+    void ReleaseRetired() noexcept;
     /// While the frame's batch is under way, makes sure no other thread is composing this pose: composes it here if
     /// none has taken it yet, or waits for the one that has.
     void SettleDeferred() noexcept;

@@ -327,9 +327,14 @@ void Animator::WriteDeferred()
     deferred.stage = Deferred::Stage::Idle;
     // The clips are let go of once written; the storage is kept for the next step.
     struct Release {
+        Animator& animator;
         Deferred& deferred;
-        ~Release() { deferred.motions.clear(); }
-    } release{deferred};
+        ~Release()
+        {
+            deferred.motions.clear();
+            animator.ReleaseRetired();
+        }
+    } release{*this, deferred};
     if (deferred.error)
         std::rethrow_exception(std::exchange(deferred.error, nullptr));
     WritePose(deferred.pose, deferred.motions.data(), deferred.rootCount);
@@ -361,6 +366,15 @@ void Animator::DropDeferred() noexcept
     _deferred->stage = Deferred::Stage::Idle;
     _deferred->motions.clear();
     _deferred->error = nullptr;
+    ReleaseRetired();
+}
+
+void Animator::ReleaseRetired() noexcept
+{
+    if (_evaluating > 0)
+        return;
+    _retiredLayers.clear();
+    _retiredClips.clear();
 }
 
 void Animator::CollectMotions(const LayerRuntime& layer, const Playback& playback, float weight,

@@ -117,7 +117,8 @@ public:
     explicit EvaluationScope(Animator& animator) noexcept : _animator(animator) { ++_animator._evaluating; }
     ~EvaluationScope()
     {
-        if (--_animator._evaluating == 0) {
+        // A put-off pose's motions still point into what was retired: kept until it is written or dropped.
+        if (--_animator._evaluating == 0 && !_animator.HasDeferred()) {
             _animator._retiredLayers.clear();
             _animator._retiredClips.clear();
         }

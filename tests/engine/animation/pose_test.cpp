@@ -384,5 +384,40 @@ TEST_F(AnimationTest, AClipEventListenerThatSetsNewClipsOrAnotherControllerLeave
     }
 }
 
+TEST_F(AnimationTest, NewClipsSetByAListenerDuringAPutOffStepLiveUntilThePoseIsWritten)
+{
+    // Enough animators for the frame to put their poses off and compose them on the pool.
+    Ref<AnimationController> shared = DataAsset::Create<AnimationController>("crowd");
+    Ref<AnimationClip> walk = MoveClip("walk", "Arm", {0, 0, 0}, {4, 0, 0}, 1.0f, true);
+    walk->events.push_back({0.2f, "Swap"});
+    ControllerState& state = shared->AddLayer("Base").states.emplace_back();
+    state.name = state.clip = "walk";
+    shared->SetClip("walk", walk);
+    std::vector<Animator*> crowd;
+    for (int i = 0; i < 48; ++i) {
+        SceneObject& each = CreateObject("Rig" + std::to_string(i));
+        CreateObject("Arm", each.GetTransform());
+        Animator& made = each.AddComponent<Animator>();
+        made.SetController(shared);
+        crowd.push_back(&made);
+    }
+    StepFrame(0.03);
+    StepFrame(0.03);
+    Animator& first = *crowd[0];
+    int swaps = 0;
+    first.onClipEvent.AddListener(first.Owner(), [&](const ClipEvent&) {
+        if (swaps++ > 0)
+            return;
+        shared->SetClip("walk", MoveClip("sprint", "Arm", {0, 0, 0}, {8, 0, 0}, 1.0f, true));
+        first.Update(0.0f);
+    });
+    for (int frame = 0; frame < 10; ++frame)
+        StepFrame(0.03);
+    EXPECT_GE(swaps, 1);
+    const Ref<Transform> arm = first.Owner().GetTransform().Find("Arm");
+    ASSERT_TRUE(arm);
+    EXPECT_GT(arm->LocalPosition().x, 0.0f);
+}
+
 }  // namespace
 }  // namespace Engine::Testing
