@@ -139,6 +139,11 @@ class SocialBetweenPeers(Scenario):
 
         # The guest kills a zombie with a head shot; each member gains half, as the party shares it.
         self.kill_a_zombie_for_both(mine["exp"], theirs["exp"])
+        # The kill leaves the guest among the rest of that zombie's pack, which may kill it during the long talk that
+        # follows (and a dead player walks nowhere), as it may a host that came in out in the town: both go into the
+        # camp, where none can hurt them.
+        for peer, spot in ((host, IN_CAMP), (guest, (IN_CAMP[0], IN_CAMP[1] + 2))):
+            self.walk(peer, spot, safe=True)
 
         # A guild: created by the host, the guest invited into its lowest role.
         # The kill's money is shared too.
@@ -283,7 +288,9 @@ class SocialBetweenPeers(Scenario):
             if (near and line["safe"] == safe) or time.monotonic() > deadline:
                 break
             time.sleep(0.3)
-        self.assertTrue(near, f"{peer.name} did not get to {target}: {line['position']}")
+        if not near:
+            me = peer.report()["self"]
+            self.fail(f"{peer.name} did not get to {target}: {line['position']}, hp {me['hp']}, dead {me['dead']}")
         self.assertEqual(line["safe"], safe, f"{peer.name} at {target}: in a safe area")
 
     def guild_storage(self):
