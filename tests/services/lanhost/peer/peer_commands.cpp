@@ -86,6 +86,9 @@ void Move(const std::vector<std::string>& words, Korvane::BasePlayerCharacterEnt
     const std::optional<float> z = words.size() == 3 ? Number(words[2]) : std::nullopt;
     if (!x || !z)
         return Answer("move", false, "usage: move X Z");
+    // A dead character does not move: say so rather than answer as if it would.
+    if (self.IsDead())
+        return Answer("move", false, "dead");
     const glm::vec3 from = self.GetTransform().Position();
     self.PointClickMovement(glm::vec3(*x, from.y, *z));
     Answer("move", true);
