@@ -33,8 +33,10 @@ Pose PoseOf(const Transform& transform)
 void Collider::SetIsTrigger(bool trigger)
 {
     _isTrigger = trigger;
-    if (_id != 0 && _world)
+    if (_id != 0 && _world && _world->World().Exists(_id)) {
         _world->World().SetTrigger(_id, trigger);
+        _isTrigger = _world->World().IsTrigger(_id);  // a mesh whose hull cannot be built stays what it was
+    }
 }
 
 bool Collider::Moves() const

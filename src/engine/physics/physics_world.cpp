@@ -417,22 +417,24 @@ bool PhysicsWorld::Impl::BuildShape(PhysicsColliderRec& rec)
                 Log::Error("physics", "a height field needs at least 2 x 2 samples, as many as its grid");
                 return false;
             }
-            rec.heights = field->heights;
+            // Scaled aside: the shape in use reads the collider's heights until this one has been built.
+            std::vector<float> heights = field->heights;
             float low = 0.0f, high = 0.0f;
-            for (float& h : rec.heights) {
+            for (float& h : heights) {
                 if (!Detail::AcceptFinite(h, "height", "TerrainCollider"))
                     return false;
                 h *= field->size.y;
                 low = std::min(low, h);
                 high = std::max(high, h);
             }
-            auto terrain = std::make_unique<btHeightfieldTerrainShape>(field->columns, field->rows, rec.heights.data(),
+            auto terrain = std::make_unique<btHeightfieldTerrainShape>(field->columns, field->rows, heights.data(),
                                                                        1.0f, low, high, 1, PHY_FLOAT, false);
             Vec3 cell{field->size.x / static_cast<float>(field->columns - 1), 1.0f,
                       field->size.z / static_cast<float>(field->rows - 1)};
             terrain->setLocalScaling(ToBt(cell * scale));
             Vec3 middle{field->size.x * 0.5f, (low + high) * 0.5f, field->size.z * 0.5f};
             rec.offset.setOrigin(ToBt((desc.center + middle) * rec.pose.scale));
+            rec.heights = std::move(heights);  // the buffer moves with them, where the shape reads it
             rec.shape = std::move(terrain);
             break;
         }
@@ -520,7 +522,9 @@ void PhysicsWorld::Impl::RebuildBody(PhysicsBodyRec& body)
             body.byChild.push_back(child);
         } else {
             child->child = -1;
-            if (!child->object) {
+            // One that follows the body on its own is added anew where it was not, or was enabled or disabled since.
+            if (!child->object || (child->object->getBroadphaseHandle() != nullptr) != child->enabled) {
+                RemoveObject(*child);
                 bool moving = child->moving;
                 child->moving = true;
                 AddObject(*child);
@@ -762,11 +766,15 @@ bool PhysicsWorld::SetShape(ColliderId id, const ShapeDesc& shape)
     _impl->RemoveObject(*rec);
     std::unique_ptr<btCollisionShape> old = std::move(rec->shape);
     std::shared_ptr<PhysicsMeshData> oldMesh = rec->mesh;
+    const btTransform oldOffset = rec->offset;
     if (!_impl->BuildShape(*rec)) {
         rec->desc = previous;
         rec->shape = std::move(old);
         rec->mesh = oldMesh;
-        if (inObject)
+        rec->offset = oldOffset;
+        if (rec->body != nullptr)
+            _impl->RebuildBody(*rec->body);  // a child that follows the body on its own rejoins as one
+        else if (inObject)
             _impl->AddObject(*rec);
         return false;
     }
@@ -790,7 +798,17 @@ void PhysicsWorld::SetTrigger(ColliderId id, bool trigger)
         return;
     rec->trigger = trigger;
     if (rec->desc.type == ShapeType::Mesh && !rec->desc.convex) {
-        SetShape(id, rec->desc);  // a trigger mesh is its hull
+        // A trigger mesh is its hull. Where the new shape cannot be built the old one stays, and so does what the
+        // collider is.
+        if (!SetShape(id, rec->desc)) {
+            rec->trigger = !trigger;
+            if (rec->body != nullptr) {
+                _impl->RebuildBody(*rec->body);
+            } else if (rec->object) {
+                _impl->RemoveObject(*rec);
+                _impl->AddObject(*rec);
+            }
+        }
         return;
     }
     if (rec->body != nullptr) {
