@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -41,6 +42,7 @@ public:
     }
     ~CatalogServer()
     {
+        Release();
         _server.stop();
         _thread.join();
         std::error_code error;
@@ -95,6 +97,22 @@ public:
         std::lock_guard lock(_mutex);
         _throttled.insert(path);
     }
+    /// Sends the first piece of the path's file and holds the rest back until `Release`, so that a download of it is
+    /// seen part-way however fast the machine is.
+    void Hold(const std::string& path)
+    {
+        std::lock_guard lock(_mutex);
+        _held.insert(path);
+        _released = false;
+    }
+    void Release()
+    {
+        {
+            std::lock_guard lock(_mutex);
+            _released = true;
+        }
+        _release.notify_all();
+    }
     /// Serves `bytes` for the path in place of the file (the manifest keeps the file's size and digest).
     void Spoil(const std::string& path, std::string bytes)
     {
@@ -128,6 +146,21 @@ private:
                                           });
             return;
         }
+        if (_held.contains(path)) {
+            response.set_content_provider(bytes.size(), "application/octet-stream",
+                                          [this, bytes](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                              if (offset > 0) {
+                                                  std::unique_lock lock(_mutex);
+                                                  _release.wait(lock, [this] { return _released; });
+                                              }
+                                              const std::size_t piece =
+                                                  offset > 0 ? bytes.size() - offset
+                                                             : std::min<std::size_t>(16384, bytes.size());
+                                              sink.write(bytes.data() + offset, piece);
+                                              return true;
+                                          });
+            return;
+        }
         if (_cutShort.contains(path)) {
             const std::size_t half = bytes.size() / 2;
             response.set_content_provider(bytes.size(), "application/octet-stream",
@@ -150,6 +183,9 @@ private:
     std::map<std::string, int> _requests;
     std::set<std::string> _cutShort;
     std::set<std::string> _throttled;
+    std::set<std::string> _held;
+    std::condition_variable _release;
+    bool _released = true;
     std::map<std::string, std::string> _spoiled;
 };
 

@@ -107,11 +107,22 @@ TEST_F(RemoteCatalogTest, DownloadsWithProgressUsesTheCachedFileAndFetchesOnlyWh
         EXPECT_EQ(keys, (std::vector<std::string>{"data/a.txt", "data/b.bin"}));
         EXPECT_EQ(remote.GetDownloadSize(keys), 300000 + 11);
 
+        // The big file's first piece comes and the rest is held back: the download is seen part-way.
+        server.Hold("data/b.bin");
         std::shared_ptr<CatalogDownload> download = remote.DownloadDependencies(keys);
-        const std::vector<float> seen = Finish(*download);
+        std::vector<float> seen;
+        for (int i = 0; i < 20000 && download->DownloadedBytes() <= 11 && !download->IsDone(); ++i) {
+            StepRealFrame();
+            seen.push_back(download->PercentComplete());
+        }
+        ASSERT_FALSE(download->IsDone()) << download->Error();
+        EXPECT_GT(seen.back(), 0.0f);
+        EXPECT_LT(seen.back(), 1.0f);
+        server.Release();
+        const std::vector<float> rest = Finish(*download);
+        seen.insert(seen.end(), rest.begin(), rest.end());
         ASSERT_TRUE(download->Succeeded()) << download->Error();
         EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
-        EXPECT_GT(seen.size(), 2u) << "progress is reported over frames";
         EXPECT_EQ(seen.back(), 1.0f);
         EXPECT_EQ(download->DownloadedBytes(), 300011);
         EXPECT_EQ(download->FilesWritten(), 2u);
