@@ -3,6 +3,7 @@ outskirts, and through the outskirts' portal back to the town by the road, whose
 may be logged on the way."""
 
 import math
+import re
 
 import _scripted
 import _survival
@@ -14,6 +15,9 @@ TOWN_PORTAL = (40, -4)
 OUTSKIRTS_PORTAL = (-64, 30)
 OUTSKIRTS_ARRIVAL = (-60, 30)
 TOWN_ARRIVAL = (38, -4)
+# Where the game set the character down on each map it entered: the town's zombies may shove it about afterwards.
+ENTERED = re.compile(rf"Character '{NAME}' entered map '(?P<map>[^']+)' "
+                     r"at \((?P<x>-?[\d.]+), -?[\d.]+, (?P<z>-?[\d.]+)\)")
 
 SCRIPT = "\n".join([
     "2.0 report start",
@@ -32,10 +36,12 @@ class PortalReturnPlay(_survival.SurvivalPlay):
             self.assertEqual(reports["start"]["map"], "abandoned_town")
             outskirts, town = reports["outskirts"], reports["town"]
             self.assertEqual(outskirts["map"], "town_outskirts", "the town's portal leads to the outskirts")
-            self.assertLess(math.dist((outskirts["x"], outskirts["z"]), OUTSKIRTS_ARRIVAL), 2.0)
             self.assertEqual(town["map"], "abandoned_town", "the outskirts' portal leads back to the town")
-            self.assertLess(math.dist((town["x"], town["z"]), TOWN_ARRIVAL), 2.0, "set down by the road")
             self.assertGreater(town["monsters"], 0, "the town's zombies are there again")
+            arrivals = [(m["map"], (float(m["x"]), float(m["z"]))) for m in ENTERED.finditer(log)]
+            self.assertEqual([place for place, _ in arrivals], ["abandoned_town", "town_outskirts", "abandoned_town"])
+            self.assertLess(math.dist(arrivals[1][1], OUTSKIRTS_ARRIVAL), 2.0)
+            self.assertLess(math.dist(arrivals[2][1], TOWN_ARRIVAL), 2.0, "set down by the road")
 
 
 if __name__ == "__main__":
