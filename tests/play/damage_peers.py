@@ -113,8 +113,10 @@ class DamageBetweenPeers(Scenario):
             time.sleep(0.3)
         self.assertTrue(answer["ok"], answer)
         time.sleep(wait)  # a bolt or a grenade takes its time
+        # A hit whose roll the rule lets miss takes nothing: it counts as a miss.
         hits = [line for line in self.host.lines[since:] + self.drain(self.host)
-                if line.get("event") == "damage" and line["target"] == self.target["id"] and not line["overTime"]]
+                if line.get("event") == "damage" and line["target"] == self.target["id"] and not line["overTime"]
+                and not line["miss"]]
         # A killed zombie goes two seconds after its death; gone, it counts as dead on that side.
         gone = {"hp": 0, "dead": True}
         on_host = _peers.character_by_id(self.host.report(), self.target["id"]) or gone
@@ -309,7 +311,7 @@ class DamageBetweenPeers(Scenario):
         until = len(self.host.lines) - 1  # what the host told before this report is in it
         damage = [line for line in self.host.lines[since:until]
                   if line.get("event") == "damage" and line["target"] == self.target["id"]]
-        blows = [line for line in damage if not line["overTime"]]
+        blows = [line for line in damage if not line["overTime"] and not line["miss"]]
         ticks = [line for line in damage if line["overTime"]]
         on_host = _peers.character_by_id(after, self.target["id"]) or {"hp": 0, "dead": True}
         low, high, effectiveness = BODY_DAMAGE["machete"]

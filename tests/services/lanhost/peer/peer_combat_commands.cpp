@@ -16,6 +16,7 @@
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/rules/character_item_stacking.h"
+#include "game/rules/gameplay_rule_types.h"
 
 #include <nlohmann/json.hpp>
 
@@ -62,7 +63,8 @@ Engine::Object& Listener()
     return listener;
 }
 
-/// `watch-damage ID`: tells every damage that character takes here as a `damage` line, with the hit box it struck.
+/// `watch-damage ID`: tells every damage that character takes here as a `damage` line, with the hit box it struck and
+/// whether the rule's roll let the hit miss (it then takes nothing).
 void WatchDamage(const std::vector<std::string>& words)
 {
     const std::optional<long> id = words.size() == 2 ? Whole(words[1]) : std::nullopt;
@@ -74,12 +76,14 @@ void WatchDamage(const std::vector<std::string>& words)
             // Watched again, it still tells each damage once.
             character->onReceivedDamage.RemoveListeners(Listener());
             character->onReceivedDamage.AddListener(
-                Listener(), [watched, id = *id](Korvane::HitBoxPosition part, Engine::Vec3, auto, auto, int32_t amount,
-                                                const auto&, auto, int32_t, const auto&, bool overTime) {
+                Listener(),
+                [watched, id = *id](Korvane::HitBoxPosition part, Engine::Vec3, auto, Korvane::CombatAmountType type,
+                                    int32_t amount, const auto&, auto, int32_t, const auto&, bool overTime) {
                     Say(Json{{"event", "damage"},
                              {"target", id},
                              {"part", static_cast<int>(part)},
                              {"amount", amount},
+                             {"miss", type == Korvane::CombatAmountType::Miss},
                              {"overTime", overTime},
                              {"hp", watched ? watched->CurrentHp() : 0}}
                             .dump());
