@@ -141,8 +141,10 @@ void NetworkBehaviour::ReceiveCall(std::uint8_t index, Engine::ConnectionId send
 {
     if (index >= _calls.size())
         throw ReadError("unknown remote call");
-    auto invoke = _calls[index].invoke;  // the call may change the table
-    invoke(reader);
+    // The call may change the table: what it needs is copied out first.
+    const CallInvoker invoke = _calls[index].invoke;
+    const Detail::MethodKey key = _calls[index].key;
+    invoke(*this, key, reader);
 }
 
 }  // namespace Engine

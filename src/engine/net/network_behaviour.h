@@ -5,6 +5,7 @@
 #include "engine/net/network_types.h"
 #include "engine/scene/component.h"
 
+#include <cstring>
 #include <functional>
 #include <tuple>
 #include <type_traits>
@@ -31,6 +32,12 @@ public:
     NetworkIdentity* KeptIdentityIfAny() const noexcept { return _identity.Get(); }
     /// Starts loading the kept identity's record and object; changes nothing.
     void PrefetchKeptIdentity() const noexcept { _identity.Prefetch(); }
+    /// Starts loading the handle of the kept identity itself, with no load of this object's memory.
+    void PrefetchKeptIdentityHandle() const noexcept
+    {
+        __builtin_prefetch(&_identity);
+        __builtin_prefetch(reinterpret_cast<const char*>(&_identity) + sizeof(_identity) - 1);
+    }
     ObjectId GetObjectId() const;
     /// The owner's connection id, -1 for the server.
     Engine::ConnectionId ConnectionId() const;
@@ -104,22 +111,31 @@ protected:
         entry.channel = channel;
         entry.delivery = delivery;
         entry.key = Detail::KeyOf(method);
-        entry.invoke = [this, method](BinaryReader& reader) {
-            std::tuple<std::decay_t<Params>...> arguments;
-            std::apply([&](auto&... argument) { (ReadNetValue(reader, argument), ...); }, arguments);
-            std::apply([&](auto&... argument) { (static_cast<C*>(this)->*method)(argument...); }, arguments);
-        };
+        entry.invoke = &InvokeCall<C, Params...>;
         _calls.push_back(std::move(entry));
     }
 
 private:
+    /// Reads the arguments of the method whose bytes are `key`, then runs it on `self`. A plain function and the
+    /// key, rather than a bound closure, so that a received call copies no closure (which would allocate).
+    using CallInvoker = void (*)(NetworkBehaviour& self, const Detail::MethodKey& key, BinaryReader& reader);
     struct CallEntry {
         CallKind kind = CallKind::Command;
         std::uint8_t channel = 0;
         DeliveryMethod delivery = DeliveryMethod::ReliableOrdered;
         Detail::MethodKey key{};
-        std::function<void(BinaryReader&)> invoke;
+        CallInvoker invoke = nullptr;
     };
+
+    template <class C, class... Params>
+    static void InvokeCall(NetworkBehaviour& self, const Detail::MethodKey& key, BinaryReader& reader)
+    {
+        void (C::*method)(Params...) = nullptr;
+        std::memcpy(&method, key.data(), sizeof(method));
+        std::tuple<std::decay_t<Params>...> arguments;
+        std::apply([&](auto&... argument) { (ReadNetValue(reader, argument), ...); }, arguments);
+        std::apply([&](auto&... argument) { (static_cast<C&>(self).*method)(argument...); }, arguments);
+    }
 
     int FindCall(const Detail::MethodKey& key) const;
     bool StartCall(std::uint8_t index, Engine::ConnectionId target, const BinaryWriter& arguments);

@@ -61,6 +61,15 @@ glm::vec3 ToEuler(glm::quat rotation)
     return {WrapDegrees(x * degreesPerRadian), WrapDegrees(y * degreesPerRadian), WrapDegrees(z * degreesPerRadian)};
 }
 
+float ToEulerYaw(glm::quat rotation)
+{
+    // The same steps as ToEuler's for y, so that the two agree to the bit.
+    const glm::mat3 m = glm::mat3_cast(glm::normalize(rotation));
+    const float sinX = std::clamp(-m[2][1], -1.0f, 1.0f);
+    const float y = std::abs(sinX) < 0.99999f ? std::atan2(m[2][0], m[2][2]) : std::atan2(-m[0][2], m[0][0]);
+    return WrapDegrees(y * degreesPerRadian);
+}
+
 glm::quat LookRotation(glm::vec3 forward, glm::vec3 up)
 {
     const glm::vec3 f = glm::normalize(forward);
@@ -178,6 +187,11 @@ void Transform::SetRotation(glm::quat rotation)
 glm::vec3 Transform::EulerAngles() const
 {
     return transform::ToEuler(Rotation());
+}
+
+float Transform::EulerYaw() const
+{
+    return transform::ToEulerYaw(Rotation());
 }
 
 void Transform::SetEulerAngles(glm::vec3 degrees)

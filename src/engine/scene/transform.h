@@ -83,6 +83,8 @@ public:
     glm::quat Rotation() const;
     void SetRotation(glm::quat rotation);
     glm::vec3 EulerAngles() const;
+    /// EulerAngles().y to the bit, without working out the other two.
+    float EulerYaw() const;
     void SetEulerAngles(glm::vec3 degrees);
     void SetPositionAndRotation(glm::vec3 position, glm::quat rotation);
     /// The world scale as far as a vector can tell it (a skewed hierarchy has none).

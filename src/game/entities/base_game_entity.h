@@ -150,9 +150,9 @@ public:
     /// Open on the server for an entity owned by no client only while someone observes it; open everywhere else.
     virtual bool IsUpdateEntityComponents() const;
     virtual void SendServerState(int64_t writeTimestamp);
-    /// Starts loading what SendServerState will read, for a walk that sends every entity's state: `stage` 0 the
-    /// records behind the entity's handles, 1 the identity's own members, 2 its subscriber list. A walk calls the
-    /// stages on entities ahead of the one it sends, the higher stage nearer; changes nothing.
+    /// Starts loading what SendServerState will read, for a walk that sends every entity's state: `stage` -1 the
+    /// entity's own handles, 0 the records behind them, 1 the identity's own members, 2 its subscriber list. A walk
+    /// calls the stages on entities ahead of the one it sends, the higher stage nearer; changes nothing.
     void PrefetchForStateSend(int stage) const noexcept;
     virtual void SendClientState(int64_t writeTimestamp);
     virtual void ReadServerStateAtClient(int64_t peerTimestamp, Engine::BinaryReader& reader);

@@ -23,6 +23,13 @@ void BaseGameEntity::SendServerState(int64_t writeTimestamp)
 void BaseGameEntity::PrefetchForStateSend(int stage) const noexcept
 {
     switch (stage) {
+        case -1:
+            // The entity's own memory: the next stage reads the handles, which sit apart from what the walk's test
+            // of it touched (a handle may straddle two cache lines).
+            PrefetchKeptIdentityHandle();
+            __builtin_prefetch(&_movement);
+            __builtin_prefetch(reinterpret_cast<const char*>(&_movement) + sizeof(_movement) - 1);
+            break;
         case 0:
             PrefetchKeptIdentity();
             _movement.Prefetch();

@@ -131,14 +131,15 @@ void BaseGameNetworkManager::LateUpdateGameEntities()
 
 void BaseGameNetworkManager::SendServerStates(std::int64_t timestamp)
 {
-    // A state send reads the entity's identity and movement, the identity's members and then its subscribers, each
-    // through the one before and cold after a frame through every entity: each stage is started a few entities
-    // ahead of the send, so that the loads of several entities overlap.
+    // A state send reads the entity's handles, then their identity and movement, the identity's members and then its
+    // subscribers, each through the one before and cold after a frame through every entity: each stage is started a
+    // few entities ahead of the send, so that the loads of several entities overlap. The first stage only names
+    // addresses, so that the walk itself never waits on an entity ahead.
     auto ahead = [](const std::vector<Engine::Ref<BaseGameEntity>>& entities, std::size_t i) {
-        constexpr std::size_t distances[] = {6, 4, 2};
-        for (int stage = 0; stage < 3; ++stage)
-            if (i + distances[stage] < entities.size())
-                if (const BaseGameEntity* entity = entities[i + distances[stage]].Get())
+        constexpr std::size_t distances[] = {8, 6, 4, 2};
+        for (int stage = -1; stage < 3; ++stage)
+            if (i + distances[stage + 1] < entities.size())
+                if (const BaseGameEntity* entity = entities[i + distances[stage + 1]].Get())
                     entity->PrefetchForStateSend(stage);
     };
     ForEachEnabledGameEntity([timestamp](BaseGameEntity& entity) { entity.SendServerState(timestamp); }, ahead);

@@ -9,6 +9,7 @@
 #include "support/scene_test.h"
 
 #include <gtest/gtest.h>
+#include <cstring>
 #include <glm/gtc/quaternion.hpp>
 
 namespace Engine::Testing {
@@ -41,6 +42,32 @@ TEST_F(TransformTest, AxesFollowTheConventions)
     ExpectNear(t.LocalEulerAngles(), {350, 10, 45});  // read back in [0, 360)
     t.SetLocalEulerAngles({10, 20, 30});
     ExpectNear(t.LocalEulerAngles(), {10, 20, 30});
+}
+
+TEST_F(TransformTest, YawAloneIsTheEulerAnglesYToTheBit)
+{
+    // Random turns, the poles (where yaw and roll share an axis) and a turned parent: the state sends write the yaw
+    // alone, and a peer must read the angle it was sent before.
+    Transform& parent = CreateObject("p").GetTransform();
+    parent.SetLocalRotation(glm::angleAxis(0.7f, glm::normalize(glm::vec3(1, 2, 3))));
+    Transform& child = CreateObject("c", parent).GetTransform();
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / 16777216.0f * 2.0f - 1.0f;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        glm::quat rotation(next(), next(), next(), next());
+        if (i % 50 == 0)
+            rotation = glm::quat(glm::vec3(glm::radians(i % 100 == 0 ? 90.0f : -90.0f), next() * 3.0f, next()));
+        if (glm::length(rotation) < 1e-3f)
+            continue;
+        Transform& t = i % 2 == 0 ? parent : child;
+        t.SetLocalRotation(rotation);
+        const float expected = t.EulerAngles().y;
+        const float yaw = t.EulerYaw();
+        ASSERT_EQ(std::memcmp(&expected, &yaw, sizeof yaw), 0) << i << ": " << expected << " against " << yaw;
+    }
 }
 
 TEST_F(TransformTest, WorldPoseAndPointConversionsThroughTheHierarchy)

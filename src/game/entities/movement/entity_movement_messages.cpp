@@ -61,7 +61,7 @@ void WriteSyncHead3D(IEntityMovement& movement, BaseGameEntity& entity, Engine::
     writer.PutByte(static_cast<uint8_t>(movement.ExtraMovementState()));
     const Engine::Transform& transform = entity.EntityTransform();
     writer.PutVec3(transform.Position());
-    writer.PutPackedInt(GetCompressedAngle(transform.EulerAngles().y));
+    writer.PutPackedInt(GetCompressedAngle(transform.EulerYaw()));
 }
 
 void WriteSyncHead2D(IEntityMovement& movement, Engine::BinaryWriter& writer)
