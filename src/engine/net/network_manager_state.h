@@ -96,6 +96,10 @@ struct NetworkManager::State {
 
     std::vector<network_manager::Change> serverChanges;
     std::vector<network_manager::Change> clientChanges;
+    // Emptied buffers a flush and a change's send borrow and give back, so that a steady frame allocates none of
+    // them; a nested borrower finds one empty and makes its own.
+    std::vector<network_manager::Change> flushingChanges;
+    std::vector<ConnectionId> changeTargets;
     ConnectionId changeFrom = NoConnection;  // an owner whose value or call is being taken in
 
     Ref<InterestManager> interest;

@@ -44,7 +44,7 @@ void NetworkManager::FlushServerChanges()
     if (s.serverChanges.empty())
         return;
     double now = CurrentClock().MonotonicSeconds();
-    std::vector<network_manager::Change> changes;
+    std::vector<network_manager::Change> changes = std::move(s.flushingChanges);
     changes.swap(s.serverChanges);
     for (auto& change : changes) {
         if (!change.behaviour || !change.behaviour->IsSpawned())
@@ -56,6 +56,8 @@ void NetworkManager::FlushServerChanges()
         }
         SendChange(*change.behaviour, element, change.except);
     }
+    changes.clear();
+    s.flushingChanges = std::move(changes);
 }
 
 void NetworkManager::FlushObject(NetworkIdentity& identity)
@@ -76,7 +78,8 @@ void NetworkManager::SendChange(NetworkBehaviour& behaviour, SyncElement& elemen
 {
     auto& s = *_state;
     Ref<NetworkIdentity> identity = behaviour.Identity();
-    std::vector<ConnectionId> targets;
+    std::vector<ConnectionId> targets = std::move(s.changeTargets);
+    targets.clear();
     for (ConnectionId id : identity->Subscribers()) {
         if (id == except || s.server->IsLocalConnection(id))
             continue;
@@ -84,15 +87,19 @@ void NetworkManager::SendChange(NetworkBehaviour& behaviour, SyncElement& elemen
             continue;
         targets.push_back(id);
     }
+    // The writer's captures fit inside the function object, so a send allocates nothing for it.
     if (!targets.empty())
         s.server->SendMessageToList(targets,
                                     element.IsList() ? ObjectMessages::ListOperations : ObjectMessages::FieldValue,
-                                    element.settings.channel, element.settings.deliveryMethod, [&](BinaryWriter& w) {
-                                        w.PutPackedUInt(identity->GetObjectId());
-                                        w.PutByte(behaviour.BehaviourIndex());
+                                    element.settings.channel, element.settings.deliveryMethod,
+                                    [&element, objectId = identity->GetObjectId(),
+                                     behaviourIndex = behaviour.BehaviourIndex()](BinaryWriter& w) {
+                                        w.PutPackedUInt(objectId);
+                                        w.PutByte(behaviourIndex);
                                         w.PutByte(element.Index());
                                         element.WriteChange(w);
                                     });
+    s.changeTargets = std::move(targets);
     element.ClearChange();
     element.SetQueued(false);
     element.SetLastSentSeconds(CurrentClock().MonotonicSeconds());
@@ -103,7 +110,7 @@ void NetworkManager::FlushClientChanges()
     auto& s = *_state;
     if (s.clientChanges.empty() || !s.client)
         return;
-    std::vector<network_manager::Change> changes;
+    std::vector<network_manager::Change> changes = std::move(s.flushingChanges);
     changes.swap(s.clientChanges);
     double now = CurrentClock().MonotonicSeconds();
     for (auto& change : changes) {
@@ -127,6 +134,8 @@ void NetworkManager::FlushClientChanges()
         element.SetQueued(false);
         element.SetLastSentSeconds(now);
     }
+    changes.clear();
+    s.flushingChanges = std::move(changes);
 }
 
 Ref<NetworkBehaviour> NetworkManager::FindBehaviour(ObjectId objectId, std::uint8_t behaviourIndex) const

@@ -1,5 +1,6 @@
 #include "game/core/physic_functions.h"
 
+#include "engine/base/process_reset.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_scene.h"
 #include "engine/render/camera.h"
@@ -17,6 +18,49 @@ namespace Korvane {
 namespace physic_functions {
 
 constexpr float OverlapSlack = 0.1f;
+
+/// Buffers given back by query objects, every entry reset, for the next object of the same size. Query objects live
+/// on the main thread with their entities. The room is made by the constructors, so that giving back never
+/// allocates; it holds what a wave of deaths gives back at once (a hundred and more characters), about 1.3 MB at most.
+constexpr std::size_t maxSpare = 256;
+
+struct Spare {
+    std::vector<std::vector<Engine::RaycastHit>> raycasts;
+    std::vector<std::vector<Engine::Ref<Engine::Collider>>> overlaps;
+};
+
+Spare& Spares()
+{
+    static Spare& spare = *new Spare();
+    return spare;
+}
+
+const Engine::ProcessReset::Registration reset{"Korvane.PhysicFunctions.Spare", [] { Spares() = Spare(); }};
+
+template <class T>
+std::vector<T> Take(std::vector<std::vector<T>>& spare, std::size_t size)
+{
+    if (spare.capacity() < maxSpare)
+        spare.reserve(maxSpare);
+    for (auto it = spare.end(); it != spare.begin();) {
+        --it;
+        if (it->size() == size) {
+            std::vector<T> taken = std::move(*it);
+            spare.erase(it);
+            return taken;
+        }
+    }
+    return std::vector<T>(size);
+}
+
+template <class T>
+void Give(std::vector<std::vector<T>>& spare, std::vector<T>& buffer) noexcept
+{
+    if (buffer.empty() || spare.size() >= spare.capacity())
+        return;
+    std::fill(buffer.begin(), buffer.end(), T{});
+    spare.push_back(std::move(buffer));
+}
 
 struct Segment {
     Engine::Vec3 direction{0.0f};
@@ -44,9 +88,19 @@ bool Fill(bool hit, const Engine::RaycastHit& found, PhysicRaycastResult& result
 }  // namespace physic_functions
 
 PhysicFunctions::PhysicFunctions(int allocSize)
-    : _raycasts(static_cast<std::size_t>(std::max(allocSize, 0))),
-      _overlapColliders(static_cast<std::size_t>(std::max(allocSize, 0)))
-{}
+{
+    const auto size = static_cast<std::size_t>(std::max(allocSize, 0));
+    physic_functions::Spare& spare = physic_functions::Spares();
+    _raycasts = physic_functions::Take(spare.raycasts, size);
+    _overlapColliders = physic_functions::Take(spare.overlaps, size);
+}
+
+PhysicFunctions::~PhysicFunctions()
+{
+    physic_functions::Spare& spare = physic_functions::Spares();
+    physic_functions::Give(spare.raycasts, _raycasts);
+    physic_functions::Give(spare.overlaps, _overlapColliders);
+}
 
 bool PhysicFunctions::SingleRaycast(Engine::Vec3 start, Engine::Vec3 end, PhysicRaycastResult& result,
                                     uint32_t layerMask, TriggerInteraction queryTriggerInteraction)
@@ -229,6 +283,9 @@ bool PhysicFunctions::GetOverlapColliderRaycast(int index, Engine::Vec3 origin, 
 
 void PhysicFunctions::Clean()
 {
+    physic_functions::Spare& spare = physic_functions::Spares();
+    physic_functions::Give(spare.raycasts, _raycasts);
+    physic_functions::Give(spare.overlaps, _overlapColliders);
     _raycasts.clear();
     _raycasts.shrink_to_fit();
     GenericUtils::Nulling(_overlapColliders);

@@ -65,7 +65,10 @@ public:
 /// The 3D physics form.
 class PhysicFunctions final : public IPhysicFunctions {
 public:
+    /// Both buffers hold `allocSize` entries; they are the emptied buffers of a cleaned or destroyed object of that
+    /// size where there is one (every monster that dies drops a pair and every one that respawns makes a pair).
     explicit PhysicFunctions(int allocSize);
+    ~PhysicFunctions() override;
 
     using IPhysicFunctions::Raycast;
     using IPhysicFunctions::SingleRaycast;

@@ -70,10 +70,16 @@ void BaseGameEntity::SendState(int64_t writeTimestamp, bool toServer,
     const Engine::ObjectId objectId = identity->GetObjectId();
     const Engine::DeliveryMethod delivery =
         shouldSendReliably ? Engine::DeliveryMethod::ReliableOrdered : Engine::DeliveryMethod::Sequenced;
-    auto write = [&](Engine::BinaryWriter& writer) {
-        writer.PutPackedUInt(objectId);
-        writer.PutPackedLong(writeTimestamp);
-        writer.PutRaw(payload.Data());
+    // One reference captured: the writer fits inside the function object, so a send allocates nothing for it.
+    const struct {
+        Engine::ObjectId objectId;
+        int64_t writeTimestamp;
+        const Engine::BinaryWriter& payload;
+    } state{objectId, writeTimestamp, payload};
+    auto write = [&state](Engine::BinaryWriter& writer) {
+        writer.PutPackedUInt(state.objectId);
+        writer.PutPackedLong(state.writeTimestamp);
+        writer.PutRaw(state.payload.Data());
     };
     if (toServer)
         manager->ClientSendMessage(EntityStateMessages::MessageId, STATE_DATA_CHANNEL, delivery, write);

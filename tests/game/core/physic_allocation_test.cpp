@@ -84,5 +84,25 @@ TEST_F(PhysicAllocationTest, QueryObjectsAllocateNothingOnceWarm)
     EXPECT_EQ(queryAllocations.load(), 0);
 }
 
+TEST_F(PhysicAllocationTest, AQueryObjectMadeAfterOneOfItsSizeWasDroppedAllocatesNoBuffers)
+{
+    for (int round = 0; round < 3; ++round) {
+        {
+            PhysicFunctions cleaned(128);
+            PhysicFunctions destroyed(64);
+            cleaned.Clean();
+        }
+        queryAllocations = 0;
+        countQueryAllocations = true;
+        {
+            PhysicFunctions find(128);
+            PhysicFunctions attack(64);
+            countQueryAllocations = false;
+            EXPECT_EQ(queryAllocations.load(), 0) << round;
+            EXPECT_EQ(find.OverlapObjects(Engine::Vec3(0.0f), 1.0f, 0xFFFFFFFFu), 0) << round;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace Korvane

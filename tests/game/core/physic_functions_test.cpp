@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace Korvane {
 namespace {
@@ -47,6 +48,37 @@ TEST_F(PhysicFunctionsTest, RaysReportNearestFirstAndFillAtMostTheBuffer)
     EXPECT_FALSE(query.SingleRaycast(Engine::Vec3(0.0f), Engine::Vec3(0.0f, 0.0f, 1.0f), result, 0xFFFFFFFFu));
     EXPECT_EQ(result.distance, 0.0f) << "the result is reset before the query";
     EXPECT_FALSE(result.transform);
+}
+
+TEST_F(PhysicFunctionsTest, AnObjectMadeAfterOthersWereDroppedFillsItsOwnSizeWithItsOwnHits)
+{
+    // Dropped objects hand their buffers to the next ones of the same size, which must see only their own hits.
+    for (int i = 5; i >= 1; --i)
+        Box("wall" + std::to_string(i), {0.0f, 0.0f, 2.0f * static_cast<float>(i)}, {4.0f, 4.0f, 0.2f});
+    Box("side", {5.0f, 0.0f, 0.0f}, Engine::Vec3(1.0f));
+    StepFrame();
+    for (int round = 0; round < 3; ++round) {
+        for (int size : {2, 4}) {
+            auto cleaned = std::make_unique<PhysicFunctions>(size);
+            ASSERT_EQ(cleaned->Raycast(Engine::Vec3(0.0f), {0.0f, 0.0f, 1.0f}, 100.0f, 0xFFFFFFFFu), size);
+            ASSERT_EQ(cleaned->OverlapObjects(Engine::Vec3(0.0f), 20.0f, 0xFFFFFFFFu), size);
+            cleaned->Clean();
+            auto dropped = std::make_unique<PhysicFunctions>(size == 2 ? 4 : 2);
+            dropped->Raycast(Engine::Vec3(0.0f), {0.0f, 0.0f, 1.0f}, 100.0f, 0xFFFFFFFFu);
+        }
+        PhysicFunctions query(3);
+        ASSERT_EQ(query.Raycast(Engine::Vec3(0.0f), {0.0f, 0.0f, 1.0f}, 100.0f, 0xFFFFFFFFu), 3) << round;
+        EXPECT_EQ(query.GetRaycastObject(2)->Name(), "wall3") << round;
+        ASSERT_EQ(query.Raycast(Engine::Vec3(0.0f), {1.0f, 0.0f, 0.0f}, 100.0f, 0xFFFFFFFFu), 1) << round;
+        EXPECT_EQ(query.GetRaycastObject(0)->Name(), "side") << round;
+        PhysicFunctions wide(4);
+        EXPECT_EQ(wide.Raycast(Engine::Vec3(0.0f), {0.0f, 0.0f, 1.0f}, 100.0f, 0xFFFFFFFFu), 4) << round;
+        EXPECT_EQ(wide.OverlapObjects({5.0f, 0.0f, 0.0f}, 0.2f, 0xFFFFFFFFu), 1) << round;
+        EXPECT_EQ(wide.GetOverlapObject(0)->Name(), "side") << round;
+        PhysicFunctions narrow(2);
+        EXPECT_EQ(narrow.Raycast(Engine::Vec3(0.0f), {0.0f, 0.0f, 1.0f}, 100.0f, 0xFFFFFFFFu), 2) << round;
+        EXPECT_EQ(narrow.Raycast(Engine::Vec3(0.0f), {0.0f, -1.0f, 0.0f}, 0.5f, 0xFFFFFFFFu), 0) << round;
+    }
 }
 
 TEST_F(PhysicFunctionsTest, RaycastDownStartsHalfwayUpAndSortsByDistanceToThePosition)

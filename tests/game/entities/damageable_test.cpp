@@ -226,6 +226,35 @@ TEST_F(DamageableTest, PoseHistoryKeepsTheNewestInOrderWhenItsLimitChanges)
     EXPECT_FLOAT_EQ(box->HistoryAt(0).Position.x, 10.0f);
 }
 
+TEST_F(DamageableTest, ABoxMadeAfterOthersWereDestroyedKeepsNoneOfTheirPoses)
+{
+    // Destroyed boxes hand their rings on; the boxes that take them must start empty.
+    for (int round = 0; round < 3; ++round) {
+        Engine::Ref<TargetEntity> entity = MakeTarget();
+        Engine::Ref<DamageableHitBox> box = AddBox(*entity, HitBoxPosition::Body, 1);
+        Engine::Transform& transform = box->GetTransform();
+        EXPECT_EQ(box->HistoryCount(), 0u) << round;
+        transform.SetPosition({-1, 0, 0});
+        EXPECT_EQ(box->GetTransformHistory(50, 10).Position, Engine::Vec3(-1, 0, 0)) << round;
+        const int count = round == 1 ? 3 : 17;
+        for (int i = 1; i <= count; ++i) {
+            transform.SetPosition({static_cast<float>(round * 100 + i), 0, 0});
+            box->AddTransformHistory(round * 10000 + i * 100);
+        }
+        ASSERT_EQ(box->HistoryCount(), count == 3 ? 3u : 16u) << round;
+        const int first = count == 3 ? 1 : 2;
+        EXPECT_EQ(box->HistoryAt(0).Time, round * 10000 + first * 100) << round;
+        EXPECT_FLOAT_EQ(box->HistoryAt(0).Position.x, static_cast<float>(round * 100 + first)) << round;
+        EXPECT_EQ(box->HistoryAt(box->HistoryCount() - 1).Time, round * 10000 + count * 100) << round;
+        EXPECT_FLOAT_EQ(box->GetTransformHistory(round * 10000 + 5000, 0).Position.x,
+                        static_cast<float>(round * 100 + first))
+            << round;
+        Engine::Destroy(entity->Owner());
+        StepFrame();
+        EXPECT_FALSE(box) << round;
+    }
+}
+
 TEST_F(DamageableTest, EqualStampsDoNotDivideByZero)
 {
     Engine::Ref<TargetEntity> entity = MakeTarget();

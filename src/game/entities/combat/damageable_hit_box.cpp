@@ -5,6 +5,7 @@
 
 #include "engine/base/describe.h"
 #include "engine/base/log.h"
+#include "engine/base/process_reset.h"
 #include "engine/net/network_identity.h"
 #include "engine/net/network_manager.h"
 #include "engine/physics/collider.h"
@@ -24,6 +25,36 @@ namespace DamageableHitBoxDetail {
 Engine::Bounds Lerp(const Engine::Bounds& from, const Engine::Bounds& to, float t)
 {
     return Engine::Bounds(glm::mix(from.center, to.center, t), glm::mix(from.Size(), to.Size(), t));
+}
+
+/// Emptied rings of destroyed boxes. Boxes live and die on the main thread. Its room is made by the boxes that
+/// take (a destructor must not allocate), so a box gives its ring only while there is room; it holds what a wave of
+/// deaths gives back at once, about 256 KB at most.
+constexpr std::size_t maxSpareRings = 256;
+
+std::vector<std::vector<DamageableHitBox::TransformHistory>>& SpareRings()
+{
+    static auto& spare = *new std::vector<std::vector<DamageableHitBox::TransformHistory>>();
+    return spare;
+}
+
+void ResetSpareRings()
+{
+    std::vector<std::vector<DamageableHitBox::TransformHistory>>().swap(SpareRings());
+}
+
+const Engine::ProcessReset::Registration reset{"Korvane.DamageableHitBox.SpareRings", &ResetSpareRings};
+
+void TakeRing(std::vector<DamageableHitBox::TransformHistory>& ring, std::size_t capacity)
+{
+    auto& spare = SpareRings();
+    if (spare.capacity() < maxSpareRings)
+        spare.reserve(maxSpareRings);
+    if (!spare.empty()) {
+        ring = std::move(spare.back());
+        spare.pop_back();
+    }
+    ring.reserve(capacity);
 }
 
 }  // namespace DamageableHitBoxDetail
@@ -104,6 +135,15 @@ void DamageableHitBox::Awake()
         body->SetGravityScale(0.0f);
         body->SetIsKinematic(true);
         _cacheRigidbody2D = body;
+    }
+}
+
+DamageableHitBox::~DamageableHitBox()
+{
+    auto& spare = DamageableHitBoxDetail::SpareRings();
+    if (_histories.capacity() != 0 && spare.size() < spare.capacity()) {
+        _histories.clear();
+        spare.push_back(std::move(_histories));
     }
 }
 
@@ -209,6 +249,8 @@ void DamageableHitBox::AddTransformHistory(int64_t time, int32_t maxSize)
     }
     _lastPose.Time = time;
     const TransformHistory& pose = _lastPose;
+    if (_histories.capacity() == 0)
+        DamageableHitBoxDetail::TakeRing(_histories, capacity);
     if (_histories.size() == capacity) {
         _histories[_historyStart] = pose;
         if (++_historyStart == capacity)

@@ -66,6 +66,9 @@ public:
         return _histories[(_historyStart + index) % _histories.size()];
     }
 
+    /// Gives its ring, emptied, to the next box that records a pose.
+    ~DamageableHitBox() override;
+
     virtual void Setup(uint8_t index);
     /// Server only: skipped for a dead entity or an instigator that may not damage it.
     virtual void ReceiveDamage(Engine::Vec3 fromPosition, const EntityInfo& instigator, const DamageMap& damageAmounts,
@@ -141,7 +144,9 @@ private:
     bool _isSetup = false;
     Engine::Vec3 _defaultLocalPosition{0.0f};
     Engine::Quat _defaultLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    /// A ring once full: the oldest entry is at _historyStart, and a new one takes its place.
+    /// A ring once full: the oldest entry is at _historyStart, and a new one takes its place. Its memory comes from a
+    /// destroyed box where there is one (boxes come and go with every killed and respawned monster), sized to the
+    /// limit at the first entry.
     std::vector<TransformHistory> _histories;
     std::size_t _historyStart = 0;
     /// The pose last recorded and the transform's pose version it was read at: while the version stands, nothing
