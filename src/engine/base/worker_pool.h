@@ -63,14 +63,14 @@ std::size_t RunningThreads();
 void Shutdown();
 
 /// Items that the main thread hands out one by one as it comes to them, to the pool's loops (BeginLoops) that take
-/// them in order: the loops look a while for the next before they sleep, and a wake costs the main thread more than
-/// the work of one item, so it wakes one sleeping loop for each group of items, and only when some sleep; a woken loop
-/// that finds more waiting wakes the next.
+/// them in order: the loops look a while for the next before they sleep. A wake costs the main thread more than the
+/// work of one item, so it wakes one sleeping loop, and only when several items wait untaken (the loops awake are
+/// behind, or all sleep); a loop that takes an item with more waiting behind it wakes the next.
 template <class T>
 class HandOut {
 public:
-    /// Items handed out between the main thread's wakes of a sleeping loop.
-    static constexpr std::size_t group = 32;
+    /// Items waiting untaken for which the main thread wakes a sleeping loop (it looks every so many items).
+    static constexpr std::size_t group = 8;
 
     /// Room for `capacity` items, none handed out yet; before the loops begin.
     void Open(std::size_t capacity)
@@ -92,7 +92,8 @@ public:
         if ((at + 1) % group == 0) {
             // Against a loop going to sleep: either it sees the items or this sees it asleep.
             std::atomic_thread_fence(std::memory_order_seq_cst);
-            if (_sleepers.load(std::memory_order_relaxed) > 0)
+            if (_sleepers.load(std::memory_order_relaxed) > 0 &&
+                at + 1 - _next.load(std::memory_order_relaxed) >= group)
                 WakeOne();
         }
         return true;
@@ -110,7 +111,6 @@ public:
     /// claimed only once its item is there, so whichever loop is awake takes it.
     T* Take() noexcept
     {
-        bool woken = false;
         for (int round = 0;; ++round) {
             const std::uint32_t signal = _signal.load(std::memory_order_acquire);
             // Read before the items: once closed, the count of those handed out is final.
@@ -120,8 +120,8 @@ public:
             if (index < published) {
                 if (!_next.compare_exchange_weak(index, index + 1, std::memory_order_relaxed))
                     continue;
-                // Woken to a group: the next loop asleep takes part of what is left.
-                if (woken && index + 1 < published && _sleepers.load(std::memory_order_relaxed) > 0)
+                // More waiting than this loop takes soon: the next loop asleep takes part of it.
+                if (index + 2 < published && _sleepers.load(std::memory_order_relaxed) > 0)
                     WakeOne();
                 return _items[index];
             }
@@ -137,7 +137,6 @@ public:
                 !_closed.load(std::memory_order_seq_cst))
                 _signal.wait(signal, std::memory_order_acquire);
             _sleepers.fetch_sub(1, std::memory_order_relaxed);
-            woken = true;
             round = 0;
         }
     }

@@ -146,7 +146,7 @@ TEST_F(WorkerPoolTest, ItemsHandedOutWhileEveryLoopSleepsAreAllTakenOnce)
             std::this_thread::sleep_for(std::chrono::microseconds(100));
         return shared.taken.load();
     };
-    // Two whole groups while all sleep: woken, the loops take them without a close.
+    // Enough to wake a loop, handed out while all sleep: they are taken without a close.
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const int grouped = 2 * static_cast<int>(WorkerPool::HandOut<Item>::group);
     for (int i = 0; i < grouped; ++i)
