@@ -96,7 +96,8 @@ public:
             _running = true;
             ++_generation;
         }
-        _wake.notify_all();
+        // One thread is woken here; each that joins wakes the next, so that the caller pays for a single wake.
+        _wake.notify_one();
         return true;
     }
 
@@ -148,7 +149,9 @@ private:
         std::uint64_t seen = 0;
         std::unique_lock lock(_mutex);
         for (;;) {
+            ++_idle;
             _wake.wait(lock, [&] { return _stopping || _generation != seen; });
+            --_idle;
             if (_stopping)
                 return;
             seen = _generation;
@@ -157,7 +160,10 @@ private:
             ++_active;
             void (*const loop)(void*) = _loop;
             void* const context = _context;
+            const bool othersAsleep = _idle > 0;
             lock.unlock();
+            if (loop != nullptr && othersAsleep)
+                _wake.notify_one();
             if (loop != nullptr) {
                 insideJob = true;
                 loop(context);
@@ -205,6 +211,7 @@ private:
     std::condition_variable _done;
     std::uint64_t _generation = 0;
     std::size_t _active = 0;  ///< Threads working on the batch.
+    std::size_t _idle = 0;    ///< Threads waiting for a batch.
     bool _open = false;       ///< While true, a thread that wakes joins the batch.
     bool _stopping = false;
     bool _running = false;

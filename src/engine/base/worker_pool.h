@@ -63,11 +63,15 @@ std::size_t RunningThreads();
 void Shutdown();
 
 /// Items that the main thread hands out one by one as it comes to them, to the pool's loops (BeginLoops) that take
-/// them in order: the loops look a while for the next before they sleep, and are woken in groups, and only when some
-/// sleep, since a wake costs the main thread more than the work of one item.
+/// them in order: the loops look a while for the next before they sleep. A wake costs the main thread more than the
+/// work of one item, so it wakes one sleeping loop, and only when several items wait untaken (the loops awake are
+/// behind, or all sleep); a loop that takes an item with more waiting behind it wakes the next.
 template <class T>
 class HandOut {
 public:
+    /// Items waiting untaken for which the main thread wakes a sleeping loop (it looks every so many items).
+    static constexpr std::size_t group = 8;
+
     /// Room for `capacity` items, none handed out yet; before the loops begin.
     void Open(std::size_t capacity)
     {
@@ -85,8 +89,13 @@ public:
             return false;
         _items[at] = item;
         _published.store(at + 1, std::memory_order_release);
-        if ((at + 1) % 32 == 0 && _sleepers.load(std::memory_order_relaxed) > 0)
-            Wake();
+        if ((at + 1) % group == 0) {
+            // Against a loop going to sleep: either it sees the items or this sees it asleep.
+            std::atomic_thread_fence(std::memory_order_seq_cst);
+            if (_sleepers.load(std::memory_order_relaxed) > 0 &&
+                at + 1 - _next.load(std::memory_order_relaxed) >= group)
+                WakeOne();
+        }
         return true;
     }
 
@@ -94,35 +103,51 @@ public:
     void Close() noexcept
     {
         _closed.store(true, std::memory_order_release);
-        Wake();
+        _signal.fetch_add(1, std::memory_order_release);
+        _signal.notify_all();
     }
 
-    /// For a loop: the next item, waiting for it to be handed out; null once closed with none left for it.
+    /// For a loop: the next item, waiting for it to be handed out; null once closed with none left. An index is
+    /// claimed only once its item is there, so whichever loop is awake takes it.
     T* Take() noexcept
     {
-        const std::size_t index = _next.fetch_add(1, std::memory_order_relaxed);
         for (int round = 0;; ++round) {
             const std::uint32_t signal = _signal.load(std::memory_order_acquire);
-            if (index < _published.load(std::memory_order_acquire))
+            // Read before the items: once closed, the count of those handed out is final.
+            const bool closed = _closed.load(std::memory_order_acquire);
+            std::size_t index = _next.load(std::memory_order_relaxed);
+            const std::size_t published = _published.load(std::memory_order_acquire);
+            if (index < published) {
+                if (!_next.compare_exchange_weak(index, index + 1, std::memory_order_relaxed))
+                    continue;
+                // More waiting than this loop takes soon: the next loop asleep takes part of it.
+                if (index + 2 < published && _sleepers.load(std::memory_order_relaxed) > 0)
+                    WakeOne();
                 return _items[index];
-            if (_closed.load(std::memory_order_acquire))
-                return index < _published.load(std::memory_order_acquire) ? _items[index] : nullptr;
+            }
+            if (closed)
+                return nullptr;
             // The next item comes within microseconds: looked for a while before sleeping.
-            if (round < 64) {
+            if (round < lookRounds) {
                 std::this_thread::yield();
                 continue;
             }
-            _sleepers.fetch_add(1, std::memory_order_relaxed);
-            _signal.wait(signal, std::memory_order_acquire);
+            _sleepers.fetch_add(1, std::memory_order_seq_cst);
+            if (_next.load(std::memory_order_seq_cst) >= _published.load(std::memory_order_seq_cst) &&
+                !_closed.load(std::memory_order_seq_cst))
+                _signal.wait(signal, std::memory_order_acquire);
             _sleepers.fetch_sub(1, std::memory_order_relaxed);
+            round = 0;
         }
     }
 
 private:
-    void Wake() noexcept
+    static constexpr int lookRounds = 64;
+
+    void WakeOne() noexcept
     {
         _signal.fetch_add(1, std::memory_order_release);
-        _signal.notify_all();
+        _signal.notify_one();
     }
 
     /// Its size stays put while the loops read it.
@@ -131,7 +156,7 @@ private:
     std::atomic<std::size_t> _next{0};
     std::atomic<bool> _closed{false};
     std::atomic<std::uint32_t> _signal{0};  ///< Bumped to wake the loops waiting for more.
-    std::atomic<int> _sleepers{0};          ///< Loops asleep on `_signal`.
+    std::atomic<int> _sleepers{0};          ///< Loops asleep on `_signal`, or about to be.
 };
 
 }  // namespace Engine::WorkerPool

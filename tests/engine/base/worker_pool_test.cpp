@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -115,6 +116,55 @@ TEST_F(WorkerPoolTest, LoopsRunOncePerThreadUntilToldTheWorkIsOverAndABatchMeanw
     shared.over.store(true);
     WorkerPool::EndLoops();
     EXPECT_EQ(static_cast<std::size_t>(shared.started.load()), WorkerPool::RunningThreads());
+}
+
+TEST_F(WorkerPoolTest, ItemsHandedOutWhileEveryLoopSleepsAreAllTakenOnce)
+{
+    struct Item {
+        std::atomic<int> taken{0};
+    };
+    struct Shared {
+        WorkerPool::HandOut<Item> handOut;
+        std::atomic<int> taken{0};
+    } shared;
+    std::vector<Item> items(200);
+    const auto loop = [](void* context) {
+        auto& state = *static_cast<Shared*>(context);
+        while (Item* item = state.handOut.Take()) {
+            item->taken.fetch_add(1);
+            state.taken.fetch_add(1);
+        }
+    };
+    shared.handOut.Open(items.size());
+    if (!WorkerPool::BeginLoops(loop, &shared)) {
+        EXPECT_EQ(WorkerPool::Concurrency(), 1u);
+        return;
+    }
+    const auto takenWithin = [&](int count) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (shared.taken.load() < count && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        return shared.taken.load();
+    };
+    // Enough to wake a loop, handed out while all sleep: they are taken without a close.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const int grouped = 2 * static_cast<int>(WorkerPool::HandOut<Item>::group);
+    for (int i = 0; i < grouped; ++i)
+        ASSERT_TRUE(shared.handOut.Publish(&items[i]));
+    EXPECT_EQ(takenWithin(grouped), grouped);
+    // The rest, its last group short, and one more than there is room for: those handed out are taken by the
+    // close at the latest.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (std::size_t i = grouped; i < items.size(); ++i)
+        ASSERT_TRUE(shared.handOut.Publish(&items[i]));
+    Item extra;
+    EXPECT_FALSE(shared.handOut.Publish(&extra));
+    shared.handOut.Close();
+    WorkerPool::EndLoops();
+    EXPECT_EQ(shared.taken.load(), static_cast<int>(items.size()));
+    for (std::size_t i = 0; i < items.size(); ++i)
+        ASSERT_EQ(items[i].taken.load(), 1) << "item " << i;
+    EXPECT_EQ(extra.taken.load(), 0);
 }
 
 TEST_F(WorkerPoolTest, ABatchStartedFromInsideAJobRunsOnItsThread)
