@@ -30,6 +30,19 @@ class PlayerCharacterEntityMetaData;
 /// two main models. The models register themselves as they wake. The first-person model it makes is owned by the
 /// scene under the given container; a second one does not destroy the first.
 class CharacterModelManager : public BaseGameEntityComponent<BaseGameEntity> {
+    // What the entity's every frame reads (the vehicle and hide answers, the active and shown models) sits together
+    // ahead of the main model, so that a manager left cold by a frame over every character costs few lines.
+    Engine::Ref<BaseCharacterModel> _activeTpsModel;
+    Engine::Ref<BaseCharacterModel> _mainFpsModel;
+    /// The models the visible state was last applied to; another model there must be shown it again.
+    Engine::Ref<BaseCharacterModel> _shownTpsModel;
+    Engine::Ref<BaseCharacterModel> _shownFpsModel;
+    std::optional<std::pair<uint8_t, bool>> _lastHideAnswer;
+    int32_t _dirtyVehicleDataId = 0;
+    uint8_t _dirtySeatIndex = 0;
+    bool _isFps = false;
+    uint8_t _modelIdCounter = 0;
+
 public:
     static constexpr uint8_t HIDE_SETTER_ENTITY = 0;
     static constexpr uint8_t HIDE_SETTER_CONTROLLER = 1;
@@ -82,18 +95,8 @@ public:
 private:
     static void Switch(Engine::Ref<BaseCharacterModel>& active, Engine::Ref<BaseCharacterModel> next);
 
-    Engine::Ref<BaseCharacterModel> _activeTpsModel;
     Engine::Ref<BaseCharacterModel> _activeFpsModel;
-    Engine::Ref<BaseCharacterModel> _mainFpsModel;
-    bool _isFps = false;
     tsl::ordered_map<uint8_t, bool> _hideStates;
-    /// The models the visible state was last applied to; another model there must be shown it again.
-    Engine::Ref<BaseCharacterModel> _shownTpsModel;
-    Engine::Ref<BaseCharacterModel> _shownFpsModel;
-    std::optional<std::pair<uint8_t, bool>> _lastHideAnswer;
-    int32_t _dirtyVehicleDataId = 0;
-    uint8_t _dirtySeatIndex = 0;
-    uint8_t _modelIdCounter = 0;
 };
 
 }  // namespace Korvane
