@@ -56,19 +56,21 @@ private:
 
     void Join();
 
+    // What a sync of a moved transform reads comes first, right after the component's own fields, so that the sync
+    // fetches those few lines of each collider ahead of placing it.
+    ColliderId _id = 0;
+    /// Set while the world answered that a body carries the collider, at `_carriedScale`: its poses then reach the
+    /// world through the body. The body clears it as it leaves.
+    bool _carried = false;
+    PhysicsWorld::ColliderHandle _handle;  ///< Of `_id`, while it is not 0.
+    Vec3 _carriedScale{1.0f};
+    Ref<PhysicsScene> _world;
     bool _isTrigger = false;
     std::string _materialName;
-    ColliderId _id = 0;
-    PhysicsWorld::ColliderHandle _handle;  ///< Of `_id`, while it is not 0.
     std::size_t _componentCount = 0;
     std::uint64_t _contactKnowledge = 0;  ///< What was known of the classes' contact callbacks when last decided.
     int _layer = 0;                       ///< Seen on the object when listening was last decided.
     std::uint64_t _joinedAs = 0;          ///< Its place in its physics scene's joining order.
-    /// Set while the world answered that a body carries the collider, at `_carriedScale`: its poses then reach the
-    /// world through the body. The body clears it as it leaves.
-    bool _carried = false;
-    Vec3 _carriedScale{1.0f};
-    Ref<PhysicsScene> _world;
 };
 
 class BoxCollider : public Collider {

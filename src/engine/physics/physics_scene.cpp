@@ -374,11 +374,18 @@ void PhysicsScene::SyncTransforms()
     for (std::size_t i = 0; i < listed.size(); ++i) {
         if (i + transformsAhead < listed.size() && listed[i + transformsAhead] != nullptr)
             Detail::MovedList::Prefetch(*listed[i + transformsAhead]);
+        // A collider's sync reads its transform from the component's first fields and then its own, which sit
+        // together after the component's (on one line or two); a body's sync reads only its own.
         if (const Watched* watched = ahead(i + slotsAhead)) {
-            if (watched->collider != nullptr)
-                __builtin_prefetch(watched->collider);
-            if (watched->body != nullptr)
-                __builtin_prefetch(watched->body);
+            if (const Collider* collider = watched->collider) {
+                __builtin_prefetch(collider);
+                __builtin_prefetch(&collider->_id);
+                __builtin_prefetch(&collider->_world);
+            }
+            if (const Rigidbody* body = watched->body) {
+                __builtin_prefetch(&body->_id);
+                __builtin_prefetch(&body->_handle);
+            }
         }
         // A carried collider's pose goes through its body; only the others are placed themselves. The handles hold
         // only while the ids are set.

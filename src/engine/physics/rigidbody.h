@@ -47,13 +47,14 @@ private:
     friend class PhysicsSceneBase;
     friend class Collider;
 
+    // What a sync of a moved transform reads comes first, right after the component's own fields.
+    BodyId _id = 0;
+    PhysicsWorld::BodyHandle _handle;  ///< Of `_id`, while it is not 0.
+    Ref<PhysicsScene> _world;
     BodySettings _settings;
     std::uint32_t _constraints = 0;
     Vec3 _velocity{0.0f};
     Vec3 _angularVelocity{0.0f};
-    BodyId _id = 0;
-    PhysicsWorld::BodyHandle _handle;  ///< Of `_id`, while it is not 0.
-    Ref<PhysicsScene> _world;
 };
 
 }  // namespace Engine
