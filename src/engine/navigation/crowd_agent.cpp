@@ -64,8 +64,15 @@ void AgentNav::SetAgentSpeed(CrowdAgent& agent, float speed)
     agent.SetLocomotion(locomotion);
 }
 
+void CrowdAgent::SettleStep() const
+{
+    if (_world)
+        _world->SettleStep();
+}
+
 void CrowdAgent::SetLocomotion(const AgentLocomotion& locomotion)
 {
+    SettleStep();
     if (!crowd_agent::Finite(locomotion.speed, "speed") ||
         !crowd_agent::Finite(locomotion.acceleration, "acceleration") ||
         !crowd_agent::Finite(locomotion.angularSpeed, "angular speed") ||
@@ -127,6 +134,7 @@ bool CrowdAgent::OnMesh() const
 
 Vec3 CrowdAgent::Velocity() const
 {
+    SettleStep();
     NavMeshAgent* agent = MeshAgent();
     if (OnMesh() && agent && agent->IsActiveAndEnabled())
         return agent->Velocity();
@@ -135,6 +143,7 @@ Vec3 CrowdAgent::Velocity() const
 
 void CrowdAgent::SetVelocity(Vec3 velocity)
 {
+    SettleStep();
     if (!crowd_agent::Finite(velocity, "velocity"))
         return;
     _velocity = velocity;
@@ -145,6 +154,7 @@ void CrowdAgent::SetVelocity(Vec3 velocity)
 
 void CrowdAgent::SetDestination(Vec3 destination)
 {
+    SettleStep();
     if (!crowd_agent::Finite(destination, "destination"))
         return;
     _destination = destination;
@@ -155,6 +165,7 @@ void CrowdAgent::SetDestination(Vec3 destination)
 
 void CrowdAgent::Stop()
 {
+    SettleStep();
     _hasDestination = false;
     _stopped = true;
     _plan = false;
@@ -187,10 +198,11 @@ void CrowdAgent::ApplyLocomotion(NavMeshAgent& agent) const
 
 void CrowdAgent::BeforeCrowd(float)
 {
+    _flies = !OnMesh();
     NavMeshAgent* agent = MeshAgent();
     if (!agent)
         return;
-    bool onMesh = OnMesh();
+    const bool onMesh = !_flies;
     if (agent->Enabled() != onMesh) {
         agent->SetEnabled(onMesh);  // joins the crowd where the object is now, or leaves it
         if (onMesh) {
@@ -235,7 +247,7 @@ void CrowdAgent::BeforeCrowd(float)
 
 void CrowdAgent::AfterCrowd(float dt)
 {
-    if (!OnMesh())
+    if (_flies)
         Fly(dt);
 }
 

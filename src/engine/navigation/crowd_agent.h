@@ -63,6 +63,8 @@ private:
     friend class NavigationScene;
 
     void Detach() { _world = nullptr; }
+    /// Before a change of what the write of the crowd's move reads or writes: that write comes first.
+    void SettleStep() const;
     bool OnMesh() const;
     /// The siblings this agent works through, found once and kept while they live (a destroyed one is looked up
     /// again, so one added later is found). Null when the object has none.
@@ -81,6 +83,8 @@ private:
     bool _plan = false;
     bool _stopped = true;
     bool _locomotionDirty = true;
+    /// Whether the crowd's move of this frame leaves the agent to fly: the binding as the move began.
+    bool _flies = false;
     Vec3 _appliedScale{0.0f};  ///< The object's scale when the locomotion was last handed on.
     float _cylinderRadius = -1.0f;
     float _cylinderHeight = -1.0f;

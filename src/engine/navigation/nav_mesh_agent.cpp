@@ -84,8 +84,15 @@ void NavMeshAgent::SetAcceleration(float acceleration)
     }
 }
 
+void NavMeshAgent::SettleStep() const
+{
+    if (_world)
+        _world->SettleStep();
+}
+
 void NavMeshAgent::SetAngularSpeed(float degreesPerSecond)
 {
+    SettleStep();
     if (nav_mesh_agent::Finite(degreesPerSecond, "angular speed"))
         _angularSpeed = std::max(degreesPerSecond, 0.0f);
 }
@@ -114,6 +121,7 @@ void NavMeshAgent::SetHeight(float height)
 
 void NavMeshAgent::SetBaseOffset(float offset)
 {
+    SettleStep();
     if (nav_mesh_agent::Finite(offset, "base offset")) {
         _baseOffset = offset;
         WriteTransform();
@@ -134,9 +142,16 @@ void NavMeshAgent::SetObstacleAvoidance(AvoidanceQuality quality)
 
 void NavMeshAgent::SetDrivesPosition(bool drive)
 {
+    SettleStep();
     _drivesPosition = drive;
     if (drive)
         _written = GetTransform().Position();
+}
+
+void NavMeshAgent::SetDrivesRotation(bool drive)
+{
+    SettleStep();
+    _drivesRotation = drive;
 }
 
 void NavMeshAgent::SetIsStopped(bool stopped)

@@ -46,7 +46,7 @@ public:
     bool DrivesPosition() const { return _drivesPosition; }
     void SetDrivesPosition(bool drive);
     bool DrivesRotation() const { return _drivesRotation; }
-    void SetDrivesRotation(bool drive) { _drivesRotation = drive; }
+    void SetDrivesRotation(bool drive);
     /// Where the agent is on the mesh (also when it does not drive the transform).
     Vec3 NextPosition() const;
 
@@ -86,6 +86,8 @@ private:
     void Join();
     void Leave();
     void Detach() { _id = 0, _world = nullptr, _stateGeneration = 0; }
+    /// Before a change of what the write of the crowd's move reads: that write comes first.
+    void SettleStep() const;
     /// The agent's place in the crowd, kept while no agent changed slot; null when it is in none.
     dtCrowdAgent* State() const;
     void PushParams();

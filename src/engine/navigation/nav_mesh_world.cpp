@@ -1,6 +1,7 @@
 #include "engine/navigation/nav_mesh_world.h"
 
 #include "engine/base/log.h"
+#include "engine/base/process_reset.h"
 #include "engine/navigation/nav_mesh_world_impl.h"
 
 #include <DetourNavMeshBuilder.h>
@@ -8,7 +9,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 namespace Engine {
 
@@ -29,6 +35,113 @@ bool Refuse(const char* what)
     Log::Error("navigation", "refused a non-finite {}", what);
     return false;
 }
+
+// Moves the crowds on a thread of its own, one move at a time, while the caller's thread goes on with other work. The
+// thread starts with the first move handed to it, sleeps between moves, and stops at a process reset and at exit.
+class MoveThread {
+public:
+    MoveThread() = default;
+    MoveThread(const MoveThread&) = delete;
+    MoveThread& operator=(const MoveThread&) = delete;
+    ~MoveThread() { Stop(); }
+
+    /// False, with nothing handed over, when no thread could be started.
+    bool Begin(NavMeshWorld::Impl& world, float dt)
+    {
+        Wait();
+        if (!_thread.joinable()) {
+            try {
+                _thread = std::thread([this] { Run(); });
+            } catch (const std::system_error&) {
+                return false;
+            }
+        }
+        {
+            std::lock_guard lock(_mutex);
+            _world = &world;
+            _dt = dt;
+        }
+        _handedOver = true;
+        _wake.notify_one();
+        return true;
+    }
+
+    /// Until the move handed over, if any, is done.
+    void Wait()
+    {
+        // Only the caller's thread reads or writes the flag: nothing to wait for costs no lock.
+        if (!_handedOver)
+            return;
+        std::unique_lock lock(_mutex);
+        _done.wait(lock, [this] { return _world == nullptr; });
+        _handedOver = false;
+    }
+
+    void Stop()
+    {
+        Wait();
+        if (!_thread.joinable())
+            return;
+        {
+            std::lock_guard lock(_mutex);
+            _stop = true;
+        }
+        _wake.notify_one();
+        _thread.join();
+        std::lock_guard lock(_mutex);
+        _stop = false;
+    }
+
+private:
+    void Run()
+    {
+        std::unique_lock lock(_mutex);
+        for (;;) {
+            _wake.wait(lock, [this] { return _world != nullptr || _stop; });
+            if (_world == nullptr)
+                return;
+            NavMeshWorld::Impl& world = *_world;
+            const float dt = _dt;
+            lock.unlock();
+            try {
+                world.crowd->update(dt, nullptr);
+            } catch (...) {
+                world.moveError = std::current_exception();
+            }
+            lock.lock();
+            _world = nullptr;
+            _done.notify_one();
+        }
+    }
+
+    std::thread _thread;
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    std::condition_variable _done;
+    NavMeshWorld::Impl* _world = nullptr;  // the world being moved; guarded by the mutex
+    float _dt = 0.0f;                      // guarded by the mutex
+    bool _stop = false;                    // guarded by the mutex
+    bool _handedOver = false;
+};
+
+MoveThread& Mover()
+{
+    static MoveThread thread;
+    return thread;
+}
+
+bool& MoveThreadAllowed()
+{
+    static bool allowed = std::thread::hardware_concurrency() > 1;
+    return allowed;
+}
+
+void StopMoveThread()
+{
+    Mover().Stop();
+}
+
+const ProcessReset::Registration registration{"crowd thread", &StopMoveThread, ProcessReset::LateOrder};
 
 }  // namespace nav_mesh_world
 
@@ -100,10 +213,16 @@ dtPolyRef NavMeshWorld::Impl::Nearest(Vec3 point, const dtQueryFilter& filter, V
 }
 
 NavMeshWorld::NavMeshWorld() : _impl(std::make_unique<Impl>()) {}
-NavMeshWorld::~NavMeshWorld() = default;
+
+NavMeshWorld::~NavMeshWorld()
+{
+    // The move reads the crowd and the mesh; what it threw goes with them.
+    Wait();
+}
 
 bool NavMeshWorld::Bake(const NavMeshSource& source, const NavMeshBuildSettings& settings)
 {
+    Wait();
     bool built = _impl->Build(source, settings);
     _impl->MakeCrowd(std::max(_impl->crowdCapacity, nav_mesh_world::firstCrowdCapacity), false);
     return built;
@@ -239,6 +358,7 @@ void NavMeshWorld::Impl::RebuildTiles()
 
 NavObstacleId NavMeshWorld::AddCylinderObstacle(Vec3 bottom, float radius, float height)
 {
+    Wait();
     if (!nav_mesh_world::Finite(bottom) || !std::isfinite(radius) || !std::isfinite(height))
         return nav_mesh_world::Refuse("obstacle"), 0;
     Impl::Obstacle obstacle;
@@ -254,6 +374,7 @@ NavObstacleId NavMeshWorld::AddCylinderObstacle(Vec3 bottom, float radius, float
 
 NavObstacleId NavMeshWorld::AddBoxObstacle(Vec3 center, Vec3 halfExtents, float yawRadians)
 {
+    Wait();
     if (!nav_mesh_world::Finite(center) || !nav_mesh_world::Finite(halfExtents) || !std::isfinite(yawRadians))
         return nav_mesh_world::Refuse("obstacle"), 0;
     Impl::Obstacle obstacle;
@@ -270,6 +391,7 @@ NavObstacleId NavMeshWorld::AddBoxObstacle(Vec3 center, Vec3 halfExtents, float 
 
 void NavMeshWorld::RemoveObstacle(NavObstacleId id)
 {
+    Wait();
     auto found = _impl->obstacles.find(id);
     if (found == _impl->obstacles.end())
         return;
@@ -285,9 +407,48 @@ void NavMeshWorld::RemoveObstacle(NavObstacleId id)
 
 void NavMeshWorld::Update(float dt)
 {
+    FinishUpdate();
     _impl->RebuildTiles();
     if (_impl->crowd && dt > 0.0f)
         _impl->crowd->update(dt, nullptr);
+}
+
+void NavMeshWorld::BeginUpdate(float dt)
+{
+    FinishUpdate();
+    _impl->RebuildTiles();
+    if (!_impl->crowd || !(dt > 0.0f))
+        return;
+    // The tiles are in place: from here to the end of the move, nothing changes the mesh.
+    if (nav_mesh_world::MoveThreadAllowed() && nav_mesh_world::Mover().Begin(*_impl, dt)) {
+        _impl->moveWaited = false;
+        _handedOut = true;
+        return;
+    }
+    _impl->crowd->update(dt, nullptr);
+}
+
+void NavMeshWorld::FinishUpdate()
+{
+    if (!_handedOut)
+        return;
+    WaitForMove();
+    _handedOut = false;
+    if (_impl->moveError)
+        std::rethrow_exception(std::exchange(_impl->moveError, nullptr));
+}
+
+void NavMeshWorld::WaitForMove() const
+{
+    if (_impl->moveWaited)
+        return;
+    nav_mesh_world::Mover().Wait();
+    _impl->moveWaited = true;
+}
+
+void NavMeshWorld::AllowStepThread(bool allowed)
+{
+    nav_mesh_world::MoveThreadAllowed() = allowed;
 }
 
 }  // namespace Engine

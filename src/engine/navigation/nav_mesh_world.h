@@ -57,13 +57,41 @@ public:
 
     /// Rebuilds tiles for obstacle changes, then moves the crowd by `dt`.
     void Update(float dt);
+    /// Update in two halves: the tiles are rebuilt at once, and the crowd's move is handed to a thread of its own
+    /// where that is allowed (else made here). Until FinishUpdate, every call but the two queries, HasMesh, Settings
+    /// and Revision waits for the move first; the queries read only the mesh, which the move leaves alone.
+    void BeginUpdate(float dt);
+    /// Waits for the move handed out, if any, and throws what it threw.
+    void FinishUpdate();
+    /// A move was handed out and FinishUpdate has not been called since.
+    bool Updating() const { return _handedOut; }
+    /// Whether BeginUpdate may hand the move out: by default where the machine has more than one processor. One
+    /// thread serves every world, one move at a time.
+    static void AllowStepThread(bool allowed);
 
     struct Impl;
-    Impl& Internals() { return *_impl; }
-    const Impl& Internals() const { return *_impl; }
+    Impl& Internals()
+    {
+        Wait();
+        return *_impl;
+    }
+    const Impl& Internals() const
+    {
+        Wait();
+        return *_impl;
+    }
 
 private:
+    void Wait() const
+    {
+        if (_handedOut)
+            WaitForMove();
+    }
+    /// Waits for the move, keeping what it threw for FinishUpdate.
+    void WaitForMove() const;
+
     std::unique_ptr<Impl> _impl;
+    bool _handedOut = false;  ///< Only the calling thread reads or writes it.
 };
 
 }  // namespace Engine

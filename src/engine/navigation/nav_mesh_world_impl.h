@@ -11,6 +11,7 @@
 #include <DetourTileCacheBuilder.h>
 
 #include <array>
+#include <exception>
 #include <unordered_map>
 #include <vector>
 
@@ -78,6 +79,9 @@ struct NavMeshWorld::Impl {
     /// Query filters by area mask; the crowd holds up to 16 of them.
     std::array<int, DT_CROWD_MAX_QUERY_FILTER_TYPE> filterMasks{};
     int filterCount = 0;
+    /// A move on the crowd's thread: whether it has been waited for, and what it threw.
+    bool moveWaited = true;
+    std::exception_ptr moveError;
 
     Impl();
 

@@ -1,13 +1,18 @@
 #include "engine/navigation/navigation_scene.h"
 
+#include "engine/base/log.h"
 #include "engine/base/process_reset.h"
 #include "engine/base/time.h"
 #include "engine/navigation/crowd_agent.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/navigation/nav_mesh_obstacle.h"
 #include "engine/physics/physics_scene.h"
+#include "engine/scene/frame_loop.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/scene_changes.h"
 #include "engine/scene/scene_services.h"
+
+#include <utility>
 
 namespace Engine {
 
@@ -18,9 +23,26 @@ void OnSceneLoaded(Scene& scene)
     NavigationScene::Of(scene).Bake();
 }
 
+/// The scene whose crowd step is put off (PendingMoves holds WritePending meanwhile).
+Ref<NavigationScene>& Pending()
+{
+    static Ref<NavigationScene>& pending = *new Ref<NavigationScene>();
+    return pending;
+}
+
+void WritePending() noexcept
+{
+    const Ref<NavigationScene> scene = std::exchange(Pending(), Ref<NavigationScene>());
+    if (NavigationScene* navigation = scene.Get())
+        navigation->SettleStep();
+}
+
 void UpdateOne(NavigationScene& navigation)
 {
-    navigation.Update(Time::DeltaTime());
+    if (FrameLoop::InFrame())
+        navigation.BeginUpdate(Time::DeltaTime());
+    else
+        navigation.Update(Time::DeltaTime());
 }
 
 SceneServices<NavigationScene>& Services()
@@ -33,6 +55,8 @@ SceneServices<NavigationScene>& Services()
 
 void Reset()
 {
+    WritePending();
+    Detail::PendingMoves::Drop(&WritePending);
     Services().Reset();
 }
 
@@ -44,6 +68,7 @@ NavigationScene::NavigationScene(Scene& scene) : _scene(scene) {}
 
 NavigationScene::~NavigationScene()
 {
+    SettleStep();
     _agents.ForEach([](NavMeshAgent& agent) { agent.Detach(); });
     _obstacles.ForEach([](NavMeshObstacle& obstacle) { obstacle.Detach(); });
     _crowdAgents.ForEach([](CrowdAgent& agent) { agent.Detach(); });
@@ -61,6 +86,7 @@ NavigationScene* NavigationScene::Find(const Scene* scene)
 
 NavMeshWorld& NavigationScene::World()
 {
+    SettleStep();
     // A scene built at run time has no load to wait for: bake when first asked. A loading one bakes when loaded.
     if (!_baked && _scene && _scene->IsLoaded())
         Bake();
@@ -74,6 +100,7 @@ void NavigationScene::Bake()
 
 void NavigationScene::Bake(const NavMeshBuildSettings& settings)
 {
+    SettleStep();
     _baked = true;
     std::vector<Vec3> vertices;
     std::vector<std::uint32_t> indices;
@@ -92,41 +119,90 @@ void NavigationScene::Bake(const NavMeshBuildSettings& settings)
             agent->AfterBake();
 }
 
-void NavigationScene::Update(float dt)
+// No script runs inside these calls, so the lists cannot change while they are walked (a crowd agent may switch its
+// mesh agent, which is in the other list).
+void NavigationScene::BeforeCrowd(float dt)
 {
-    // No script runs inside these calls, so the lists cannot change while they are walked (a crowd agent may switch
-    // its mesh agent, which is in the other list).
     World();
     _obstacles.ForEach([](NavMeshObstacle& obstacle) { obstacle.Refresh(); });
     _crowdAgents.ForEach([dt](CrowdAgent& agent) { agent.BeforeCrowd(dt); });
     _agents.ForEach([](NavMeshAgent& agent) { agent.BeforeCrowd(); });
-    _world.Update(dt);
+}
+
+void NavigationScene::AfterCrowd(float dt)
+{
     _agents.ForEach([dt](NavMeshAgent& agent) { agent.AfterCrowd(dt); });
     _crowdAgents.ForEach([dt](CrowdAgent& agent) { agent.AfterCrowd(dt); });
 }
 
+void NavigationScene::Update(float dt)
+{
+    SettleStep();
+    BeforeCrowd(dt);
+    _world.Update(dt);
+    AfterCrowd(dt);
+}
+
+void NavigationScene::BeginUpdate(float dt)
+{
+    // Another scene's step, and this one's, are written first, as their frames' updates would have been.
+    Detail::PendingMoves::Settle();
+    SettleStep();
+    BeforeCrowd(dt);
+    _world.BeginUpdate(dt);
+    if (!_world.Updating()) {
+        AfterCrowd(dt);
+        return;
+    }
+    _stepDt = dt;
+    _stepping = true;
+    navigation_scene::Pending() = Ref<NavigationScene>(*this);
+    Detail::PendingMoves::Put(&navigation_scene::WritePending);
+}
+
+void NavigationScene::FinishStep() noexcept
+{
+    _stepping = false;
+    if (navigation_scene::Pending().Get() == this) {
+        navigation_scene::Pending() = Ref<NavigationScene>();
+        Detail::PendingMoves::Drop(&navigation_scene::WritePending);
+    }
+    try {
+        _world.FinishUpdate();
+        AfterCrowd(_stepDt);
+    } catch (...) {
+        Log::Exception(this, "moving the crowd");
+    }
+}
+
 void NavigationScene::Add(NavMeshAgent& agent)
 {
+    SettleStep();
     _agents.Add(agent);
 }
 void NavigationScene::Remove(NavMeshAgent& agent)
 {
+    SettleStep();
     _agents.Remove(agent);
 }
 void NavigationScene::Add(NavMeshObstacle& obstacle)
 {
+    SettleStep();
     _obstacles.Add(obstacle);
 }
 void NavigationScene::Remove(NavMeshObstacle& obstacle)
 {
+    SettleStep();
     _obstacles.Remove(obstacle);
 }
 void NavigationScene::Add(CrowdAgent& agent)
 {
+    SettleStep();
     _crowdAgents.Add(agent);
 }
 void NavigationScene::Remove(CrowdAgent& agent)
 {
+    SettleStep();
     _crowdAgents.Remove(agent);
 }
 

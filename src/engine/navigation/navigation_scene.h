@@ -16,6 +16,11 @@ class Scene;
 /// The navigation of one loaded scene. Its mesh is baked from the scene's static solid colliders when the scene has
 /// loaded (or, for a scene built at run time, when something first needs it), dropped when the scene unloads. Once a
 /// frame, after the scripts' Update, it carves moved obstacles, moves the crowd and writes the agents back.
+/// In the frame loop the crowd moves on a thread of its own while the animation phase's other handlers run, and the
+/// agents are written back (SettleStep) as soon as anything touches the navigation, its agents or their locomotion,
+/// moves a transform, takes a watch of one or syncs the physics, and at the latest when the phase's handlers are
+/// done: every move and every answer comes as it would have with the agents written at once. Pitfall: a handler of
+/// the phase that only reads an agent's transform in the meantime sees it where the crowd found it.
 class NavigationScene final : public Object {
 public:
     explicit NavigationScene(Scene& scene);
@@ -31,6 +36,15 @@ public:
     void Bake();
     /// One frame: obstacles, crowd, agents.
     void Update(float dt);
+    /// The frame loop's Update: the crowd's move may go on beside what the calling thread does next, until SettleStep.
+    void BeginUpdate(float dt);
+    /// Waits for a move begun by BeginUpdate and writes where the agents went; an error of the move, or of a write, is
+    /// logged, and the agents then stay unwritten (as when the frame's Update throws). Nothing to do costs a test.
+    void SettleStep() noexcept
+    {
+        if (_stepping)
+            FinishStep();
+    }
 
     void Add(NavMeshAgent& agent);
     void Remove(NavMeshAgent& agent);
@@ -42,9 +56,15 @@ public:
     std::string DebugName() const override;
 
 private:
+    void BeforeCrowd(float dt);
+    void AfterCrowd(float dt);
+    void FinishStep() noexcept;
+
     NavMeshWorld _world;
     Ref<Scene> _scene;
     bool _baked = false;
+    bool _stepping = false;  ///< Between BeginUpdate and its agents' write.
+    float _stepDt = 0.0f;
     /// Active ones; each removes itself in OnDisable, before it can be destroyed.
     RefList<NavMeshAgent> _agents;
     RefList<NavMeshObstacle> _obstacles;

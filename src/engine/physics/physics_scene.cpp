@@ -350,6 +350,7 @@ void PhysicsScene::RefreshChanged(std::uint64_t knowledge)
 // chain is fetched for an item a place further ahead than the next, while the present one is synced.
 void PhysicsScene::SyncTransforms()
 {
+    Detail::PendingMoves::Settle();
     // Colliders and bodies that joined since the last walk took their pose, layer and listening as they joined.
     const std::uint64_t knowledge = Detail::ComponentClass::ContactKnowledge();
     if (!_walked || _seenKnowledge != knowledge) {

@@ -5,6 +5,7 @@
 #include "engine/base/scheduler.h"
 #include "engine/base/time.h"
 #include "engine/scene/application.h"
+#include "engine/scene/scene_changes.h"
 #include "engine/scene/scene_runtime.h"
 
 #include <chrono>
@@ -67,6 +68,7 @@ void Step()
     runtime.RunTimers();
     frame_loop::EndPhase(runtime);
     runtime.RunPhase(Phase::Animation);
+    Detail::PendingMoves::Settle();
     if (frame_loop::animationPhaseEnd != nullptr) {
         try {
             frame_loop::animationPhaseEnd();

@@ -36,8 +36,9 @@ int Run();
 void AddPhaseHandler(Phase phase, const Object& owner, std::function<void()> handler);
 void RemovePhaseHandlers(const Object& owner);
 
-/// Sets what runs once the Animation handlers are done, before LateUpdate (the animators' poses that were put off
-/// to be worked out together are written there); null for nothing. An exception from it is logged.
+/// Sets what runs once the Animation handlers are done and the moves they put off are made (Detail::PendingMoves),
+/// before LateUpdate (the animators' poses that were put off to be worked out together are written there); null for
+/// nothing. An exception from it is logged.
 void SetAnimationPhaseEnd(void (*hook)());
 
 /// True while inside Step().

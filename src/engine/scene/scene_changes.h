@@ -20,6 +20,24 @@ struct SceneChanges {
     static inline std::uint32_t parents = 0;
 };
 
+/// Moves that the main thread has put off for a while: the crowd's writes of where its agents went, while its step
+/// runs on a thread of its own beside the animators. Until they are made, the next move of any transform on that
+/// thread, a watch taken of one, and the next mirror of the poses into another system (a physics sync) make them
+/// first, so that the moves, the watchers' lists and the mirrors come in the order they would without the wait; the
+/// frame loop makes them at the latest once the animation phase's handlers are done. One at a time: Put makes the one
+/// put before first. Pitfall: what only reads a transform meanwhile sees it unmoved.
+class PendingMoves {
+public:
+    using Make = void (*)() noexcept;
+
+    /// `make` runs once, on the calling thread, at the first of those points (or at Settle).
+    static void Put(Make make) noexcept;
+    /// Runs what is put off, if anything.
+    static void Settle() noexcept;
+    /// Forgets `make` if it is the one put off (its owner made the moves itself).
+    static void Drop(Make make) noexcept;
+};
+
 /// What one thread's moves would have done to the shared state, while the thread poses transforms of its own apart
 /// from the main thread (one skeleton of a batch on the worker pool): the moves it counts and the watched transforms
 /// it lists are kept here rather than reaching `SceneChanges::moves` and the watchers' lists, and Apply hands them

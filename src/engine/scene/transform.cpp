@@ -102,12 +102,23 @@ glm::quat Normalised(glm::quat rotation, glm::quat current)
     return length > 1e-12f ? rotation / length : glm::quat(1, 0, 0, 0);
 }
 
+/// The calling thread's put-off moves (see PendingMoves); null nearly always.
+constinit thread_local Detail::PendingMoves::Make pendingMoves = nullptr;
+
+// Ahead of any read a change makes: a put-off move of this transform or of a parent comes first.
+inline void SettlePendingMoves() noexcept
+{
+    if (pendingMoves != nullptr) [[unlikely]]
+        Detail::PendingMoves::Settle();
+}
+
 }  // namespace transform
 
 // Setting the pose a transform already has moves nothing, so it marks nothing: an entity that turns to its angle
 // every frame does not mark its skeleton moved for the readers below it.
 void Transform::SetLocalPosition(glm::vec3 position)
 {
+    transform::SettlePendingMoves();
     if (position == _localPosition)
         return;
     _localPosition = position;
@@ -116,6 +127,7 @@ void Transform::SetLocalPosition(glm::vec3 position)
 
 void Transform::SetLocalRotation(glm::quat rotation)
 {
+    transform::SettlePendingMoves();
     const glm::quat normalised = transform::Normalised(rotation, _localRotation);
     if (normalised == _localRotation)
         return;
@@ -125,6 +137,7 @@ void Transform::SetLocalRotation(glm::quat rotation)
 
 void Transform::SetLocalScale(glm::vec3 scale)
 {
+    transform::SettlePendingMoves();
     if (scale == _localScale)
         return;
     _localScale = scale;
@@ -143,6 +156,7 @@ void Transform::SetLocalEulerAngles(glm::vec3 degrees)
 
 void Transform::SetLocalPositionAndRotation(glm::vec3 position, glm::quat rotation)
 {
+    transform::SettlePendingMoves();
     const glm::quat normalised = transform::Normalised(rotation, _localRotation);
     if (position == _localPosition && normalised == _localRotation)
         return;
@@ -162,6 +176,7 @@ glm::vec3 Transform::Position() const
 
 void Transform::SetPosition(glm::vec3 position)
 {
+    transform::SettlePendingMoves();
     if (_parent == nullptr)
         SetLocalPosition(position);
     else
@@ -178,6 +193,7 @@ glm::quat Transform::Rotation() const
 
 void Transform::SetRotation(glm::quat rotation)
 {
+    transform::SettlePendingMoves();
     if (_parent == nullptr)
         SetLocalRotation(rotation);
     else
@@ -201,6 +217,7 @@ void Transform::SetEulerAngles(glm::vec3 degrees)
 
 void Transform::SetPositionAndRotation(glm::vec3 position, glm::quat rotation)
 {
+    transform::SettlePendingMoves();
     if (_parent == nullptr)
         SetLocalPositionAndRotation(position, rotation);
     else
@@ -278,6 +295,7 @@ glm::vec3 Transform::InverseTransformVector(glm::vec3 vector) const
 
 void Transform::Translate(glm::vec3 translation, Space relativeTo)
 {
+    transform::SettlePendingMoves();
     if (relativeTo == Space::Self)
         SetPosition(Position() + TransformDirection(translation));
     else
@@ -286,6 +304,7 @@ void Transform::Translate(glm::vec3 translation, Space relativeTo)
 
 void Transform::Rotate(glm::vec3 eulerDegrees, Space relativeTo)
 {
+    transform::SettlePendingMoves();
     const glm::quat turn = transform::FromEuler(eulerDegrees);
     if (relativeTo == Space::Self)
         SetLocalRotation(_localRotation * turn);
@@ -295,6 +314,7 @@ void Transform::Rotate(glm::vec3 eulerDegrees, Space relativeTo)
 
 void Transform::Rotate(glm::vec3 axis, float degrees, Space relativeTo)
 {
+    transform::SettlePendingMoves();
     if (glm::dot(axis, axis) < 1e-10f)
         return;
     const glm::quat turn = glm::angleAxis(degrees / transform::degreesPerRadian, glm::normalize(axis));
@@ -306,6 +326,7 @@ void Transform::Rotate(glm::vec3 axis, float degrees, Space relativeTo)
 
 void Transform::RotateAround(glm::vec3 point, glm::vec3 axis, float degrees)
 {
+    transform::SettlePendingMoves();
     if (glm::dot(axis, axis) < 1e-10f)
         return;
     const glm::quat turn = glm::angleAxis(degrees / transform::degreesPerRadian, glm::normalize(axis));
@@ -315,6 +336,7 @@ void Transform::RotateAround(glm::vec3 point, glm::vec3 axis, float degrees)
 
 void Transform::LookAt(glm::vec3 target, glm::vec3 worldUp)
 {
+    transform::SettlePendingMoves();
     const glm::vec3 direction = target - Position();
     if (glm::dot(direction, direction) < 1e-10f)
         return;
@@ -346,6 +368,7 @@ bool Transform::SetParent(Transform* parent, bool keepWorldPose)
                    parent->Owner().DebugName());
         return false;
     }
+    transform::SettlePendingMoves();
     const glm::vec3 worldPosition = Position();
     const glm::quat worldRotation = Rotation();
     const glm::vec3 worldScale = LossyScale();
@@ -628,6 +651,7 @@ bool MovedList::Watch(Transform& transform, std::uint32_t slot)
 {
     if (transform._movedList != nullptr)
         return false;
+    transform::SettlePendingMoves();
     if (_watching.size() <= slot)
         _watching.resize(static_cast<std::size_t>(slot) + 1, nullptr);
     _watching[slot] = &transform;
@@ -680,6 +704,25 @@ void MovedList::Prefetch(const Transform& transform) noexcept
 void MovedList::TakeOff(Transform& transform) noexcept
 {
     transform._movedAt = 0;
+}
+
+void PendingMoves::Put(Make make) noexcept
+{
+    Settle();
+    transform::pendingMoves = make;
+}
+
+void PendingMoves::Settle() noexcept
+{
+    // Cleared first: the moves it makes are not put off again.
+    if (Make make = std::exchange(transform::pendingMoves, nullptr))
+        make();
+}
+
+void PendingMoves::Drop(Make make) noexcept
+{
+    if (transform::pendingMoves == make)
+        transform::pendingMoves = nullptr;
 }
 
 MoveRecord::Scope::Scope(MoveRecord& record) noexcept : _previous(std::exchange(transform::recording, &record)) {}
