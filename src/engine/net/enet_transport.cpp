@@ -1,14 +1,12 @@
 #include "engine/net/enet_transport.h"
 
+#include "engine/base/handoff_thread.h"
 #include "engine/net/enet_library.h"
 
 #include <enet/enet.h>
 
-#include <condition_variable>
 #include <cstdint>
 #include <cstring>
-#include <mutex>
-#include <system_error>
 #include <thread>
 #include <unordered_map>
 
@@ -73,22 +71,6 @@ private:
 // on the sending thread) makes first; the datagrams and their order are those of a flush on the caller's thread.
 class Sender {
 public:
-    Sender() = default;
-    Sender(const Sender&) = delete;
-    Sender& operator=(const Sender&) = delete;
-    ~Sender()
-    {
-        Wait();
-        if (!_thread.joinable())
-            return;
-        {
-            std::lock_guard lock(_mutex);
-            _stop = true;
-        }
-        _wake.notify_one();
-        _thread.join();
-    }
-
     /// False on a machine with a single processor, where a thread of its own would only take turns with the caller.
     static bool Worthwhile()
     {
@@ -97,58 +79,14 @@ public:
     }
 
     /// False, with nothing handed over, when no thread could be started.
-    bool Begin(ENetHost* host)
-    {
-        if (!_thread.joinable()) {
-            try {
-                _thread = std::thread([this] { Run(); });
-            } catch (const std::system_error&) {
-                return false;
-            }
-        }
-        {
-            std::lock_guard lock(_mutex);
-            _host = host;
-        }
-        _handedOver = true;
-        _wake.notify_one();
-        return true;
-    }
+    bool Begin(ENetHost* host) { return _thread.Begin(&Flush, host); }
 
-    void Wait()
-    {
-        // Only the caller's thread reads or writes the flag: nothing to wait for costs no lock.
-        if (!_handedOver)
-            return;
-        std::unique_lock lock(_mutex);
-        _done.wait(lock, [this] { return _host == nullptr; });
-        _handedOver = false;
-    }
+    void Wait() { _thread.Wait(); }
 
 private:
-    void Run()
-    {
-        std::unique_lock lock(_mutex);
-        for (;;) {
-            _wake.wait(lock, [this] { return _host != nullptr || _stop; });
-            if (_host == nullptr)
-                return;
-            ENetHost* host = _host;
-            lock.unlock();
-            enet_host_flush(host);
-            lock.lock();
-            _host = nullptr;
-            _done.notify_one();
-        }
-    }
+    static void Flush(void* host) { enet_host_flush(static_cast<ENetHost*>(host)); }
 
-    std::thread _thread;
-    std::mutex _mutex;
-    std::condition_variable _wake;
-    std::condition_variable _done;
-    ENetHost* _host = nullptr;  // the host being flushed; guarded by the mutex
-    bool _stop = false;         // guarded by the mutex
-    bool _handedOver = false;
+    HandOffThread _thread;
 };
 
 struct State {
