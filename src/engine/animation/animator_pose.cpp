@@ -2,6 +2,7 @@
 
 #include "engine/animation/animator_runtime.h"
 #include "engine/base/log.h"
+#include "engine/scene/scene_changes.h"
 #include "engine/scene/transform.h"
 
 #include <algorithm>
@@ -514,6 +515,8 @@ void Animator::Evaluate(float deltaTime)
 
 void Animator::WritePose(ComposedPose& pose, const Motion* rootMotions, std::size_t rootCount)
 {
+    // The root's motion is worked out from where the object stands: moves put off until now are made first.
+    Detail::PendingMoves::Settle();
     const bool wantsRootMotion = applyRootMotion || onAnimatorMove.ListenerCount() > 0;
     if (wantsRootMotion) {
         std::string rootPath = rootBone;

@@ -101,6 +101,8 @@ void NavMeshObstacle::Carve()
 {
     if (!_world || !IsActiveAndEnabled())
         return;
+    // The crowd's move, if it is under way, is written before the obstacle's pose is read (it may stand on an agent).
+    _world->SettleStep();
     Uncarve();
     const Transform& transform = GetTransform();
     _carvedPosition = transform.Position();

@@ -136,6 +136,25 @@ bool& MoveThreadAllowed()
     return allowed;
 }
 
+// Handing a move over wakes two threads, which costs more than a small crowd's move: a crowd with fewer active
+// agents than this moves on the caller's thread (as a client's few monsters do) unless the thread is forced.
+constexpr int threadFrom = 32;
+
+bool& MoveThreadForced()
+{
+    static bool forced = false;
+    return forced;
+}
+
+bool ManyActive(dtCrowd& crowd)
+{
+    int active = 0;
+    for (int i = 0, count = crowd.getAgentCount(); i < count; ++i)
+        if (crowd.getAgent(i)->active && ++active >= threadFrom)
+            return true;
+    return false;
+}
+
 void StopMoveThread()
 {
     Mover().Stop();
@@ -420,7 +439,9 @@ void NavMeshWorld::BeginUpdate(float dt)
     if (!_impl->crowd || !(dt > 0.0f))
         return;
     // The tiles are in place: from here to the end of the move, nothing changes the mesh.
-    if (nav_mesh_world::MoveThreadAllowed() && nav_mesh_world::Mover().Begin(*_impl, dt)) {
+    if (nav_mesh_world::MoveThreadAllowed() &&
+        (nav_mesh_world::MoveThreadForced() || nav_mesh_world::ManyActive(*_impl->crowd)) &&
+        nav_mesh_world::Mover().Begin(*_impl, dt)) {
         _impl->moveWaited = false;
         _handedOut = true;
         return;
@@ -449,6 +470,11 @@ void NavMeshWorld::WaitForMove() const
 void NavMeshWorld::AllowStepThread(bool allowed)
 {
     nav_mesh_world::MoveThreadAllowed() = allowed;
+}
+
+void NavMeshWorld::ForceStepThread(bool forced)
+{
+    nav_mesh_world::MoveThreadForced() = forced;
 }
 
 }  // namespace Engine

@@ -65,9 +65,12 @@ public:
     void FinishUpdate();
     /// A move was handed out and FinishUpdate has not been called since.
     bool Updating() const { return _handedOut; }
-    /// Whether BeginUpdate may hand the move out: by default where the machine has more than one processor. One
-    /// thread serves every world, one move at a time.
+    /// Whether BeginUpdate may hand the move out: by default where the machine has more than one processor, and then
+    /// only for a crowd of at least 32 active agents (a smaller one moves at once: the hand-over would cost more).
+    /// One thread serves every world, one move at a time.
     static void AllowStepThread(bool allowed);
+    /// Hands the move out, where that is allowed, however few agents the crowd has (off by default).
+    static void ForceStepThread(bool forced);
 
     struct Impl;
     Impl& Internals()

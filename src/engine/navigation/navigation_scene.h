@@ -18,9 +18,9 @@ class Scene;
 /// frame, after the scripts' Update, it carves moved obstacles, moves the crowd and writes the agents back.
 /// In the frame loop the crowd moves on a thread of its own while the animation phase's other handlers run, and the
 /// agents are written back (SettleStep) as soon as anything touches the navigation, its agents or their locomotion,
-/// moves a transform, takes a watch of one or syncs the physics, and at the latest when the phase's handlers are
-/// done: every move and every answer comes as it would have with the agents written at once. Pitfall: a handler of
-/// the phase that only reads an agent's transform in the meantime sees it where the crowd found it.
+/// reads or moves a transform's pose, takes a watch of one or syncs the physics, and at the latest when the phase's
+/// handlers are done: every move and every answer comes as it would have with the agents written at once. A crowd of
+/// fewer than 32 active agents moves at once (NavMeshWorld::AllowStepThread).
 class NavigationScene final : public Object {
 public:
     explicit NavigationScene(Scene& scene);

@@ -7,6 +7,7 @@
 #include "engine/physics/contact_handlers.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/scene_changes.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scene_services.h"
 #include "engine/scene/transform.h"
@@ -125,6 +126,8 @@ std::string PhysicsScene2D::DebugName() const
 
 void PhysicsScene2D::SyncTransforms()
 {
+    // The poses mirrored are the ones the put-off moves leave.
+    Detail::PendingMoves::Settle();
     std::vector<Transform*>& synced = _synced;
     synced.clear();
     const std::uint64_t knowledge = Detail::ComponentClass::ContactKnowledge();

@@ -21,11 +21,12 @@ struct SceneChanges {
 };
 
 /// Moves that the main thread has put off for a while: the crowd's writes of where its agents went, while its step
-/// runs on a thread of its own beside the animators. Until they are made, the next move of any transform on that
-/// thread, a watch taken of one, and the next mirror of the poses into another system (a physics sync) make them
-/// first, so that the moves, the watchers' lists and the mirrors come in the order they would without the wait; the
-/// frame loop makes them at the latest once the animation phase's handlers are done. One at a time: Put makes the one
-/// put before first. Pitfall: what only reads a transform meanwhile sees it unmoved.
+/// runs on a thread of its own beside the animators. Until they are made, the next read or move of any transform's
+/// pose on that thread, a watch taken of one, and the next mirror of the poses into another system (a physics sync, a
+/// tween's step, an animator's write) make them first, so that every pose read, every move, the watchers' lists and
+/// the mirrors come out as they would without the wait; the frame loop makes them at the latest once the animation
+/// phase's handlers are done. One at a time: Put makes the one put before first. Other threads (the worker pool's)
+/// have nothing put off and never make the main thread's moves.
 class PendingMoves {
 public:
     using Make = void (*)() noexcept;
@@ -36,6 +37,8 @@ public:
     static void Settle() noexcept;
     /// Forgets `make` if it is the one put off (its owner made the moves itself).
     static void Drop(Make make) noexcept;
+    /// Whether moves are put off on the calling thread.
+    static bool Pending() noexcept;
 };
 
 /// What one thread's moves would have done to the shared state, while the thread poses transforms of its own apart

@@ -102,17 +102,25 @@ glm::quat Normalised(glm::quat rotation, glm::quat current)
     return length > 1e-12f ? rotation / length : glm::quat(1, 0, 0, 0);
 }
 
-/// The calling thread's put-off moves (see PendingMoves); null nearly always.
-constinit thread_local Detail::PendingMoves::Make pendingMoves = nullptr;
-
 // Ahead of any read a change makes: a put-off move of this transform or of a parent comes first.
 inline void SettlePendingMoves() noexcept
 {
-    if (pendingMoves != nullptr) [[unlikely]]
+    if (Detail::pendingMoves != nullptr) [[unlikely]]
         Detail::PendingMoves::Settle();
 }
 
 }  // namespace transform
+
+namespace Detail {
+
+constinit thread_local void (*pendingMoves)() noexcept = nullptr;
+
+void SettlePendingMoves() noexcept
+{
+    PendingMoves::Settle();
+}
+
+}  // namespace Detail
 
 // Setting the pose a transform already has moves nothing, so it marks nothing: an entity that turns to its angle
 // every frame does not mark its skeleton moved for the readers below it.
@@ -146,6 +154,7 @@ void Transform::SetLocalScale(glm::vec3 scale)
 
 glm::vec3 Transform::LocalEulerAngles() const
 {
+    SettleMoves();
     return transform::ToEuler(_localRotation);
 }
 
@@ -169,9 +178,11 @@ void Transform::SetLocalPositionAndRotation(glm::vec3 position, glm::quat rotati
 // composes nothing, so the root keeps its subtree's mark and the next move of the root marks nothing again.
 glm::vec3 Transform::Position() const
 {
+    SettleMoves();
     if (_parent == nullptr)
         return _localPosition;
-    return glm::vec3(LocalToWorldMatrix()[3]);
+    UpdateWorld();
+    return glm::vec3(_localToWorld[3]);
 }
 
 void Transform::SetPosition(glm::vec3 position)
@@ -185,6 +196,7 @@ void Transform::SetPosition(glm::vec3 position)
 
 glm::quat Transform::Rotation() const
 {
+    SettleMoves();
     if (_parent == nullptr)
         return _localRotation;
     UpdateWorld();
@@ -227,7 +239,13 @@ void Transform::SetPositionAndRotation(glm::vec3 position, glm::quat rotation)
 
 glm::vec3 Transform::LossyScale() const
 {
-    return _parent == nullptr ? _localScale : _parent->LossyScale() * _localScale;
+    SettleMoves();
+    return ScaleInWorld();
+}
+
+glm::vec3 Transform::ScaleInWorld() const noexcept
+{
+    return _parent == nullptr ? _localScale : _parent->ScaleInWorld() * _localScale;
 }
 
 glm::vec3 Transform::Forward() const
@@ -254,6 +272,7 @@ void Transform::SetForward(glm::vec3 forward)
 
 const glm::mat4& Transform::LocalToWorldMatrix() const
 {
+    SettleMoves();
     UpdateWorld();
     return _localToWorld;
 }
@@ -371,7 +390,7 @@ bool Transform::SetParent(Transform* parent, bool keepWorldPose)
     transform::SettlePendingMoves();
     const glm::vec3 worldPosition = Position();
     const glm::quat worldRotation = Rotation();
-    const glm::vec3 worldScale = LossyScale();
+    const glm::vec3 worldScale = ScaleInWorld();
 
     Detail::SceneRuntime& runtime = Detail::SceneRuntime::Get();
     ++Detail::SceneChanges::parents;
@@ -402,7 +421,7 @@ bool Transform::SetParent(Transform* parent, bool keepWorldPose)
         } else {
             _localPosition = parent->InverseTransformPoint(worldPosition);
             _localRotation = glm::normalize(glm::inverse(parent->Rotation()) * worldRotation);
-            _localScale = transform::SafeDivide(worldScale, parent->LossyScale());
+            _localScale = transform::SafeDivide(worldScale, parent->ScaleInWorld());
         }
     }
     Invalidate();
@@ -709,20 +728,25 @@ void MovedList::TakeOff(Transform& transform) noexcept
 void PendingMoves::Put(Make make) noexcept
 {
     Settle();
-    transform::pendingMoves = make;
+    pendingMoves = make;
 }
 
 void PendingMoves::Settle() noexcept
 {
     // Cleared first: the moves it makes are not put off again.
-    if (Make make = std::exchange(transform::pendingMoves, nullptr))
+    if (Make make = std::exchange(pendingMoves, nullptr))
         make();
 }
 
 void PendingMoves::Drop(Make make) noexcept
 {
-    if (transform::pendingMoves == make)
-        transform::pendingMoves = nullptr;
+    if (pendingMoves == make)
+        pendingMoves = nullptr;
+}
+
+bool PendingMoves::Pending() noexcept
+{
+    return pendingMoves != nullptr;
 }
 
 MoveRecord::Scope::Scope(MoveRecord& record) noexcept : _previous(std::exchange(transform::recording, &record)) {}

@@ -20,6 +20,11 @@ namespace Detail {
 class MovedList;
 class MoveRecord;
 
+/// The calling thread's put-off moves (PendingMoves in scene_changes.h); null nearly always.
+extern constinit thread_local void (*pendingMoves)() noexcept;
+/// Makes them (PendingMoves::Settle).
+void SettlePendingMoves() noexcept;
+
 /// The children of a transform in sibling order. The first few live inside the transform itself, so that a walk
 /// down a hierarchy reads each transform's children from the lines it fetched for the transform, rather than
 /// waiting once more for a block of their own at every level; a longer list moves to such a block.
@@ -66,12 +71,26 @@ private:
 /// World values are computed on demand and cached; a change invalidates the subtree below it.
 class Transform final : public Component {
 public:
-    glm::vec3 LocalPosition() const noexcept { return _localPosition; }
+    // Every read and every change of a pose first makes the moves the calling thread has put off (PendingMoves), so
+    // that what it reads and writes is what it would be had they been made at once.
+    glm::vec3 LocalPosition() const noexcept
+    {
+        SettleMoves();
+        return _localPosition;
+    }
     void SetLocalPosition(glm::vec3 position);
-    glm::quat LocalRotation() const noexcept { return _localRotation; }
+    glm::quat LocalRotation() const noexcept
+    {
+        SettleMoves();
+        return _localRotation;
+    }
     /// Normalised on the way in.
     void SetLocalRotation(glm::quat rotation);
-    glm::vec3 LocalScale() const noexcept { return _localScale; }
+    glm::vec3 LocalScale() const noexcept
+    {
+        SettleMoves();
+        return _localScale;
+    }
     void SetLocalScale(glm::vec3 scale);
     /// In [0, 360) per axis.
     glm::vec3 LocalEulerAngles() const;
@@ -144,9 +163,14 @@ public:
 
     /// True once the world pose has changed (through this transform or a parent) since SetHasChanged(false).
     /// Cleared by whoever synchronises from it (physics); costs nothing for transforms that do not move.
-    bool HasChanged() const noexcept { return _hasChanged; }
+    bool HasChanged() const noexcept
+    {
+        SettleMoves();
+        return _hasChanged;
+    }
     void SetHasChanged(bool changed) noexcept
     {
+        SettleMoves();
         if (!changed)
             Unmark();
         else if (_movedList != nullptr)
@@ -157,6 +181,7 @@ public:
     /// each keeps the value it last saw, so none of them hides a move from another.
     std::uint32_t PoseVersion() const noexcept
     {
+        SettleMoves();
         Unmark();
         return _poseVersion;
     }
@@ -184,6 +209,13 @@ private:
     Transform() = default;
     ~Transform() override;
 
+    static void SettleMoves() noexcept
+    {
+        if (Detail::pendingMoves != nullptr) [[unlikely]]
+            Detail::SettlePendingMoves();
+    }
+    /// LossyScale without SettleMoves.
+    glm::vec3 ScaleInWorld() const noexcept;
     void Invalidate() noexcept;
     /// Clears the subtree mark here and on every parent that holds it.
     void Unmark() const noexcept

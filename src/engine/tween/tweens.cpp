@@ -6,6 +6,7 @@
 #include "engine/base/rotation.h"
 #include "engine/base/time.h"
 #include "engine/scene/frame_loop.h"
+#include "engine/scene/scene_changes.h"
 #include "engine/scene/transform.h"
 #include "engine/tween/tween_system.h"
 
@@ -106,6 +107,9 @@ void TweenSystem::Step()
     tweens::State& state = tweens::Hooked();
     // Walk a copy: callbacks may make or kill tweens; new ones wait for the next frame.
     const std::vector<Ref<Tween>> running = state.running;
+    // A tween reads where its target is (as it begins, or each step): moves put off until now are made first.
+    if (!running.empty())
+        Detail::PendingMoves::Settle();
     for (const Ref<Tween>& tween : running) {
         if (tween->_killed || tween->_finished || tween->_inSequence)
             continue;

@@ -5,8 +5,11 @@
 #include "engine/navigation/nav_mesh.h"
 #include "engine/navigation/navigation_scene.h"
 #include "engine/physics/physics_scene.h"
+#include "engine/physics/physics_scene_2d.h"
+#include "engine/physics/rigidbody_2d.h"
 #include "engine/scene/scene_changes.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/tween/tweens.h"
 #include "navigation_fixture.h"
 
 #include <algorithm>
@@ -21,12 +24,15 @@ namespace {
 
 // What a handler of the animation phase, running after the navigation's turn, does while the crowd may be moving.
 enum class During {
-    Nothing,        // reads an agent's transform only
-    MovesAnObject,  // moves an object of its own, which a watcher lists
-    AsksAnAgent,    // reads an agent's velocity and place on the mesh
-    SteersAnAgent,  // gives crowd agents destinations and a mesh agent a new turn speed
+    Nothing,
+    FollowsAnAgent,  // reads agents' poses and puts an object of its own after them
+    MovesAnObject,   // moves an object of its own, which a watcher lists
+    AsksAnAgent,     // reads an agent's velocity and place on the mesh
+    SteersAnAgent,   // gives crowd agents destinations and a mesh agent a new turn speed
     QueriesTheMesh,
     SyncsPhysics,
+    SyncsPhysics2D,  // a 2D body rides on a crowd agent
+    TweensAgents,    // begins tweens on agents, which the tweens' own handler steps after this one
     AddsAnAgent,
     FliesAnAgent,  // takes a crowd agent off the mesh
 };
@@ -40,9 +46,9 @@ struct Case {
 /// met the moved transforms, as raw bits.
 struct Walk {
     std::vector<std::uint32_t> bits;
-    /// Frames in which the handler read an agent where the crowd had not yet put it.
+    /// Frames in which the handler began with the crowd's write put off: the move ran beside it.
     int framesBeside = 0;
-    /// Frames in which an agent, read right after the handler's call, was not yet where the frame left it.
+    /// Frames in which the write was still put off after what the handler did.
     int framesUnsettled = 0;
 
     void Add(float value)
@@ -60,6 +66,7 @@ protected:
     void TearDown() override
     {
         NavMeshWorld::AllowStepThread(std::thread::hardware_concurrency() > 1);
+        NavMeshWorld::ForceStepThread(false);
         NavigationTest::TearDown();
     }
 
@@ -74,7 +81,8 @@ protected:
 
     /// Two groups of agents crossing a floor between pillars, crowd agents planning every frame, one of them flying;
     /// 150 frames with `during` done by a handler of the animation phase that runs after the navigation.
-    Walk Run(During during, bool onThread)
+    /// `meshAgents` is at least 21.
+    Walk Run(During during, bool onThread, int meshAgents = 32)
     {
         Restart();
         NavMeshWorld::AllowStepThread(onThread);
@@ -82,7 +90,7 @@ protected:
         for (int i = 0; i < 4; ++i)
             Box("pillar", Vec3(-4.5f + 3.0f * static_cast<float>(i), 1.0f, 0.0f), Vec3(0.8f, 2.0f, 0.8f));
         std::vector<NavMeshAgent*> agents;
-        for (int i = 0; i < 32; ++i) {
+        for (int i = 0; i < meshAgents; ++i) {
             const float x = -8.0f + static_cast<float>(i % 8) * 2.2f;
             const float z =
                 i < 16 ? -9.0f - static_cast<float>(i / 8) * 1.5f : 9.0f + static_cast<float>(i / 8 - 2) * 1.5f;
@@ -104,6 +112,9 @@ protected:
         crowd[2]->SetDestination(Vec3(4.0f, 3.0f, 10.0f));
 
         SceneObject& other = CreateObject("other");
+        SceneObject& follower = CreateObject("follower");
+        Rigidbody2D& rider = crowd[1]->Owner().AddComponent<Rigidbody2D>();
+        rider.SetIsKinematic(true);
         Detail::MovedList watcher;
         std::vector<Transform*> watched;
         for (NavMeshAgent* agent : agents)
@@ -119,15 +130,23 @@ protected:
             Detail::MovedList::TakeOff(*transform);
 
         Walk walk;
-        Vec3 readBefore(0.0f);
-        Vec3 readAfter(0.0f);
+        bool pendingBefore = false;
+        bool pendingAfter = false;
         int frame = 0;
         SceneObject& handlerOwner = CreateObject("handler");
         FrameLoop::AddPhaseHandler(Phase::Animation, handlerOwner, [&] {
-            readBefore = agents[5]->GetTransform().Position();
+            pendingBefore = Detail::PendingMoves::Pending();
             switch (during) {
                 case During::Nothing:
                     break;
+                case During::FollowsAnAgent: {
+                    const Transform& leader = agents[5]->GetTransform();
+                    follower.GetTransform().SetPosition(leader.Position() + leader.Forward() * 2.0f);
+                    walk.Add(follower.GetTransform().Position());
+                    walk.Add(Vec3(crowd[0]->GetTransform().LocalToWorldMatrix()[3]));
+                    walk.Add(agents[6]->GetTransform().LocalRotation());
+                    break;
+                }
                 case During::MovesAnObject:
                     other.GetTransform().SetPosition(Vec3(0.0f, static_cast<float>(frame), 0.0f));
                     break;
@@ -151,6 +170,21 @@ protected:
                 case During::SyncsPhysics:
                     PhysicsScene::Of(SceneManager::ActiveScene()).SyncTransforms();
                     break;
+                case During::SyncsPhysics2D: {
+                    PhysicsScene2D::Of(SceneManager::ActiveScene()).SyncTransforms();
+                    const Vec2 place = rider.Position();
+                    walk.Add(place.x), walk.Add(place.y);
+                    break;
+                }
+                case During::TweensAgents:
+                    // The tweens' handler comes after this one: what is begun here reads the agents there.
+                    if (frame == 10) {
+                        Tweens::LocalMoveX(agents[3]->GetTransform(), 6.0f, 3.0f);
+                        Tweens::Rotate(agents[12]->GetTransform(), Vec3(0.0f, 120.0f, 0.0f), 1.0f);
+                    }
+                    if (frame == 30)
+                        Tweens::ShakePosition(agents[11]->GetTransform(), 1.0f, Vec3(0.3f), 10);
+                    break;
                 case During::AddsAnAgent:
                     if (frame == 40)
                         EXPECT_TRUE(Agent(Vec3(0.0f, 0.0f, 3.0f)).SetDestination(Vec3(0.0f, 0.0f, -12.0f)));
@@ -160,15 +194,14 @@ protected:
                         crowd[0]->Owner().GetComponent<CrowdAgentNavMesh>()->SetEnabled(false);
                     break;
             }
-            readAfter = agents[5]->GetTransform().Position();
+            pendingAfter = Detail::PendingMoves::Pending();
         });
 
         for (frame = 0; frame < 150; ++frame) {
             _clock->Advance(1.0 / 30.0);
             FrameLoop::Step();
-            const Vec3 now = agents[5]->GetTransform().Position();
-            walk.framesBeside += readBefore != now ? 1 : 0;
-            walk.framesUnsettled += readAfter != now ? 1 : 0;
+            walk.framesBeside += pendingBefore ? 1 : 0;
+            walk.framesUnsettled += pendingAfter ? 1 : 0;
             for (NavMeshAgent* agent : agents) {
                 walk.Add(agent->GetTransform().Position());
                 walk.Add(agent->GetTransform().Rotation());
@@ -199,10 +232,17 @@ TEST_F(CrowdStepThreadTest, AgentsWalkTheSameFrameByFrameWithTheStepOnItsOwnThre
     if (std::thread::hardware_concurrency() < 2)
         GTEST_SKIP() << "the step needs a processor to spare";
     const Case cases[] = {
-        {"reads a transform only", During::Nothing},  {"moves an object", During::MovesAnObject},
-        {"asks agents", During::AsksAnAgent},         {"steers agents", During::SteersAnAgent},
-        {"queries the mesh", During::QueriesTheMesh}, {"syncs the physics", During::SyncsPhysics},
-        {"adds an agent", During::AddsAnAgent},       {"takes an agent off the mesh", During::FliesAnAgent},
+        {"does nothing", During::Nothing},
+        {"puts an object after an agent", During::FollowsAnAgent},
+        {"moves an object", During::MovesAnObject},
+        {"asks agents", During::AsksAnAgent},
+        {"steers agents", During::SteersAnAgent},
+        {"queries the mesh", During::QueriesTheMesh},
+        {"syncs the physics", During::SyncsPhysics},
+        {"syncs the 2D physics", During::SyncsPhysics2D},
+        {"tweens agents", During::TweensAgents},
+        {"adds an agent", During::AddsAnAgent},
+        {"takes an agent off the mesh", During::FliesAnAgent},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -212,14 +252,32 @@ TEST_F(CrowdStepThreadTest, AgentsWalkTheSameFrameByFrameWithTheStepOnItsOwnThre
         EXPECT_EQ(inline_.framesUnsettled, 0);
         ASSERT_EQ(inline_.bits.size(), beside.bits.size());
         EXPECT_TRUE(inline_.bits == beside.bits) << "walked otherwise with the step on its own thread";
-        // While the crowd moves, a handler that only reads a transform sees the agent where it stood; one that touched
-        // the navigation, moved something or synced the physics has waited and sees it written.
+        // The crowd moved beside the handler; one that read a pose, touched the navigation, moved something or synced
+        // a physics had the agents written first.
         EXPECT_GT(beside.framesBeside, 100);
-        if (c.during == During::Nothing || c.during == During::AddsAnAgent || c.during == During::FliesAnAgent)
+        if (c.during == During::Nothing || c.during == During::TweensAgents || c.during == During::AddsAnAgent ||
+            c.during == During::FliesAnAgent)
             EXPECT_GT(beside.framesUnsettled, 100);
         else
             EXPECT_EQ(beside.framesUnsettled, 0);
     }
+}
+
+TEST_F(CrowdStepThreadTest, ASmallCrowdMovesAtOnceUnlessTheThreadIsForced)
+{
+    if (std::thread::hardware_concurrency() < 2)
+        GTEST_SKIP() << "the step needs a processor to spare";
+    // 24 mesh agents and two crowd agents on the mesh: fewer than the thread is worth.
+    const Walk inline_ = Run(During::FollowsAnAgent, false, 24);
+    const Walk small = Run(During::FollowsAnAgent, true, 24);
+    EXPECT_EQ(small.framesBeside, 0);
+    EXPECT_TRUE(inline_.bits == small.bits);
+    NavMeshWorld::ForceStepThread(true);
+    const Walk forced = Run(During::FollowsAnAgent, true, 24);
+    NavMeshWorld::ForceStepThread(false);
+    EXPECT_GT(forced.framesBeside, 100);
+    ASSERT_EQ(inline_.bits.size(), forced.bits.size());
+    EXPECT_TRUE(inline_.bits == forced.bits) << "walked otherwise with the step on its own thread";
 }
 
 }  // namespace
