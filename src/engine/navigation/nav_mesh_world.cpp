@@ -1,5 +1,6 @@
 #include "engine/navigation/nav_mesh_world.h"
 
+#include "engine/base/handoff_thread.h"
 #include "engine/base/log.h"
 #include "engine/base/process_reset.h"
 #include "engine/navigation/nav_mesh_world_impl.h"
@@ -9,10 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <condition_variable>
 #include <cstring>
-#include <mutex>
-#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -38,95 +36,20 @@ bool Refuse(const char* what)
 
 // Moves the crowds on a thread of its own, one move at a time, while the caller's thread goes on with other work. The
 // thread starts with the first move handed to it, sleeps between moves, and stops at a process reset and at exit.
-class MoveThread {
-public:
-    MoveThread() = default;
-    MoveThread(const MoveThread&) = delete;
-    MoveThread& operator=(const MoveThread&) = delete;
-    ~MoveThread() { Stop(); }
-
-    /// False, with nothing handed over, when no thread could be started.
-    bool Begin(NavMeshWorld::Impl& world, float dt)
-    {
-        Wait();
-        if (!_thread.joinable()) {
-            try {
-                _thread = std::thread([this] { Run(); });
-            } catch (const std::system_error&) {
-                return false;
-            }
-        }
-        {
-            std::lock_guard lock(_mutex);
-            _world = &world;
-            _dt = dt;
-        }
-        _handedOver = true;
-        _wake.notify_one();
-        return true;
-    }
-
-    /// Until the move handed over, if any, is done.
-    void Wait()
-    {
-        // Only the caller's thread reads or writes the flag: nothing to wait for costs no lock.
-        if (!_handedOver)
-            return;
-        std::unique_lock lock(_mutex);
-        _done.wait(lock, [this] { return _world == nullptr; });
-        _handedOver = false;
-    }
-
-    void Stop()
-    {
-        Wait();
-        if (!_thread.joinable())
-            return;
-        {
-            std::lock_guard lock(_mutex);
-            _stop = true;
-        }
-        _wake.notify_one();
-        _thread.join();
-        std::lock_guard lock(_mutex);
-        _stop = false;
-    }
-
-private:
-    void Run()
-    {
-        std::unique_lock lock(_mutex);
-        for (;;) {
-            _wake.wait(lock, [this] { return _world != nullptr || _stop; });
-            if (_world == nullptr)
-                return;
-            NavMeshWorld::Impl& world = *_world;
-            const float dt = _dt;
-            lock.unlock();
-            try {
-                world.crowd->update(dt, nullptr);
-            } catch (...) {
-                world.moveError = std::current_exception();
-            }
-            lock.lock();
-            _world = nullptr;
-            _done.notify_one();
-        }
-    }
-
-    std::thread _thread;
-    std::mutex _mutex;
-    std::condition_variable _wake;
-    std::condition_variable _done;
-    NavMeshWorld::Impl* _world = nullptr;  // the world being moved; guarded by the mutex
-    float _dt = 0.0f;                      // guarded by the mutex
-    bool _stop = false;                    // guarded by the mutex
-    bool _handedOver = false;
-};
-
-MoveThread& Mover()
+// Worlds share it, so a move keeps what it threw in its own world.
+void MoveCrowd(void* context)
 {
-    static MoveThread thread;
+    NavMeshWorld::Impl& world = *static_cast<NavMeshWorld::Impl*>(context);
+    try {
+        world.crowd->update(world.moveDt, nullptr);
+    } catch (...) {
+        world.moveError = std::current_exception();
+    }
+}
+
+HandOffThread& Mover()
+{
+    static HandOffThread thread;
     return thread;
 }
 
@@ -440,11 +363,13 @@ void NavMeshWorld::BeginUpdate(float dt)
         return;
     // The tiles are in place: from here to the end of the move, nothing changes the mesh.
     if (nav_mesh_world::MoveThreadAllowed() &&
-        (nav_mesh_world::MoveThreadForced() || nav_mesh_world::ManyActive(*_impl->crowd)) &&
-        nav_mesh_world::Mover().Begin(*_impl, dt)) {
-        _impl->moveWaited = false;
-        _handedOut = true;
-        return;
+        (nav_mesh_world::MoveThreadForced() || nav_mesh_world::ManyActive(*_impl->crowd))) {
+        _impl->moveDt = dt;
+        if (nav_mesh_world::Mover().Begin(&nav_mesh_world::MoveCrowd, _impl.get())) {
+            _impl->moveWaited = false;
+            _handedOut = true;
+            return;
+        }
     }
     _impl->crowd->update(dt, nullptr);
 }

@@ -79,7 +79,8 @@ struct NavMeshWorld::Impl {
     /// Query filters by area mask; the crowd holds up to 16 of them.
     std::array<int, DT_CROWD_MAX_QUERY_FILTER_TYPE> filterMasks{};
     int filterCount = 0;
-    /// A move on the crowd's thread: whether it has been waited for, and what it threw.
+    /// A move on the crowd's thread: its step, whether it has been waited for, and what it threw.
+    float moveDt = 0.0f;
     bool moveWaited = true;
     std::exception_ptr moveError;
 
