@@ -213,16 +213,20 @@ std::int64_t Transport::ClientRoundTripTime() const
 
 namespace Engine {
 
+// The host's own client is joined in-process: its link lives while the transport does, and only a frame that ran
+// long (a map placing its monsters) keeps its traffic from the other end, so it always counts as heard.
 std::int64_t Transport::SilenceMs(ConnectionId id) const
 {
     if (_localClient && id == _localClientId)
-        return -1;
+        return 0;
     return _serverStarted ? PeerSilenceMs(id) : -1;
 }
 
 std::int64_t Transport::ClientSilenceMs() const
 {
-    return _clientStarted && !_localClient ? ServerSilenceMs() : -1;
+    if (!_clientStarted)
+        return -1;
+    return _localClient ? 0 : ServerSilenceMs();
 }
 
 }  // namespace Engine

@@ -112,7 +112,7 @@ public:
     std::int64_t RoundTripTime(ConnectionId id) const;
     std::int64_t ClientRoundTripTime() const;
     /// Milliseconds since the transport last heard anything at all from the peer (its own keep-alives and
-    /// acknowledgements included), or -1 where it cannot tell.
+    /// acknowledgements included), or -1 where it cannot tell; 0 between the host and its own client.
     std::int64_t SilenceMs(ConnectionId id) const;
     std::int64_t ClientSilenceMs() const;
 

@@ -364,6 +364,35 @@ TEST_P(NetLayerTest, SilentPeersTimeOut)
     EXPECT_FALSE(client.IsStarted());
 }
 
+TEST_P(NetLayerTest, AFrameLongerThanTheTimeOutKeepsTheHostsOwnClient)
+{
+    // A map that places a thousand monsters holds one frame for seconds; in it neither end of the in-process link
+    // hears the other, and the host must not lose its own player for it.
+    TestClient own(server->SharedTransport());
+    own.SetClock([this] { return now; });
+    ASSERT_TRUE(own.Start("ignored", 0));
+    clients.push_back(&own);
+    ASSERT_TRUE(StepUntil([&] { return own.IsReady(); }));
+    const ConnectionId ownId = server->GetTransport().LocalClientConnectionId();
+    server->Settings().timeoutMs = 300;
+    own.Settings().timeoutMs = 300;
+    now += 20000;
+    server->Update();
+    own.Update();
+    EXPECT_EQ(server->ConnectionIds(), std::vector<ConnectionId>{ownId});
+    EXPECT_TRUE(own.IsStarted());
+    EXPECT_FALSE(own.lastReason.has_value());
+    // And the link still carries messages both ways afterwards.
+    int atOwn = 0;
+    int atServer = 0;
+    own.RegisterMessageHandler(100, [&](Engine::MessageContext&) { ++atOwn; });
+    server->RegisterMessageHandler(101, [&](Engine::MessageContext&) { ++atServer; });
+    server->SendMessage(ownId, 100, 0, DeliveryMethod::ReliableOrdered, {});
+    ASSERT_TRUE(own.SendMessage(101, 0, DeliveryMethod::ReliableOrdered, {}));
+    EXPECT_TRUE(StepUntil([&] { return atOwn == 1 && atServer == 1; }));
+    clients.pop_back();
+}
+
 TEST_P(NetLayerTest, ReadyMayBeAnsweredLaterAndRestartWorksFromAHandler)
 {
     std::function<void(bool)> pending;
