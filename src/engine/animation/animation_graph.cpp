@@ -25,7 +25,9 @@ namespace Engine {
 
 namespace Detail {
 
-struct GraphNodeData {
+/// A line of its own, the fields the main thread reads on every evaluation (the scripts' handles, the script) in
+/// its first 64 bytes, so that one load brings them.
+struct alignas(64) GraphNodeData {
     struct Port {
         int node = -1;
         std::uint32_t generation = 0;
@@ -37,17 +39,17 @@ struct GraphNodeData {
     };
 
     GraphNodeKind kind = GraphNodeKind::Mixer;
-    std::uint32_t generation = 1;
     bool alive = true;
-    std::vector<Port> inputs;
-    double time = 0.0;
-    float speed = 1.0f;
-    double duration = -1.0;  ///< Negative: the clip's length (clips) or none.
     bool playing = true;
-    Ref<AnimationClip> clip;
     bool footIk = false;
     bool nodeIk = false;
+    std::uint32_t generation = 1;
+    float speed = 1.0f;
+    std::vector<Port> inputs;
     std::unique_ptr<GraphScript> script;
+    double time = 0.0;
+    double duration = -1.0;  ///< Negative: the clip's length (clips) or none.
+    Ref<AnimationClip> clip;
 };
 
 }  // namespace Detail
@@ -109,6 +111,15 @@ struct Batch {
     /// Handed out in order. Poses beyond its room wait for the main thread.
     WorkerPool::HandOut<AnimationGraph> handedOut;
 };
+
+/// The last graph of the round of shared evaluations (see AnimationGraph::JoinRound). A plain pointer, so that a
+/// graph outliving every other static can still leave the round.
+constinit AnimationGraph* roundTail = nullptr;
+/// How far ahead of an evaluation the graphs of the last round are loaded: the farthest only names its object, each
+/// nearer one reads what the stage before loaded.
+constexpr int roundStages = 4;
+/// The nodes of a graph loaded ahead, at most: a character's graph has about ten.
+constexpr std::size_t roundNodes = 16;
 
 Batch& TheBatch()
 {
@@ -416,6 +427,7 @@ Ref<AnimationGraph> AnimationGraph::Create(std::string name)
 
 AnimationGraph::~AnimationGraph()
 {
+    LeaveRound();
     for (Output& output : _outputs)
         if (output.animator)
             output.animator->SetDrivenByGraph(false);
@@ -809,6 +821,8 @@ void AnimationGraph::Run(float deltaTime, bool share)
     if (!std::isfinite(deltaTime) || deltaTime < 0.0f)
         deltaTime = 0.0f;
     const Pin keep(*this);
+    if (share && animation_graph::TheBatch().scopes > 0)
+        JoinRound();
     // In the order of the nodes; a script may make or end nodes, so the next one is found again after each call,
     // and a script node made further on is called in this same round.
     for (int next = 0; !_destroyed;) {
@@ -851,6 +865,94 @@ void AnimationGraph::Run(float deltaTime, bool share)
         for (std::size_t f = 0; f < pose.floats.size() && f < binder.FloatCount(); ++f)
             if (pose.floatWritten[f] != 0)
                 output.floats.emplace_back(binder.FloatName(f), pose.floats[f]);
+    }
+}
+
+void AnimationGraph::JoinRound() noexcept
+{
+    // The graphs that followed this one in the last round mostly come next again, several entities' updates apart:
+    // each is a stage further in loading its memory, the farthest only named.
+    std::array<const AnimationGraph*, animation_graph::roundStages> ahead{};
+    const AnimationGraph* next = _roundNext;
+    for (int d = 0; d < animation_graph::roundStages && next != nullptr; ++d) {
+        ahead[static_cast<std::size_t>(d)] = next;
+        if (d + 1 < animation_graph::roundStages)
+            next = next->_roundNext;
+    }
+    for (int d = animation_graph::roundStages - 1; d >= 0; --d)
+        if (const AnimationGraph* graph = ahead[static_cast<std::size_t>(d)])
+            graph->PrefetchStage(animation_graph::roundStages - 1 - d);
+    PrefetchStage(animation_graph::roundStages);
+    if (animation_graph::roundTail == this)
+        return;
+    LeaveRound();
+    _inRound = true;
+    _roundPrevious = animation_graph::roundTail;
+    if (_roundPrevious != nullptr)
+        _roundPrevious->_roundNext = this;
+    animation_graph::roundTail = this;
+}
+
+void AnimationGraph::LeaveRound() noexcept
+{
+    // Never in it: a graph that no shared evaluation reached reads nothing shared as it goes.
+    if (!_inRound)
+        return;
+    _inRound = false;
+    if (_roundPrevious != nullptr)
+        _roundPrevious->_roundNext = _roundNext;
+    if (_roundNext != nullptr)
+        _roundNext->_roundPrevious = _roundPrevious;
+    if (animation_graph::roundTail == this)
+        animation_graph::roundTail = _roundPrevious;
+    _roundPrevious = nullptr;
+    _roundNext = nullptr;
+}
+
+void AnimationGraph::PrefetchStage(int stage) const noexcept
+{
+    // Only reads, and never what a worker thread writes (a waiting graph's threads write its nodes' times alone).
+    const auto lines = [](const void* address, std::size_t bytes) {
+        const auto* at = static_cast<const char*>(address);
+        for (std::size_t offset = 0; offset < bytes; offset += 64)
+            __builtin_prefetch(at + offset);
+    };
+    if (stage == 0) {
+        // Named only: this object is not loaded yet.
+        lines(this, sizeof(AnimationGraph));
+        return;
+    }
+    const std::size_t nodes = std::min(_nodes.size(), animation_graph::roundNodes);
+    switch (stage) {
+        case 1:
+            __builtin_prefetch(AnchorOf().get());
+            lines(_nodes.data(), nodes * sizeof(_nodes[0]));
+            __builtin_prefetch(_scriptNodes.data());
+            lines(_outputs.data(), _outputs.size() * sizeof(Output));
+            __builtin_prefetch(_pending.get());
+            return;
+        case 2:
+            for (std::size_t i = 0; i < nodes; ++i)
+                __builtin_prefetch(_nodes[i].get());
+            for (const Output& output : _outputs)
+                output.animator.Prefetch();
+            return;
+        case 3:
+            for (std::size_t i = 0; i < nodes; ++i) {
+                const NodeData& data = *_nodes[i];
+                if (!data.alive)
+                    continue;
+                lines(data.inputs.data(), std::min<std::size_t>(data.inputs.size(), 3) * sizeof(NodeData::Port));
+                if (data.script)
+                    lines(data.script.get(), 256);
+            }
+            return;
+        default:
+            // This graph's own, just before its scripts run.
+            for (const int index : _scriptNodes)
+                if (const GraphScript* script = _nodes[static_cast<std::size_t>(index)]->script.get())
+                    script->PrefetchFrame();
+            return;
     }
 }
 

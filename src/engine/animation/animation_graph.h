@@ -110,6 +110,10 @@ public:
     virtual ~GraphScript() = default;
     virtual void OnNodeCreate(const GraphNode& self) {}
     virtual void PrepareFrame(const GraphNode& self, float deltaTime) {}
+    /// Starts loading what PrepareFrame reads (its own fields, the objects they lead to), without waiting for any of
+    /// it and changing nothing. A shared evaluation calls it just before the scripts run, with the script's first
+    /// lines loaded already.
+    virtual void PrefetchFrame() const noexcept {}
 };
 
 /// A tree of animation nodes evaluated by hand: Evaluate(dt) runs the scripts, advances the playing nodes' times and
@@ -205,6 +209,12 @@ private:
     void WritePending();
     static void ComposeStream(void* context) noexcept;
     static void FinishShared();
+    /// Moves this graph to the end of the round of shared evaluations, after starting to load the memory of the
+    /// graphs that followed it in the last round.
+    void JoinRound() noexcept;
+    void LeaveRound() noexcept;
+    /// One stage of loading this graph's memory ahead of its evaluation: each reads only what the one before loaded.
+    void PrefetchStage(int stage) const noexcept;
 
     std::string _name;
     bool _playing = false;
@@ -218,6 +228,11 @@ private:
     /// A shared evaluation's poses, kept from one to the next; `_waiting` while they wait for their write.
     std::unique_ptr<Pending> _pending;
     bool _waiting = false;
+    /// The round of shared evaluations, in the order they last came (main thread only): a frame's evaluations
+    /// mostly follow the last frame's, so each starts loading the next few. Left on destruction.
+    AnimationGraph* _roundPrevious = nullptr;
+    AnimationGraph* _roundNext = nullptr;
+    bool _inRound = false;
 };
 
 }  // namespace Engine

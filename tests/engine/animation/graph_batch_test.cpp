@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <string>
@@ -154,6 +155,58 @@ TEST_F(GraphBatch, GraphsEvaluatedTogetherPoseToTheBitAsEachEvaluatedAtOnce)
     EXPECT_NE(crowd[5].animator->GetAnimatedFloat("Sweat"), 0.0f);
     if (WorkerPool::Concurrency() > 1)
         EXPECT_GT(WorkerPool::RunningThreads(), 0u);  // the poses were shared out
+}
+
+TEST_F(GraphBatch, GraphsComingInAnotherOrderEndedOrMadeBetweenAndDuringTheRoundsPoseAsAtOnce)
+{
+    // Each shared evaluation loads the graphs that followed it in the last frame's round: the round must follow
+    // graphs that change places, end (ahead in the round, behind it, at its end) and come new, and pose nothing else.
+    crowd = MakeRigs("Rig", crowdSize);
+    alone = MakeRigs("Alone", crowdSize);
+    // The shared graph goes with its last handle (a queued one at the scope's end); its twin is ended as well.
+    const auto End = [this](std::size_t i) {
+        crowd[i] = Rig{};
+        alone[i].graph->Destroy();
+        alone[i] = Rig{};
+    };
+    for (int frame = 0; frame < 24; ++frame) {
+        if (frame == 6) {
+            std::reverse(crowd.begin(), crowd.end());
+            std::reverse(alone.begin(), alone.end());
+        }
+        if (frame == 10)
+            for (const std::size_t gone : {std::size_t{0}, std::size_t{17}, crowd.size() - 1})
+                End(gone);
+        if (frame == 16) {
+            for (std::vector<Rig>* group : {&crowd, &alone}) {
+                std::vector<Rig> made = MakeRigs(group == &crowd ? "Late" : "LateAlone", 4);
+                group->insert(group->begin() + 9, made.begin(), made.end());
+            }
+        }
+        const float dt = frame % 4 == 0 ? 0.07f : 0.03f;
+        {
+            const AnimationGraph::SharingScope scope;
+            for (std::size_t i = 0; i < crowd.size(); ++i) {
+                if (!crowd[i].graph)
+                    continue;
+                Drive(crowd[i], static_cast<int>(i), frame);
+                crowd[i].graph->EvaluateShared(dt);
+                // Ended during the round: one evaluated already, one still ahead.
+                if (frame == 13 && i == 20)
+                    for (const std::size_t gone : {std::size_t{5}, std::size_t{30}})
+                        End(gone);
+            }
+        }
+        for (std::size_t i = 0; i < alone.size(); ++i)
+            if (alone[i].graph) {
+                Drive(alone[i], static_cast<int>(i), frame);
+                alone[i].graph->Evaluate(dt);
+            }
+        for (std::size_t i = 0; i < crowd.size(); ++i)
+            if (crowd[i].graph)
+                ASSERT_EQ(Bits(crowd[i]), Bits(alone[i])) << "graph " << i << " frame " << frame;
+        StepFrame();
+    }
 }
 
 TEST_F(GraphBatch, APutOffPoseIsWrittenBeforeItsGraphIsTouchedAndAtTheScopesEnd)

@@ -316,6 +316,21 @@ void AnimationPlayableBehaviour::PrepareFrame(const Engine::GraphNode&, float de
         StepAction(layers[i], deltaTime);
 }
 
+void AnimationPlayableBehaviour::PrefetchFrame() const noexcept
+{
+    // The graph has begun loading this object's first lines; the rest, the model and the layers' resolved ids are
+    // read next, each through a field that is loaded by now, and cold after a frame through every character.
+    const auto* bytes = reinterpret_cast<const char*>(this);
+    for (std::size_t offset = 256; offset < sizeof(*this); offset += 64)
+        __builtin_prefetch(bytes + offset);
+    CharacterModel.Prefetch();
+    for (const StateUpdateData* data : {&_baseStateUpdateData, &_leftHandWieldingStateUpdateData}) {
+        __builtin_prefetch(data->playingStateId.data());
+        if (!data->resolvedIds.empty())
+            __builtin_prefetch(&*data->resolvedIds.values_container().begin());
+    }
+}
+
 }  // namespace Korvane
 
 DESCRIBE(Korvane::AnimationPlayableBehaviour, Engine::GraphScript, FIELDS(CharacterModel, IsFreeze));

@@ -221,6 +221,7 @@ public:
 
     void OnNodeCreate(const Engine::GraphNode& self) override;
     void PrepareFrame(const Engine::GraphNode& self, float deltaTime) override;
+    void PrefetchFrame() const noexcept override;
 
 private:
     using StateTable = tsl::ordered_map<std::string, std::shared_ptr<IStateInfo>>;
