@@ -195,6 +195,11 @@ private:
     std::vector<btCollisionObject*> _visiting;  ///< Scratch of updateAabbs.
     /// The library left some object's bounds as they were (see UpdateBounds).
     bool _strayBounds = false;
+    /// The last update of the bounds left the static and kinematic objects in the stages they held (see
+    /// PhysicsBroadphase::HoldStages) rather than where the library's walk leaves them. Until the next update, an
+    /// object whose bounds the library leaves as they were must be put where that walk would have left it, even once
+    /// another such object has made every later step walk them all.
+    bool _stagesHeld = false;
     std::vector<PhysicsBodyRec*> _speedsDue;  ///< See OweSpeeds.
 };
 

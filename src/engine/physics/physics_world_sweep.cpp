@@ -91,8 +91,7 @@ bool PhysicsDynamicsWorld::UpdateBounds(btCollisionObject& object)
 void PhysicsDynamicsWorld::PlaceBounds(btCollisionObject& object)
 {
     const int set = object.getUserIndex2();
-    const bool walkedAll = walkEveryObject || _strayBounds;
-    if (!UpdateBounds(object) && !walkedAll && set >= 0 && set != _boundsStep) {
+    if (!UpdateBounds(object) && _stagesHeld && set >= 0 && set != _boundsStep) {
         // Not placed since the last step, the library's walk would have left it in the stage that goes to the
         // resting tree next, where it stays. The stages hold the others apart from that walk's.
         if (auto* proxy = static_cast<btDbvtProxy*>(object.getBroadphaseHandle()))
@@ -129,6 +128,7 @@ void PhysicsDynamicsWorld::updateAabbs()
         for (int i = 0; i < m_collisionObjects.size(); ++i)
             UpdateAabb(*m_collisionObjects[i], broadphase);
         _fresh.clear();
+        _stagesHeld = false;
         ++_boundsStep;
         return;
     }
@@ -151,6 +151,7 @@ void PhysicsDynamicsWorld::updateAabbs()
     } else {
         broadphase.HoldStages();
     }
+    _stagesHeld = !_strayBounds;
     ++_boundsStep;
 }
 

@@ -45,8 +45,9 @@ public:
 };
 
 /// Objects too large for the library to set their bounds: none, some made so (a dynamic body, which it stops
-/// simulating, a kinematic one and one moved by hand), or two moved by hand that a turn makes so.
-enum class Oversized { None, FromTheStart, ByATurn };
+/// simulating, a kinematic one and one moved by hand), or two moved by hand that a turn makes so, between two steps
+/// each or both between the same two.
+enum class Oversized { None, FromTheStart, ByATurn, ByOneTurn };
 
 ColliderSettings BoxAt(Vec3 position, Vec3 size)
 {
@@ -258,17 +259,24 @@ std::vector<std::string> RunCrowd(bool walkEveryObject, Oversized huge)
             wide.pose.position = Vec3(0.0f, 1.5f, 0.0f);
             handMoved = world.CreateCollider(wide);
         }
-        if (huge == Oversized::ByATurn && (step == 62 || step == 63)) {
+        const bool turns = huge == Oversized::ByATurn || huge == Oversized::ByOneTurn;
+        if (turns && (step == 62 || step == 63)) {
             // A slab moved by hand that a quarter turn takes past that size, in one step or the next.
             ColliderSettings slab = BoxAt(Vec3(0.0f, 2.5f, 0.0f), Vec3(6.0e5f, 1.0f, 6.0e5f));
             slab.moving = true;
             turned.push_back(world.CreateCollider(slab));
         }
-        if (huge == Oversized::ByATurn && (step == 66 || step == 67)) {
+        if (turns && (step == 66 || step == 67)) {
             Pose pose;
             pose.position = Vec3(0.0f, 2.5f, 0.0f);
             pose.rotation = glm::angleAxis(0.785398f, Vec3(0.0f, 1.0f, 0.0f));
-            world.SetPose(turned[static_cast<std::size_t>(step - 66)], pose);
+            // Made in two steps, the slabs were left in different stages; turned at once, neither may stay among
+            // the moving objects.
+            if (huge == Oversized::ByATurn)
+                world.SetPose(turned[static_cast<std::size_t>(step - 66)], pose);
+            else if (step == 67)
+                for (ColliderId slab : turned)
+                    world.SetPose(slab, pose);
         }
         if (giant != 0 && step % 20 == 0) {
             const float height = -1.0f + 0.05f * static_cast<float>(step % 60);
@@ -318,7 +326,7 @@ class StepWalkTest : public EngineTest {};
 
 TEST_F(StepWalkTest, AStepThatVisitsOnlyWhatMayNeedItComesOutAsOneThatVisitsEveryObject)
 {
-    for (Oversized huge : {Oversized::None, Oversized::FromTheStart, Oversized::ByATurn}) {
+    for (Oversized huge : {Oversized::None, Oversized::FromTheStart, Oversized::ByATurn, Oversized::ByOneTurn}) {
         SCOPED_TRACE(static_cast<int>(huge));
         const std::vector<std::string> every = RunCrowd(true, huge);
         const std::vector<std::string> visited = RunCrowd(false, huge);
