@@ -61,7 +61,8 @@ ColliderSettings BoxAt(Vec3 position, Vec3 size)
 /// A crowd of characters (a capsule moved by hand and two hit boxes, each a trigger on a kinematic body) that walk,
 /// stop, turn and jump about over water, platforms that lift boxes with pauses, boxes that fall and come to rest,
 /// and the changes a game makes now and then: speeds set by hand, bodies that change kind, colliders that change
-/// layer, listening, shape or body, that come and go, or are placed where they stood; and `huge` objects.
+/// layer, listening, shape or body, that come and go, or are placed where they stood, and the layers' table of
+/// collisions changed; and `huge` objects.
 std::vector<std::string> RunCrowd(bool walkEveryObject, Oversized huge)
 {
     PhysicsWorld world;
@@ -221,6 +222,10 @@ std::vector<std::string> RunCrowd(bool walkEveryObject, Oversized huge)
                 world.SetKinematic(platforms[1], false);
                 world.SetLayer(characters[2].capsule, 7);
                 world.SetListens(characters[6].capsule, true, false, LayerMask::everything);
+                break;
+            case 80:
+                // Every object joins the broadphase anew, with its shape's bounds alone.
+                world.IgnoreLayerCollision(waterLayer, 7, true);
                 break;
             case 90:
                 world.SetColliderEnabled(characters[7].boxColliders[0], false);
