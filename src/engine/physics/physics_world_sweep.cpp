@@ -91,13 +91,18 @@ bool PhysicsDynamicsWorld::UpdateBounds(btCollisionObject& object)
 void PhysicsDynamicsWorld::PlaceBounds(btCollisionObject& object)
 {
     const int set = object.getUserIndex2();
-    if (!UpdateBounds(object) && _stagesHeld && set >= 0 && set != _boundsStep) {
+    if (UpdateBounds(object)) {
+        object.setUserIndex2(_boundsStep);
+        return;
+    }
+    // Bounds the library leaves as they were are not set: each later step tries them again, as its walk does.
+    object.setUserIndex2(-1);
+    if (_stagesHeld && set >= 0 && set != _boundsStep) {
         // Not placed since the last step, the library's walk would have left it in the stage that goes to the
         // resting tree next, where it stays. The stages hold the others apart from that walk's.
         if (auto* proxy = static_cast<btDbvtProxy*>(object.getBroadphaseHandle()))
             static_cast<PhysicsBroadphase&>(*getBroadphase()).KeepForResting(*proxy);
     }
-    object.setUserIndex2(_boundsStep);
 }
 
 void PhysicsDynamicsWorld::UpdateAabb(btCollisionObject& object, PhysicsBroadphase& broadphase)
@@ -113,8 +118,7 @@ void PhysicsDynamicsWorld::UpdateAabb(btCollisionObject& object, PhysicsBroadpha
     auto* proxy = static_cast<btDbvtProxy*>(object.getBroadphaseHandle());
     if (set < 0 || proxy == nullptr || proxy->stage == btDbvtBroadphase::STAGECOUNT ||
         object.getActivationState() == DISABLE_SIMULATION) {
-        UpdateBounds(object);
-        object.setUserIndex2(_boundsStep);
+        object.setUserIndex2(UpdateBounds(object) ? _boundsStep : -1);
         return;
     }
     ++broadphase.m_updates_call;

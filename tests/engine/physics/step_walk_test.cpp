@@ -2,6 +2,7 @@
 // every one of them, as the library's own step does, must come out the same to the bit.
 
 #include "engine/physics/physics_world.h"
+#include "engine/physics/physics_world_impl.h"
 #include "support/engine_test.h"
 
 #include <gtest/gtest.h>
@@ -351,6 +352,70 @@ TEST_F(StepWalkTest, AStepThatVisitsOnlyWhatMayNeedItComesOutAsOneThatVisitsEver
         EXPECT_GT(count("trigger 2"), 20);
         EXPECT_GT(count("collision 0"), 15);
         EXPECT_GT(count("collision 2"), 10);
+    }
+}
+
+/// Whether the object's entry is in the broadphase's tree of resting objects.
+bool Resting(const btCollisionObject& object)
+{
+    return static_cast<const btDbvtProxy*>(object.getBroadphaseHandle())->stage == btDbvtBroadphase::STAGECOUNT;
+}
+
+TEST_F(StepWalkTest, AColliderTooLargeForTheLibraryComesToRestInTheStepItsWalkSendsItThere)
+{
+    const btQuaternion quarterTurn(btVector3(0.0f, 1.0f, 0.0f), 0.785398f);
+    btBoxShape slab(btVector3(3.0e5f, 0.5f, 3.0e5f));
+    btBoxShape wide(btVector3(1.0e6f, 0.5f, 1.0e6f));
+    for (bool walkEveryObject : {true, false}) {
+        SCOPED_TRACE(walkEveryObject);
+        // The library itself, with the same colliders placed the same way: one placed and then turned too large
+        // between the same two steps, and one made too large.
+        btDefaultCollisionConfiguration configuration;
+        btCollisionDispatcher dispatcher(&configuration);
+        btDbvtBroadphase broadphase;
+        btSequentialImpulseConstraintSolver solver;
+        btDiscreteDynamicsWorld library(&dispatcher, &broadphase, &solver, &configuration);
+        btCollisionObject turned, made;
+        for (btCollisionObject* object : {&turned, &made}) {
+            object->setCollisionShape(object == &turned ? &slab : &wide);
+            object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
+            object->forceActivationState(DISABLE_DEACTIVATION);
+        }
+        library.addCollisionObject(&turned);
+
+        PhysicsWorld world;
+        world.SetWalkEveryObject(walkEveryObject);
+        ColliderSettings settings = BoxAt(Vec3(0.0f), Vec3(6.0e5f, 1.0f, 6.0e5f));
+        settings.moving = true;
+        const ColliderId slabId = world.CreateCollider(settings);
+        ColliderId wideId = 0;
+        for (int step = 0; step < 8; ++step) {
+            if (step == 2) {
+                Pose pose;
+                pose.position = Vec3(0.0f, 1.0f, 0.0f);
+                world.SetPose(slabId, pose);
+                turned.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0.0f, 1.0f, 0.0f)));
+                library.updateSingleAabb(&turned);
+                pose.rotation = glm::angleAxis(0.785398f, Vec3(0.0f, 1.0f, 0.0f));
+                world.SetPose(slabId, pose);
+                turned.setWorldTransform(btTransform(quarterTurn, btVector3(0.0f, 1.0f, 0.0f)));
+                library.updateSingleAabb(&turned);
+            }
+            if (step == 4) {
+                settings.shape.size = Vec3(2.0e6f, 1.0f, 2.0e6f);
+                wideId = world.CreateCollider(settings);
+                library.addCollisionObject(&made);
+            }
+            world.Step(1.0f / 50.0f);
+            library.stepSimulation(1.0f / 50.0f, 0);
+            SCOPED_TRACE(step);
+            EXPECT_EQ(Resting(*world.ColliderHandleOf(slabId).rec->object), Resting(turned));
+            if (wideId != 0)
+                EXPECT_EQ(Resting(*world.ColliderHandleOf(wideId).rec->object), Resting(made));
+        }
+        EXPECT_TRUE(Resting(turned) && Resting(made));
+        library.removeCollisionObject(&turned);
+        library.removeCollisionObject(&made);
     }
 }
 
