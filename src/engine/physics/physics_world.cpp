@@ -109,6 +109,16 @@ void PhysicsBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dis
 
 void PhysicsBroadphase::KeepCurrent(btDbvtProxy& proxy)
 {
+    MoveToStage(proxy, m_stageCurrent);
+}
+
+void PhysicsBroadphase::KeepForResting(btDbvtProxy& proxy)
+{
+    MoveToStage(proxy, (m_stageCurrent + 1) % STAGECOUNT);
+}
+
+void PhysicsBroadphase::MoveToStage(btDbvtProxy& proxy, int stage)
+{
     btDbvtProxy*& from = m_stageRoots[proxy.stage];
     if (proxy.links[0] != nullptr)
         proxy.links[0]->links[1] = proxy.links[1];
@@ -116,13 +126,29 @@ void PhysicsBroadphase::KeepCurrent(btDbvtProxy& proxy)
         from = proxy.links[1];
     if (proxy.links[1] != nullptr)
         proxy.links[1]->links[0] = proxy.links[0];
-    proxy.stage = m_stageCurrent;
-    btDbvtProxy*& to = m_stageRoots[m_stageCurrent];
+    proxy.stage = stage;
+    btDbvtProxy*& to = m_stageRoots[stage];
     proxy.links[0] = nullptr;
     proxy.links[1] = to;
     if (to != nullptr)
         to->links[0] = &proxy;
     to = &proxy;
+}
+
+void PhysicsBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher)
+{
+    if (!_holdStages) {
+        btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+        return;
+    }
+    _holdStages = false;
+    // The search first makes the next stage the current one and moves what that stage's list holds to the resting
+    // tree: the list is taken aside meanwhile and comes back as the current stage's, its entries' stage being so.
+    btDbvtProxy*& next = m_stageRoots[(m_stageCurrent + 1) % STAGECOUNT];
+    btDbvtProxy* held = next;
+    next = nullptr;
+    btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+    next = held;
 }
 
 bool PhysicsBroadphase::UpdateTreeBox(btDbvtProxy& proxy, const btVector3& low, const btVector3& high)
@@ -168,6 +194,7 @@ void PhysicsBroadphase::Offer(btDbvtProxy& proxy, const std::vector<btDbvtProxy*
 void PhysicsBroadphase::setAabb(btBroadphaseProxy* absProxy, const btVector3& low, const btVector3& high,
                                 btDispatcher* dispatcher)
 {
+    ++boundsSet;
     auto& proxy = *static_cast<btDbvtProxy*>(absProxy);
     const PairTraits* traits = m_deferedcollide ? nullptr : Partnered(proxy);
     // A trigger pairs with a listener only; a solid also with a dynamic body, which it may push or stop.
@@ -539,7 +566,7 @@ void PhysicsWorld::Impl::RebuildBody(PhysicsBodyRec& body)
         body.layer = body.byChild.front()->layer;
     body.compound->LocalBox(body.boxHalf, body.boxCentre);
     btRigidBody& rigid = *body.body;
-    PhysicsDynamicsWorld::ForgetKinematicState(rigid);
+    world.ForgetKinematicState(body);
     int flags =
         rigid.getCollisionFlags() & ~(btCollisionObject::CF_NO_CONTACT_RESPONSE |
                                       btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
@@ -593,6 +620,10 @@ void PhysicsWorld::Impl::ListBody(PhysicsBodyRec& body)
     };
     list(dynamicBodies, body.listedDynamic, body.inWorld && !body.settings.kinematic);
     list(kinematicBodies, body.listedKinematic, body.inWorld && body.settings.kinematic);
+    if (body.listedKinematic)
+        world.OweSpeeds(body);  // joined since the last step, or its speeds forgotten meanwhile
+    else
+        world.DropSpeeds(body);
 }
 
 void PhysicsWorld::Impl::RejoinBody(PhysicsBodyRec& body)
@@ -842,6 +873,11 @@ void PhysicsWorld::SetLayer(ColliderId id, int layer)
 std::size_t PhysicsWorld::OverlappingPairCount() const
 {
     return static_cast<std::size_t>(_impl->world.getPairCache()->getNumOverlappingPairs());
+}
+
+void PhysicsWorld::SetWalkEveryObject(bool walk)
+{
+    _impl->world.walkEveryObject = walk;
 }
 
 void PhysicsWorld::SetListens(ColliderId id, bool listensToTriggers, bool listensToCollisions,
@@ -1109,12 +1145,14 @@ bool PhysicsWorld::SetBodyPose(BodyHandle handle, Vec3 position, Quat rotation)
     body->body->setWorldTransform(pose);
     if (!body->settings.kinematic)
         body->body->setInterpolationWorldTransform(pose);
+    else
+        _impl->world.OweSpeeds(*body);
     if (body->inWorld) {
         // A dynamic body's bounds also cover its motion, which the step works out.
         if (body->settings.kinematic)
             _impl->world.PlaceBodyBounds(*body);
         else
-            _impl->world.updateSingleAabb(body->body.get());
+            _impl->world.UpdateBounds(*body->body);
         body->body->activate(true);
     }
     _impl->PlaceFollowers(*body);
@@ -1208,7 +1246,7 @@ void PhysicsWorld::SetVelocity(BodyId id, Vec3 velocity)
         body != nullptr && Detail::AcceptFinite(velocity, "velocity", "Rigidbody.velocity")) {
         PhysicsDynamicsWorld::SettleSpeeds(*body);
         body->body->setLinearVelocity(ToBt(velocity) * body->body->getLinearFactor());
-        PhysicsDynamicsWorld::ForgetKinematicState(*body->body);
+        _impl->world.ForgetKinematicState(*body);
         body->body->activate(true);
     }
 }
@@ -1228,7 +1266,7 @@ void PhysicsWorld::SetAngularVelocity(BodyId id, Vec3 velocity)
         body != nullptr && Detail::AcceptFinite(velocity, "angular velocity", "Rigidbody.angularVelocity")) {
         PhysicsDynamicsWorld::SettleSpeeds(*body);
         body->body->setAngularVelocity(ToBt(velocity) * body->body->getAngularFactor());
-        PhysicsDynamicsWorld::ForgetKinematicState(*body->body);
+        _impl->world.ForgetKinematicState(*body);
         body->body->activate(true);
     }
 }

@@ -176,6 +176,9 @@ public:
     void AddForce(BodyId id, Vec3 force, ForceMode mode = ForceMode::Force);
     /// The pairs the broadphase hands to the narrow phase: what the contact work of a step grows with.
     std::size_t OverlappingPairCount() const;
+    /// Makes every step visit each object for its bounds and each kinematic body for its speeds, as the library's
+    /// own step does, rather than only those that may need it. The steps come out the same; this serves to show it.
+    void SetWalkEveryObject(bool walk);
     /// Whether some body is dynamic (in the simulation or not): without one, a step moves no body.
     bool HasDynamicBodies() const { return _dynamicBodies > 0; }
     /// Bodies that moved in the last step, to write back to their transforms.

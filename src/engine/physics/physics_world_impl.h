@@ -18,6 +18,7 @@
 namespace Engine {
 
 struct PhysicsBodyRec;
+class PhysicsBroadphase;
 
 /// What the broadphase's pair filter asks of one of its objects (a collider's own or a body's), summed up whenever
 /// what it sums up changes, so that judging a pair reads two of these rather than walking the colliders behind each.
@@ -94,6 +95,9 @@ struct PhysicsBodyRec {
     bool inWorld = false;
     bool listedDynamic = false;    ///< In the world's list of dynamic bodies.
     bool listedKinematic = false;  ///< In that of kinematic ones.
+    /// In the dynamics world's list of kinematic bodies whose speeds the next step works out (see
+    /// PhysicsDynamicsWorld::OweSpeeds); beside the mark above, as placing the body reads both.
+    bool speedsDue = false;
     /// Whether some attached collider may have an object of its own (a trigger beside solids) to move with it.
     bool mayHaveFollowers = false;
     int layer = 0;
@@ -121,13 +125,17 @@ public:
 
     PhysicsWorld::Impl* impl = nullptr;
     std::vector<Meeting> meetings;  ///< Met by bodies of triggers in the last step.
+    /// Whether each step visits every object for its bounds and every kinematic body for its speeds, as the library
+    /// does, rather than only those that can need it; both give the same steps.
+    bool walkEveryObject = false;
 
     /// Sets the object's bounds in the broadphase from its pose now.
-    void PlaceBounds(btCollisionObject& object)
-    {
-        updateSingleAabb(&object);
-        object.setUserIndex2(_boundsStep);
-    }
+    void PlaceBounds(btCollisionObject& object);
+    /// The library's update of one object's bounds; false where it leaves them as they were (bounds too large to be
+    /// right, of an object neither static nor a kinematic body: it stops simulating a dynamic one). Such an object
+    /// passes to the broadphase's tree of resting ones as the library's walk of every object leaves it out of the
+    /// current stage, so from then on every step walks them all, as the library does.
+    bool UpdateBounds(btCollisionObject& object);
     /// The same for a kinematic body in the world, its bounds worked out from the box it keeps as the library works
     /// them out from its compound, to the bit.
     void PlaceBodyBounds(PhysicsBodyRec& body);
@@ -135,14 +143,30 @@ public:
     /// each placement sets their bounds, so for them that gives what they hold: such an object is only kept among
     /// the broadphase's moving ones, as that update would, unless it was placed since the last step. One not yet
     /// set with the contact margin (just added or made again) is set in full.
+    ///
+    /// Keeping them there is all the library's update does for the others, and the broadphase keeps them there by
+    /// itself (see PhysicsBroadphase::HoldStages), so the step visits only the dynamic bodies and the objects added
+    /// since, in the world's order.
     void updateAabbs() override;
     void addCollisionObject(btCollisionObject* object, int group, int mask) override;
+    void removeCollisionObject(btCollisionObject* object) override;
+    void removeRigidBody(btRigidBody* body) override;
     void refreshBroadphaseProxy(btCollisionObject* object) override;
-    /// As the library's, without working out again the speeds of a kinematic body that stood still since the last
-    /// time they were worked out from its standing still: they would come out the same.
+    /// As the library's, for the kinematic bodies that may need it: a body that stood still since the last time its
+    /// speeds were worked out from its standing still would get the same speeds again.
     void saveKinematicState(btScalar timeStep) override;
+    /// Lists a kinematic body in the world for the next step's speeds: it was placed, had its speeds set by hand,
+    /// changed kind or joined. Bodies out of that list stand where the last step found them, with speeds worked out
+    /// from standing there.
+    void OweSpeeds(PhysicsBodyRec& body);
+    /// Takes the body off that list, as it leaves the world's kinematic bodies.
+    void DropSpeeds(PhysicsBodyRec& body);
     /// Speeds set by hand on a kinematic body: the next step works them out again.
-    static void ForgetKinematicState(btRigidBody& body) { body.setUserIndex3(0); }
+    void ForgetKinematicState(PhysicsBodyRec& body)
+    {
+        body.body->setUserIndex3(0);
+        OweSpeeds(body);
+    }
     /// Works out the speeds that a kinematic body of triggers still owes (see PhysicsBodyRec), as the library would
     /// have in the step; to be called before its speeds are read or set, or it changes kind.
     static void SettleSpeeds(PhysicsBodyRec& body);
@@ -154,10 +178,29 @@ private:
     /// True when the body was stopped short; `predicted` is where it would have gone.
     bool Sweep(btRigidBody& body, const btTransform& predicted, btScalar timeStep);
 
+    /// Sets the bounds of one object as the library's update of all of them would.
+    void UpdateAabb(btCollisionObject& object, PhysicsBroadphase& broadphase);
+    /// Works out a kinematic body's speeds for the step as the library would, unless they would come out the same.
+    /// True when it stands where it stood with the speeds of standing there: the next step would change nothing.
+    static bool SaveSpeeds(PhysicsBodyRec& rec, btScalar timeStep);
+
     btAlignedObjectArray<btRigidBody*> _unswept;
     /// Counts the bounds updates of the steps. An object's index 2 holds the number of the update in which its
     /// bounds were last set in full (before or during it), or -1 while they were not.
     int _boundsStep = 0;
+    /// The objects in the world that the simulation moves, and the static and kinematic ones added (or made again)
+    /// since the last update of the bounds: the objects that update must visit.
+    std::vector<btCollisionObject*> _simulated;
+    std::vector<btCollisionObject*> _fresh;
+    std::vector<btCollisionObject*> _visiting;  ///< Scratch of updateAabbs.
+    /// The library left some object's bounds as they were (see UpdateBounds).
+    bool _strayBounds = false;
+    /// The last update of the bounds left the static and kinematic objects in the stages they held (see
+    /// PhysicsBroadphase::HoldStages) rather than where the library's walk leaves them. Until the next update, an
+    /// object whose bounds the library leaves as they were must be put where that walk would have left it, even once
+    /// another such object has made every later step walk them all.
+    bool _stagesHeld = false;
+    std::vector<PhysicsBodyRec*> _speedsDue;  ///< See OweSpeeds.
 };
 
 /// The summary of the collider or body behind a broadphase object; null for an object of none of ours.
@@ -185,11 +228,24 @@ public:
                  const btVector3& high) override;
     /// What the library does for bounds that the proxy's tree box still holds: it joins the current stage.
     void KeepCurrent(btDbvtProxy& proxy);
+    /// Moves the proxy to the stage that the next pair search sends to the tree of resting ones.
+    void KeepForResting(btDbvtProxy& proxy);
+    /// Every step, the library moves the objects whose bounds were not set in the step before to the tree of
+    /// resting ones. The world sets the bounds of every object each step (of a static or kinematic one, by keeping
+    /// it in the current stage: see PhysicsDynamicsWorld::updateAabbs), so none ever goes there. Called in a step in
+    /// place of keeping each in turn, the next pair search keeps all in their stages: the stage due to go to the
+    /// resting tree becomes the current one, holding what it held, as if each object in it had been kept there.
+    /// Nothing reads the order of a stage's list but that move, which then meets an empty list, as it would have.
+    void HoldStages() { _holdStages = true; }
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override;
+
+    std::uint64_t boundsSet = 0;  ///< Counts the calls of setAabb.
 
 private:
     /// Above this many partners the trees are walked as the library does.
     static constexpr std::size_t partnerLimit = 64;
 
+    void MoveToStage(btDbvtProxy& proxy, int stage);
     /// The summary of a proxy on one layer whose pairs all need a partner; null for any other.
     static const PairTraits* Partnered(const btDbvtProxy& proxy);
     /// The library's update of a moved proxy's tree box; true when it outgrew the old one and should look for pairs.
@@ -204,6 +260,7 @@ private:
         bool dynamic = false;
     };
     std::unordered_map<const btBroadphaseProxy*, Listing> _listed;
+    bool _holdStages = false;
 };
 
 struct PhysicsWorld::Impl {

@@ -77,29 +77,85 @@ void PhysicsWorld::Impl::SetSweep(PhysicsBodyRec& body)
     body.body->setCcdMotionThreshold(radius);
 }
 
+bool PhysicsDynamicsWorld::UpdateBounds(btCollisionObject& object)
+{
+    const auto& broadphase = static_cast<const PhysicsBroadphase&>(*getBroadphase());
+    const std::uint64_t before = broadphase.boundsSet;
+    updateSingleAabb(&object);
+    if (broadphase.boundsSet != before)
+        return true;
+    _strayBounds = true;
+    return false;
+}
+
+void PhysicsDynamicsWorld::PlaceBounds(btCollisionObject& object)
+{
+    const int set = object.getUserIndex2();
+    if (UpdateBounds(object)) {
+        object.setUserIndex2(_boundsStep);
+        return;
+    }
+    // Bounds the library leaves as they were are not set: each later step tries them again, as its walk does.
+    object.setUserIndex2(-1);
+    if (_stagesHeld && set >= 0 && set != _boundsStep) {
+        // Not placed since the last step, the library's walk would have left it in the stage that goes to the
+        // resting tree next, where it stays. The stages hold the others apart from that walk's.
+        if (auto* proxy = static_cast<btDbvtProxy*>(object.getBroadphaseHandle()))
+            static_cast<PhysicsBroadphase&>(*getBroadphase()).KeepForResting(*proxy);
+    }
+}
+
+void PhysicsDynamicsWorld::UpdateAabb(btCollisionObject& object, PhysicsBroadphase& broadphase)
+{
+    if (!object.isStaticOrKinematicObject()) {
+        if (m_forceUpdateAllAabbs || object.isActive())
+            UpdateBounds(object);
+        return;
+    }
+    const int set = object.getUserIndex2();
+    if (set == _boundsStep || !(m_forceUpdateAllAabbs || object.isActive()))
+        return;
+    auto* proxy = static_cast<btDbvtProxy*>(object.getBroadphaseHandle());
+    if (set < 0 || proxy == nullptr || proxy->stage == btDbvtBroadphase::STAGECOUNT ||
+        object.getActivationState() == DISABLE_SIMULATION) {
+        object.setUserIndex2(UpdateBounds(object) ? _boundsStep : -1);
+        return;
+    }
+    ++broadphase.m_updates_call;
+    broadphase.KeepCurrent(*proxy);
+}
+
 void PhysicsDynamicsWorld::updateAabbs()
 {
     auto& broadphase = static_cast<PhysicsBroadphase&>(*getBroadphase());
-    for (int i = 0; i < m_collisionObjects.size(); ++i) {
-        btCollisionObject* object = m_collisionObjects[i];
-        if (!object->isStaticOrKinematicObject()) {
-            if (m_forceUpdateAllAabbs || object->isActive())
-                updateSingleAabb(object);
-            continue;
-        }
-        const int set = object->getUserIndex2();
-        if (set == _boundsStep || !(m_forceUpdateAllAabbs || object->isActive()))
-            continue;
-        auto* proxy = static_cast<btDbvtProxy*>(object->getBroadphaseHandle());
-        if (set < 0 || proxy == nullptr || proxy->stage == btDbvtBroadphase::STAGECOUNT ||
-            object->getActivationState() == DISABLE_SIMULATION) {
-            updateSingleAabb(object);
-            object->setUserIndex2(_boundsStep);
-            continue;
-        }
-        ++broadphase.m_updates_call;
-        broadphase.KeepCurrent(*proxy);
+    if (walkEveryObject || _strayBounds || !m_forceUpdateAllAabbs) {
+        for (int i = 0; i < m_collisionObjects.size(); ++i)
+            UpdateAabb(*m_collisionObjects[i], broadphase);
+        _fresh.clear();
+        _stagesHeld = false;
+        ++_boundsStep;
+        return;
     }
+    // Each update of a tree box changes the tree, so they come in the world's order, as in the library's walk.
+    _visiting.assign(_simulated.begin(), _simulated.end());
+    _visiting.insert(_visiting.end(), _fresh.begin(), _fresh.end());
+    _fresh.clear();
+    std::sort(_visiting.begin(), _visiting.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+        return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+    });
+    _visiting.erase(std::unique(_visiting.begin(), _visiting.end()), _visiting.end());
+    for (btCollisionObject* object : _visiting)
+        UpdateAabb(*object, broadphase);
+    if (_strayBounds) {
+        // Such an object, just added (or made again) or simulated, is left where the library's walk leaves it, and
+        // every other object is kept in the current stage now, as that walk would have kept it.
+        for (int i = 0; i < m_collisionObjects.size(); ++i)
+            if (m_collisionObjects[i]->isStaticOrKinematicObject())
+                UpdateAabb(*m_collisionObjects[i], broadphase);
+    } else {
+        broadphase.HoldStages();
+    }
+    _stagesHeld = !_strayBounds;
     ++_boundsStep;
 }
 
@@ -126,52 +182,115 @@ void PhysicsDynamicsWorld::PlaceBodyBounds(PhysicsBodyRec& rec)
 
 void PhysicsDynamicsWorld::addCollisionObject(btCollisionObject* object, int group, int mask)
 {
-    // Added with its shape's bounds alone: the next step sets them with the contact margin.
+    // Added with its shape's bounds alone: the next step sets them with the contact margin. (An object's kind is
+    // set before it joins, and stays while it is in the world.)
     object->setUserIndex2(-1);
+    (object->isStaticOrKinematicObject() ? _fresh : _simulated).push_back(object);
     btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
+}
+
+void PhysicsDynamicsWorld::removeCollisionObject(btCollisionObject* object)
+{
+    if (btRigidBody::upcast(object) == nullptr) {
+        std::erase(_fresh, object);
+        std::erase(_simulated, object);
+    }
+    btDiscreteDynamicsWorld::removeCollisionObject(object);  // a body goes through removeRigidBody
+}
+
+void PhysicsDynamicsWorld::removeRigidBody(btRigidBody* body)
+{
+    std::erase(_fresh, body);
+    std::erase(_simulated, body);
+    btDiscreteDynamicsWorld::removeRigidBody(body);
 }
 
 void PhysicsDynamicsWorld::refreshBroadphaseProxy(btCollisionObject* object)
 {
     object->setUserIndex2(-1);
+    if (object->isStaticOrKinematicObject())
+        _fresh.push_back(object);
     btDiscreteDynamicsWorld::refreshBroadphaseProxy(object);
+}
+
+void PhysicsDynamicsWorld::OweSpeeds(PhysicsBodyRec& body)
+{
+    if (!body.listedKinematic || body.speedsDue)
+        return;
+    body.speedsDue = true;
+    _speedsDue.push_back(&body);
+}
+
+void PhysicsDynamicsWorld::DropSpeeds(PhysicsBodyRec& body)
+{
+    if (!body.speedsDue)
+        return;
+    body.speedsDue = false;
+    std::erase(_speedsDue, &body);
+}
+
+bool PhysicsDynamicsWorld::SaveSpeeds(PhysicsBodyRec& rec, btScalar timeStep)
+{
+    btRigidBody* body = rec.body.get();
+    if (!body->isKinematicObject() || body->getActivationState() == ISLAND_SLEEPING)
+        return false;
+    // Index 3 is 1 when the last speeds were worked out for a body standing where it stood before.
+    const bool still = body->getWorldTransform() == body->getInterpolationWorldTransform();
+    if (still && body->getUserIndex3() == 1)
+        return true;
+    if ((body->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0) {
+        rec.speedsFrom = body->getInterpolationWorldTransform();
+        rec.speedsStep = timeStep;
+        rec.speedsOwed = true;
+        body->setInterpolationWorldTransform(body->getWorldTransform());
+    } else {
+        body->saveKinematicState(timeStep);
+    }
+    body->setUserIndex3(still ? 1 : 0);
+    return still;
 }
 
 void PhysicsDynamicsWorld::saveKinematicState(btScalar timeStep)
 {
     if (timeStep == btScalar(0.0f))
         return;
-    // The library walks every object in the world for them. The records and bodies lie far apart in memory: those a
-    // few entries ahead are fetched while these are worked on, as a walk that waited for each in turn would mostly
-    // wait.
-    const std::vector<PhysicsBodyRec*>& bodies = impl->kinematicBodies;
-    constexpr std::size_t recordsAhead = 8, bodiesAhead = 4;
-    for (std::size_t i = 0; i < bodies.size(); ++i) {
-        if (i + recordsAhead < bodies.size())
-            __builtin_prefetch(bodies[i + recordsAhead]);
-        if (i + bodiesAhead < bodies.size()) {
-            const char* ahead = reinterpret_cast<const char*>(bodies[i + bodiesAhead]->body.get());
-            for (std::size_t line = 0; line < sizeof(btCollisionObject); line += 64)
-                __builtin_prefetch(ahead + line);
+    // The library walks every object in the world for them. A kinematic body off the list of those due stands still
+    // with the speeds of standing still, which the library's walk would work out the same again. The records and
+    // bodies lie apart in memory: those a few entries ahead are fetched while these are worked on.
+    const auto walk = [timeStep](const std::vector<PhysicsBodyRec*>& bodies, const auto& settled) {
+        constexpr std::size_t recordsAhead = 8, bodiesAhead = 4;
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
+            if (i + recordsAhead < bodies.size())
+                __builtin_prefetch(bodies[i + recordsAhead]);
+            if (i + bodiesAhead < bodies.size()) {
+                const char* ahead = reinterpret_cast<const char*>(bodies[i + bodiesAhead]->body.get());
+                for (std::size_t line = 0; line < sizeof(btCollisionObject); line += 64)
+                    __builtin_prefetch(ahead + line);
+            }
+            settled(*bodies[i], SaveSpeeds(*bodies[i], timeStep));
         }
-        PhysicsBodyRec* rec = bodies[i];
-        btRigidBody* body = rec->body.get();
-        if (!body->isKinematicObject() || body->getActivationState() == ISLAND_SLEEPING)
-            continue;
-        // Index 3 is 1 when the last speeds were worked out for a body standing where it stood before.
-        const bool still = body->getWorldTransform() == body->getInterpolationWorldTransform();
-        if (still && body->getUserIndex3() == 1)
-            continue;
-        if ((body->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0) {
-            rec->speedsFrom = body->getInterpolationWorldTransform();
-            rec->speedsStep = timeStep;
-            rec->speedsOwed = true;
-            body->setInterpolationWorldTransform(body->getWorldTransform());
-        } else {
-            body->saveKinematicState(timeStep);
+    };
+    // A body stays due while it moved in this step (the next works out its stop) or was passed over.
+    std::size_t kept = 0;
+    const auto keep = [&](PhysicsBodyRec& rec, bool settled) {
+        if (!rec.speedsDue)
+            return;
+        rec.speedsDue = !settled;
+        if (!settled)
+            _speedsDue[kept++] = &rec;
+    };
+    if (!walkEveryObject) {
+        walk(_speedsDue, keep);
+    } else {
+        walk(impl->kinematicBodies, [](PhysicsBodyRec&, bool) {});
+        for (std::size_t i = 0, due = _speedsDue.size(); i < due; ++i) {
+            const btRigidBody& body = *_speedsDue[i]->body;
+            keep(*_speedsDue[i], body.isKinematicObject() && body.getActivationState() != ISLAND_SLEEPING &&
+                                     body.getUserIndex3() == 1 &&
+                                     body.getWorldTransform() == body.getInterpolationWorldTransform());
         }
-        body->setUserIndex3(still ? 1 : 0);
     }
+    _speedsDue.resize(kept);
 }
 
 void PhysicsDynamicsWorld::SettleSpeeds(PhysicsBodyRec& rec)
