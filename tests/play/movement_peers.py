@@ -231,6 +231,9 @@ class MovementBetweenPeers(Scenario):
         self.assertGreater(near_host["self"]["bag"], 0)
         self.assertEqual(hostess["bag"], 0, "the guest received the host's bag")
         self.assertEqual(named(near_host, "Hostess")["subscribers"], 2)
+        # Both may come in at the same start point, where the host's body would stand in the guest's way west: the
+        # host steps aside to the north, 67 units from the west end, first.
+        self.assertTrue(host.ask("warp 10 6 50")["ok"])
         # The guest walks to the west end; the host (the server, it moves itself) goes to the school yard 96 units
         # away. The guest loses it, and the host's character is no longer sent to the guest's connection.
         self.walk(host, guest, (-20.0, -10.0), "to the west end")
