@@ -14,9 +14,12 @@ WRECK = (-30.0, 2.5)
 HOME = (-30.6, 6.0)
 GUEST_SPOT = (-29.4, -1.0)
 CAMP = (12.0, 0.1, -6.0)
-# Beyond sight (80 units) of that home, for both players.
-FAR_GUEST = (40.0, 50.0)
-FAR_HOST = (30.0, 6.0, 72.0)
+# Well beyond sight (80 units) of that home, for both players, and far from the other zombies and the guest's way
+# there: one that came for a player (as the brute by the far house and the lane's walkers do) shoves it about, at
+# times back within the zombie's sight, where the zombie is rightly sent to it again.
+FAR_GUEST = (58.0, 30.0)
+FAR_HOST = (60.0, 3.0, 76.0)
+SIGHT = 80.0
 
 
 def flat(a, b):
@@ -123,6 +126,14 @@ class MonstersBetweenPeers(Scenario):
         rest = monster(host, zombie)
         time.sleep(6.0)
         later = monster(host, zombie)
+        # Both still stand beyond its sight, so that the subscribers below are the interest's answer for players
+        # that stayed away.
+        on_host = state(host)
+        players = [on_host["self"], next((c for c in on_host["characters"] if c["id"] == guest_id), None)]
+        self.assertIsNotNone(players[1], "the host has no guest")
+        for player in players:
+            self.assertGreater(flat(player["position"], later["position"]), SIGHT,
+                               f"{player['name']} came back within sight at {player['position']}")
         self.assertEqual(later["subscribers"], 0)
         self.assertFalse(later["updating"])
         self.assertLess(flat(later["position"], rest["position"]), 0.05, "unobserved, it still wandered")
