@@ -113,6 +113,9 @@ class MovementBetweenPeers(Scenario):
 
     def moves(self, mode, delay_ms=0):
         host, guest = self.pair(mode, delay_ms)
+        # Both may come in at the same start point, the host's body in the guest's way: the host steps aside to the
+        # north, within sight of every place the guest goes.
+        self.assertTrue(host.ask("warp 10 6 50")["ok"])
         # Running: the guest sprints across the camp, the sprint key held as a player holds it.
         self.assertTrue(guest.ask("hold-extra sprint")["ok"])
         self.walk(host, guest, (4.0, -6.0), "run")
