@@ -12,6 +12,9 @@
 #include "game/world/safe_area.h"
 
 #include "engine/base/rotation.h"
+#include "engine/navigation/nav_mesh.h"
+#include "engine/scene/object_lifetime.h"
+#include "engine/scene/scene_manager.h"
 
 namespace world_objects_test {
 
@@ -369,6 +372,30 @@ TEST_F(WorldObjectsTest, ASummonPicksUpRewardsForThePlayerThatSummonedIt)
     }
     EXPECT_EQ(owner.rewardedCurrencies, std::vector<int32_t>{7}) << "only the pet's pick-up reaches the owner";
     EXPECT_TRUE(summoner->rewardedCurrencies.empty());
+}
+
+TEST_F(WorldObjectsTest, APathPlannedWhereAHarvestableTreeStandsGoesRoundItsTrunk)
+{
+    ContentCatalog content;
+    const Engine::Vec3 from(-6.0f, 0.5f, 0.1f), to(6.0f, 0.5f, -0.1f);
+    // The ground's mesh bakes before the tree comes, as a map's mesh bakes when it loads and its trees spawn later.
+    Engine::NavMeshPath path;
+    ASSERT_TRUE(Engine::NavMesh::CalculatePath(from, to, Engine::NavMesh::AllAreas, path));
+    ASSERT_EQ(path.Corners().size(), 2u) << "over open ground the path runs straight across";
+    Engine::Instantiate(Engine::SceneManager::LoadTemplateFile("templates/world/harvestable_pine.json"),
+                        Engine::Vec3(0.0f, 0.5f, 0.0f), Engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+    StepFrame(1.0 / 30);
+    ASSERT_TRUE(Engine::NavMesh::CalculatePath(from, to, Engine::NavMesh::AllAreas, path));
+    const std::vector<Engine::Vec3>& corners = path.Corners();
+    ASSERT_GT(corners.size(), 2u) << "the path bends round the tree";
+    EXPECT_LT(glm::distance(glm::vec2(corners.back().x, corners.back().z), glm::vec2(to.x, to.z)), 0.05f);
+    // No stretch passes nearer the trunk (0.25 across) than a walker's body allows (0.35 across): a walker that
+    // follows the path is never held against the tree short of a corner.
+    for (std::size_t i = 1; i < corners.size(); ++i) {
+        const glm::vec2 a(corners[i - 1].x, corners[i - 1].z), b(corners[i].x, corners[i].z);
+        const float along = std::clamp(glm::dot(-a, b - a) / glm::dot(b - a, b - a), 0.0f, 1.0f);
+        EXPECT_GT(glm::length(a + (b - a) * along), 0.55f) << "stretch " << i;
+    }
 }
 
 }  // namespace world_objects_test
