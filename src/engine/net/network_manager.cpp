@@ -12,6 +12,7 @@
 #include "engine/scene/scene_manager.h"
 
 #include <fmt/core.h>
+#include <algorithm>
 
 namespace Engine {
 
@@ -244,6 +245,7 @@ bool NetworkManager::StartClient(const std::string& address, std::uint16_t port)
         return false;
     }
     s.hasServerTime = false;
+    s.lastServerTimestamp = 0;
     RegisterMessages();
     if (host)
         MarkHostClient(true);
@@ -366,9 +368,14 @@ std::int64_t NetworkManager::ServerTimestamp() const
 {
     if (IsServer())
         return CurrentClock().UnixMilliseconds();
-    if (!_state->hasServerTime)
+    auto& s = *_state;
+    if (!s.hasServerTime)
         return 0;
-    return CurrentClock().UnixMilliseconds() + _state->serverTimeOffset;
+    // A time message read late (after a slow frame here) sets the estimate back by the time it waited. What this
+    // client stamps must not go back with it: the server takes a movement input only if it is stamped no earlier than
+    // the last it took, and an input sent once would be lost. The clock stands still until the estimate catches up.
+    s.lastServerTimestamp = std::max(s.lastServerTimestamp, CurrentClock().UnixMilliseconds() + s.serverTimeOffset);
+    return s.lastServerTimestamp;
 }
 
 NetServer* NetworkManager::Server() const

@@ -113,6 +113,8 @@ struct NetworkManager::State {
     std::int64_t tickTimestamp = 0;
     double lastServerTimeSent = -1e30;
     std::int64_t serverTimeOffset = 0;
+    /// The last server time this client read out; its readings never go back past it.
+    std::int64_t lastServerTimestamp = 0;
     bool hasServerTime = false;
 };
 

@@ -3,6 +3,7 @@
 #include "engine/net/lan_discovery_component.h"
 #include "engine/net/local_transport.h"
 #include "engine/net/net_client.h"
+#include "engine/net/net_server.h"
 #include "engine/net/network_behaviour.h"
 #include "engine/net/network_identity.h"
 #include "engine/net/network_manager.h"
@@ -673,6 +674,25 @@ TEST_F(NetworkObjectsTest, SeveralBehavioursOwnerOnlyListsNamedTargetsEventsAndS
     ASSERT_TRUE(StepUntil([&] { return owner->ServerTimestamp() != 0; }, 60));
     EXPECT_LE(std::abs(owner->ServerTimestamp() - server->ServerTimestamp()), 100);
     EXPECT_GT(server->TickTimestamp(), 0);
+}
+
+TEST_F(NetworkObjectsTest, AClientsServerTimeNeverGoesBackWhenATimeMessageIsReadLate)
+{
+    LocalManager* client = Join();
+    ASSERT_TRUE(StepUntil([&] { return client->ServerTimestamp() != 0; }, 60));
+    // A time message that waited 300 ms in a slow frame before it was read: its time is that much behind.
+    const std::vector<ConnectionId> to = server->ConnectionIds();
+    const std::int64_t late = server->ServerTimestamp() - 300;
+    server->Server()->SendMessageToList(to, ObjectMessages::ServerTime, 0, DeliveryMethod::Sequenced,
+                                        [&](BinaryWriter& w) { w.PutPackedLong(late); });
+    std::int64_t last = client->ServerTimestamp();
+    for (int frame = 0; frame < 90; ++frame) {  // three seconds: the next on-time messages put it right again
+        StepFrame(1.0 / 30);
+        const std::int64_t now = client->ServerTimestamp();
+        EXPECT_GE(now, last) << "frame " << frame;
+        last = now;
+    }
+    EXPECT_LE(std::abs(client->ServerTimestamp() - server->ServerTimestamp()), 100);
 }
 
 TEST_F(NetworkObjectsTest, ChangeTestsSendIntervalsAndPartialEntries)
