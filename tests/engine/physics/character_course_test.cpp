@@ -234,6 +234,62 @@ TEST_F(PhysicsTest, AControllerPassesWhatTheLayerTableKeepsApartAndIsBlockedByTh
     Physics::IgnoreLayerCollision(8, 9, false);
 }
 
+TEST_F(PhysicsTest, ACharacterThatComesInInsideAnotherWalksOutOfItAndOneThatMeetsAStandingOneStopsAtIt)
+{
+    // Two players may come in at one start point, their bodies (a player's size) one inside the other: the one told
+    // to walk leaves in whichever way it goes but straight through the other, and the one standing is not moved.
+    // Walking up to a standing body still stops at it.
+    Box("floor", Vec3(0.0f, -0.5f, 0.0f), Vec3(60.0f, 1.0f, 60.0f));
+    const auto player = [](const char* name, Vec3 at) -> SceneObject& {
+        SceneObject& body = CreateObject(name);
+        body.GetTransform().SetPosition(at);
+        CharacterController& controller = body.AddComponent<CharacterController>();
+        controller.SetRadius(0.35f);
+        controller.SetHeight(1.8f);
+        controller.SetCenter(Vec3(0.0f, 0.9f, 0.0f));
+        return body;
+    };
+    struct Case {
+        const char* name;
+        Vec3 walkerStart;
+        Vec3 direction;
+        float along;  ///< At least this far on its way after two seconds at four units a second.
+    };
+    // Pushed out of the other to the west, one that then goes nearly east slides round it on the way.
+    const Case cases[] = {
+        {"same spot, north", Vec3(0.0f), Vec3(0.0f, 0.0f, 1.0f), 7.5f},
+        {"same spot, west", Vec3(0.0f), Vec3(-1.0f, 0.0f, 0.0f), 7.5f},
+        {"same spot, south-east", Vec3(0.0f), glm::normalize(Vec3(1.0f, 0.0f, -2.0f)), 7.0f},
+        {"same spot, nearly east", Vec3(0.0f), glm::normalize(Vec3(1.0f, 0.0f, 0.1f)), 5.0f},
+        {"half inside, away", Vec3(0.3f, 0.0f, 0.0f), Vec3(1.0f, 0.0f, 0.0f), 7.5f},
+        {"half inside, along", Vec3(0.3f, 0.0f, 0.0f), Vec3(0.0f, 0.0f, -1.0f), 7.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject& stander = player("stander", Vec3(0.0f));
+        SceneObject& walker = player("walker", c.walkerStart);
+        Walker& walking = walker.AddComponent<Walker>();
+        walking.direction = c.direction;
+        Frames(60, 1.0 / 30);  // two seconds at four units a second
+        const Vec3 end = walker.GetTransform().Position();
+        EXPECT_GT(glm::dot(end - c.walkerStart, c.direction), c.along);
+        EXPECT_NEAR(end.y, 0.0f, 0.05f);
+        EXPECT_LT(glm::length(stander.GetTransform().Position()), 1e-4f);
+        DestroyImmediate(walker);
+        DestroyImmediate(stander);
+    }
+
+    SceneObject& stander = player("stander", Vec3(0.0f));
+    SceneObject& walker = player("walker", Vec3(0.0f, 0.0f, -3.0f));
+    walker.AddComponent<Walker>();
+    Frames(60, 1.0 / 30);
+    const Vec3 end = walker.GetTransform().Position();
+    EXPECT_LT(end.z, -0.7f);
+    EXPECT_GT(end.z, -0.8f);
+    EXPECT_NEAR(end.x, 0.0f, 1e-3f);
+    EXPECT_LT(glm::length(stander.GetTransform().Position()), 1e-4f);
+}
+
 INSTANTIATE_TEST_SUITE_P(FrameRates, CharacterCourseTest, ::testing::Values(20, 30, 144));
 
 }  // namespace
