@@ -149,6 +149,7 @@ void Transform::SetLocalScale(glm::vec3 scale)
     if (scale == _localScale)
         return;
     _localScale = scale;
+    ++Detail::SceneChanges::scales;
     Invalidate();
 }
 
@@ -394,6 +395,7 @@ bool Transform::SetParent(Transform* parent, bool keepWorldPose)
 
     Detail::SceneRuntime& runtime = Detail::SceneRuntime::Get();
     ++Detail::SceneChanges::parents;
+    ++Detail::SceneChanges::scales;  // also for a transform made a root
     if (_parent != nullptr)
         _parent->Release(*this);
     else
