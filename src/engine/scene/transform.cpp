@@ -715,10 +715,12 @@ std::uint32_t MovedList::SlotOf(const Transform& transform) noexcept
     return transform._movedSlot;
 }
 
+// The list's count lies on the flags' line or on the world matrix's first one. The parent, which a read of the world
+// pose tests first, mostly lies on the line before the flags.
 void MovedList::Prefetch(const Transform& transform) noexcept
 {
+    __builtin_prefetch(&transform._parent);
     __builtin_prefetch(&transform._hasChanged, 1);
-    __builtin_prefetch(&transform._movedAt, 1);
     __builtin_prefetch(&transform._localToWorld);
 }
 
