@@ -5,6 +5,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_scene.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/scene/scene_changes.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 
@@ -105,8 +106,14 @@ void Collider::SyncPose()
 {
     if (_id == 0 || !_world)
         return;
+    // While no scale or parent anywhere has changed since it was last taken, the scale is what it was then.
+    Detail::PendingMoves::Settle();
+    const std::uint64_t scales = Detail::SceneChanges::scales;
+    if (_carried && scales == _carriedScales)
+        return;
     const Transform& transform = GetTransform();
     const Vec3 scale = transform.LossyScale();
+    _carriedScales = scales;
     if (_carried && scale == _carriedScale)
         return;
     const Pose pose{transform.Position(), transform.Rotation(), scale};

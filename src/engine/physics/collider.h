@@ -64,6 +64,7 @@ private:
     bool _carried = false;
     PhysicsWorld::ColliderHandle _handle;  ///< Of `_id`, while it is not 0.
     Vec3 _carriedScale{1.0f};
+    std::uint64_t _carriedScales = 0;  ///< The scene's scale changes when `_carriedScale` was last taken.
     Ref<PhysicsScene> _world;
     bool _isTrigger = false;
     std::string _materialName;

@@ -18,6 +18,10 @@ struct SceneChanges {
     /// Some transform that existed was put under another parent, or made a root. Objects made under a parent do not
     /// count: nothing held a reference to them before.
     static inline std::uint32_t parents = 0;
+    /// Some transform's scale in the world may have changed: its local scale did, or one that existed was put under
+    /// another parent or made a root (as with `parents`, objects made under a parent have no scale anyone took).
+    /// Wide enough never to come round again.
+    static inline std::uint64_t scales = 0;
 };
 
 /// Moves that the main thread has put off for a while: the crowd's writes of where its agents went, while its step

@@ -149,6 +149,7 @@ void Transform::SetLocalScale(glm::vec3 scale)
     if (scale == _localScale)
         return;
     _localScale = scale;
+    ++Detail::SceneChanges::scales;
     Invalidate();
 }
 
@@ -394,6 +395,7 @@ bool Transform::SetParent(Transform* parent, bool keepWorldPose)
 
     Detail::SceneRuntime& runtime = Detail::SceneRuntime::Get();
     ++Detail::SceneChanges::parents;
+    ++Detail::SceneChanges::scales;  // also for a transform made a root
     if (_parent != nullptr)
         _parent->Release(*this);
     else
@@ -713,10 +715,12 @@ std::uint32_t MovedList::SlotOf(const Transform& transform) noexcept
     return transform._movedSlot;
 }
 
+// The list's count lies on the flags' line or on the world matrix's first one. The parent, which a read of the world
+// pose tests first, mostly lies on the line before the flags.
 void MovedList::Prefetch(const Transform& transform) noexcept
 {
+    __builtin_prefetch(&transform._parent);
     __builtin_prefetch(&transform._hasChanged, 1);
-    __builtin_prefetch(&transform._movedAt, 1);
     __builtin_prefetch(&transform._localToWorld);
 }
 

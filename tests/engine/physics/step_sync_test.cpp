@@ -204,6 +204,58 @@ TEST_F(StepSyncTest, AColliderOnABodyGrowsWithItsObjectAndStandsOnItsOwnOnceTheB
     }
 }
 
+TEST_F(StepSyncTest, AColliderOnABodyTakesTheScaleOfItsParentsAsTheyChangeAndAsItMovesUnderOthers)
+{
+    SceneObject& big = CreateObject("big");
+    SceneObject& arm = CreateObject("arm", big.GetTransform());
+    SceneObject& small = CreateObject("small");
+    small.GetTransform().SetPosition(Vec3(20.0f, 0.0f, 0.0f));
+    small.GetTransform().SetLocalScale(Vec3(0.5f));
+    Rigidbody& box = KinematicSphere("hit box", Vec3(0.0f), false);  // radius 0.5
+    box.GetTransform().SetParent(&arm.GetTransform(), false);
+    const auto topAt = [](float x) -> float {
+        RaycastHit hit;
+        return Physics::Raycast(Vec3(x, 5.0f, 0.0f), Vec3(0.0f, -1.0f, 0.0f), hit, 10.0f) ? hit.point.y : -1.0f;
+    };
+    const auto walk = [&](Transform& transform, float x) {
+        // Moves that change no scale come between, so that a scale taken earlier is used again.
+        for (int i = 0; i < 3; ++i) {
+            transform.SetPosition(Vec3(x + 0.1f * static_cast<float>(i), 0.0f, 0.0f));
+            Frame(0.02);
+        }
+    };
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+        float x;
+        float radius;
+    };
+    const Change changes[] = {
+        {"as made", [] {}, 0.2f, 0.5f},
+        {"its parent's parent grows", [&] { big.GetTransform().SetLocalScale(Vec3(2.0f)); }, 0.2f, 1.0f},
+        {"it goes under a smaller parent", [&] { box.GetTransform().SetParent(&small.GetTransform(), false); }, 20.2f,
+         0.25f},
+        {"it is made a root", [&] { box.GetTransform().SetParent(nullptr, false); }, 40.2f, 0.5f},
+        {"it goes back under the grown arm", [&] { box.GetTransform().SetParent(&arm.GetTransform(), false); }, 60.2f,
+         1.0f},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        change.make();
+        walk(box.GetTransform(), change.x - 0.2f);
+        EXPECT_NEAR(topAt(change.x), change.radius, 1e-3f);
+    }
+    // Copies and new objects woken under a scaled parent take its scale.
+    SceneObject& copy = Instantiate(box.Owner(), small.GetTransform(), false);
+    walk(copy.GetTransform(), 80.0f);
+    EXPECT_NEAR(topAt(80.2f), 0.25f, 1e-3f);
+    SceneObject& made = CreateObject("made", arm.GetTransform());
+    made.AddComponent<SphereCollider>();
+    made.AddComponent<Rigidbody>().SetIsKinematic(true);
+    walk(made.GetTransform(), 100.0f);
+    EXPECT_NEAR(topAt(100.2f), 1.0f, 1e-3f);
+}
+
 TEST_F(StepSyncTest, AColliderLeftByAFallingBodyStaysWhereTheBodyBroughtIt)
 {
     SceneObject& ball = CreateObject("ball");
