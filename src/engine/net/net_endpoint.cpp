@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace Engine {
@@ -85,10 +86,10 @@ bool NetEndpoint::QueueBuiltFrame(ConnectionId to, std::uint8_t channel, Deliver
 {
     if (channel >= ChannelCount)
         return false;
-    auto found = _peers.find(to);
-    if (found == _peers.end())
+    Peer* peer = PeerOf(to);
+    if (peer == nullptr)
         return false;
-    return QueueBuiltFrame(to, found.value(), channel, method, frame);
+    return QueueBuiltFrame(to, *peer, channel, method, frame);
 }
 
 void NetEndpoint::QueueBuiltFrameToList(std::span<const ConnectionId> to, ConnectionId except, std::uint8_t channel,
@@ -100,10 +101,36 @@ void NetEndpoint::QueueBuiltFrameToList(std::span<const ConnectionId> to, Connec
     for (ConnectionId target : to) {
         if (target == except)
             continue;
-        auto found = _peers.find(target);
-        if (found != _peers.end() && found->second.takesFanOuts)
-            QueueBuiltFrame(target, found.value(), channel, method, frame);
+        // Looked up afresh for each target: a send may drop a peer, and with it move the others.
+        Peer* peer = PeerOf(target);
+        if (peer != nullptr && peer->takesFanOuts)
+            QueueBuiltFrame(target, *peer, channel, method, frame);
     }
+}
+
+void NetEndpoint::RebuildPeerSlots()
+{
+    _peerSlots.clear();
+    _peerSlotBase = 0;
+    _peerSlotsCover = true;
+    if (_peers.empty())
+        return;
+    ConnectionId lowest = _peers.begin()->first;
+    ConnectionId highest = lowest;
+    for (const auto& [id, peer] : _peers) {
+        lowest = std::min(lowest, id);
+        highest = std::max(highest, id);
+    }
+    // After much coming and going the ids may lie far apart: the map serves then.
+    const std::uint64_t span = static_cast<std::uint64_t>(highest) - static_cast<std::uint64_t>(lowest);
+    if (span >= 4 * _peers.size() + 64) {
+        _peerSlotsCover = false;
+        return;
+    }
+    _peerSlotBase = lowest;
+    _peerSlots.assign(static_cast<std::size_t>(span) + 1, nullptr);
+    for (auto it = _peers.begin(); it != _peers.end(); ++it)
+        _peerSlots[static_cast<std::uint64_t>(it->first) - static_cast<std::uint64_t>(lowest)] = &it.value();
 }
 
 void NetEndpoint::SetTakesFanOuts(ConnectionId id, bool takes)
@@ -125,10 +152,13 @@ bool NetEndpoint::QueueBuiltFrame(ConnectionId to, Peer& peer, std::uint8_t chan
         OnPeerMisbehaved(to, "too much data waits for it");
         return false;
     }
+    // A peer holds one batch for each channel and method.
     Batch* batch = nullptr;
     for (auto& candidate : peer.batches)
-        if (candidate.channel == channel && candidate.method == method)
+        if (candidate.channel == channel && candidate.method == method) {
             batch = &candidate;
+            break;
+        }
     if (!batch) {
         peer.batches.push_back(Batch{channel, method, {}});
         batch = &peer.batches.back();
@@ -469,11 +499,13 @@ void NetEndpoint::PeerOpened(ConnectionId id)
     peer.lastReceivedMs = now;
     peer.lastPingMs = now;
     _peers.insert_or_assign(id, std::move(peer));
+    RebuildPeerSlots();
 }
 
 void NetEndpoint::PeerClosed(ConnectionId id)
 {
     _peers.erase(id);
+    RebuildPeerSlots();
     std::vector<std::uint32_t> orphaned;
     for (auto& [serial, pending] : _pending)
         if (pending.to == id)

@@ -247,6 +247,18 @@ private:
     void SendBatch(ConnectionId to, Peer& peer, Batch& batch);
     bool QueueBuiltFrame(ConnectionId to, Peer& peer, std::uint8_t channel, DeliveryMethod method,
                          std::span<const std::uint8_t> frame);
+    /// The open peer of that id, or null; through _peerSlots when they cover every peer.
+    Peer* PeerOf(ConnectionId id)
+    {
+        if (!_peerSlotsCover) {
+            auto found = _peers.find(id);
+            return found == _peers.end() ? nullptr : &found.value();
+        }
+        const std::uint64_t slot = static_cast<std::uint64_t>(id) - static_cast<std::uint64_t>(_peerSlotBase);
+        return slot < _peerSlots.size() ? _peerSlots[slot] : nullptr;
+    }
+    /// Called after every change to _peers, whose values may move with it.
+    void RebuildPeerSlots();
 
     std::shared_ptr<Transport> _transport;
     NetClock _clock = SteadyClockMs;
@@ -259,6 +271,11 @@ private:
     std::map<std::uint32_t, PendingRequest> _pending;  // by serial, so expiry runs in send order
     std::uint32_t _nextSerial = 1;
     tsl::ordered_map<ConnectionId, Peer> _peers;
+    // Connection ids are handed out in turn, so the open ones mostly lie close together: a fan-out, which looks up
+    // every target of every entity's state, then reads a table indexed by id rather than searching the map.
+    std::vector<Peer*> _peerSlots;
+    ConnectionId _peerSlotBase = 0;
+    bool _peerSlotsCover = true;
     BinaryWriter _scratch;
 };
 

@@ -452,6 +452,57 @@ TEST_P(NetLayerTest, AFanOutReachesOnlyTheConnectionsThatHaveEntered)
     EXPECT_EQ(gotB, (std::vector<int>{3}));
 }
 
+// A fan-out finds its targets among the open peers whether their ids lie close together or, after much coming and
+// going, far apart; a closed peer's id reaches no one, and one that opens later is reached.
+TEST_P(NetLayerTest, AFanOutReachesTheOpenPeersAsConnectionsComeAndGo)
+{
+    TestClient& a = Join();
+    std::vector<ConnectionId> everyId{server->ready.at(0)};
+    // The client hangs up; a server that has not heard of it after a few steps drops it itself.
+    auto leave = [&](TestClient& client, ConnectionId id) {
+        const std::size_t before = server->disconnected.size();
+        client.Stop();
+        clients.erase(std::find(clients.begin(), clients.end(), &client));
+        for (int i = 0; i < 20 && server->disconnected.size() == before; ++i) {
+            Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        if (server->disconnected.size() == before)
+            ASSERT_TRUE(server->Kick(id, {}));
+    };
+    // Enough short visits that the two left open lie further apart than the table of ids spans.
+    for (int i = 0; i < 80; ++i) {
+        TestClient& passing = Join();
+        everyId.push_back(server->ready.back());
+        leave(passing, everyId.back());
+    }
+    std::vector<int> gotA, gotB, gotC;
+    a.RegisterMessageHandler(100, [&](Engine::MessageContext& c) { gotA.push_back(c.reader.GetPackedInt()); });
+    TestClient& b = Join();
+    everyId.push_back(server->ready.back());
+    b.RegisterMessageHandler(100, [&](Engine::MessageContext& c) { gotB.push_back(c.reader.GetPackedInt()); });
+    everyId.push_back(everyId.back() + 1000);  // never opened
+    auto fanOut = [&](int value) {
+        server->SendMessageToList(everyId, 100, 5, DeliveryMethod::ReliableOrdered,
+                                  [value](auto& w) { w.PutPackedInt(value); });
+    };
+    fanOut(1);
+    ASSERT_TRUE(StepUntil([&] { return gotA.size() == 1 && gotB.size() == 1; }));
+    TestClient& c = Join();
+    everyId.push_back(server->ready.back());
+    c.RegisterMessageHandler(100, [&](Engine::MessageContext& m) { gotC.push_back(m.reader.GetPackedInt()); });
+    fanOut(2);
+    ASSERT_TRUE(StepUntil([&] { return gotA.size() == 2 && gotB.size() == 2 && gotC.size() == 1; }));
+    leave(a, everyId.front());  // the two left lie close together again
+    fanOut(3);
+    ASSERT_TRUE(StepUntil([&] { return gotB.size() == 3 && gotC.size() == 2; }));
+    for (int i = 0; i < 10; ++i)
+        Step();
+    EXPECT_EQ(gotA, (std::vector<int>{1, 2}));
+    EXPECT_EQ(gotB, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(gotC, (std::vector<int>{2, 3}));
+}
+
 TEST_P(NetLayerTest, AHeldUpdateSendsToRemotePeersOnlyWithSendQueuedAndServesTheHostsOwnClientAtOnce)
 {
     TestClient& remote = Join();
