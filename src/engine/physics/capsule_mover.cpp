@@ -202,7 +202,7 @@ PhysicsWorld::CastShape CapsuleShapeAt(const CapsuleBody& body, Vec3 position)
 }
 
 CapsuleMoveResult MoveCapsule(const PhysicsWorld& world, const CapsuleBody& body, Vec3 position, Vec3 displacement,
-                              ColliderId self, CapsuleHitSink* sink)
+                              ColliderId self, CapsuleHitSink* sink, PhysicsWorld::GatherTrail* trail)
 {
     CapsuleMoveResult result;
     result.position = position;
@@ -233,7 +233,7 @@ CapsuleMoveResult MoveCapsule(const PhysicsWorld& world, const CapsuleBody& body
         const Vec3 low(-across, std::min(displacement.y, 0.0f) - spare, -across);
         const Vec3 high(across, std::max(body.stepOffset, 0.0f) + std::max(displacement.y, 0.0f) + spare, across);
         world.GatherNearby(glm::min(shape.pointA, shape.pointB) + low, glm::max(shape.pointA, shape.pointB) + high,
-                           nearby);
+                           nearby, trail);
         mover.nearby = &nearby;
     }
     Vec3 start = position;

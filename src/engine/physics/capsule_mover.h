@@ -48,8 +48,10 @@ struct CapsuleMoveResult {
 /// step offset and walkable ramps, and stays put on walkable ground under a downward push (it never slides down it).
 /// It starts by pushing itself out of anything it overlaps, so it does not stick or tunnel. Triggers are passed
 /// through; `self` (the capsule's own collider) is ignored.
+/// `trail` is the caller's own, of its last move (see PhysicsWorld::GatherTrail), laid anew by this one.
 CapsuleMoveResult MoveCapsule(const PhysicsWorld& world, const CapsuleBody& body, Vec3 position, Vec3 displacement,
-                              ColliderId self, CapsuleHitSink* sink = nullptr);
+                              ColliderId self, CapsuleHitSink* sink = nullptr,
+                              PhysicsWorld::GatherTrail* trail = nullptr);
 
 /// The capsule at `position` as a cast shape.
 PhysicsWorld::CastShape CapsuleShapeAt(const CapsuleBody& body, Vec3 position);

@@ -8,6 +8,7 @@
 #include "engine/scene/transform.h"
 
 #include <algorithm>
+#include <utility>
 
 DESCRIBE(Engine::CharacterController, Engine::Collider,
          PROPERTIES((center, Center, SetCenter), (radius, Radius, SetRadius), (height, Height, SetHeight),
@@ -103,10 +104,19 @@ CapsuleBody CharacterController::WorldBody() const
     return body;
 }
 
+void CharacterController::PrefetchMove() noexcept
+{
+    PhysicsWorld::PrefetchTrail(_trail);
+    _trailFetched = true;
+}
+
 std::uint32_t CharacterController::Move(Vec3 displacement)
 {
+    const bool fetched = std::exchange(_trailFetched, false);
     if (!IsActiveAndEnabled() || Id() == 0)
         return 0;
+    if (!fetched)
+        PhysicsWorld::PrefetchTrail(_trail);
     if (!Detail::AcceptFinite(displacement, "displacement", "CharacterController.Move"))
         return 0;
     PhysicsScene* world = PhysicsScene::Find(&Owner().GetScene());
@@ -121,7 +131,7 @@ std::uint32_t CharacterController::Move(Vec3 displacement)
     std::vector<ControllerColliderHit> hits = std::move(_hitScratch);
     hits.clear();
     character_controller::Hits sink(hits);
-    CapsuleMoveResult result = MoveCapsule(world->World(), body, start, displacement, Id(), &sink);
+    CapsuleMoveResult result = MoveCapsule(world->World(), body, start, displacement, Id(), &sink, &_trail);
     transform.SetPosition(result.position);
     SyncPose();
     float dt = Time::DeltaTime();

@@ -39,6 +39,9 @@ public:
 
     /// Moves by `displacement` now, from the transform's position; returns the sides touched. Disabled: nothing.
     std::uint32_t Move(Vec3 displacement);
+    /// Starts fetching from memory what the next Move near the last one will read, for a caller that moves the
+    /// controller a little later: the work in between then hides the wait. Changes nothing else.
+    void PrefetchMove() noexcept;
     /// Walks at `speed` units a second for this frame (its y is ignored) under the world's gravity, which the
     /// controller gathers itself while it is in the air; returns whether it stands on ground afterwards.
     bool SimpleMove(Vec3 speed);
@@ -64,6 +67,8 @@ private:
     Vec3 _fallVelocity{0.0f};  ///< Gathered by SimpleMove while in the air.
     /// The surfaces of a move, kept empty between moves so that moving does not allocate each time.
     std::vector<ControllerColliderHit> _hitScratch;
+    PhysicsWorld::GatherTrail _trail;  ///< Of the last move.
+    bool _trailFetched = false;        ///< PrefetchMove was called since the last move.
 };
 
 }  // namespace Engine

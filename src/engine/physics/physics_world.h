@@ -215,7 +215,17 @@ public:
         Vec3 high{0.0f};
         std::vector<const void*> objects;
     };
-    void GatherNearby(Vec3 low, Vec3 high, Nearby& nearby) const;
+    /// The lines of memory that a gathering read (the broadphase's nodes and entries on its way, and the gathered
+    /// objects' parts that a move's queries read), kept by its caller for its next gathering near the same place (a
+    /// character's next move). They lie far apart and a walk of the tree reads each only once the one before it has
+    /// come, so fetching them all at once ahead of that gathering (PrefetchTrail) saves most of the waiting. A hint
+    /// only: what is gathered does not depend on it, and lines since freed or reused are merely fetched for nothing.
+    struct GatherTrail {
+        std::vector<const void*> lines;
+    };
+    /// With a trail, lays it anew.
+    void GatherNearby(Vec3 low, Vec3 high, Nearby& nearby, GatherTrail* trail = nullptr) const;
+    static void PrefetchTrail(const GatherTrail& trail) noexcept;
 
     bool Cast(const CastShape& shape, Vec3 direction, float maxDistance, WorldHit& hit, std::uint32_t mask,
               QueryTriggerInteraction triggers, ColliderId ignore = 0, const Nearby* nearby = nullptr) const;

@@ -718,13 +718,67 @@ bool Sweep(const PhysicsWorld::Impl& impl, const PhysicsWorld::CastShape& cast, 
     return true;
 }
 
+/// Lays the lines of memory of [start, start + bytes) on the trail, while it has room.
+void Mark(PhysicsWorld::GatherTrail& trail, const void* start, std::size_t bytes)
+{
+    constexpr std::size_t trailLength = 192;
+    constexpr std::uintptr_t line = 64;
+    const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(start) & ~(line - 1);
+    const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(start) + bytes - 1) & ~(line - 1);
+    for (std::uintptr_t at = first; at <= last && trail.lines.size() < trailLength; at += line)
+        trail.lines.push_back(reinterpret_cast<const void*>(at));
+}
+
+/// Lays on the trail the fields from `first` to `last` of one object.
+template <typename First, typename Last>
+void MarkFields(PhysicsWorld::GatherTrail& trail, const First& first, const Last& last)
+{
+    const auto* from = reinterpret_cast<const char*>(&first);
+    Mark(trail, from, static_cast<std::size_t>(reinterpret_cast<const char*>(&last + 1) - from));
+}
+
+/// The fields of an object that a move's queries read, named through a class that may.
+struct ObjectFields : btCollisionObject {
+    static constexpr auto handle = &ObjectFields::m_broadphaseHandle;
+    static constexpr auto flags = &ObjectFields::m_collisionFlags;
+    static constexpr auto user = &ObjectFields::m_userObjectPointer;
+    static constexpr auto lastIndex = &ObjectFields::m_userIndex3;
+};
+
+/// What a move's queries read of a gathered object before its narrow phase: its pose, its broadphase entry, shape
+/// and flags, and its user pointer and index; for a collider with an object of its own also the record's id, layer
+/// and flags, and the shape.
+void MarkObject(PhysicsWorld::GatherTrail& trail, const btCollisionObject& object)
+{
+    Mark(trail, &object.getWorldTransform(), sizeof(btTransform));
+    MarkFields(trail, object.*ObjectFields::handle, object.*ObjectFields::flags);
+    MarkFields(trail, object.*ObjectFields::user, object.*ObjectFields::lastIndex);
+    if (object.getUserIndex() < 0)
+        return;
+    if (const auto* rec = static_cast<const PhysicsColliderRec*>(object.getUserPointer())) {
+        MarkFields(trail, rec->id, rec->id);
+        MarkFields(trail, rec->layer, rec->shape);
+    }
+    if (const btCollisionShape* shape = object.getCollisionShape())
+        Mark(trail, shape, sizeof(btBoxShape));
+}
+
 }  // namespace physics_world_queries
 
-void PhysicsWorld::GatherNearby(Vec3 low, Vec3 high, Nearby& nearby) const
+void PhysicsWorld::PrefetchTrail(const GatherTrail& trail) noexcept
 {
+    for (const void* line : trail.lines)
+        __builtin_prefetch(line);
+}
+
+void PhysicsWorld::GatherNearby(Vec3 low, Vec3 high, Nearby& nearby, GatherTrail* trail) const
+{
+    using namespace physics_world_queries;
     nearby.low = low;
     nearby.high = high;
     nearby.objects.clear();
+    if (trail != nullptr)
+        trail->lines.clear();
     // The broadphase's box query, walked here without a call through the library for every object it meets: the
     // tree of the moving objects, then that of the resting ones, each depth first and the second child before the
     // first, as the library walks them; of the leaves whose tree boxes meet the box, only the objects whose own
@@ -740,6 +794,8 @@ void PhysicsWorld::GatherNearby(Vec3 low, Vec3 high, Nearby& nearby) const
         do {
             const btDbvtNode* node = stack.back();
             stack.pop_back();
+            if (trail != nullptr)
+                Mark(*trail, node, sizeof(btDbvtNode));
             if (!Intersect(node->volume, box))
                 continue;
             if (node->isinternal()) {
@@ -752,10 +808,16 @@ void PhysicsWorld::GatherNearby(Vec3 low, Vec3 high, Nearby& nearby) const
                 continue;
             }
             const auto* proxy = static_cast<const btDbvtProxy*>(node->data);
+            if (trail != nullptr)
+                Mark(*trail, proxy, sizeof(btDbvtProxy));
             if (TestAabbAgainstAabb2(boxLow, boxHigh, proxy->m_aabbMin, proxy->m_aabbMax))
                 nearby.objects.push_back(proxy);
         } while (!stack.empty());
     }
+    if (trail != nullptr)
+        for (const void* entry : nearby.objects)
+            MarkObject(*trail, *static_cast<const btCollisionObject*>(
+                                   static_cast<const btBroadphaseProxy*>(entry)->m_clientObject));
 }
 
 bool PhysicsWorld::Cast(const CastShape& shape, Vec3 direction, float maxDistance, WorldHit& hit, std::uint32_t mask,

@@ -498,6 +498,49 @@ TEST_F(QueryTest, GatheredNeighboursAmongManyMovingAndRestingObjectsAnswerAsTheW
     }
 }
 
+TEST_F(QueryTest, AGatheringWithATrailGathersWhatOneWithoutDoesWhateverTheTrailNames)
+{
+    // Walkers on a floor among posts: each gathers around itself every frame with a trail of its own, as a
+    // character's moves do, while the walkers move on and posts are taken away, so that the trails name nodes and
+    // objects that moved, were freed or reused.
+    Box("floor", Vec3(0.0f, -110.5f, 0.0f), Vec3(30.0f, 1.0f, 30.0f));
+    std::vector<SceneObject*> posts;
+    for (int i = 0; i < 40; ++i) {
+        CapsuleCollider& post = CreateObject("post" + std::to_string(i)).AddComponent<CapsuleCollider>();
+        post.GetTransform().SetPosition(Vec3(static_cast<float>(i % 8) - 4.0f, -109.0f, static_cast<float>(i / 8)));
+        posts.push_back(&post.Owner());
+    }
+    std::vector<Transform*> walkers;
+    for (int i = 0; i < 6; ++i) {
+        SphereCollider& walker = CreateObject("walker" + std::to_string(i)).AddComponent<SphereCollider>();
+        walker.GetTransform().SetPosition(Vec3(static_cast<float>(i) - 3.0f, -109.5f, -1.0f));
+        walkers.push_back(&walker.GetTransform());
+    }
+    std::vector<PhysicsWorld::GatherTrail> trails(walkers.size());
+    PhysicsWorld::Nearby plain, trailed;
+    std::size_t longest = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        for (Transform* walker : walkers)
+            walker->SetPosition(walker->Position() + Vec3(0.0f, 0.0f, 0.25f));
+        if (frame % 5 == 4) {
+            DestroyImmediate(*posts.back());
+            posts.pop_back();
+        }
+        Frame(0.02);
+        const PhysicsWorld& world = PhysicsScene::Find(&walkers.front()->Owner().GetScene())->World();
+        for (std::size_t i = 0; i < walkers.size(); ++i) {
+            const Vec3 at = walkers[i]->Position();
+            PhysicsWorld::PrefetchTrail(trails[i]);
+            world.GatherNearby(at - Vec3(1.2f), at + Vec3(1.2f), trailed, &trails[i]);
+            world.GatherNearby(at - Vec3(1.2f), at + Vec3(1.2f), plain);
+            ASSERT_EQ(trailed.objects, plain.objects) << frame << " " << i;
+            EXPECT_FALSE(trails[i].lines.empty());
+            longest = std::max(longest, trails[i].lines.size());
+        }
+    }
+    EXPECT_LE(longest, 192u);  // laid anew by each gathering, not grown
+}
+
 TEST_F(QueryTest, AFullOverlapBufferHoldsTheFirstCollidersOfTheWholeAnswer)
 {
     for (int i = 0; i < 8; ++i) {

@@ -94,6 +94,8 @@ void CharacterControllerEntityMovement::OnControllerColliderHit(const Engine::Co
 
 void CharacterControllerEntityMovement::EntityUpdate()
 {
+    if (_controller)
+        _controller->PrefetchMove();  // the move comes after the state's checks
     const float deltaTime = Engine::Time::DeltaTime();
     _functions->UpdateMovement(deltaTime);
     _functions->UpdateRotation(deltaTime);
