@@ -12,11 +12,15 @@
 #include "engine/scene/scene_changes.h"
 #include "engine/scene/scene_services.h"
 
+#include <cstddef>
 #include <utility>
 
 namespace Engine {
 
 namespace navigation_scene {
+
+/// How many places ahead of its update an agent's records are asked for (its handle twice as far).
+constexpr std::size_t FetchAhead = 4;
 
 void OnSceneLoaded(Scene& scene)
 {
@@ -125,13 +129,17 @@ void NavigationScene::BeforeCrowd(float dt)
 {
     World();
     _obstacles.ForEach([](NavMeshObstacle& obstacle) { obstacle.Refresh(); });
-    _crowdAgents.ForEach([dt](CrowdAgent& agent) { agent.BeforeCrowd(dt); });
-    _agents.ForEach([](NavMeshAgent& agent) { agent.BeforeCrowd(); });
+    // A thousand agents leave each other's records cold: each walk starts the loads of those a few places ahead.
+    _crowdAgents.ForEachFetching<navigation_scene::FetchAhead>([dt](CrowdAgent& agent) { agent.BeforeCrowd(dt); },
+                                                               [](const CrowdAgent& agent) { agent.FetchStep(); });
+    _agents.ForEachFetching<navigation_scene::FetchAhead>([](NavMeshAgent& agent) { agent.BeforeCrowd(); },
+                                                          [](const NavMeshAgent& agent) { agent.FetchStep(); });
 }
 
 void NavigationScene::AfterCrowd(float dt)
 {
-    _agents.ForEach([dt](NavMeshAgent& agent) { agent.AfterCrowd(dt); });
+    _agents.ForEachFetching<navigation_scene::FetchAhead>([dt](NavMeshAgent& agent) { agent.AfterCrowd(dt); },
+                                                          [](const NavMeshAgent& agent) { agent.FetchStep(); });
     _crowdAgents.ForEach([dt](CrowdAgent& agent) { agent.AfterCrowd(dt); });
 }
 
