@@ -60,7 +60,7 @@ public:
             if (i + 2 * Ahead < _items.size())
                 if (const T* next = _items[i + 2 * Ahead].ref.Get()) {
                     const auto* bytes = reinterpret_cast<const char*>(next);
-                    for (std::size_t offset = 64; offset < std::min<std::size_t>(sizeof(T), 512); offset += 64)
+                    for (std::size_t offset = 64; offset < std::min<std::size_t>(sizeof(T), 512) + 63; offset += 64)
                         __builtin_prefetch(bytes + offset);
                 }
             if (i + Ahead < _items.size())

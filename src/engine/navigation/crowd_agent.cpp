@@ -252,7 +252,7 @@ void CrowdAgent::FetchStep() const
     _binding.Prefetch();
     _cylinder.Prefetch();
     const auto* transform = reinterpret_cast<const char*>(&GetTransform());
-    for (std::size_t offset = 0; offset < sizeof(Transform); offset += 64)
+    for (std::size_t offset = 0; offset < sizeof(Transform) + 63; offset += 64)
         __builtin_prefetch(transform + offset);
 }
 

@@ -510,7 +510,7 @@ void NavMeshAgent::FetchStep() const
     // Only loads are started: the transform as a whole (its place, turn and marks), and the crowd's record where the
     // agent last found it (a stale address is only fetched, never read).
     const auto* transform = reinterpret_cast<const char*>(&GetTransform());
-    for (std::size_t offset = 0; offset < sizeof(Transform); offset += 64)
+    for (std::size_t offset = 0; offset < sizeof(Transform) + 63; offset += 64)
         __builtin_prefetch(transform + offset);
     if (const dtCrowdAgent* state = _state) {
         __builtin_prefetch(&state->state);
