@@ -140,7 +140,9 @@ void NavigationScene::AfterCrowd(float dt)
 {
     _agents.ForEachFetching<navigation_scene::FetchAhead>([dt](NavMeshAgent& agent) { agent.AfterCrowd(dt); },
                                                           [](const NavMeshAgent& agent) { agent.FetchStep(); });
-    _crowdAgents.ForEach([dt](CrowdAgent& agent) { agent.AfterCrowd(dt); });
+    // Most agents only tell that they do not fly: their records alone are fetched ahead.
+    _crowdAgents.ForEachFetching<navigation_scene::FetchAhead>([dt](CrowdAgent& agent) { agent.AfterCrowd(dt); },
+                                                               [](const CrowdAgent&) {});
 }
 
 void NavigationScene::Update(float dt)
