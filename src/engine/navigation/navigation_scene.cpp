@@ -19,7 +19,8 @@ namespace Engine {
 
 namespace navigation_scene {
 
-/// How many places ahead of its update an agent's records are asked for (its handle twice as far).
+/// How many places ahead of its update an agent's pointers are followed (its object is fetched twice as far ahead,
+/// its handle three times).
 constexpr std::size_t FetchAhead = 4;
 
 void OnSceneLoaded(Scene& scene)
