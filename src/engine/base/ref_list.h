@@ -44,6 +44,38 @@ public:
             Compact(dead);
     }
 
+    /// As ForEach, for a walk of many items cold in memory, in three stages ahead of each visit: the handle
+    /// `3 * Ahead` places ahead is fetched, the item `2 * Ahead` places ahead (its first 512 bytes), and `fetch(T&)`
+    /// is called for the live one `Ahead` places ahead, to start the loads its visit will make of what it points to.
+    /// `fetch` must change nothing; the visits are those of ForEach, in the same order.
+    template <std::size_t Ahead, class F, class G>
+    void ForEachFetching(F&& visit, G&& fetch)
+    {
+        if (!_removed.empty())
+            Compact(false);
+        bool dead = false;
+        for (std::size_t i = 0; i < _items.size(); ++i) {
+            if (i + 3 * Ahead < _items.size())
+                _items[i + 3 * Ahead].ref.Prefetch();
+            if (i + 2 * Ahead < _items.size())
+                if (const T* next = _items[i + 2 * Ahead].ref.Get()) {
+                    const auto* bytes = reinterpret_cast<const char*>(next);
+                    for (std::size_t offset = 64; offset < std::min<std::size_t>(sizeof(T), 512) + 63; offset += 64)
+                        __builtin_prefetch(bytes + offset);
+                }
+            if (i + Ahead < _items.size())
+                if (const T* next = _items[i + Ahead].ref.Get())
+                    fetch(*next);
+            T* item = _items[i].ref.Get();
+            if (item == nullptr)
+                dead = true;
+            else if (_removed.empty() || !IsRemoved(_items[i].id))
+                visit(*item);
+        }
+        if (dead || !_removed.empty())
+            Compact(dead);
+    }
+
     /// A copy of the list (dead ones included), for a walk whose calls may add or remove (e.g. run scripts).
     std::vector<Ref<T>> Snapshot() const
     {

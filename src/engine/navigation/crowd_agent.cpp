@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 DESCRIBE_RECORD(Engine::AgentLocomotion, FIELDS(speed, acceleration, angularSpeed, stoppingDistance, autoBraking));
 DESCRIBE(Engine::CrowdAgentCylinder, Engine::Component,
@@ -243,6 +244,16 @@ void CrowdAgent::BeforeCrowd(float)
         else
             agent->ResetPath();
     }
+}
+
+void CrowdAgent::FetchStep() const
+{
+    _meshAgent.Prefetch();
+    _binding.Prefetch();
+    _cylinder.Prefetch();
+    const auto* transform = reinterpret_cast<const char*>(&GetTransform());
+    for (std::size_t offset = 0; offset < sizeof(Transform) + 63; offset += 64)
+        __builtin_prefetch(transform + offset);
 }
 
 void CrowdAgent::AfterCrowd(float dt)

@@ -73,6 +73,8 @@ private:
     CrowdAgentCylinder* Cylinder() const;
     void BeforeCrowd(float dt);
     void AfterCrowd(float dt);
+    /// Starts the loads that BeforeCrowd makes of the siblings and the transform; changes nothing.
+    void FetchStep() const;
     void Fly(float dt);
     void ApplyLocomotion(NavMeshAgent& agent) const;
 

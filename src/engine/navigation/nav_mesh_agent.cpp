@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <optional>
 
@@ -501,6 +502,23 @@ void NavMeshAgent::AfterCrowd(float dt)
         _written = transform.Position();
     } else if (turned) {
         transform.SetRotation(*turned);
+    }
+}
+
+void NavMeshAgent::FetchStep() const
+{
+    // Only loads are started: the transform as a whole (its place, turn and marks), and the crowd's record where the
+    // agent last found it (a stale address is only fetched, never read).
+    const auto* transform = reinterpret_cast<const char*>(&GetTransform());
+    for (std::size_t offset = 0; offset < sizeof(Transform) + 63; offset += 64)
+        __builtin_prefetch(transform + offset);
+    if (const dtCrowdAgent* state = _state) {
+        __builtin_prefetch(&state->state);
+        __builtin_prefetch(state->npos);
+        __builtin_prefetch(state->vel);
+        __builtin_prefetch(&state->params);
+        __builtin_prefetch(&state->ncorners);
+        __builtin_prefetch(&state->targetState);
     }
 }
 

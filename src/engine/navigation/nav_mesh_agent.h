@@ -93,6 +93,8 @@ private:
     void PushParams();
     void BeforeCrowd();
     void AfterCrowd(float dt);
+    /// Starts the loads that BeforeCrowd and AfterCrowd make of the transform and the crowd's record; changes nothing.
+    void FetchStep() const;
     void AfterBake();
     /// Writes the agent's place to the transform (when it drives it).
     void WriteTransform();

@@ -12,11 +12,16 @@
 #include "engine/scene/scene_changes.h"
 #include "engine/scene/scene_services.h"
 
+#include <cstddef>
 #include <utility>
 
 namespace Engine {
 
 namespace navigation_scene {
+
+/// How many places ahead of its update an agent's pointers are followed (its object is fetched twice as far ahead,
+/// its handle three times).
+constexpr std::size_t FetchAhead = 4;
 
 void OnSceneLoaded(Scene& scene)
 {
@@ -125,14 +130,20 @@ void NavigationScene::BeforeCrowd(float dt)
 {
     World();
     _obstacles.ForEach([](NavMeshObstacle& obstacle) { obstacle.Refresh(); });
-    _crowdAgents.ForEach([dt](CrowdAgent& agent) { agent.BeforeCrowd(dt); });
-    _agents.ForEach([](NavMeshAgent& agent) { agent.BeforeCrowd(); });
+    // A thousand agents leave each other's records cold: each walk starts the loads of those a few places ahead.
+    _crowdAgents.ForEachFetching<navigation_scene::FetchAhead>([dt](CrowdAgent& agent) { agent.BeforeCrowd(dt); },
+                                                               [](const CrowdAgent& agent) { agent.FetchStep(); });
+    _agents.ForEachFetching<navigation_scene::FetchAhead>([](NavMeshAgent& agent) { agent.BeforeCrowd(); },
+                                                          [](const NavMeshAgent& agent) { agent.FetchStep(); });
 }
 
 void NavigationScene::AfterCrowd(float dt)
 {
-    _agents.ForEach([dt](NavMeshAgent& agent) { agent.AfterCrowd(dt); });
-    _crowdAgents.ForEach([dt](CrowdAgent& agent) { agent.AfterCrowd(dt); });
+    _agents.ForEachFetching<navigation_scene::FetchAhead>([dt](NavMeshAgent& agent) { agent.AfterCrowd(dt); },
+                                                          [](const NavMeshAgent& agent) { agent.FetchStep(); });
+    // Most agents only tell that they do not fly: their records alone are fetched ahead.
+    _crowdAgents.ForEachFetching<navigation_scene::FetchAhead>([dt](CrowdAgent& agent) { agent.AfterCrowd(dt); },
+                                                               [](const CrowdAgent&) {});
 }
 
 void NavigationScene::Update(float dt)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <vector>
 
@@ -112,6 +113,69 @@ TEST(RefList, RemovesByIdentityAfterDeadOnesWereDroppedAndKeepsTheOrder)
         if (i != 1)
             Engine::Dispose(*items[i]);
     EXPECT_TRUE(WalkList(list).empty());
+}
+
+TEST(RefList, FetchingWalkVisitsWhatThePlainWalkVisits)
+{
+    // Two lists alike; each walk takes out, destroys and adds the same ones as it goes.
+    constexpr int count = 20;
+    std::deque<ListedItem> plainItems;
+    std::deque<ListedItem> fetchingItems;
+    Engine::RefList<ListedItem> plain;
+    Engine::RefList<ListedItem> fetching;
+    std::vector<ListedItem*> doomedPlain;
+    std::vector<ListedItem*> doomedFetching;
+    for (int i = 0; i < count; ++i) {
+        plain.Add(plainItems.emplace_back(i));
+        fetching.Add(fetchingItems.emplace_back(i));
+    }
+    for (int i = 0; i < 3; ++i) {
+        doomedPlain.push_back(new ListedItem(100 + i));
+        doomedFetching.push_back(new ListedItem(100 + i));
+        plain.Add(*doomedPlain.back());
+        fetching.Add(*doomedFetching.back());
+    }
+    Engine::Dispose(*doomedPlain[0]);
+    Engine::Dispose(*doomedFetching[0]);
+    plain.Remove(plainItems[3]);
+    fetching.Remove(fetchingItems[3]);
+
+    const auto walkStep = [](Engine::RefList<ListedItem>& list, std::deque<ListedItem>& items,
+                             std::vector<ListedItem*>& doomed, ListedItem& item, std::vector<int>& seen) {
+        seen.push_back(item.value);
+        if (item.value == 5)
+            list.Remove(items[9]);  // ahead of the walk: already fetched, never visited
+        if (item.value == 7 && doomed[1] != nullptr) {
+            Engine::Dispose(*doomed[1]);
+            doomed[1] = nullptr;
+        }
+        if (item.value == 12)
+            list.Add(items.emplace_back(200));
+    };
+    std::vector<int> plainSeen;
+    plain.ForEach([&](ListedItem& item) { walkStep(plain, plainItems, doomedPlain, item, plainSeen); });
+    std::vector<int> fetchingSeen;
+    std::vector<int> fetched;
+    fetching.ForEachFetching<2>(
+        [&](ListedItem& item) { walkStep(fetching, fetchingItems, doomedFetching, item, fetchingSeen); },
+        [&](const ListedItem& item) { fetched.push_back(item.value); });
+
+    EXPECT_EQ(fetchingSeen, plainSeen);
+    EXPECT_EQ(std::find(fetchingSeen.begin(), fetchingSeen.end(), 9), fetchingSeen.end());
+    EXPECT_EQ(std::find(fetchingSeen.begin(), fetchingSeen.end(), 101), fetchingSeen.end());
+    EXPECT_NE(std::find(fetchingSeen.begin(), fetchingSeen.end(), 200), fetchingSeen.end());
+    // Only live ones are fetched, each once, and each ahead of its visit.
+    EXPECT_EQ(std::find(fetched.begin(), fetched.end(), 100), fetched.end());
+    for (int value : {4, 10, 15, 102})
+        EXPECT_EQ(std::count(fetched.begin(), fetched.end(), value), 1) << value;
+    EXPECT_EQ(WalkList(fetching), WalkList(plain));
+    EXPECT_EQ(fetching.Size(), plain.Size());
+    for (ListedItem* item : doomedPlain)
+        if (item != nullptr && item != doomedPlain[0])
+            Engine::Dispose(*item);
+    for (ListedItem* item : doomedFetching)
+        if (item != nullptr && item != doomedFetching[0])
+            Engine::Dispose(*item);
 }
 
 }  // namespace

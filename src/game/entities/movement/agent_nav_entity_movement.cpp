@@ -14,8 +14,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace Korvane {
+
+namespace agent_nav_entity_movement {
+
+/// Starts loading the object of `size` bytes at `address` (it may have gone: a fetch reads nothing).
+void Fetch(const void* address, std::size_t size)
+{
+    if (address == nullptr)
+        return;
+    const auto* bytes = static_cast<const char*>(address);
+    for (std::size_t offset = 0; offset < size + 63; offset += 64)
+        __builtin_prefetch(bytes + offset);
+}
+
+}  // namespace agent_nav_entity_movement
 
 void AgentNavEntityMovement::EntityAwake()
 {
@@ -30,10 +45,25 @@ void AgentNavEntityMovement::EntityAwake()
         _agentCylinder = Engine::Ref<Engine::CrowdAgentCylinder>(Owner().AddComponent<Engine::CrowdAgentCylinder>());
     // The agent walks the mesh through this sibling. An authored template carries only what it lists (the agent's
     // required siblings are added only when it is added by code): without it the agent would never join the mesh.
-    if (!GetComponent<Engine::NavMeshAgent>())
-        Owner().AddComponent<Engine::NavMeshAgent>();
+    _walker = GetComponent<Engine::NavMeshAgent>();
+    if (!_walker)
+        _walker = Engine::Ref<Engine::NavMeshAgent>(Owner().AddComponent<Engine::NavMeshAgent>());
+    _agentAddress = _agent.Get();
+    _walkerAddress = _walker.Get();
     DisableNetworkTransform();
     InitAngles();
+}
+
+void AgentNavEntityMovement::EntityUpdate()
+{
+    // The speed handed to the agent first reads the entity's move speed (cold reads of its own); the loads of the
+    // agent, its binding and its walker go on meanwhile.
+    _agent.Prefetch();
+    _agentNavMesh.Prefetch();
+    _walker.Prefetch();
+    agent_nav_entity_movement::Fetch(_agentAddress, sizeof(Engine::CrowdAgent));
+    agent_nav_entity_movement::Fetch(_walkerAddress, sizeof(Engine::NavMeshAgent));
+    BaseNavEntityMovement::EntityUpdate();
 }
 
 void AgentNavEntityMovement::EntityOnDestroy()
@@ -116,15 +146,20 @@ float AgentNavEntityMovement::CurrentMoveSpeed() const
     return !_agent || _agent->IsStopped() ? 0.0f : glm::length(_agent->Velocity());
 }
 
-void AgentNavEntityMovement::SetAgentSpeed(float speed)
+std::optional<Engine::Vec3> AgentNavEntityMovement::SetAgentSpeed(float speed)
 {
     if (!_agent)
-        return;
+        return std::nullopt;
     Engine::AgentNav::SetAgentSpeed(*_agent, speed);
     const Engine::Vec3 velocity = _agent->Velocity();
     const float length = glm::length(velocity);
-    if (length > speed && length > 0)
-        _agent->SetVelocity(velocity / length * std::max(speed, 0.0f));
+    if (!(length > speed && length > 0))
+        return velocity;
+    // The agent keeps what it is given to the bit (the crowd's record, or its own while flying), so a read now would
+    // give the clamped velocity back.
+    const Engine::Vec3 clamped = velocity / length * std::max(speed, 0.0f);
+    _agent->SetVelocity(clamped);
+    return _agent->Velocity();
 }
 
 Engine::Vec3 AgentNavEntityMovement::AgentVelocity() const

@@ -6,6 +6,7 @@ namespace Engine {
 class CrowdAgent;
 class CrowdAgentCylinder;
 class CrowdAgentNavMesh;
+class NavMeshAgent;
 class Tween;
 }  // namespace Engine
 
@@ -26,6 +27,7 @@ public:
     void RotateToTarget(Engine::Vec3 target);
 
     void EntityAwake() override;
+    void EntityUpdate() override;
     void EntityOnDestroy() override;
     float StoppingDistance() const override;
     float CurrentMoveSpeed() const override;
@@ -35,7 +37,7 @@ protected:
     void ComponentOnEnable() override;
     void ComponentOnDisable() override;
     std::string_view LogTag() const override { return "AgentNavEntityMovement"; }
-    void SetAgentSpeed(float speed) override;
+    std::optional<Engine::Vec3> SetAgentSpeed(float speed) override;
     Engine::Vec3 AgentVelocity() const override;
     Engine::Vec3 AgentDestination() const override;
     void SteerBy(Engine::Vec3 displacement) override;
@@ -52,6 +54,11 @@ private:
     Engine::Ref<Engine::CrowdAgent> _agent;
     Engine::Ref<Engine::CrowdAgentNavMesh> _agentNavMesh;
     Engine::Ref<Engine::CrowdAgentCylinder> _agentCylinder;
+    /// The agent's walker as it woke, only to start its loads ahead of the frame's reads through the agent.
+    Engine::Ref<Engine::NavMeshAgent> _walker;
+    /// Where the agent and the walker were when the movement woke: only fetched into the cache, never read.
+    const void* _agentAddress = nullptr;
+    const void* _walkerAddress = nullptr;
     Engine::Ref<Engine::Tween> _rotateTween;
     bool _isForcedRotating = false;
 };

@@ -268,7 +268,8 @@ void BaseNavEntityMovement::UpdateMovement(float deltaTime)
 {
     Engine::Ref<BaseGameEntity> entity = Entity();
     const float moveSpeed = entity->GetMoveSpeed();
-    SetAgentSpeed(moveSpeed);
+    // The velocity read in setting the speed holds until something steers the agent.
+    std::optional<Engine::Vec3> agentVelocity = SetAgentSpeed(moveSpeed);
     if (_acceptedDash || _isDashing) {
         _sendingDash = true;
         EntityMovementForceApplier dash = dashingForceApplier;
@@ -293,9 +294,12 @@ void BaseNavEntityMovement::UpdateMovement(float deltaTime)
         const Engine::Vec3 displacement = replaceForce->Direction * replaceForce->CurrentSpeed * deltaTime;
         StopPathForForce();
         SteerBy(displacement);
+        agentVelocity.reset();
     }
-    if (glm::length(forceMotion) > 0)
+    if (glm::length(forceMotion) > 0) {
         SteerBy(forceMotion * deltaTime);
+        agentVelocity.reset();
+    }
 
     // The input record is what an owner client sends in server-authoritative mode; nobody else reads it.
     bool recordsInput = false;
@@ -311,7 +315,7 @@ void BaseNavEntityMovement::UpdateMovement(float deltaTime)
                 if (_lookRotationApplied && entity->CanTurn())
                     _targetYAngle = base_nav_entity_movement::YawOf(_inputDirection);
             } else {
-                const Engine::Vec3 velocity = AgentVelocity();
+                const Engine::Vec3 velocity = agentVelocity ? *agentVelocity : AgentVelocity();
                 if (glm::length(velocity) > s_minMagnitudeToDetermineMoving) {
                     _movementState |= MovementState::Forward;
                     if (_lookRotationApplied && entity->CanTurn())

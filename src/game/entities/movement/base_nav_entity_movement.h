@@ -71,7 +71,9 @@ public:
 protected:
     /// The tag of this movement's log lines.
     virtual std::string_view LogTag() const = 0;
-    virtual void SetAgentSpeed(float speed) = 0;
+    /// Sets the agent's speed; gives the agent's velocity as AgentVelocity would read it next where the setting read
+    /// it anyway.
+    virtual std::optional<Engine::Vec3> SetAgentSpeed(float speed) = 0;
     virtual Engine::Vec3 AgentVelocity() const = 0;
     virtual Engine::Vec3 AgentDestination() const = 0;
     /// Moves the entity by `displacement` over the mesh, from where it stands.

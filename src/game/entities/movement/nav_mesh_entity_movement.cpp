@@ -98,10 +98,11 @@ float NavMeshEntityMovement::CurrentMoveSpeed() const
     return !_agent || _agent->IsStopped() ? 0.0f : _agent->Speed();
 }
 
-void NavMeshEntityMovement::SetAgentSpeed(float speed)
+std::optional<Engine::Vec3> NavMeshEntityMovement::SetAgentSpeed(float speed)
 {
     if (_agent)
         _agent->SetSpeed(speed);
+    return std::nullopt;
 }
 
 Engine::Vec3 NavMeshEntityMovement::AgentVelocity() const

@@ -35,7 +35,7 @@ protected:
     void ComponentOnEnable() override;
     void ComponentOnDisable() override;
     std::string_view LogTag() const override { return "NavMeshEntityMovement"; }
-    void SetAgentSpeed(float speed) override;
+    std::optional<Engine::Vec3> SetAgentSpeed(float speed) override;
     Engine::Vec3 AgentVelocity() const override;
     Engine::Vec3 AgentDestination() const override;
     void SteerBy(Engine::Vec3 displacement) override;
