@@ -30,18 +30,7 @@ public:
     template <class F>
     void ForEach(F&& visit)
     {
-        if (!_removed.empty())
-            Compact(false);
-        bool dead = false;
-        for (std::size_t i = 0; i < _items.size(); ++i) {
-            T* item = _items[i].ref.Get();
-            if (item == nullptr)
-                dead = true;
-            else if (_removed.empty() || !IsRemoved(_items[i].id))
-                visit(*item);
-        }
-        if (dead || !_removed.empty())
-            Compact(dead);
+        Walk(visit, [](std::size_t) {});
     }
 
     /// As ForEach, for a walk of many items cold in memory, in three stages ahead of each visit: the handle
@@ -51,10 +40,7 @@ public:
     template <std::size_t Ahead, class F, class G>
     void ForEachFetching(F&& visit, G&& fetch)
     {
-        if (!_removed.empty())
-            Compact(false);
-        bool dead = false;
-        for (std::size_t i = 0; i < _items.size(); ++i) {
+        Walk(visit, [this, &fetch](std::size_t i) {
             if (i + 3 * Ahead < _items.size())
                 _items[i + 3 * Ahead].ref.Prefetch();
             if (i + 2 * Ahead < _items.size())
@@ -66,14 +52,7 @@ public:
             if (i + Ahead < _items.size())
                 if (const T* next = _items[i + Ahead].ref.Get())
                     fetch(*next);
-            T* item = _items[i].ref.Get();
-            if (item == nullptr)
-                dead = true;
-            else if (_removed.empty() || !IsRemoved(_items[i].id))
-                visit(*item);
-        }
-        if (dead || !_removed.empty())
-            Compact(dead);
+        });
     }
 
     /// A copy of the list (dead ones included), for a walk whose calls may add or remove (e.g. run scripts).
@@ -96,6 +75,26 @@ public:
     }
 
 private:
+    /// The walk of both: `ahead(i)` runs before the i-th entry's visit. The size is read anew at each step, as a
+    /// visit may add.
+    template <class F, class G>
+    void Walk(F& visit, G&& ahead)
+    {
+        if (!_removed.empty())
+            Compact(false);
+        bool dead = false;
+        for (std::size_t i = 0; i < _items.size(); ++i) {
+            ahead(i);
+            T* item = _items[i].ref.Get();
+            if (item == nullptr)
+                dead = true;
+            else if (_removed.empty() || !IsRemoved(_items[i].id))
+                visit(*item);
+        }
+        if (dead || !_removed.empty())
+            Compact(dead);
+    }
+
     /// For one removed during a walk; such removals are few.
     bool IsRemoved(std::int64_t id) const noexcept
     {
