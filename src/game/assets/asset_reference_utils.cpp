@@ -13,6 +13,9 @@ bool IsDataValid(const AssetReference* asset)
     Engine::AssetCatalog* catalog = Engine::SceneManager::AssetCatalogInUse();
     if (catalog == nullptr)
         return false;
+    // A spawn or a drop asks each time; one already loaded was found then, without asking the file system again.
+    if (catalog->IsLoaded(asset->RuntimeKey()))
+        return true;
     try {
         return catalog->Locate(asset->RuntimeKey()).has_value();
     } catch (const std::exception&) {
