@@ -20,6 +20,9 @@ namespace nav_mesh_world {
 
 constexpr int firstCrowdCapacity = 64;
 
+// The half width of the first box a nearest-point search tries, well inside one tile.
+constexpr float narrowSearchHalfWidth = 2.0f;
+
 constexpr int maxPathPolygons = 512;
 constexpr int maxCorners = 256;
 
@@ -154,6 +157,24 @@ dtPolyRef NavMeshWorld::Impl::Nearest(Vec3 point, const dtQueryFilter& filter, V
     return ref;
 }
 
+bool NavMeshWorld::Impl::NearestWithin(Vec3 point, float distance, const dtQueryFilter& filter, dtPolyRef& ref,
+                                       Vec3& nearest) const
+{
+    // A polygon that a narrow box misses lies beside the point, more than the box's half width away across, and the
+    // library ranks a polygon beside the point by its whole distance; the polygon it ranks first never ranks by more
+    // than the distance to the point it gives. So a point found within half the narrow width is what the whole box
+    // gives, the first of equals included (the narrow box meets its polygons in the same order), and the whole box,
+    // which may reach across hundreds of tiles, is searched only when the narrow one finds nothing as near.
+    const float narrow = std::min(distance, nav_mesh_world::narrowSearchHalfWidth);
+    ref = 0;
+    query->findNearestPoly(ToDt(point), ToDt(Vec3(narrow, distance, narrow)), &filter, &ref, &nearest.x);
+    if (narrow == distance || (ref != 0 && glm::distance(point, nearest) < narrow * 0.5f))
+        return ref != 0;
+    ref = 0;
+    query->findNearestPoly(ToDt(point), ToDt(Vec3(distance)), &filter, &ref, &nearest.x);
+    return ref != 0;
+}
+
 NavMeshWorld::NavMeshWorld() : _impl(std::make_unique<Impl>()) {}
 
 NavMeshWorld::~NavMeshWorld()
@@ -194,11 +215,9 @@ bool NavMeshWorld::SamplePosition(Vec3 source, NavMeshHit& hit, float maxDistanc
     if (!_impl->hasMesh || maxDistance <= 0.0f)
         return false;
     dtQueryFilter filter = Impl::FilterFor(areaMask);
-    Vec3 extents(maxDistance);
     dtPolyRef ref = 0;
     Vec3 nearest(0.0f);
-    _impl->query->findNearestPoly(ToDt(source), ToDt(extents), &filter, &ref, &nearest.x);
-    if (ref == 0)
+    if (!_impl->NearestWithin(source, maxDistance, filter, ref, nearest))
         return false;
     float distance = glm::distance(source, nearest);
     if (distance > maxDistance)

@@ -91,6 +91,9 @@ struct NavMeshWorld::Impl {
     /// Half size of the box searched for the polygon under a point.
     Vec3 PlacementExtents() const;
     dtPolyRef Nearest(Vec3 point, const dtQueryFilter& filter, Vec3& nearest) const;
+    /// The library's nearest polygon to `point` in the box `distance` from it on every axis, as one search of that box
+    /// finds it (ref 0 when none), searching a narrow box first.
+    bool NearestWithin(Vec3 point, float distance, const dtQueryFilter& filter, dtPolyRef& ref, Vec3& nearest) const;
 
     bool Build(const NavMeshSource& source, const NavMeshBuildSettings& buildSettings);
     void PlaceObstacle(Obstacle& obstacle);

@@ -1,9 +1,13 @@
 #include "engine/navigation/nav_mesh.h"
+#include "engine/navigation/nav_mesh_world_impl.h"
+#include "engine/navigation/navigation_scene.h"
+#include "engine/scene/scene_manager.h"
 #include "navigation_fixture.h"
 #include "support/logged_errors.h"
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 namespace Engine::Testing {
 namespace {
@@ -50,6 +54,55 @@ TEST_F(NavMeshQueryTest, SamplePositionFindsTheNearestWalkablePointWithinTheDist
     }
     NavMeshHit hit;
     EXPECT_FALSE(NavMesh::SamplePosition(Vec3(0.0f, 5.0f, 0.0f), hit, 10.0f, 1 << 3)) << "no ground of area 3";
+}
+
+// The search tries a narrow box before the whole one; what it gives must be what one search of the whole box gives,
+// polygon for polygon, on a mesh of several tiles with a pillar, a low step, a bridge over the floor and open edges.
+TEST_F(NavMeshQueryTest, SamplePositionGivesWhatTheWholeSearchBoxGives)
+{
+    Floor();
+    Box("pillar", Vec3(5.0f, 2.0f, 5.0f), Vec3(2.0f, 4.0f, 2.0f));
+    Box("step", Vec3(-8.0f, 0.15f, -8.0f), Vec3(4.0f, 0.3f, 4.0f));
+    Box("bridge", Vec3(-6.0f, 3.0f, 4.0f), Vec3(3.0f, 0.4f, 18.0f));
+    NavMeshHit warm;
+    ASSERT_TRUE(NavMesh::SamplePosition(Vec3(0.0f), warm, 1.0f));
+    const NavMeshWorld::Impl& impl = NavigationScene::Of(SceneManager::ActiveScene()).World().Internals();
+    const dtQueryFilter filter = NavMeshWorld::Impl::FilterFor(NavMesh::AllAreas);
+
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> across(-22.0f, 22.0f);
+    std::uniform_real_distribution<float> up(-3.0f, 7.0f);
+    const float distances[] = {100.0f, 12.0f, 3.0f, 1.5f, 0.5f};
+    int near = 0, far = 0, missed = 0;
+    for (int i = 0; i < 4000; ++i) {
+        // Half of the points lie on a whole or half metre, where they meet polygon edges and tile borders.
+        Vec3 source(across(random), up(random), across(random));
+        if (i % 2 == 0)
+            source = glm::round(source * 2.0f) * 0.5f;
+        const float maxDistance = distances[i % 5];
+        SCOPED_TRACE(testing::Message() << source.x << " " << source.y << " " << source.z << " within " << maxDistance);
+        dtPolyRef ref = 0;
+        Vec3 nearest(0.0f);
+        impl.query->findNearestPoly(ToDt(source), ToDt(Vec3(maxDistance)), &filter, &ref, &nearest.x);
+        const bool expected = ref != 0 && glm::distance(source, nearest) <= maxDistance;
+        NavMeshHit hit;
+        ASSERT_EQ(NavMesh::SamplePosition(source, hit, maxDistance), expected);
+        if (!expected) {
+            ++missed;
+            continue;
+        }
+        ASSERT_EQ(hit.position.x, nearest.x);
+        ASSERT_EQ(hit.position.y, nearest.y);
+        ASSERT_EQ(hit.position.z, nearest.z);
+        ASSERT_EQ(hit.distance, glm::distance(source, nearest));
+        unsigned char area = 0;
+        impl.mesh->getPolyArea(ref, &area);
+        ASSERT_EQ(hit.mask, 1 << area);
+        (hit.distance < 1.0f ? near : far) += 1;
+    }
+    EXPECT_GT(near, 300) << "found in the narrow box";
+    EXPECT_GT(far, 300) << "searched in the whole box";
+    EXPECT_GT(missed, 300);
 }
 
 TEST_F(NavMeshQueryTest, PathsStartAtTheStartAndTellCompletePartialAndInvalid)
