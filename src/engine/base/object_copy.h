@@ -11,6 +11,8 @@ namespace Engine {
 class CopyContext {
 public:
     void Map(const Ref<Object>& original, Ref<Object> copy) { _map[original] = std::move(copy); }
+    /// Makes room for `count` objects, so that mapping them does not grow the table step by step.
+    void Reserve(std::size_t count) { _map.reserve(count); }
     /// The copy of `original`, or `original` itself when it is not mapped.
     Ref<Object> Remap(const Ref<Object>& original) const;
     bool IsMapped(const Ref<Object>& original) const { return _map.contains(original); }

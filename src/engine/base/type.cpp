@@ -4,6 +4,8 @@
 
 #include <fmt/core.h>
 
+#include <array>
+#include <cstdint>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -468,9 +470,23 @@ const TypeInfo* Find(std::string_view fullName) noexcept
 
 const TypeInfo* Find(std::type_index type) noexcept
 {
+    // Finding a type in the registry hashes its whole name; the types found lately are kept by the address of that
+    // name, which no other type shares. Described types are never removed, so a kept one stays right.
+    struct Recent {
+        const char* name = nullptr;
+        const TypeInfo* info = nullptr;
+    };
+    thread_local std::array<Recent, 64> recent{};
+    const char* name = type.name();
+    Recent& slot = recent[(reinterpret_cast<std::uintptr_t>(name) >> 3) % recent.size()];
+    if (slot.name == name)
+        return slot.info;
     const TypeRegistry& registry = TypeRegistryInstance();
     const auto found = registry.byType.find(type);
-    return found == registry.byType.end() ? nullptr : found->second;
+    if (found == registry.byType.end())
+        return nullptr;
+    slot = {name, found->second};
+    return found->second;
 }
 
 const EnumInfo* FindEnum(std::string_view fullName) noexcept

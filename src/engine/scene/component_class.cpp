@@ -5,7 +5,9 @@
 
 #include <cxxabi.h>
 
+#include <array>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <typeindex>
@@ -60,8 +62,18 @@ ComponentClass& ComponentClass::Of(const Component& component)
 {
     if (component._class != nullptr)
         return *component._class;
-    auto& registry = component_class::Registry();
     const std::type_info& type = typeid(component);
+    // Finding a class in the registry hashes its type's whole name; the classes met lately are kept by their type's
+    // record, whose class never changes (records are never freed).
+    struct Recent {
+        const std::type_info* type = nullptr;
+        ComponentClass* record = nullptr;
+    };
+    thread_local std::array<Recent, 64> recent{};
+    Recent& slot = recent[(reinterpret_cast<std::uintptr_t>(&type) >> 4) % recent.size()];
+    if (slot.type == &type)
+        return *slot.record;
+    auto& registry = component_class::Registry();
     auto found = registry.find(type);
     if (found == registry.end()) {
         auto record = std::unique_ptr<ComponentClass>(
@@ -72,6 +84,7 @@ ComponentClass& ComponentClass::Of(const Component& component)
                     record->_contactOverrides[contact] = Overrides::No;
         found = registry.emplace(type, std::move(record)).first;
     }
+    slot = {&type, found->second.get()};
     return *found->second;
 }
 

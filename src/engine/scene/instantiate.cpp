@@ -51,6 +51,16 @@ void CopyObject(SceneRuntime& runtime, const SceneObject& original, SceneObject&
     }
 }
 
+// Each object maps itself and its components (its transform among them).
+std::size_t MappedCount(const SceneObject& original)
+{
+    std::size_t count = 1 + original.ComponentCount();
+    const Transform& transform = original.GetTransform();
+    for (std::size_t i = 0; i < transform.ChildCount(); ++i)
+        count += MappedCount(transform.GetChild(i).Owner());
+    return count;
+}
+
 }  // namespace instantiate_tree
 
 SceneObject& SceneRuntime::CopyDormant(const SceneObject& original)
@@ -59,6 +69,9 @@ SceneObject& SceneRuntime::CopyDormant(const SceneObject& original)
     try {
         CopyContext context;
         std::vector<instantiate::CopiedPair> pairs;
+        const std::size_t mapped = instantiate_tree::MappedCount(original);
+        context.Reserve(mapped);
+        pairs.reserve(mapped);
         instantiate_tree::CopyObject(*this, original, copy, context, pairs);
         for (const instantiate::CopiedPair& pair : pairs)
             CopyFields(InstanceOf(*pair.copy), InstanceOf(*pair.original), context);

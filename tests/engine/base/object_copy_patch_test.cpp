@@ -5,6 +5,24 @@
 
 #include <gtest/gtest.h>
 
+namespace object_copy_test {
+
+// Code state that lies first in the object, so that the described part starts at an offset of its own.
+struct Ledger {
+    virtual ~Ledger() = default;
+    double entries[3] = {1, 2, 3};
+};
+
+class Carbine : public Ledger, public TypesFixture::Weapon {
+public:
+    int sling = 0;
+    std::vector<std::unique_ptr<TypesFixture::Part>> parts;
+};
+
+}  // namespace object_copy_test
+
+DESCRIBE(object_copy_test::Carbine, TypesFixture::Weapon, FIELDS(sling, parts));
+
 namespace {
 
 using namespace TypesFixture;
@@ -46,6 +64,51 @@ TEST(ObjectCopy, InnerReferencesPointIntoTheCopyOthersStay)
     firstCopy.onUsed.Invoke(5);
     EXPECT_EQ(secondCopy.calls, (std::vector<std::string>{"Use 5"}));
     EXPECT_TRUE(second.calls.empty());
+}
+
+// Each class's fields are copied at that class's own place in the object, for every class of a chain, and the parts
+// of a list of mixed classes each get their own class's fields.
+TEST(ObjectCopy, EachClassOfAChainIsCopiedWhereItLies)
+{
+    using object_copy_test::Carbine;
+    for (int round = 0; round < 2; ++round) {
+        Carbine original;
+        original.entries[0] = 7;
+        original.title = "carbine";
+        original.price = 250 + round;
+        original.stats = {{"a", 4}, {"b", 5}};
+        original.damage = 9.5f;
+        original.clip = 30;
+        original.sling = 3;
+        original.parts.push_back(std::make_unique<Scope>());
+        original.parts.push_back(std::make_unique<Barrel>());
+        original.parts.push_back(std::make_unique<Scope>());
+        static_cast<Scope&>(*original.parts[0]).zoom = 4;
+        static_cast<Barrel&>(*original.parts[1]).length = 0.75f;
+        original.parts[1]->weight = 2;
+        static_cast<Scope&>(*original.parts[2]).zoom = 8;
+
+        Carbine copy;
+        Engine::CopyContext context;
+        Engine::CopyFields(Engine::InstanceOf(copy), Engine::InstanceOf(original), context);
+        EXPECT_EQ(copy.entries[0], 1) << "code state is not described, so not copied";
+        EXPECT_EQ(copy.title, "carbine");
+        EXPECT_EQ(copy.price, 250 + round);
+        ASSERT_EQ(copy.stats.size(), 2u);
+        EXPECT_EQ(copy.stats[1].name, "b");
+        EXPECT_EQ(copy.stats[1].amount, 5);
+        EXPECT_EQ(copy.damage, 9.5f);
+        EXPECT_EQ(copy.clip, 30);
+        EXPECT_EQ(copy.sling, 3);
+        ASSERT_EQ(copy.parts.size(), 3u);
+        ASSERT_NE(dynamic_cast<Scope*>(copy.parts[0].get()), nullptr);
+        EXPECT_EQ(static_cast<Scope&>(*copy.parts[0]).zoom, 4);
+        ASSERT_NE(dynamic_cast<Barrel*>(copy.parts[1].get()), nullptr);
+        EXPECT_EQ(static_cast<Barrel&>(*copy.parts[1]).length, 0.75f);
+        EXPECT_EQ(copy.parts[1]->weight, 2);
+        ASSERT_NE(dynamic_cast<Scope*>(copy.parts[2].get()), nullptr);
+        EXPECT_EQ(static_cast<Scope&>(*copy.parts[2]).zoom, 8);
+    }
 }
 
 TEST(ObjectCopy, CopyNewMakesTheSourcesOwnClass)

@@ -27,6 +27,7 @@
 #include "engine/assets/asset_catalog.h"
 #include "engine/assets/data_asset.h"
 #include "engine/base/describe.h"
+#include "engine/base/object_io.h"
 #include "engine/base/random.h"
 #include "engine/navigation/crowd_agent.h"
 #include "engine/physics/collider.h"
@@ -624,6 +625,105 @@ TEST_F(ZombieTemplateTest, EachZombieLoadsWithItsDataCrowdAgentMovementBehaviour
         EXPECT_NEAR((model->GetTransform().LocalRotation() * glm::vec3(0, 0, -1)).z, 1.0f, 1e-4f);
         EXPECT_FALSE(model->GetComponentsInChildren<Engine::SkinnedMeshRenderer>(true).empty()) << "the art model";
     }
+}
+
+namespace zombie_copy {
+
+// Names each object and component of one tree by its path in the tree, and anything outside by its identity, so that
+// a template and its copy can be written side by side.
+class TreeKeys : public Engine::ReferenceResolver {
+public:
+    explicit TreeKeys(const Engine::SceneObject& root) { Add(root, "root"); }
+    Engine::Ref<Engine::Object> Resolve(std::string_view) override { return {}; }
+    std::string KeyOf(const Engine::Object& object) override
+    {
+        const auto found = _keys.find(&object);
+        return found != _keys.end() ? found->second : "outside " + std::to_string(object.InstanceId());
+    }
+
+private:
+    void Add(const Engine::SceneObject& object, const std::string& path)
+    {
+        _keys[&object] = path;
+        for (std::size_t i = 0; i < object.ComponentCount(); ++i)
+            _keys[&object.ComponentAt(i)] = path + " #" + std::to_string(i);
+        const Engine::Transform& transform = object.GetTransform();
+        for (std::size_t i = 0; i < transform.ChildCount(); ++i)
+            Add(transform.GetChild(i).Owner(), path + "/" + transform.GetChild(i).Owner().Name());
+    }
+    std::map<const Engine::Object*, std::string> _keys;
+};
+
+struct Tally {
+    int compared = 0;
+    int unwritten = 0;  ///< Values the writer does not know (an enum that only code uses).
+};
+
+void ExpectSameTree(const Engine::SceneObject& original, TreeKeys& originalKeys, const Engine::SceneObject& copy,
+                    TreeKeys& copyKeys, Tally& tally)
+{
+    SCOPED_TRACE(original.Name());
+    EXPECT_EQ(copy.Tag(), original.Tag());
+    EXPECT_EQ(copy.Layer(), original.Layer());
+    EXPECT_EQ(copy.ActiveSelf(), original.ActiveSelf());
+    ASSERT_EQ(copy.ComponentCount(), original.ComponentCount());
+    for (std::size_t i = 0; i < original.ComponentCount(); ++i) {
+        Engine::Component& from = original.ComponentAt(i);
+        Engine::Component& to = copy.ComponentAt(i);
+        ASSERT_EQ(&Engine::TypeOf(to), &Engine::TypeOf(from));
+        SCOPED_TRACE(Engine::TypeOf(from).FullName());
+        EXPECT_EQ(to.Enabled(), from.Enabled());
+        Engine::WriteContext originalContext(Engine::ReadMode::Lenient, &originalKeys);
+        Engine::WriteContext copyContext(Engine::ReadMode::Lenient, &copyKeys);
+        for (const Engine::FieldInfo* field : Engine::TypeOf(from).Fields()) {
+            SCOPED_TRACE(field->Name());
+            std::optional<Engine::Value> written;
+            try {
+                written = field->Get(Engine::InstanceOf(from), originalContext);
+            } catch (const Engine::TypeError&) {
+                ++tally.unwritten;
+                continue;
+            }
+            EXPECT_EQ(field->Get(Engine::InstanceOf(to), copyContext), *written);
+            ++tally.compared;
+        }
+    }
+    const Engine::Transform& from = original.GetTransform();
+    const Engine::Transform& to = copy.GetTransform();
+    EXPECT_EQ(to.LocalPosition(), from.LocalPosition());
+    EXPECT_EQ(to.LocalRotation(), from.LocalRotation());
+    EXPECT_EQ(to.LocalScale(), from.LocalScale());
+    ASSERT_EQ(to.ChildCount(), from.ChildCount());
+    for (std::size_t i = 0; i < from.ChildCount(); ++i) {
+        EXPECT_EQ(to.GetChild(i).Owner().Name(), from.GetChild(i).Owner().Name());
+        ExpectSameTree(from.GetChild(i).Owner(), originalKeys, to.GetChild(i).Owner(), copyKeys, tally);
+    }
+}
+
+}  // namespace zombie_copy
+
+// A respawn copies the zombie's template field by field, the many records of its model's animations among them: a copy
+// not yet woken holds, object for object and component for component, every field of its template, with the
+// references inside the template pointing at the copy's own parts and the others where they pointed.
+TEST_F(ZombieTemplateTest, ACopyHoldsEveryFieldOfItsTemplate)
+{
+    Engine::SceneObject& asleep = Engine::CreateObject("asleep");
+    asleep.SetActive(false);
+    zombie_copy::Tally tally;
+    for (const char* path : {"templates/characters/zombie_walker.json", "templates/characters/zombie_runner.json",
+                             "templates/characters/zombie_brute.json"}) {
+        SCOPED_TRACE(path);
+        const Engine::SceneObject& original = Engine::SceneManager::LoadTemplateFile(path);
+        for (int round = 0; round < 2; ++round) {
+            const Engine::SceneObject& copy = Engine::Instantiate(original, asleep.GetTransform());
+            ASSERT_FALSE(copy.ActiveInHierarchy());
+            zombie_copy::TreeKeys originalKeys(original);
+            zombie_copy::TreeKeys copyKeys(copy);
+            zombie_copy::ExpectSameTree(original, originalKeys, copy, copyKeys, tally);
+        }
+    }
+    EXPECT_GT(tally.compared, 600);
+    EXPECT_LT(tally.unwritten, tally.compared / 20);
 }
 
 }  // namespace monster_activity_test
