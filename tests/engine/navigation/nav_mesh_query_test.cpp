@@ -105,6 +105,37 @@ TEST_F(NavMeshQueryTest, SamplePositionGivesWhatTheWholeSearchBoxGives)
     EXPECT_GT(missed, 300);
 }
 
+// The first box the search tries reaches 2 m to each side. A platform whose corner only pokes into that box's corner
+// lies farther off than one that lies straight beside the point just beyond it: the one beside must win.
+TEST_F(NavMeshQueryTest, SamplePositionPrefersANearerPolygonBeyondTheNarrowBoxToOneInItsCorner)
+{
+    // Walkable edges lie the agent radius (0.35 m) inside the boxes: the one beside from x = 2.35, the corner one up
+    // to x = z = -1.9, 2.7 m from the middle.
+    Box("beside", Vec3(6.0f, -0.5f, 0.0f), Vec3(8.0f, 1.0f, 12.0f));
+    Box("corner", Vec3(-5.775f, -0.5f, -5.775f), Vec3(8.45f, 1.0f, 8.45f));
+    NavMeshHit warm;
+    ASSERT_TRUE(NavMesh::SamplePosition(Vec3(6.0f, 0.0f, 0.0f), warm, 1.0f));
+    const NavMeshWorld::Impl& impl = NavigationScene::Of(SceneManager::ActiveScene()).World().Internals();
+    const dtQueryFilter filter = NavMeshWorld::Impl::FilterFor(NavMesh::AllAreas);
+
+    for (const Vec3 source : {Vec3(0.0f), Vec3(0.05f, 0.0f, -0.05f), Vec3(-0.05f, 0.3f, 0.05f)}) {
+        SCOPED_TRACE(testing::Message() << source.x << " " << source.y << " " << source.z);
+        dtPolyRef ref = 0;
+        Vec3 inCorner(0.0f);
+        impl.query->findNearestPoly(ToDt(source), ToDt(Vec3(2.0f, 100.0f, 2.0f)), &filter, &ref, &inCorner.x);
+        ASSERT_NE(ref, 0u) << "the corner platform reaches into the narrow box";
+        Vec3 beside(0.0f);
+        impl.query->findNearestPoly(ToDt(source), ToDt(Vec3(100.0f)), &filter, &ref, &beside.x);
+        ASSERT_GT(beside.x - source.x, 2.0f) << "the nearest lies beyond the narrow box";
+        ASSERT_LT(glm::distance(source, beside), glm::distance(source, inCorner));
+
+        NavMeshHit hit;
+        ASSERT_TRUE(NavMesh::SamplePosition(source, hit, 100.0f));
+        EXPECT_EQ(hit.position, beside);
+        EXPECT_EQ(hit.distance, glm::distance(source, beside));
+    }
+}
+
 TEST_F(NavMeshQueryTest, PathsStartAtTheStartAndTellCompletePartialAndInvalid)
 {
     Floor();
