@@ -154,6 +154,12 @@ public:
     /// entity's own handles, 0 the records behind them, 1 the identity's own members, 2 its subscriber list. A walk
     /// calls the stages on entities ahead of the one it sends, the higher stage nearer; changes nothing.
     void PrefetchForStateSend(int stage) const noexcept;
+    /// Starts loading what the update's record of the hit boxes' poses will read, for a walk that updates every
+    /// entity on a frame that records them: `stage` 0 the entity's own fields, 1 its list of boxes, 2 the boxes'
+    /// records and first lines, 3 the boxes' fields, 4 their transforms and the slots the entries take. Each stage
+    /// reads only what the one before fetched, so a walk calls them on entities ahead of the one it updates, the
+    /// higher stage nearer. Changes nothing; nothing to do for an entity without hit boxes.
+    virtual void PrefetchHitBoxHistory(int stage) const noexcept {}
     virtual void SendClientState(int64_t writeTimestamp);
     virtual void ReadServerStateAtClient(int64_t peerTimestamp, Engine::BinaryReader& reader);
     virtual void ReadClientStateAtServer(int64_t peerTimestamp, Engine::BinaryReader& reader);

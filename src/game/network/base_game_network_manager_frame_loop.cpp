@@ -6,6 +6,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_2d.h"
 #include "game/entities/base_game_entity.h"
+#include "game/entities/combat/lag_compensation_manager.h"
 #include "game/instance/game_instance.h"
 #include "game/network/day_night_time_updater.h"
 
@@ -121,7 +122,27 @@ void BaseGameNetworkManager::UpdateGameEntities()
 {
     // A server's character graphs hand their poses to the worker threads; the walk's end writes those still waiting.
     const Engine::AnimationGraph::SharingScope sharing(IsServer());
-    ForEachEnabledGameEntity([](BaseGameEntity& entity) { entity.DoUpdate(); });
+    const auto update = [](BaseGameEntity& entity) { entity.DoUpdate(); };
+    const ILagCompensationManager* lagCompensation = _lagCompensationManager.Get();
+    if (!IsServer() || lagCompensation == nullptr || !lagCompensation->ShouldStoreHitBoxesTransformHistory()) {
+        ForEachEnabledGameEntity(update);
+        return;
+    }
+    // On a frame that records the hit boxes' poses, each entity's record reads its list of boxes, their handles, the
+    // boxes and their transforms, each through the one before and cold after a frame through every entity. An
+    // update is long enough for one stage's loads to arrive, so each stage is started one entity nearer than the
+    // one before it; the entity's own record and first line, which the first stage's test and call read, one
+    // further still.
+    const auto ahead = [](const std::vector<Engine::Ref<BaseGameEntity>>& entities, std::size_t i) {
+        constexpr std::size_t stages = 5;
+        if (i + stages + 1 < entities.size())
+            entities[i + stages + 1].Prefetch();
+        for (std::size_t stage = 0; stage < stages; ++stage)
+            if (i + stages - stage < entities.size())
+                if (const BaseGameEntity* entity = entities[i + stages - stage].Get())
+                    entity->PrefetchHitBoxHistory(static_cast<int>(stage));
+    };
+    ForEachEnabledGameEntity(update, ahead);
 }
 
 void BaseGameNetworkManager::LateUpdateGameEntities()

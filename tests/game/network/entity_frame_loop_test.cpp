@@ -3,11 +3,13 @@
 #include "engine/assets/data_asset.h"
 #include "engine/base/describe.h"
 #include "engine/net/network_identity.h"
+#include "engine/physics/collider.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/transform.h"
 #include "game/assets/typed_asset_references.h"
 #include "game/data/items/usable_items.h"
 #include "game/data/world/monster_character.h"
+#include "game/entities/combat/damageable_hit_box.h"
 #include "game/entities/combat/hit_registration_manager.h"
 #include "game/entities/combat/lag_compensation_manager.h"
 #include "game/entities/entity_info.h"
@@ -283,6 +285,75 @@ TEST_F(EntityFrameLoopTest, AnEntityDestroyedByAnEarlierOnesUpdateIsPassedOverAn
     EXPECT_EQ(*updates[0], before[0] + 7);
     EXPECT_EQ(*updates[1], before[1] + 7);
     EXPECT_EQ(server->GameEntityCount(), 2u);
+}
+
+TEST_F(EntityFrameLoopTest, EachFrameThatRecordsPosesGivesEveryLiveHitBoxOneEntryOfItsPoseAtItsEntitysUpdate)
+{
+    for (const float height : {0.5f, 1.5f}) {
+        Engine::SceneObject& part =
+            Engine::CreateObject(height > 1.0f ? "head" : "body", monsterTemplate->GetTransform());
+        part.GetTransform().SetLocalPosition({0.0f, height, 0.0f});
+        part.AddComponent<Engine::BoxCollider>().SetSize({0.5f, 0.5f, 0.5f});
+        part.AddComponent<DamageableHitBox>();
+    }
+    monsterTemplate->AddComponent<entity_frame_loop_test::DestroyingTicker>();
+    StartServer(GameServerType::Game);
+    JoinWithTemplates();
+    const Engine::Ref<ILagCompensationManager>& lag = server->LagCompensationManager();
+    ASSERT_TRUE(lag);
+    std::vector<Engine::Ref<BaseMonsterCharacterEntity>> monsters;
+    for (int i = 0; i < 9; ++i)
+        monsters.push_back(Spawn<BaseMonsterCharacterEntity>(entity_frame_loop_test::MonsterAsset, {4.0f * i, 0, 0}));
+    StepFrames(2, 1.0 / 30);
+    for (const Engine::Ref<BaseMonsterCharacterEntity>& monster : monsters)
+        ASSERT_EQ(monster->HitBoxes.size(), 2u);
+
+    // Early updates end a later monster and another's head, within the reach of the walk's look-ahead; a box on an
+    // inactive object is recorded all the same; a monster placed anew before each frame gives each of its entries a
+    // pose of its own.
+    monsters[0]->GetComponent<entity_frame_loop_test::DestroyingTicker>()->victim = Engine::RefTo(monsters[3]->Owner());
+    monsters[1]->GetComponent<entity_frame_loop_test::DestroyingTicker>()->victim =
+        Engine::RefTo(Child(*monsters[4], "head"));
+    Child(*monsters[2], "body").SetActive(false);
+    std::vector<std::size_t> before;
+    for (const Engine::Ref<BaseMonsterCharacterEntity>& monster : monsters)
+        before.push_back(monster->HitBoxes[1]->HistoryCount());
+    std::vector<float> recordedHeights;
+    for (int frame = 1; frame <= 12; ++frame) {
+        const float height = 0.25f * static_cast<float>(frame);
+        for (std::size_t i = 0; i < monsters.size(); ++i)
+            if (monsters[i])
+                monsters[i]->GetTransform().SetPosition({4.0f * static_cast<float>(i), height, 0.0f});
+        if (lag->ShouldStoreHitBoxesTransformHistory())
+            recordedHeights.push_back(height);
+        StepFrames(1, 1.0 / 30);
+    }
+    ASSERT_GE(recordedHeights.size(), 4u);
+    EXPECT_FALSE(monsters[3]);
+    EXPECT_FALSE(monsters[4]->HitBoxes[1]);
+
+    const std::size_t kept = std::min<std::size_t>(recordedHeights.size(), lag->MaxHistorySize());
+    for (std::size_t i = 0; i < monsters.size(); ++i) {
+        if (i == 3)
+            continue;
+        for (const Engine::Ref<DamageableHitBox>& box : monsters[i]->HitBoxes) {
+            if (!box)
+                continue;
+            const float offset = box->Owner().Name() == "head" ? 1.5f : 0.5f;
+            ASSERT_EQ(box->HistoryCount(),
+                      std::min<std::size_t>(before[i] + recordedHeights.size(), lag->MaxHistorySize()))
+                << "monster " << i << " " << box->Owner().Name();
+            for (std::size_t k = 0; k < kept; ++k) {
+                const DamageableHitBox::TransformHistory& entry = box->HistoryAt(box->HistoryCount() - kept + k);
+                EXPECT_EQ(entry.Position,
+                          Engine::Vec3(4.0f * static_cast<float>(i),
+                                       recordedHeights[recordedHeights.size() - kept + k] + offset, 0.0f))
+                    << "monster " << i << " " << box->Owner().Name() << " entry " << k;
+                if (k > 0)
+                    EXPECT_GT(entry.Time, box->HistoryAt(box->HistoryCount() - kept + k - 1).Time);
+            }
+        }
+    }
 }
 
 TEST_F(EntityFrameLoopTest, AnEntitysStateGoesOutEachTickButOnceInAFrameThatRunsSeveral)

@@ -311,6 +311,46 @@ void DamageableEntity::AddHitBoxesTransformHistory(int64_t time, int32_t maxSize
             hitBox->AddTransformHistory(time, maxSize);
 }
 
+void DamageableEntity::PrefetchHitBoxHistory(int stage) const noexcept
+{
+    switch (stage) {
+        case 0:
+            // The fields the record tests and the list's header, on lines that the update may not otherwise touch
+            // before it.
+            __builtin_prefetch(&isStaticHitBoxes);
+            __builtin_prefetch(&HitBoxes);
+            __builtin_prefetch(reinterpret_cast<const char*>(&HitBoxes + 1) - 1);
+            __builtin_prefetch(&_lagCompensationOwner);
+            __builtin_prefetch(reinterpret_cast<const char*>(&_lagCompensation + 1) - 1);
+            break;
+        case 1:
+            if (!HitBoxes.empty()) {
+                const auto* first = reinterpret_cast<const char*>(HitBoxes.data());
+                const auto* last = reinterpret_cast<const char*>(HitBoxes.data() + HitBoxes.size()) - 1;
+                for (const char* at = first; at < last; at += 64)
+                    __builtin_prefetch(at);
+                __builtin_prefetch(last);
+            }
+            break;
+        case 2:
+            for (const Engine::Ref<DamageableHitBox>& hitBox : HitBoxes)
+                hitBox.Prefetch();
+            break;
+        case 3:
+            for (const Engine::Ref<DamageableHitBox>& hitBox : HitBoxes)
+                if (const DamageableHitBox* box = hitBox.Get())
+                    box->PrefetchFields();
+            break;
+        default:
+            // A box is asked for its transform only while it is active, when it surely has one, as nothing here may
+            // throw; the record itself leaves no box out.
+            for (const Engine::Ref<DamageableHitBox>& hitBox : HitBoxes)
+                if (const DamageableHitBox* box = hitBox.Get(); box != nullptr && box->IsActiveAndEnabled())
+                    box->PrefetchHistory();
+            break;
+    }
+}
+
 void DamageableEntity::CreateHitBoxes()
 {
     Engine::SceneObject& hitBoxesObject = Engine::CreateObject("_HitBoxes", GetTransform());

@@ -126,6 +126,7 @@ public:
     void AddHitBoxesTransformHistory(int64_t time);
     /// The same with the history's limit given, for a caller that holds the lag compensation manager already.
     void AddHitBoxesTransformHistory(int64_t time, int32_t maxSize);
+    void PrefetchHitBoxHistory(int stage) const noexcept override;
     /// The lag compensation manager on the object of the entity's network manager, or none. Kept while both live,
     /// so that the snapshot of every frame does not search the manager's components again.
     Engine::Ref<ILagCompensationManager> LagCompensationManager() const;

@@ -219,12 +219,30 @@ void DamageableHitBox::AddTransformHistory(int64_t time)
     AddTransformHistory(time, maxSize);
 }
 
+void DamageableHitBox::PrefetchFields() const noexcept
+{
+    // The component's own fields (the transform's address among them), then the history's, which lie apart from them.
+    const auto* self = reinterpret_cast<const char*>(this);
+    __builtin_prefetch(self);
+    __builtin_prefetch(self + sizeof(Engine::Component) - 1);
+    const auto* first = reinterpret_cast<const char*>(&_histories);
+    const auto* last = reinterpret_cast<const char*>(&_boundsSize + 1) - 1;
+    for (const char* at = first; at < last; at += 64)
+        __builtin_prefetch(at);
+    __builtin_prefetch(last);
+}
+
 void DamageableHitBox::PrefetchHistory() const
 {
     // The whole transform: its flags, local pose and world pose are all read.
     const auto* transform = reinterpret_cast<const char*>(&GetTransform());
     for (std::size_t at = 0; at < sizeof(Engine::Transform); at += 64)
         __builtin_prefetch(transform + at);
+    // The pose last recorded and its version, tested first and rewritten when the box has moved, and the collider's
+    // box that a new pose is measured with.
+    __builtin_prefetch(&_lastPose, 1);
+    __builtin_prefetch(&_hasLastPose, 1);
+    __builtin_prefetch(reinterpret_cast<const char*>(&_boundsSize + 1) - 1);
     // The ring's start is always below its size, so the slot is found without a division.
     if (!_histories.empty())
         __builtin_prefetch(&_histories[std::min(_historyStart, _histories.size() - 1)], 1);

@@ -84,8 +84,12 @@ public:
     void AddTransformHistory(int64_t time);
     /// The same with the limit given (at least 1), for a caller that has already looked it up.
     void AddTransformHistory(int64_t time, int32_t maxSize);
-    /// Starts loading what the next AddTransformHistory reads (the transform's world pose and the slot the entry
-    /// takes), so that a caller recording several boxes waits for their memory once. Changes nothing.
+    /// Starts loading the box's own fields that the next AddTransformHistory and PrefetchHistory read, for a walk
+    /// that fetches a stage ahead; needs only the box's address. Changes nothing.
+    void PrefetchFields() const noexcept;
+    /// Starts loading what the next AddTransformHistory reads (the transform's world pose, the pose last recorded and
+    /// the slot the entry takes), so that a caller recording several boxes waits for their memory once. Changes
+    /// nothing.
     void PrefetchHistory() const;
     /// The pose at `rewindTime`, interpolated between the stored entries and the current pose; a time older than the
     /// history gives the oldest entry.
