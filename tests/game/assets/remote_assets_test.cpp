@@ -188,6 +188,25 @@ TEST_F(RemoteAssetsTest, InvalidOrFailingReferencesGiveNullOrTheFallback)
     EXPECT_TRUE(Finish(none).empty());
 }
 
+// A spawn and a drop test their template's reference at every kill: one held loaded, by the catalog or as a template
+// in the cache, counts as valid without a look at the disk, and only until it is given back.
+TEST_F(RemoteAssetsTest, AReferenceHeldLoadedStaysValidWithoutItsFileUntilItIsGivenBack)
+{
+    const Korvane::AssetReferenceDataAsset<Pickup> pickup("data/pickup.json");
+    const Korvane::AssetReferenceComponent<Marker> marker("templates/marker.json");
+    ASSERT_TRUE(Cache::GetOrLoadObject<Pickup>(pickup));
+    ASSERT_TRUE(Cache::GetOrLoadAsset(marker));
+    std::filesystem::remove(_root / "data/pickup.json");
+    std::filesystem::remove(_root / "templates/marker.json");
+    EXPECT_TRUE(Korvane::AssetReferenceUtils::IsDataValid(pickup));
+    EXPECT_TRUE(Korvane::AssetReferenceUtils::IsDataValid(marker));
+
+    Cache::Release(pickup);
+    Cache::Release(marker);
+    EXPECT_FALSE(Korvane::AssetReferenceUtils::IsDataValid(pickup));
+    EXPECT_FALSE(Korvane::AssetReferenceUtils::IsDataValid(marker));
+}
+
 // A screen template that does not read (a bad field, a missing inner template) leaves its caller with nothing; the
 // log must say which file and which field, or the game just runs without the screen.
 TEST_F(RemoteAssetsTest, ATemplateThatDoesNotReadLogsItsFileAndField)
