@@ -122,6 +122,8 @@ std::uint32_t CharacterController::Move(Vec3 displacement)
     PhysicsScene* world = PhysicsScene::Find(&Owner().GetScene());
     if (world == nullptr)
         return 0;
+    // The skeleton that the new position marks is fetched while the capsule moves.
+    _moveTrail.Prefetch();
     Transform& transform = GetTransform();
     Vec3 start = transform.Position();
     CapsuleBody body = WorldBody();
@@ -132,7 +134,10 @@ std::uint32_t CharacterController::Move(Vec3 displacement)
     hits.clear();
     character_controller::Hits sink(hits);
     CapsuleMoveResult result = MoveCapsule(world->World(), body, start, displacement, Id(), &sink, &_trail);
-    transform.SetPosition(result.position);
+    {
+        const MoveTrail::Scope noting(_moveTrail);
+        transform.SetPosition(result.position);
+    }
     SyncPose();
     float dt = Time::DeltaTime();
     _velocity = dt > 0.0f ? (result.position - start) / dt : Vec3(0.0f);

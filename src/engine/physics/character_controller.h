@@ -3,6 +3,7 @@
 #include "engine/base/event.h"
 #include "engine/physics/capsule_mover.h"
 #include "engine/physics/collider.h"
+#include "engine/scene/transform_fetch.h"
 
 #include <vector>
 
@@ -69,6 +70,7 @@ private:
     std::vector<ControllerColliderHit> _hitScratch;
     PhysicsWorld::GatherTrail _trail;  ///< Of the last move.
     bool _trailFetched = false;        ///< PrefetchMove was called since the last move.
+    MoveTrail _moveTrail;              ///< What the last move marked below the object.
 };
 
 }  // namespace Engine

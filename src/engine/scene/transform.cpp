@@ -5,6 +5,7 @@
 #include "engine/scene/scene_changes.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scene_runtime.h"
+#include "engine/scene/transform_fetch.h"
 
 #include "engine/base/describe.h"
 
@@ -508,6 +509,8 @@ namespace transform {
 constinit thread_local Detail::MoveRecord* recording = nullptr;
 /// The place on its list of a watched transform that a record holds.
 constexpr std::uint32_t recordedAt = ~std::uint32_t(0);
+/// The trail the calling thread's moves note their walks in; null nearly always.
+constinit thread_local MoveTrail* trail = nullptr;
 
 }  // namespace transform
 
@@ -530,6 +533,7 @@ void Transform::Invalidate() noexcept
     std::array<Transform*, size> pending;
     std::size_t first = 0;
     std::size_t end = 0;
+    MoveTrail* const trail = transform::trail;
     Transform* at = this;
     for (;;) {
         if (first != end)
@@ -549,6 +553,14 @@ void Transform::Invalidate() noexcept
             __builtin_prefetch(&child->_parent, 1);
             __builtin_prefetch(&child->_poseVersion, 1);
             pending[end++ % size] = child;
+            if (trail != nullptr) [[unlikely]] {
+                if (std::exchange(trail->_fresh, false))
+                    trail->_count = 0;
+                if (trail->_count + 2 <= MoveTrail::capacity) {
+                    trail->_lines[trail->_count++] = &child->_parent;
+                    trail->_lines[trail->_count++] = &child->_poseVersion;
+                }
+            }
         }
         do {
             if (first == end)
@@ -556,6 +568,39 @@ void Transform::Invalidate() noexcept
             at = pending[first++ % size];
         } while (at->_subtreeMarked);
     }
+}
+
+// A move reads and writes the lines that a sync of the transform reads (its parent, flags and world pose, with the
+// local pose in between), so the moved list's fetch serves both.
+void PrefetchTransform(const Transform& transform) noexcept
+{
+    Detail::MovedList::Prefetch(transform);
+}
+
+// A skeleton's root is what moves and turns, and its first children are what the move's walk reads first.
+void PrefetchMove(const Transform& transform) noexcept
+{
+    const std::size_t count = std::min<std::size_t>(transform.ChildCount(), 4);
+    for (std::size_t i = 0; i < count; ++i)
+        Detail::MovedList::Prefetch(transform.GetChild(i));
+}
+
+void MoveTrail::Prefetch() const noexcept
+{
+    for (std::size_t i = 0; i < _count; ++i)
+        __builtin_prefetch(_lines[i], 1);
+}
+
+// Put-off moves are made first, so that the walks of other objects' moves are not noted in the trail.
+MoveTrail::Scope::Scope(MoveTrail& trail) noexcept
+    : _previous((transform::SettlePendingMoves(), std::exchange(transform::trail, &trail)))
+{
+    trail._fresh = true;
+}
+
+MoveTrail::Scope::~Scope()
+{
+    transform::trail = _previous;
 }
 
 // The list has room for every slot its owner handed out since it was last cleared, and a transform is listed once.

@@ -15,6 +15,7 @@
 #include "engine/net/network_identity.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "engine/scene/transform_fetch.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -233,6 +234,9 @@ void BaseGameEntity::DoUpdate()
     // are started together, and go on while the gate reads the identity.
     _updatingComponents.Prefetch();
     PrefetchForUpdate();
+    // Nearly every entity's components read or move its object's place, and a movement that fetches the skeleton below
+    // ahead of its turn then finds the transform's children at hand.
+    Engine::PrefetchTransform(GetTransform());
     const bool isUpdate = IsUpdateEntityComponents();
     UpdateComponents(_updatingComponents, isUpdate, GameEntityComponentAccess::defaultUpdateReached,
                      [](IGameEntityComponent& component) { component.EntityUpdate(); });

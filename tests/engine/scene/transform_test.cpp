@@ -4,6 +4,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_changes.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/scene/transform_fetch.h"
 #include "engine/scene/transform_jobs.h"
 #include "support/logged_errors.h"
 #include "support/scene_test.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <glm/gtc/quaternion.hpp>
+#include <thread>
 
 namespace Engine::Testing {
 namespace {
@@ -461,6 +463,119 @@ TEST_F(TransformTest, DeepAndWideHierarchiesMarkAndComposeWhole)
             ASSERT_NEAR(all[i]->Position().z, want.z, 1e-3f) << c.what << " " << i;
         }
     }
+}
+
+// The fetches ahead of a move only start loads: a skeleton moved with them, and its trail noted, is marked and posed
+// as one moved without them, and a trail that names transforms destroyed since is still only fetched.
+TEST_F(TransformTest, FetchesAheadOfAMoveAndItsTrailChangeNothing)
+{
+    struct Skeleton {
+        std::vector<Transform*> all;
+    };
+    auto build = [&] {
+        // A root with more children than the fetch reaches, one of them a chain of its own.
+        Skeleton s{{&CreateObject("root").GetTransform()}};
+        for (int i = 0; i < 6; ++i)
+            s.all.push_back(&CreateObject("child", *s.all[0]).GetTransform());
+        for (int i = 0; i < 5; ++i)
+            s.all.push_back(&CreateObject("link", *s.all.back()).GetTransform());
+        for (std::size_t i = 0; i < s.all.size(); ++i)
+            s.all[i]->SetLocalPositionAndRotation({0.5f, static_cast<float>(i), 0.0f},
+                                                  Yaw(10.0f * static_cast<float>(i)));
+        return s;
+    };
+    Skeleton plain = build();
+    Skeleton fetched = build();
+    MoveTrail trail;
+    EXPECT_EQ(trail.Size(), 0u);
+    trail.Prefetch();
+    const std::vector<std::size_t> readFirst[] = {{}, {11}, {3, 11}, {1, 2, 3, 4, 5, 6}};
+    for (int step = 0; step < 8; ++step) {
+        const std::vector<std::size_t>& reads = readFirst[step % 4];
+        for (Skeleton* s : {&plain, &fetched}) {
+            for (std::size_t at : reads)
+                (void)s->all[at]->Position();
+            for (Transform* t : s->all)
+                t->SetHasChanged(false);
+        }
+        std::vector<std::uint32_t> versions;
+        for (Transform* t : plain.all)
+            versions.push_back(t->PoseVersion());
+        for (Transform* t : fetched.all)
+            (void)t->PoseVersion();
+        const glm::vec3 to(static_cast<float>(step), 0.0f, 1.0f);
+        plain.all[0]->SetPositionAndRotation(to, Yaw(5.0f * step));
+        PrefetchTransform(*fetched.all[0]);
+        PrefetchMove(*fetched.all[0]);
+        PrefetchMove(*fetched.all.back());  // no children
+        trail.Prefetch();
+        {
+            const MoveTrail::Scope noting(trail);
+            fetched.all[0]->SetPositionAndRotation(to, Yaw(5.0f * step));
+        }
+        // Every transform below the root was visited, as each one's version was read since its last mark.
+        EXPECT_EQ(trail.Size(), 2u * 11u) << step;
+        const std::size_t noted = trail.Size();
+        {
+            // Marked already: the walk stops at once, and the trail of the last one stays.
+            const MoveTrail::Scope noting(trail);
+            fetched.all[0]->SetLocalRotation(fetched.all[0]->LocalRotation() * Yaw(1.0f));
+        }
+        plain.all[0]->SetLocalRotation(plain.all[0]->LocalRotation() * Yaw(1.0f));
+        EXPECT_EQ(trail.Size(), noted) << step;
+        for (std::size_t i = 0; i < plain.all.size(); ++i) {
+            const Transform& a = *plain.all[i];
+            const Transform& b = *fetched.all[i];
+            ASSERT_EQ(a.HasChanged(), b.HasChanged()) << step << " " << i;
+            ASSERT_TRUE(a.HasChanged()) << step << " " << i;
+            ASSERT_NE(a.PoseVersion(), versions[i]) << step << " " << i;
+            ASSERT_EQ(0, std::memcmp(&a.LocalToWorldMatrix(), &b.LocalToWorldMatrix(), sizeof(glm::mat4)))
+                << step << " " << i;
+            ASSERT_EQ(a.Rotation(), b.Rotation()) << step << " " << i;
+        }
+    }
+    DestroyImmediate(fetched.all[0]->Owner());
+    trail.Prefetch();
+    EXPECT_EQ(trail.Size(), 2u * 11u);
+}
+
+Transform* putOffMover = nullptr;
+
+// A trail notes what the walks of its own thread's moves visit while its scope is open, and nothing else: not the
+// moves that another thread makes meanwhile (the animators' workers pose skeletons of their own), nor those put off
+// before the scope opened, nor any made after it closed.
+TEST_F(TransformTest, AMoveTrailNotesOnlyItsOwnThreadsMovesInItsScope)
+{
+    auto skeleton = [&](const char* name, int bones) {
+        Transform& root = CreateObject(name).GetTransform();
+        for (int i = 0; i < bones; ++i)
+            CreateObject("bone", root);
+        return &root;
+    };
+    Transform* mover = skeleton("mover", 2);
+    Transform* posed = skeleton("posed", 5);
+    putOffMover = skeleton("put off", 3);
+    MoveTrail trail;
+    Detail::PendingMoves::Put([]() noexcept { putOffMover->SetLocalPosition({1, 0, 0}); });
+    {
+        const MoveTrail::Scope noting(trail);
+        Detail::MoveRecord record;
+        std::thread worker([&] {
+            const Detail::MoveRecord::Scope recording(record);
+            posed->SetLocalPosition({2, 0, 0});
+        });
+        worker.join();
+        record.Apply();
+        EXPECT_EQ(trail.Size(), 0u);
+        mover->SetLocalPosition({3, 0, 0});
+    }
+    EXPECT_EQ(trail.Size(), 2u * 2u);
+    EXPECT_EQ(putOffMover->LocalPosition(), glm::vec3(1, 0, 0));
+    ExpectNear(posed->GetChild(4).Position(), {2, 0, 0});
+
+    (void)mover->PoseVersion();
+    mover->SetLocalPosition({4, 0, 0});
+    EXPECT_EQ(trail.Size(), 2u * 2u);
 }
 
 TEST_F(TransformTest, TransformJobsRunOverLiveTransforms)

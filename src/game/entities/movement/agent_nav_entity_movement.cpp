@@ -9,6 +9,7 @@
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "engine/scene/transform_fetch.h"
 #include "engine/tween/tween.h"
 #include "engine/tween/tweens.h"
 
@@ -63,6 +64,8 @@ void AgentNavEntityMovement::EntityUpdate()
     _walker.Prefetch();
     agent_nav_entity_movement::Fetch(_agentAddress, sizeof(Engine::CrowdAgent));
     agent_nav_entity_movement::Fetch(_walkerAddress, sizeof(Engine::NavMeshAgent));
+    // The turn at the update's end walks the skeleton's first children.
+    Engine::PrefetchMove(GetTransform());
     BaseNavEntityMovement::EntityUpdate();
 }
 
