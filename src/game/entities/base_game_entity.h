@@ -160,6 +160,12 @@ public:
     /// reads only what the one before fetched, so a walk calls them on entities ahead of the one it updates, the
     /// higher stage nearer. Changes nothing; nothing to do for an entity without hit boxes.
     virtual void PrefetchHitBoxHistory(int stage) const noexcept {}
+    /// Starts loading what the entity's behaviour will read in the update, for a walk that updates every entity:
+    /// `stage` 0 the entity's handle of its behaviour, 1 the behaviour's record and first line and the entity's
+    /// fields it reads first, 2 the rest of the behaviour's fields. Each stage reads only what the one before
+    /// fetched, so a walk calls them on entities ahead of the one it updates, the higher stage nearer. Changes
+    /// nothing; nothing to do for an entity without such a behaviour.
+    virtual void PrefetchBehaviour(int stage) const noexcept {}
     virtual void SendClientState(int64_t writeTimestamp);
     virtual void ReadServerStateAtClient(int64_t peerTimestamp, Engine::BinaryReader& reader);
     virtual void ReadClientStateAtServer(int64_t peerTimestamp, Engine::BinaryReader& reader);

@@ -123,9 +123,20 @@ void BaseGameNetworkManager::UpdateGameEntities()
     // A server's character graphs hand their poses to the worker threads; the walk's end writes those still waiting.
     const Engine::AnimationGraph::SharingScope sharing(IsServer());
     const auto update = [](BaseGameEntity& entity) { entity.DoUpdate(); };
+    // A behaviour's update reads its own fields and its entity's target and hit points, cold after a frame through
+    // every entity. The entity's record and first line, which the stages' calls read, are fetched eight entities
+    // ahead; the stages follow two entities apart, six, four and two ahead.
+    const auto behaviour = [](const std::vector<Engine::Ref<BaseGameEntity>>& entities, std::size_t i) {
+        if (i + 8 < entities.size())
+            entities[i + 8].Prefetch();
+        for (int stage = 0; stage < 3; ++stage)
+            if (const std::size_t at = i + 6 - 2 * static_cast<std::size_t>(stage); at < entities.size())
+                if (const BaseGameEntity* entity = entities[at].Get())
+                    entity->PrefetchBehaviour(stage);
+    };
     const ILagCompensationManager* lagCompensation = _lagCompensationManager.Get();
     if (!IsServer() || lagCompensation == nullptr || !lagCompensation->ShouldStoreHitBoxesTransformHistory()) {
-        ForEachEnabledGameEntity(update);
+        ForEachEnabledGameEntity(update, behaviour);
         return;
     }
     // On a frame that records the hit boxes' poses, each entity's record reads its list of boxes, their handles, the
@@ -133,7 +144,7 @@ void BaseGameNetworkManager::UpdateGameEntities()
     // update is long enough for one stage's loads to arrive, so each stage is started one entity nearer than the
     // one before it; the entity's own record and first line, which the first stage's test and call read, one
     // further still.
-    const auto ahead = [](const std::vector<Engine::Ref<BaseGameEntity>>& entities, std::size_t i) {
+    const auto ahead = [&behaviour](const std::vector<Engine::Ref<BaseGameEntity>>& entities, std::size_t i) {
         constexpr std::size_t stages = 5;
         if (i + stages + 1 < entities.size())
             entities[i + stages + 1].Prefetch();
@@ -141,6 +152,7 @@ void BaseGameNetworkManager::UpdateGameEntities()
             if (i + stages - stage < entities.size())
                 if (const BaseGameEntity* entity = entities[i + stages - stage].Get())
                     entity->PrefetchHitBoxHistory(static_cast<int>(stage));
+        behaviour(entities, i);
     };
     ForEachEnabledGameEntity(update, ahead);
 }

@@ -95,6 +95,14 @@ void GeneralZActivityComponent::EntityOnDestroy()
     entity->onReceivedDamage.RemoveListener(*this, &BaseDravelMonsterActivityComponent::Entity_onReceivedDamage);
 }
 
+void GeneralZActivityComponent::PrefetchForUpdate() const noexcept
+{
+    // The update reads timers and flags all over the component, which a frame through every zombie has left cold.
+    const char* const begin = reinterpret_cast<const char*>(this);
+    for (std::size_t offset = 64; offset < sizeof(GeneralZActivityComponent); offset += 64)
+        __builtin_prefetch(begin + offset);
+}
+
 bool GeneralZActivityComponent::UpdateLifeChecks(bool clearDeadTarget)
 {
     Engine::Ref<Korvane::BaseMonsterCharacterEntity> entity = Entity();

@@ -39,6 +39,7 @@ public:
     void EntityAwake() override;
     void EntityUpdate() override;
     void EntityOnDestroy() override;
+    void PrefetchForUpdate() const noexcept override;
 
     virtual void UpdateEnemyFindingActivity(float deltaTime);
     virtual void UpdateMoveBackToSpawnPointActivity(float deltaTime);

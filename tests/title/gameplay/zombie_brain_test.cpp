@@ -20,6 +20,7 @@
 
 #include "engine/assets/data_asset.h"
 #include "engine/base/describe.h"
+#include "engine/base/random.h"
 #include "engine/navigation/crowd_agent.h"
 #include "engine/navigation/navigation_scene.h"
 #include "engine/physics/collider.h"
@@ -146,7 +147,17 @@ protected:
     {
         for (int i = 0; i < frames; ++i) {
             StepFrame(1.0 / 30);
-            for (const Engine::Ref<CountingZombie>& zombie : zombies) {
+            for (std::size_t k = 0; k < zombies.size(); ++k) {
+                const Engine::Ref<CountingZombie>& zombie = zombies[k];
+                if (fetchAhead) {
+                    // As the server's walk does: the behaviour's record four zombies ahead, its fields two ahead.
+                    if (k + 4 < zombies.size() && zombies[k + 4])
+                        zombies[k + 4]->PrefetchBehaviour(0);
+                    if (k + 2 < zombies.size() && zombies[k + 2])
+                        zombies[k + 2]->PrefetchBehaviour(1);
+                }
+                if (!zombie)
+                    continue;
                 zombie->DoUpdate();
                 zombie->DoLateUpdate();
                 zombie->SendServerState(server->TickTimestamp());
@@ -172,6 +183,7 @@ protected:
     Engine::Ref<Dravel::SurvivalMapInfo> map;
     Engine::Ref<Korvane::PlayerCharacterEntity> player;
     std::vector<Engine::Ref<CountingZombie>> zombies;
+    bool fetchAhead = false;
 };
 
 TEST_F(ZombieBrainTest, AStruckZombieCallsItsIdleNeighboursWhoJoinTheChase)
@@ -343,6 +355,65 @@ TEST_F(ZombieBrainTest, TheTestForAnyNearbyEnemyAnswersAsTheFullSearch)
         EXPECT_EQ(brain->HasNearbyEnemy(), c.expected)
             << c.at.x << ", " << c.at.y << ", " << c.at.z << " at " << c.hp << " hp";
     }
+}
+
+// A fight of a dozen zombies and a player who walks a circle through them, strikes one, loses the brain of another
+// and kills a third, run twice from the same random state: once as the plain walk, once with the fetches the server's
+// walk makes ahead of each update. Every frame's targets, places, attacks and hit points, and the random draws, match.
+TEST_F(ZombieBrainTest, AFightWithTheBehavioursFetchedAheadGoesAsWithout)
+{
+    const auto fight = [this](bool ahead) {
+        fetchAhead = ahead;
+        Engine::Random::InitState(20261231);
+        data->characteristic = Korvane::MonsterCharacteristic::Aggressive;
+        data->visualRange = 9;
+        for (int i = 0; i < 12; ++i)
+            SpawnZombie({-15.0f + 2.7f * static_cast<float>(i), 0, (i % 3 - 1) * 7.0f});
+        SpawnPlayer({0, 0, 12});
+        Join();
+        std::vector<double> trace;
+        for (int frame = 0; frame < 30 * 12; ++frame) {
+            const float angle = static_cast<float>(frame) / 60.0f;
+            player->GetTransform().SetPosition({11.0f * std::sin(angle), 0, 11.0f * std::cos(angle)});
+            if (frame == 90)
+                PlayerStrikes(zombies[4]);
+            if (frame == 150)
+                Engine::DestroyImmediate(*Brain(zombies[6]));
+            if (frame == 200)
+                zombies[9]->SetCurrentHp(0);
+            RunFrames(1);
+            for (const Engine::Ref<CountingZombie>& zombie : zombies) {
+                if (!zombie) {
+                    trace.insert(trace.end(), 6, -1.0);
+                    continue;
+                }
+                const Engine::Vec3 at = zombie->GetTransform().Position();
+                const Engine::Ref<Korvane::BaseGameEntity> target = zombie->GetTargetEntity();
+                trace.insert(trace.end(), {at.x, at.y, at.z, static_cast<double>(zombie->attacks),
+                                           static_cast<double>(zombie->CurrentHp()),
+                                           target == player.As<Korvane::BaseGameEntity>() ? 1.0
+                                           : target                                       ? 2.0
+                                                                                          : 0.0});
+            }
+        }
+        trace.push_back(Engine::Random::Value());
+        int attacks = 0;
+        for (const Engine::Ref<CountingZombie>& zombie : zombies)
+            attacks += zombie ? zombie->attacks : 0;
+        zombies.clear();
+        player = {};
+        return std::pair{trace, attacks};
+    };
+    const auto [plain, plainAttacks] = fight(false);
+    TearDown();
+    SetUp();
+    const auto [fetched, fetchedAttacks] = fight(true);
+    EXPECT_GT(plainAttacks, 0) << "the zombies reach the player";
+    EXPECT_EQ(fetchedAttacks, plainAttacks);
+    ASSERT_EQ(plain.size(), fetched.size());
+    for (std::size_t i = 0; i < plain.size(); ++i)
+        ASSERT_EQ(plain[i], fetched[i]) << "frame " << i / (12 * 6) << ", zombie " << i % (12 * 6) / 6 << ", value "
+                                        << i % 6;
 }
 
 TEST_F(ZombieBrainTest, ReachIsMeasuredFromWhereTheBlowLands)

@@ -413,6 +413,14 @@ void BaseCharacterEntity::PrefetchForUpdate() const
     ModelManager.Prefetch();
 }
 
+void BaseCharacterEntity::PrefetchTargetLookup() const noexcept
+{
+    __builtin_prefetch(&targetEntityId);
+    __builtin_prefetch(&_targetLookup);
+    __builtin_prefetch(reinterpret_cast<const char*>(&_targetLookup) + sizeof(TargetLookup) - 1);
+    __builtin_prefetch(&currentHp);
+}
+
 void BaseCharacterEntity::EntityUpdate()
 {
     MakeCaches();

@@ -590,6 +590,8 @@ protected:
     void EntityOnDestroy() override;
     void EntityUpdate() override;
     void PrefetchForUpdate() const override;
+    /// Starts loading the target's id, what it last resolved to and the hit points, which a behaviour reads first.
+    void PrefetchTargetLookup() const noexcept;
     void SetupNetElements() override;
     void Clean() override;
     bool CanMove_Implementation() const override;

@@ -3,6 +3,7 @@
 
 #include "game/data/faction.h"
 #include "game/data/world/monster_character.h"
+#include "game/entities/monster/monster_activity_component.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/rules/base_gameplay_rule.h"
@@ -193,6 +194,24 @@ void BaseMonsterCharacterEntity::EntityAwake()
         Owner().SetLayer(instance->monsterLayer.LayerIndex());
     }
     onReceivedDamage.AddListener(*this, &BaseMonsterCharacterEntity::OnReceivedDamage_KillMonster);
+    _activity = GetComponent<BaseMonsterActivityComponent>();
+}
+
+void BaseMonsterCharacterEntity::PrefetchBehaviour(int stage) const noexcept
+{
+    switch (stage) {
+        case 0:
+            __builtin_prefetch(&_activity);
+            break;
+        case 1:
+            _activity.Prefetch();
+            PrefetchTargetLookup();
+            break;
+        default:
+            if (const BaseMonsterActivityComponent* activity = _activity.Get())
+                activity->PrefetchForUpdate();
+            break;
+    }
 }
 
 void BaseMonsterCharacterEntity::SetupNetElements()

@@ -13,6 +13,7 @@
 
 namespace Korvane {
 
+class BaseMonsterActivityComponent;
 class BasePlayerCharacterEntity;
 class Faction;
 struct Reward;
@@ -118,6 +119,7 @@ public:
                                       int32_t skillLevel, const CharacterBuff& buff, bool isDamageOverTime);
 
     void OnSetup() override;
+    void PrefetchBehaviour(int stage) const noexcept override;
 
 protected:
     void EntityAwake() override;
@@ -145,6 +147,8 @@ private:
     int32_t _spawnLevel = 0;
     Engine::Vec3 _spawnPosition{0.0f};
     mutable std::string _entityTitleText;
+    /// The behaviour on the object, found at the wake, only for the walk's fetches ahead of the update.
+    Engine::Ref<BaseMonsterActivityComponent> _activity;
 };
 
 }  // namespace Korvane

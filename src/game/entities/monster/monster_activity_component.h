@@ -30,6 +30,8 @@ public:
 
     Engine::Ref<MonsterCharacter> CharacterDatabase();
     virtual bool CanBeStunned() const = 0;
+    /// Starts loading the behaviour's own fields that its update reads; changes nothing.
+    virtual void PrefetchForUpdate() const noexcept {}
     virtual void ApplyStun() = 0;
 };
 
