@@ -31,11 +31,8 @@ class TransportTest : public testing::TestWithParam<TransportKind> {
 protected:
     void SetUp() override
     {
-        port = NextPort();
-        server = GetParam().make();
         client = GetParam().make();
         Engine::ServerOptions options;
-        options.port = port;
         options.bindAddress = "127.0.0.1";
         options.maxConnections = 2;
         if (GetParam().secure) {
@@ -45,7 +42,16 @@ protected:
             clientOptions.secure = true;
             clientOptions.trustedCertificatesPath = Engine::Testing::TestCertificatePath();
         }
-        ASSERT_TRUE(server->StartServer(options));
+        // A port of the range may be held by another process on the machine (an outgoing socket's port among
+        // them), so the server moves on to the next ones before the test gives up.
+        bool started = false;
+        for (int attempt = 0; attempt < 20 && !started; ++attempt) {
+            port = NextPort();
+            options.port = port;
+            server = GetParam().make();
+            started = server->StartServer(options);
+        }
+        ASSERT_TRUE(started);
     }
 
     // Polls both ends until `done` or about three seconds.
