@@ -64,6 +64,7 @@ struct Options {
     fs::path dravel;
     fs::path content;
     bool bot = false;
+    bool help = false;  ///< Print the usage and do nothing else.
     LoadBotOptions botOptions;
 };
 
@@ -298,6 +299,27 @@ bool WaitFor(const std::function<bool()>& done, double seconds)
     return true;
 }
 
+/// What `--help` prints: the options a run is given, and their defaults. Those with which a run starts its bot
+/// processes (--bot, --flood, --first, --count, --host-data, --ready-file, --result-file) are its own.
+constexpr const char* Usage =
+    "usage: bench_load [options]\n"
+    "Starts a host, fills it with zombies and bots, and prints one line of JSON with what it measured.\n"
+    "  --players N             bots that play (4)\n"
+    "  --zombies N             zombies on the map (20)\n"
+    "  --seconds S             play time (5)\n"
+    "  --bot-processes N       processes the bots are spread over (4)\n"
+    "  --flooders N            more bots that flood the host with valid traffic (0)\n"
+    "  --churn                 bots leave and join, some walk into danger, and the game changes maps\n"
+    "  --map-change-seconds S  churn: the game changes maps this often (a third of the run, 5 to 60)\n"
+    "  --stay-seconds S        churn: a bot stays at most this long before it leaves (half the run, 6 to 60)\n"
+    "  --field-half-side M     half the side of the field the bots play on\n"
+    "  --cells-per-side N      cells per side of that field\n"
+    "  --record-seeds DIR      keep what the bots receive in DIR as fuzzing seeds\n"
+    "  --dravel PATH           the game program (beside bench_load)\n"
+    "  --content DIR           the game's content (the checkout's)\n"
+    "  --keep                  keep the run's folder even when nothing failed\n"
+    "  --help                  print this and exit\n";
+
 std::optional<Options> Parse(int argc, char** argv)
 {
     Options options;
@@ -315,7 +337,10 @@ std::optional<Options> Parse(int argc, char** argv)
             ++i;
             return value ? value : "";
         };
-        if (name == "--bot") {
+        if (name == "--help" || name == "-h") {
+            options.help = true;
+            return options;
+        } else if (name == "--bot") {
             options.bot = true;
         } else if (name == "--keep") {
             options.keep = true;
@@ -688,6 +713,10 @@ int main(int argc, char** argv)
     const std::optional<load_main::Options> options = load_main::Parse(argc, argv);
     if (!options)
         return 2;
+    if (options->help) {
+        std::fputs(load_main::Usage, stdout);
+        return 0;
+    }
     if (options->bot)
         return RunLoadBots(options->botOptions);
     return load_main::Run(*options, std::filesystem::read_symlink("/proc/self/exe"));
