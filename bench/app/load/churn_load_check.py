@@ -4,7 +4,8 @@ import json
 import subprocess
 import sys
 
-run = subprocess.run([sys.argv[1], "--players", "6", "--zombies", "30", "--seconds", "20", "--churn",
+PLAYERS = 6
+run = subprocess.run([sys.argv[1], "--players", str(PLAYERS), "--zombies", "30", "--seconds", "20", "--churn",
                       "--map-change-seconds", "7"], capture_output=True, text=True, timeout=240)
 sys.stderr.write(run.stderr)
 lines = [line for line in run.stdout.splitlines() if line.strip()]
@@ -18,7 +19,14 @@ for key in ("objects_start", "objects_end", "objects_per_min", "entities_start",
         sys.exit(f"the result has no {key}")
 if result["errors"] != 0:
     sys.exit(f"the run had {result['errors']} errors")
+# The host changes maps at 7 s and 14 s of the 20 s run; the bots see at least the first.
 if result["map_changes"] < 1:
     sys.exit("the game did not change maps")
-if result["leaves"] < 1 or result["joins"] < 1:
-    sys.exit("no bot left and came back")
+# Each of the six bots leaves within its 10 s stay and comes back 3 s later, some of them twice or three times (runs
+# give about 11 leaves and 7 joins); half of that is the bound.
+if result["leaves"] < PLAYERS // 2 or result["joins"] < PLAYERS // 2:
+    sys.exit(f"only {result['leaves']} leaves and {result['joins']} joins (at least {PLAYERS // 2} of each were "
+             "expected)")
+# A bot respawns only when it is dead.
+if result["respawns"] > result["deaths"]:
+    sys.exit(f"{result['respawns']} respawns after only {result['deaths']} deaths")
