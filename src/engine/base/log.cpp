@@ -137,8 +137,9 @@ void Write(LogLevel level, std::string_view tag, std::string_view text)
     }
     if (log_state::delivering || state.listeners.empty())
         return;
-    log_state::delivering = true;
+    // Copied before delivering is marked: a copy that fails must not leave this thread's lines unheard from then on.
     const std::vector<log_state::ListenerEntry> listeners = state.listeners;
+    log_state::delivering = true;
     for (const log_state::ListenerEntry& entry : listeners) {
         const bool stillThere = std::any_of(state.listeners.begin(), state.listeners.end(),
                                             [&](const log_state::ListenerEntry& e) { return e.id == entry.id; });
