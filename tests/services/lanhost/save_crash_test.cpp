@@ -37,6 +37,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* ChildFolderVariable = "DRAVEL_SAVE_CRASH_FOLDER";
 constexpr int MovedItem = 77;
+constexpr int StateItem = 78;
 
 fs::path FreshFolder(const std::string& name)
 {
@@ -64,13 +65,19 @@ CharacterItem Moved(int32_t amount)
 }
 
 /// State `step`: the character has level `step`; the moved item (amount `step`) is in the bag on even steps and in
-/// the storage on odd ones. Saved as one set, as the host's save timer does.
+/// the storage on odd ones, and the storage names its step at every one (an item of amount `step`) besides its
+/// `extraItems` (amounts 1000 on). Saved as one set, as the host's save timer does.
 void SaveState(DefaultGameSaveSystem& saveSystem, PlayerCharacterData& character, int32_t step, int extraItems = 0)
 {
     character.SetLevel(step);
     std::vector<CharacterItem> bag;
     std::vector<CharacterItem> storage;
     (step % 2 == 0 ? bag : storage).push_back(Moved(step));
+    CharacterItem state;
+    state.id = "state";
+    state.dataId = StateItem;
+    state.amount = step;
+    storage.push_back(state);
     for (int i = 0; i < extraItems; ++i)
         storage.push_back(Moved(1000 + i));
     character.SetNonEquipItems(bag);
@@ -87,6 +94,9 @@ struct Loaded {
     int inStorage = 0;
     int32_t bagAmount = -1;
     int32_t storageAmount = -1;
+    int statesInStorage = 0;
+    int32_t storageState = -1;  // the step the storage file names
+    int extras = 0;             // storage items of amount 1000 on, each of its own amount
 };
 
 Loaded LoadState()
@@ -101,9 +111,19 @@ Loaded LoadState()
     for (const CharacterItem& item : characters[0]->NonEquipItems().ToVector())
         if (item.id == "moved" && item.amount < 1000)
             ++loaded.inBag, loaded.bagAmount = item.amount;
-    for (const CharacterItem& item : saveSystem->LoadPlayerStorage(characters[0].get()))
+    std::set<int32_t> extraAmounts;
+    for (const CharacterItem& item : saveSystem->LoadPlayerStorage(characters[0].get())) {
         if (item.id == "moved" && item.amount < 1000)
             ++loaded.inStorage, loaded.storageAmount = item.amount;
+        else if (item.id == "moved")
+            extraAmounts.insert(item.amount);
+        else if (item.id == "state")
+            ++loaded.statesInStorage, loaded.storageState = item.amount;
+    }
+    // Extras of a count n are 1000 to 1000 + n - 1; anything else is counted as none of them.
+    const bool wellFormed = extraAmounts.empty() || (*extraAmounts.begin() == 1000 &&
+                                                     *extraAmounts.rbegin() == 999 + int32_t(extraAmounts.size()));
+    loaded.extras = wellFormed ? int(extraAmounts.size()) : -1;
     return loaded;
 }
 
@@ -495,11 +515,14 @@ TEST_F(SaveCrashTest, AFullDiskLosesNothingSavedBefore)
     EXPECT_EQ(duringFull.level, 1) << "the character file kept the earlier save";
     EXPECT_EQ(duringFull.inBag + duringFull.inStorage, 1);
     EXPECT_EQ(duringFull.storageAmount, 1);
+    EXPECT_EQ(duringFull.storageState, 1);
     EXPECT_TRUE(saveSystem->WaitForWrites()) << "the retry lands once there is room";
     const Loaded after = LoadState();
     EXPECT_EQ(after.level, 2);
     EXPECT_EQ(after.bagAmount, 2);
     EXPECT_EQ(after.inStorage, 0);
+    EXPECT_EQ(after.storageState, 2);
+    EXPECT_EQ(after.extras, 200);
 }
 
 // Run by the test below in a process of its own: saves state after state, as fast as it can, and prints each one
@@ -523,7 +546,8 @@ TEST(SaveCrashChild, SavesStatesUntilKilled)
 
 // SIGKILL at random moments while saves are being written: every time the files load and hold one state that was
 // saved (not older than the last one reported on the disk, not newer than the last one begun), with the moved item
-// exactly once. DRAVEL_SAVE_CRASH_KILLS sets the count (200 for the full run).
+// exactly once and the storage file, whole, of the same state as the character file. DRAVEL_SAVE_CRASH_KILLS sets the
+// count (200 for the full run).
 TEST_F(SaveCrashTest, KilledAtRandomMomentsTheSavesLoadAndAgree)
 {
     int kills = 20;
@@ -576,6 +600,10 @@ TEST_F(SaveCrashTest, KilledAtRandomMomentsTheSavesLoadAndAgree)
         EXPECT_EQ(loaded.inBag == 1 ? loaded.bagAmount : loaded.storageAmount, loaded.level)
             << "the character and storage files hold different states";
         EXPECT_EQ(loaded.inBag == 1, loaded.level % 2 == 0);
+        // The storage file is checked whole at every level, not only when it holds the moved item.
+        EXPECT_EQ(loaded.statesInStorage, 1) << "the storage file names no state, or more than one";
+        EXPECT_EQ(loaded.storageState, loaded.level) << "the storage file holds another state than the character file";
+        EXPECT_EQ(loaded.extras, loaded.level % 5) << "the storage file's other items are of another state";
     }
     ::unsetenv(ChildFolderVariable);
     std::cout << kills << " kills: " << finishedCommits << " left a commit for the next load to finish, " << empty
