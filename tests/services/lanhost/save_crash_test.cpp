@@ -26,9 +26,43 @@
 #include <filesystem>
 #include <iostream>
 #include <mutex>
+#include <new>
 #include <random>
 #include <set>
 #include <thread>
+
+// An allocation of the test's thread can be made to fail, so that a call can be made to throw at each of its
+// allocations in turn. Sanitizers bring their own allocator, and the test that needs it is skipped under them.
+#if defined(__SANITIZE_ADDRESS__)
+#define DRAVEL_SAVE_CRASH_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || __has_feature(thread_sanitizer)
+#define DRAVEL_SAVE_CRASH_SANITIZED 1
+#endif
+#endif
+
+namespace failing_allocation {
+thread_local long countdown = -1;  // allocations of this thread before the one that fails; negative: none fails
+}  // namespace failing_allocation
+
+#ifndef DRAVEL_SAVE_CRASH_SANITIZED
+void* operator new(std::size_t size)
+{
+    if (failing_allocation::countdown >= 0 && failing_allocation::countdown-- == 0)
+        throw std::bad_alloc();
+    if (void* memory = std::malloc(size == 0 ? 1 : size))
+        return memory;
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+#endif
 
 namespace save_crash_test {
 
@@ -486,6 +520,52 @@ TEST_F(SaveCrashTest, TheLogSaysACharacterWasSavedOnlyOnceItsFileIsOnTheDisk)
     EXPECT_TRUE(saveSystem->WaitForWrites());
     EXPECT_EQ(logged(), (std::vector<std::string>{"Character Saving to", "Character Saved to"}));
     Engine::Log::RemoveListener(listener);
+}
+
+// A character's save that throws while it hands its file over (here an allocation fails, each of its allocations in
+// turn) leaves the writer free: a file handed over after it is written without anyone flushing.
+TEST_F(SaveCrashTest, ACharacterSaveThatThrowsLeavesTheWriterFree)
+{
+#ifdef DRAVEL_SAVE_CRASH_SANITIZED
+    GTEST_SKIP() << "allocations cannot be made to fail under a sanitizer";
+#endif
+    auto saveSystem = Engine::DataAsset::Create<DefaultGameSaveSystem>();
+    auto hero = Hero();
+    // The allocations of a save, counted on one that runs through after a first (which sets up what it keeps). The
+    // hand-over makes the last of them; the sweep goes back from there past the serialising before it.
+    constexpr long Many = 1L << 40;
+    int32_t level = 1;
+    long allocations = 0;
+    for (int i = 0; i < 2; ++i) {
+        hero->SetLevel(level++);
+        failing_allocation::countdown = Many;
+        saveSystem->SaveCharacter(*hero);
+        allocations = Many - failing_allocation::countdown;
+        failing_allocation::countdown = -1;
+    }
+    Engine::Testing::ExpectLoggedError("exception in extension hook");  // the serialising reports what it drops
+    int thrown = 0;
+    for (long back = 1; back <= std::min(allocations, 100L); ++back) {
+        hero->SetLevel(level++);  // a change each time, so that every save hands its file over
+        failing_allocation::countdown = allocations - back;
+        try {
+            saveSystem->SaveCharacter(*hero);
+        } catch (const std::bad_alloc&) {
+            ++thrown;
+        }
+        failing_allocation::countdown = -1;
+    }
+    ASSERT_GT(thrown, 0);
+    hero->SetLevel(level);
+    saveSystem->SaveCharacter(*hero);
+    const fs::path after = folder / "after.dat";
+    saveSystem->Writer().Submit(after, {1});
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!fs::exists(after) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(fs::exists(after)) << "the writer is left held and writes only when flushed";
+    EXPECT_TRUE(saveSystem->WaitForWrites());
+    EXPECT_EQ(LoadState().level, hero->Level());
 }
 
 // A file-size limit stands in for a full disk: the save that does not fit fails as a whole, the earlier one loads.
