@@ -532,7 +532,8 @@ TEST_F(SaveCrashTest, ACharacterSaveThatThrowsLeavesTheWriterFree)
     auto saveSystem = Engine::DataAsset::Create<DefaultGameSaveSystem>();
     auto hero = Hero();
     // The allocations of a save, counted on one that runs through after a first (which sets up what it keeps). The
-    // hand-over makes the last of them; the sweep goes back from there past the serialising before it.
+    // hand-over makes the last of them; the sweep goes back from there to the first, the character's caches among
+    // them, which must be made again by the next save.
     constexpr long Many = 1L << 40;
     int32_t level = 1;
     long allocations = 0;
@@ -545,7 +546,7 @@ TEST_F(SaveCrashTest, ACharacterSaveThatThrowsLeavesTheWriterFree)
     }
     Engine::Testing::ExpectLoggedError("exception in extension hook");  // the serialising reports what it drops
     int thrown = 0;
-    for (long back = 1; back <= std::min(allocations, 100L); ++back) {
+    for (long back = 1; back <= allocations; ++back) {
         hero->SetLevel(level++);  // a change each time, so that every save hands its file over
         failing_allocation::countdown = allocations - back;
         try {

@@ -58,7 +58,8 @@ Engine::Ref<CharacterDataCache> GetCaches(const ICharacterData& record)
     {
         std::lock_guard lock(State().mutex);
         auto [it, inserted] = State().caches.try_emplace(KeyOf(record));
-        if (inserted) {
+        // An entry left empty by a cache that could not be made before is filled now.
+        if (inserted || !it->second) {
             it->second = Engine::MakeShared<CharacterDataCache>();
             it->second->MarkToMakeCaches();
         }
@@ -75,7 +76,7 @@ Engine::Ref<CharacterDataCache> MarkToMakeCaches(const ICharacterData& record)
         return {};
     std::lock_guard lock(State().mutex);
     auto [it, inserted] = State().caches.try_emplace(KeyOf(record));
-    if (inserted)
+    if (inserted || !it->second)
         it->second = Engine::MakeShared<CharacterDataCache>();
     it->second->MarkToMakeCaches();
     return it->second;
