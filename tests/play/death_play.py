@@ -52,12 +52,14 @@ class DeathPlay(_survival.SurvivalPlay):
                             f"back at the spawn point nearest to {FALL}, {nearest}")
             self.assertEqual(respawned["carried"], {})
 
-            uses = [match.groupdict() for match in _survival.BOSS_SKILL.finditer(log.split("Report 'yard'")[1])]
+            # The yard's own brute may see the survivor arrive and open before the report there, so the howls are
+            # counted from the warp into the yard (after the respawn's report), and the monsters they call likewise.
+            uses = [match.groupdict() for match in _survival.BOSS_SKILL.finditer(log.split("Report 'respawned'")[1])]
             self.assertTrue(uses, "the brute opens with its special skill")
             self.assertEqual({use["skill"] for use in uses}, {"brute_howl"})
             self.assertEqual({use["boss"] for use in uses}, {"The Brute"})
             # The howl calls two walkers to the brute's side.
-            self.assertGreaterEqual(reports["boss"]["monsters"], reports["yard"]["monsters"] + 3)
+            self.assertGreaterEqual(reports["boss"]["monsters"], reports["respawned"]["monsters"] + 3)
 
 
 if __name__ == "__main__":
