@@ -3,10 +3,13 @@
 // record (a copy of the host's saved one under its own id and name), then sends the owner's movement state ten
 // times a second while walking a random course through the benchmark's area. As the owner client of its character
 // it makes the calls its entity makes for a player: it attacks the nearest zombie in range, sends the attack's
-// trigger when its weapon fires and a hit report on the zombie's body for the host to check, reloads when the
-// magazine is empty and picks up what lies near. It counts the hits the host accepted by the damage the host then
-// shows on that zombie. In churn runs the bots also leave and come back, die and respawn, and follow the host's map
-// changes; in flood runs they send what they may as fast as they can.
+// trigger when its weapon fires and a hit report on the zombie's body for the host to check, asks the host to reload
+// when the magazine is empty and the bag holds rounds, and walks to item drops near it to pick them up. It knows its
+// magazine and bag as a client does, from the character's state the host replicates to its owner. It counts the hits
+// the host accepted by the damage the host then shows on that zombie, the reloads by the rounds the host put in the
+// magazine, and the pick-ups by the host telling that a drop it asked for was picked up. In churn runs the bots also
+// leave and come back, die and respawn, and follow the host's map changes; in flood runs they send what they may as
+// fast as they can.
 
 #include "load/load_bots.h"
 
@@ -64,7 +67,18 @@ constexpr double AttackInterval = 1.0;
 /// second, so that it has begun the attack when the trigger reaches it. The old fixed half second came after the
 /// handgun's whole attack (a fifth of a second at its rate of fire), and then no hit was taken.
 constexpr double TriggerMargin = 0.05;
-constexpr double PickupInterval = 2.0;
+/// How often a bot without a drop to walk to looks for one.
+constexpr double LootInterval = 2.0;
+/// A drop this near, in the bot's cell, is one it walks to; one with no rounds left looks over its whole cell.
+constexpr float LootRange = 15.0f;
+/// Within this of a drop a bot asks the host for it, well inside the host's reach (2.5 m in the content).
+constexpr float PickupReach = 1.5f;
+/// A drop not reached and asked for within this is left where it lies.
+constexpr double LootGiveUpSeconds = 8.0;
+/// The host telling that a drop was picked up within this after the bot asked for it is the bot's pick-up landing.
+constexpr double PickupCreditSeconds = 2.0;
+/// Added to the weapon's reload time before a reload the host has not carried out is asked for again.
+constexpr double ReloadPatience = 1.0;
 /// A zombie taken away within this after this bot's last hit on it counts as killed.
 constexpr double KillCreditSeconds = 15.0;
 /// Damage the host shows on a zombie within this after the bot's hit report on it is the host accepting that hit.
@@ -153,7 +167,12 @@ struct BotCounts {
     int attacks = 0;
     int hitReports = 0;
     int hits = 0;  ///< Hit reports that the host accepted: it showed damage on the zombie right after.
-    int reloads = 0;
+    int reloadRequests = 0;
+    int reloadAnswers = 0;  ///< Reloads the host began, as it told its peers.
+    int reloads = 0;        ///< Reloads that put rounds in the magazine, as the host's state of the weapon showed.
+    int pickupRequests = 0;
+    int pickups = 0;     ///< Drops the bot asked for that the host then told picked up.
+    int unreadGear = 0;  ///< The bot's own spawns or changes of its gear it could not read.
     int joins = 0;
     int leaves = 0;
     int deaths = 0;
@@ -172,7 +191,12 @@ struct BotCounts {
         attacks += other.attacks;
         hitReports += other.hitReports;
         hits += other.hits;
+        reloadRequests += other.reloadRequests;
+        reloadAnswers += other.reloadAnswers;
         reloads += other.reloads;
+        pickupRequests += other.pickupRequests;
+        pickups += other.pickups;
+        unreadGear += other.unreadGear;
         joins += other.joins;
         leaves += other.leaves;
         deaths += other.deaths;
@@ -186,6 +210,56 @@ struct BotCounts {
     }
 };
 
+/// Applies a change of a synchronised list as the host sends it (see Engine::SyncList) to a copy of the list: whole
+/// or not at all, a bad index being a ReadError.
+template <class T>
+void ApplyListChange(Engine::BinaryReader& reader, std::vector<T>& items)
+{
+    std::vector<T> changed = items;
+    const std::uint32_t count = reader.GetPackedUInt();
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const auto operation = static_cast<Engine::ListOperation>(reader.GetByte());
+        const std::size_t index = reader.GetPackedUInt();
+        const auto check = [&](std::size_t limit) {
+            if (index >= limit)
+                throw Engine::ReadError("list index out of range");
+        };
+        const auto at = [&] { return changed.begin() + static_cast<std::ptrdiff_t>(index); };
+        switch (operation) {
+            case Engine::ListOperation::Add:
+                Engine::ReadNetValue(reader, changed.emplace_back());
+                break;
+            case Engine::ListOperation::Insert:
+                check(changed.size() + 1);
+                Engine::ReadNetValue(reader, *changed.emplace(at()));
+                break;
+            case Engine::ListOperation::Set:
+            case Engine::ListOperation::Dirty:
+                check(changed.size());
+                Engine::ReadNetValue(reader, changed[index]);
+                break;
+            case Engine::ListOperation::RemoveAt:
+                check(changed.size());
+                changed.erase(at());
+                break;
+            case Engine::ListOperation::RemoveFirst:
+                check(changed.size());
+                changed.erase(changed.begin());
+                break;
+            case Engine::ListOperation::RemoveLast:
+                check(changed.size());
+                changed.pop_back();
+                break;
+            case Engine::ListOperation::Clear:
+                changed.clear();
+                break;
+            default:
+                throw Engine::ReadError("unknown list operation");
+        }
+    }
+    items = std::move(changed);
+}
+
 /// What a bot is, besides its connection: its character's weapon, and the churn or flood it takes part in.
 struct BotSetup {
     std::vector<std::uint8_t> ready;
@@ -194,7 +268,7 @@ struct BotSetup {
     unsigned seed = 1;
     const LoadBotCalls* calls = nullptr;
     std::optional<LoadBotCalls::Weapon> weapon;  ///< The right hand's, when the content knows it.
-    int ammo = 0;                                ///< What its magazine holds when the bot enters.
+    LoadBotGear gear;                            ///< What the character brings: its weapons and bag.
     bool churn = false;
     bool walksIntoDanger = false;
     double staySeconds = 60.0;
@@ -218,6 +292,10 @@ public:
                                [this](Engine::MessageContext& context) { OnCall(context.reader); });
         RegisterMessageHandler(Korvane::EntityStateMessages::MessageId,
                                [this](Engine::MessageContext& context) { OnState(context.reader); });
+        RegisterMessageHandler(Engine::ObjectMessages::FieldValue,
+                               [this](Engine::MessageContext& context) { OnGearChange(context.reader, false); });
+        RegisterMessageHandler(Engine::ObjectMessages::ListOperations,
+                               [this](Engine::MessageContext& context) { OnGearChange(context.reader, true); });
     }
 
     /// The zombies this bot hit that then died: two bots that hit one zombie both name it, so these are merged.
@@ -251,6 +329,7 @@ public:
         Churn();
         Walk();
         Fight();
+        Loot();
         Flood();
     }
 
@@ -283,6 +362,12 @@ private:
         double lastHit = -1.0;
         double lastReport = -1.0;  ///< The last hit report not yet matched by damage shown.
     };
+    struct Drop {
+        glm::vec3 position{0.0f};
+        LoadBotCalls::Address pickedUp;
+        double askedAt = -1.0;
+        bool tried = false;  ///< Walked to and asked for, or given up: not gone for again.
+    };
     struct Shot {
         std::int64_t timestamp = 0;
         Engine::ObjectId target = 0;
@@ -296,6 +381,8 @@ private:
         _otherPositions.clear();
         _lastSight.reset();
         _zombies.clear();
+        _drops.clear();
+        _goal.reset();
         _pending.reset();
         _dead = false;
         _confirmTeleport = false;
@@ -347,7 +434,6 @@ private:
             _rejoinAt = _clock + AwaySeconds;
         } else if (!IsStarted() && _rejoinAt > 0.0 && _clock >= _rejoinAt) {
             _rejoinAt = 0.0;
-            _ammo = _setup.ammo;  // the host takes the character as the guest brings it
             _sceneChanges = 0;
             ScheduleLeave();
             if (Start("127.0.0.1", _port))
@@ -376,7 +462,8 @@ private:
                     [&chat](Engine::BinaryWriter& writer) { chat.Serialize(writer); });
     }
 
-    /// Sends the movement state when it is due; a bot that walks into danger heads for the nearest zombie.
+    /// Sends the movement state when it is due; a bot that walks into danger heads for the nearest zombie, one that
+    /// goes for a drop heads for the drop and stops on it.
     void Walk()
     {
         if (!Spawned() || _clock < _nextSend)
@@ -394,6 +481,10 @@ private:
                 _yaw = std::atan2(toward.x, toward.z) * 57.29578f;
                 standing = standing || glm::length(toward) < DangerReach;
             }
+        } else if (const Drop* goal = GoalDrop(); goal && !outside) {
+            const glm::vec2 toward(goal->position.x - _position.x, goal->position.z - _position.z);
+            _yaw = std::atan2(toward.x, toward.y) * 57.29578f;
+            standing = standing || glm::length(toward) < 0.5f * PickupReach;
         } else if (_clock > _nextTurn || outside) {
             std::uniform_real_distribution<float> angle(0.0f, 360.0f);
             _yaw = angle(_random);
@@ -441,7 +532,8 @@ private:
     }
 
     /// Attacks the nearest zombie in range when the last attack is done and the magazine holds a round, then sends
-    /// the trigger when the weapon fires, with its hit report; reloads an empty magazine and picks up between attacks.
+    /// the trigger when the weapon fires, with its hit report. An empty magazine it asks the host to reload while the
+    /// bag holds rounds for it, and waits for the rounds the host puts in; with none it shoots no more.
     void Fight()
     {
         // A flooder's own attacks come faster than any weapon fires: it has no shots to report.
@@ -452,17 +544,15 @@ private:
             SendHit(*_pending);
             _pending.reset();
         }
-        if (_clock >= _nextPickup) {
-            _nextPickup = _clock + PickupInterval;
-            SendCall(_calls->pickupNearby, [](Engine::BinaryWriter&) {});
-        }
         if (_pending || _clock < _nextAttack)
             return;
         if (weapon.ammoCapacity > 0 && _ammo <= 0) {
-            _ammo = weapon.ammoCapacity;
-            ++counts.reloads;
-            _nextAttack = _clock + std::max(AttackInterval, weapon.reloadSeconds);
-            SendCall(_calls->reload, [](Engine::BinaryWriter& writer) { Engine::WriteNetValue(writer, false); });
+            if (_clock >= _nextReload && _gear.Rounds(weapon.ammoItemIds) > 0) {
+                ++counts.reloadRequests;
+                _nextReload = _clock + weapon.reloadSeconds + ReloadPatience;
+                _nextAttack = _clock + std::max(AttackInterval, weapon.reloadSeconds);
+                SendCall(_calls->reload, [](Engine::BinaryWriter& writer) { Engine::WriteNetValue(writer, false); });
+            }
             return;
         }
         const auto nearest = Nearest(ShootRange);
@@ -481,6 +571,57 @@ private:
             --_ammo;
         _pending = shot;
         _nextAttack = _clock + std::max(AttackInterval, weapon.attackSeconds);
+    }
+
+    /// The drop the bot is going for, while the host still shows it.
+    const Drop* GoalDrop() const
+    {
+        if (!_goal)
+            return nullptr;
+        const auto found = _drops.find(*_goal);
+        return found == _drops.end() ? nullptr : &found->second;
+    }
+
+    /// Now and then picks a drop near it in its cell to go for (and one anywhere in its cell when its rounds are
+    /// out), and asks the host for it once in reach, as a player picks up what lies in front of it.
+    void Loot()
+    {
+        if (!Spawned() || !_calls || _dead || _setup.walksIntoDanger || _setup.flood)
+            return;
+        if (_goal) {
+            const auto found = _drops.find(*_goal);
+            if (found == _drops.end()) {
+                _goal.reset();
+            } else if (_clock > _goalUntil ||
+                       (found->second.askedAt >= 0.0 && _clock - found->second.askedAt > PickupCreditSeconds)) {
+                found->second.tried = true;  // out of reach, not this bot's to take yet, or too much to carry
+                _goal.reset();
+            } else if (found->second.askedAt < 0.0 &&
+                       glm::length(glm::vec2(found->second.position.x - _position.x,
+                                             found->second.position.z - _position.z)) < PickupReach) {
+                found->second.askedAt = _clock;
+                ++counts.pickupRequests;
+                SendCall(_calls->pickup, [objectId = *_goal](Engine::BinaryWriter& writer) {
+                    Engine::WriteNetValue(writer, objectId);
+                });
+            }
+        }
+        if (_goal || _clock < _nextLoot)
+            return;
+        _nextLoot = _clock + LootInterval;
+        const bool outOfRounds = _setup.weapon && _setup.weapon->ammoCapacity > 0 && _ammo <= 0 &&
+                                 _gear.Rounds(_setup.weapon->ammoItemIds) == 0;
+        float nearest = outOfRounds ? 4.0f * _setup.reach : LootRange;
+        for (const auto& [objectId, drop] : _drops) {
+            const glm::vec2 toward(drop.position.x - _position.x, drop.position.z - _position.z);
+            const bool inCell = std::abs(drop.position.x - _home.x) <= _setup.reach &&
+                                std::abs(drop.position.z - _home.y) <= _setup.reach;
+            if (!drop.tried && inCell && glm::length(toward) < nearest) {
+                nearest = glm::length(toward);
+                _goal = objectId;
+            }
+        }
+        _goalUntil = _clock + LootGiveUpSeconds;
     }
 
     /// Valid traffic of an entered player without pause: movement, attacks, pick-ups, reloads, chat and a request
@@ -585,13 +726,57 @@ private:
                                 std::abs(position.z - _setup.home.y) <= _setup.reach + 1.0f;
             _home = inCell ? _setup.home : glm::vec2(position.x, position.z);
             _ownAsset = asset;
+            // Its weapons and bag as the host holds them now; what it brought, where that cannot be read.
+            if (!_calls || !_calls->ReadSpawnedGear(reader, _gear)) {
+                ++counts.unreadGear;
+                _gear = _setup.gear;
+            }
+            TakeGear(false);
         } else if (!mine) {
             _others[objectId] = asset;
             _otherPositions[objectId] = position;
-            if (_calls)
+            if (_calls) {
                 if (const auto kind = _calls->targets.find(asset); kind != _calls->targets.end())
                     _zombies[objectId] = Zombie{position, kind->second, -1.0, -1.0};
+                if (const auto kind = _calls->drops.find(asset); kind != _calls->drops.end())
+                    _drops[objectId] = Drop{position, kind->second};
+            }
         }
+    }
+
+    /// A change of its character's weapon sets, the set in use or the bag, as the host sends its owner.
+    void OnGearChange(Engine::BinaryReader& reader, bool list)
+    {
+        if (!_calls || !Spawned() || reader.GetPackedUInt() != _ownObject)
+            return;
+        LoadBotCalls::Element element;
+        element.behaviour = reader.GetByte();
+        element.element = reader.GetByte();
+        try {
+            if (list && element == _calls->weaponSets)
+                ApplyListChange(reader, _gear.weaponSets);
+            else if (list && element == _calls->bag)
+                ApplyListChange(reader, _gear.bag);
+            else if (!list && element == _calls->weaponSet)
+                Engine::ReadNetValue(reader, _gear.weaponSet);
+            else
+                return;
+        } catch (const Engine::ReadError&) {
+            ++counts.unreadGear;
+            return;
+        }
+        TakeGear(true);
+    }
+
+    /// Takes the magazine's count from the gear: rounds the host put in the same weapon are a reload.
+    void TakeGear(bool counted)
+    {
+        const Korvane::CharacterItem hand = _gear.RightHand();
+        if (counted && hand.id == _handId && hand.ammo > _handAmmo)
+            ++counts.reloads;
+        _handId = hand.id;
+        _handAmmo = hand.ammo;
+        _ammo = hand.ammo;
     }
 
     void OnDestroy(Engine::BinaryReader& reader)
@@ -599,6 +784,7 @@ private:
         const Engine::ObjectId objectId = reader.GetPackedUInt();
         _others.erase(objectId);
         _otherPositions.erase(objectId);
+        _drops.erase(objectId);
         const auto found = _zombies.find(objectId);
         if (found == _zombies.end())
             return;
@@ -610,8 +796,8 @@ private:
         _zombies.erase(found);
     }
 
-    /// The calls the host makes on entities: this bot's death, and damage shown on a zombie it has just reported a
-    /// hit on.
+    /// The calls the host makes on entities: this bot's death and reloads, a drop picked up, and damage shown on a
+    /// zombie it has just reported a hit on.
     void OnCall(Engine::BinaryReader& reader)
     {
         if (!_calls)
@@ -624,6 +810,21 @@ private:
                 _dead = true;
                 ++counts.deaths;
                 _respawnAt = _clock + RespawnAfterSeconds;
+            }
+            return;
+        }
+        if (objectId == _ownObject && behaviour == _calls->reloadStarted.behaviour &&
+            call == _calls->reloadStarted.call) {
+            ++counts.reloadAnswers;
+            return;
+        }
+        if (const auto drop = _drops.find(objectId); drop != _drops.end()) {
+            if (behaviour == drop->second.pickedUp.behaviour && call == drop->second.pickedUp.call) {
+                if (drop->second.askedAt >= 0.0 && _clock - drop->second.askedAt <= PickupCreditSeconds)
+                    ++counts.pickups;
+                drop->second.tried = true;
+                if (_goal == objectId)
+                    _goal.reset();
             }
             return;
         }
@@ -689,9 +890,16 @@ private:
     bool _counting = false;
     double _nextSightCount = 0.0;
     std::optional<Shot> _pending;
-    int _ammo = _setup.ammo;
+    LoadBotGear _gear = _setup.gear;
+    int _ammo = _gear.RightHand().ammo;  ///< The magazine: the host's count, less the shots sent since it came.
+    std::string _handId;                 ///< The weapon in the right hand, and its rounds, as the host last said.
+    int _handAmmo = 0;
     double _nextAttack = 0.0;
-    double _nextPickup = 0.0;
+    double _nextReload = 0.0;
+    std::map<Engine::ObjectId, Drop> _drops;  ///< The item drops spawned to it.
+    std::optional<Engine::ObjectId> _goal;    ///< The drop it goes for.
+    double _goalUntil = 0.0;
+    double _nextLoot = 0.0;
     float _yaw = 0.0f;
     double _nextSend = 0.0;
     double _lastSend = 0.0;
@@ -753,6 +961,12 @@ int RunLoadBots(const LoadBotOptions& options)
                      rightHand.dataId);
         ++errors;
     }
+    LoadBotGear gear;
+    for (int i = 0; i < character.SelectableWeaponSets().Count(); ++i)
+        gear.weaponSets.push_back(character.SelectableWeaponSets().Get(i));
+    gear.weaponSet = character.EquipWeaponSet();
+    for (int i = 0; i < character.NonEquipItems().Count(); ++i)
+        gear.bag.push_back(character.NonEquipItems().Get(i));
     // The first bot's session, both ways, for the network fuzz targets' seeds.
     SeedRecorder recorder;
     std::vector<std::unique_ptr<load_bots::Bot>> bots;
@@ -769,7 +983,7 @@ int RunLoadBots(const LoadBotOptions& options)
         setup.ready = load_bots::ReadyData(character, index, at);
         setup.calls = calls ? &*calls : nullptr;
         setup.weapon = weapon;
-        setup.ammo = rightHand.ammo;
+        setup.gear = gear;
         setup.churn = options.churn;
         setup.walksIntoDanger = options.churn && index % 2 == 1;
         setup.staySeconds = options.staySeconds;
@@ -827,15 +1041,18 @@ int RunLoadBots(const LoadBotOptions& options)
     // A flooding bot may be dropped by the host for what it sends; that is the host defending itself, not a fault.
     if (!options.flood)
         errors += counts.lost;
+    errors += counts.unreadGear;
     if (!calls)
         ++errors;
     const double seconds = since();
     std::fprintf(stderr,
-                 "bench_load bot: %d attacks, %d hit reports, %d hits, %d reloads, %d kills, %d joins, %d leaves, "
-                 "%d deaths, %d respawns, %d map changes, %d flood messages, %d links lost\n",
-                 counts.attacks, counts.hitReports, counts.hits, counts.reloads, static_cast<int>(killed.size()),
-                 counts.joins, counts.leaves, counts.deaths, counts.respawns, counts.mapChanges, counts.floodMessages,
-                 counts.lost);
+                 "bench_load bot: %d attacks, %d hit reports, %d hits, %d reloads asked, %d begun and %d done, %d "
+                 "pick-ups asked and %d done, %d kills, %d joins, %d leaves, %d deaths, %d respawns, %d map changes, "
+                 "%d flood messages, %d links lost, %d states of its gear unread\n",
+                 counts.attacks, counts.hitReports, counts.hits, counts.reloadRequests, counts.reloadAnswers,
+                 counts.reloads, counts.pickupRequests, counts.pickups, static_cast<int>(killed.size()), counts.joins,
+                 counts.leaves, counts.deaths, counts.respawns, counts.mapChanges, counts.floodMessages, counts.lost,
+                 counts.unreadGear);
     nlohmann::json result{{"spawned", spawned},
                           {"received", received},
                           {"seconds", seconds},
@@ -844,7 +1061,10 @@ int RunLoadBots(const LoadBotOptions& options)
                           {"attacks", counts.attacks},
                           {"hit_reports", counts.hitReports},
                           {"hits", counts.hits},
+                          {"reload_requests", counts.reloadRequests},
                           {"reloads", counts.reloads},
+                          {"pickup_requests", counts.pickupRequests},
+                          {"pickups", counts.pickups},
                           {"joins", counts.joins},
                           {"leaves", counts.leaves},
                           {"deaths", counts.deaths},

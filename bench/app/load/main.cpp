@@ -616,7 +616,7 @@ int Run(const Options& options, const fs::path& self)
     double receivedBytes = 0.0, movingSum = 0.0, inSightSum = 0.0;
     int inSightSamples = 0;
     nlohmann::json summed = nlohmann::json::object();
-    const char* summedKeys[] = {"hits", "hit_reports", "joins", "leaves", "deaths", "respawns"};
+    const char* summedKeys[] = {"hits", "hit_reports", "pickups", "reloads", "joins", "leaves", "deaths", "respawns"};
     nlohmann::json flood = nlohmann::json::object();
     for (std::size_t p = 0; p < resultFiles.size(); ++p) {
         nlohmann::json botResult;
@@ -684,6 +684,8 @@ int Run(const Options& options, const fs::path& self)
     result["kills"] = killed.size();
     result["hits"] = summed.value("hits", 0);
     result["hit_reports"] = summed.value("hit_reports", 0);
+    result["pickups"] = summed.value("pickups", 0);
+    result["reloads"] = summed.value("reloads", 0);
     result["moving_in_sight"] = inSightSamples > 0 ? movingSum / inSightSamples : 0.0;
     result["in_sight"] = inSightSamples > 0 ? inSightSum / inSightSamples : 0.0;
     if (churn) {
