@@ -1,9 +1,11 @@
-# Runs a small load through bench_load and checks that its last line is the JSON it promises, with no errors.
+# Runs a small load through bench_load and checks that its last line is the JSON it promises, with no errors, and that
+# the bots picked up drops and reloaded through the host. It plays 30 s, long enough for a bot to empty its magazine:
+# a bot fires about once a second while a zombie is near, and the magazine holds 15 rounds.
 import json
 import subprocess
 import sys
 
-run = subprocess.run([sys.argv[1], "--players", "4", "--zombies", "20", "--seconds", "5"],
+run = subprocess.run([sys.argv[1], "--players", "4", "--zombies", "20", "--seconds", "30"],
                      capture_output=True, text=True, timeout=240)
 sys.stderr.write(run.stderr)
 lines = [line for line in run.stdout.splitlines() if line.strip()]
@@ -11,7 +13,8 @@ if not lines:
     sys.exit("bench_load printed nothing")
 result = json.loads(lines[-1])
 print(lines[-1])
-for key in ("tick_ms_p50", "tick_ms_p99", "floor_ms", "rss_mb", "bytes_per_client_s", "kills", "errors"):
+for key in ("tick_ms_p50", "tick_ms_p99", "floor_ms", "rss_mb", "bytes_per_client_s", "kills", "pickups", "reloads",
+            "errors"):
     if key not in result:
         sys.exit(f"the result has no {key}")
 if result["errors"] != 0:
@@ -25,3 +28,7 @@ if result.get("zombies_placed_at_start") != 20:
     sys.exit(f"{result.get('zombies_placed_at_start')} of 20 zombies were placed at once")
 if not result.get("moving_in_sight", 0) > 0:
     sys.exit("the bots saw nothing move")
+if not result["pickups"] > 0:
+    sys.exit("no bot picked anything up")
+if not result["reloads"] > 0:
+    sys.exit("no bot reloaded")
