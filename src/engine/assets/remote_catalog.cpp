@@ -10,6 +10,7 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
@@ -51,6 +52,14 @@ void ResetInUse()
 }
 
 const ProcessReset::Registration reset{"Engine.RemoteCatalog", &ResetInUse};
+
+/// A sum of file sizes, which a manifest may state up to the largest 64-bit number each: held at that largest number
+/// instead of running over into a negative total.
+std::int64_t AddSize(std::int64_t total, std::int64_t size) noexcept
+{
+    return size > std::numeric_limits<std::int64_t>::max() - total ? std::numeric_limits<std::int64_t>::max()
+                                                                   : total + size;
+}
 
 /// The folder address that a manifest's files are beside: up to the last "/" of the path, query dropped.
 std::string FolderOf(std::string_view manifestUrl)
@@ -407,7 +416,7 @@ std::int64_t RemoteCatalog::GetDownloadSize(const std::vector<std::string>& keys
     for (const std::string& key : keys)
         if (counted.insert(key).second && !IsCached(key))
             if (const std::optional<FileSource> source = Source(key))
-                total += source->file.size;
+                total = remote_catalog_cpp::AddSize(total, source->file.size);
     return total;
 }
 
@@ -421,7 +430,7 @@ std::shared_ptr<CatalogDownload> RemoteCatalog::DownloadDependencies(const std::
         if (!taken.insert(key).second || IsCached(key))
             continue;
         if (std::optional<FileSource> source = Source(key)) {
-            state->total += source->file.size;
+            state->total = remote_catalog_cpp::AddSize(state->total, source->file.size);
             state->items.push_back(CatalogDownload::State::Item{std::move(source->file), std::move(source->url)});
         }
     }

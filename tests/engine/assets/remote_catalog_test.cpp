@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <thread>
 
@@ -247,6 +248,30 @@ TEST_F(RemoteCatalogTest, AServedManifestNamingAPathOutsideIsRefused)
     EXPECT_TRUE(remote.ResourceKeys().empty());
     EXPECT_FALSE(std::filesystem::exists(Cache() / "x"));
     EXPECT_FALSE(std::filesystem::exists(Cache() / "main.json"));
+}
+
+TEST_F(RemoteCatalogTest, SizesThatAddUpPastTheLargestNumberAreHeldThere)
+{
+    // A manifest may state any size that fits; two of the largest once made the total to fetch negative.
+    const std::string digest(64, 'a');
+    const std::string huge = std::to_string(std::numeric_limits<std::int64_t>::max());
+    std::filesystem::create_directories(Cache());
+    std::ofstream(Cache() / "main.json") << R"({"format": 1, "files": [{"key": "x", "size": )" << huge
+                                         << R"(, "sha256": ")" << digest << R"("}, {"key": "y", "size": )" << huge
+                                         << R"(, "sha256": ")" << digest << R"("}]})";
+    RemoteCatalog remote(Cache(), server.Url());
+    remote.Initialize(nullptr);
+    const std::vector<std::string> keys = remote.ResourceKeys();
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(remote.GetDownloadSize(keys), std::numeric_limits<std::int64_t>::max());
+    Testing::ExpectLoggedError("Download failed");
+    std::shared_ptr<CatalogDownload> download = remote.DownloadDependencies(keys);
+    EXPECT_EQ(download->TotalBytes(), std::numeric_limits<std::int64_t>::max());
+    for (const float percent : Finish(*download)) {
+        EXPECT_GE(percent, 0.0f);
+        EXPECT_LE(percent, 1.0f);
+    }
+    EXPECT_FALSE(download->Succeeded());  // the server holds neither
 }
 
 }  // namespace
