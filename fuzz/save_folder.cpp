@@ -1,15 +1,24 @@
 // A save folder from the disk, loaded through the real save system. The input is a list of files, each a name
-// length byte, the name, a two-byte little-endian size and the bytes (the last file takes what is left when the
-// input is shorter): character files, storage files, a commit journal, the hidden files of a commit and the
-// leftovers of a write cut short, as a crash or a damaged disk may leave them. Names that could leave the folder are
-// skipped. The characters are listed, each one's player storage loaded, and the folder checked: a whole journal puts
-// every file that it names and that waits in place, a damaged one puts none; afterwards no journal, no waiting file
-// and no other process's cut-short write is left, and every other file holds what it held. A second listing finds
-// the same characters.
+// length byte, the name, a flag byte, a two-byte little-endian size and the bytes (the last file takes what is left
+// when the input is shorter); with bit 0 of the flags set the bytes are a body that is given a sound header and
+// checksum, so that changes to what a file holds get past the checksum. The files are character files, storage
+// files, a commit journal, the hidden files of a commit and the leftovers of a write cut short, as a crash or a
+// damaged disk may leave them. Names that could leave the folder are skipped. The characters are listed, each one's
+// player storage loaded, and the folder checked: a whole journal puts every file that it names and that waits in
+// place, a damaged one puts none; afterwards no journal, no waiting file and no other process's cut-short write is
+// left, and every other file holds what it held. What loads is then held against the files of the folder as the
+// commit left it, each read on its own by the record readers: every character file that reads is listed once and
+// no other, with the same items (entries and amounts of each item kind, in the bag, equipped and in the weapon sets)
+// and the same currencies; each character's player storage gives the player entries of its owner in
+// "<id>_storage.sav" and no others, none when there is no such file. A file that does not read fails the load, as
+// does a name too long for any file (the disk cannot say whether it is there), and either leaves nothing loaded. A
+// second listing finds the same.
 //
 // DRAVEL_FUZZ_WRITE_SEEDS=<folder> writes the seeds instead (run from the source root): the character and storage
-// files of a real offline game (fuzz/character_save/played_*), alone, with a commit of a newer state of both cut
-// short after its journal, with a journal cut short, and with a leftover write of another process.
+// files of a real offline game (fuzz/character_save/played_*), alone, beside a second character with its own
+// storage and currency, beside a character whose id is too long for its storage file's name, with a commit of a
+// newer state of both (an item moved from the bag into the storage) cut short after its journal, with a journal cut
+// short, and with a leftover write of another process. Whole save files in them are given as sealed bodies.
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,17 +31,20 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <set>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "engine/base/binary.h"
 #include "engine/base/log.h"
 #include "engine/device/data_folder.h"
 #include "game/character/persistent_character_files.h"
 #include "game/character/player_character_data.h"
 #include "game/character/player_character_data_extensions.h"
+#include "game/character/save_file_format.h"
 #include "game/character/save_files.h"
 #include "game/character/save_surrogates.h"
 #include "services/lanhost/default_game_save_system.h"
@@ -46,10 +58,42 @@ using Folder = std::map<std::string, std::vector<uint8_t>>;
 
 constexpr std::string_view JournalHead = "DRVCOMMIT 1";
 constexpr size_t MaxFiles = 12;
+/// The longest file name that the disk takes.
+constexpr size_t LongestName = 255;
 
 bool IsPlainName(const std::string& name)
 {
     return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string("/\\\0", 3)) == name.npos;
+}
+
+constexpr std::string_view SaveMarker{"DRVSAVE\0", 8};
+constexpr size_t SaveHeaderSize = 14;
+constexpr size_t SaveTrailerSize = 4;
+constexpr uint8_t SealedFlag = 1;
+
+/// A body given the header and the checksum of a save file.
+std::vector<uint8_t> Sealed(std::span<const uint8_t> body)
+{
+    Engine::BinaryWriter writer;
+    for (char c : SaveMarker)
+        writer.PutByte(static_cast<uint8_t>(c));
+    writer.PutUShort(Korvane::SaveFileFormat::Version);
+    writer.PutUInt(static_cast<uint32_t>(body.size()));
+    writer.PutRaw(body);
+    writer.PutUInt(Korvane::SaveFileFormat::Crc32(writer.Data()));
+    return writer.TakeData();
+}
+
+/// The body of a sound save file, which seals back to the same bytes; none for anything else.
+std::optional<std::vector<uint8_t>> Unsealed(const std::vector<uint8_t>& file)
+{
+    if (file.size() < SaveHeaderSize + SaveTrailerSize ||
+        !std::equal(SaveMarker.begin(), SaveMarker.end(), file.begin()))
+        return std::nullopt;
+    std::vector<uint8_t> body(file.begin() + SaveHeaderSize, file.end() - SaveTrailerSize);
+    if (Sealed(body) != file)
+        return std::nullopt;
+    return body;
 }
 
 Folder Split(std::span<const uint8_t> data)
@@ -61,25 +105,32 @@ Folder Split(std::span<const uint8_t> data)
         nameSize = std::min(nameSize, data.size() - at);
         std::string name(data.begin() + at, data.begin() + at + nameSize);
         at += nameSize;
+        const uint8_t flags = at < data.size() ? data[at] : 0;
+        at = std::min(at + 1, data.size());
         size_t size = 0;
         if (at + 2 <= data.size())
             size = data[at] | (size_t(data[at + 1]) << 8);
         at = std::min(at + 2, data.size());
         size = std::min(size, data.size() - at);
-        std::vector<uint8_t> bytes(data.begin() + at, data.begin() + at + size);
+        std::span<const uint8_t> bytes = data.subspan(at, size);
         at += size;
         if (IsPlainName(name))
-            folder.insert_or_assign(name, std::move(bytes));
+            folder.insert_or_assign(
+                name, (flags & SealedFlag) != 0 ? Sealed(bytes) : std::vector<uint8_t>(bytes.begin(), bytes.end()));
     }
     return folder;
 }
 
+/// The input that Split reads back as `folder`; whole save files go in as sealed bodies.
 std::vector<uint8_t> Join(const Folder& folder)
 {
     std::vector<uint8_t> data;
-    for (const auto& [name, bytes] : folder) {
+    for (const auto& [name, file] : folder) {
+        const std::optional<std::vector<uint8_t>> body = Unsealed(file);
+        const std::vector<uint8_t>& bytes = body ? *body : file;
         data.push_back(static_cast<uint8_t>(name.size()));
         data.insert(data.end(), name.begin(), name.end());
+        data.push_back(body ? SealedFlag : 0);
         data.push_back(static_cast<uint8_t>(bytes.size() & 0xff));
         data.push_back(static_cast<uint8_t>(bytes.size() >> 8));
         data.insert(data.end(), bytes.begin(), bytes.end());
@@ -189,13 +240,124 @@ Korvane::DefaultGameSaveSystem& SaveSystem()
     return *saveSystem;
 }
 
-std::vector<std::string> Ids(const std::vector<std::unique_ptr<Korvane::PlayerCharacterData>>& characters)
+/// What a record holds of worth: for each item kind its entries and their amounts, and each currency.
+struct Holding {
+    std::string id;
+    std::map<int32_t, std::pair<int64_t, int64_t>> items;
+    std::vector<int64_t> currencies;
+
+    auto operator<=>(const Holding&) const = default;
+};
+
+void Add(Holding& holding, const Korvane::CharacterItem& item)
 {
-    std::vector<std::string> ids;
+    auto& [entries, amount] = holding.items[item.dataId];
+    ++entries;
+    amount += item.amount;
+}
+
+Holding HeldBy(const Korvane::PlayerCharacterData& character)
+{
+    Holding holding{character.Id(), {}, {}};
+    for (const Korvane::CharacterItem& item : character.NonEquipItems().ToVector())
+        Add(holding, item);
+    for (const Korvane::CharacterItem& item : character.EquipItems().ToVector())
+        Add(holding, item);
+    for (const Korvane::EquipWeapons& set : character.SelectableWeaponSets().ToVector()) {
+        Add(holding, set.rightHand);
+        Add(holding, set.leftHand);
+    }
+    const Korvane::UserCurrencies user = character.UserCurrencies();
+    holding.currencies = {character.CharacterCurrencies().softCurrency,
+                          user.softCurrency,
+                          user.hardCurrency,
+                          user.friendCurrency,
+                          user.guildCurrency,
+                          user.equipmentShard,
+                          user.characterShard,
+                          user.petShard,
+                          user.skinShard};
+    return holding;
+}
+
+Holding HeldBy(const std::string& owner, const std::vector<Korvane::CharacterItem>& items)
+{
+    Holding holding{owner, {}, {}};
+    for (const Korvane::CharacterItem& item : items)
+        Add(holding, item);
+    return holding;
+}
+
+std::vector<Holding> HeldBy(const std::vector<std::unique_ptr<Korvane::PlayerCharacterData>>& characters)
+{
+    std::vector<Holding> holdings;
     for (const auto& character : characters)
-        ids.push_back(character->Id());
-    std::sort(ids.begin(), ids.end());
-    return ids;
+        holdings.push_back(HeldBy(*character));
+    std::sort(holdings.begin(), holdings.end());
+    return holdings;
+}
+
+Korvane::SurrogateSelector CharacterSelector()
+{
+    Korvane::SurrogateSelector selector;
+    Korvane::SurrogateSelectorExtension::AddAllEngineValueSurrogates(selector);
+    Korvane::PlayerCharacterDataExtensions::AddAllCharacterRelatesDataSurrogate(selector);
+    return selector;
+}
+
+/// A character file as the listing tells them: a ".sav" name that is not a world, storage or summon-buff file's.
+bool IsCharacterFile(const std::string& name)
+{
+    return fs::path(name).extension() == ".sav" && name.size() >= 5 && name.find("_world_") == name.npos &&
+           name.find("_storage") == name.npos && name.find("_summon_buffs") == name.npos;
+}
+
+/// What the character files of the folder hold, each read on its own; a file that does not read holds nothing.
+std::vector<Holding> CharactersHeld(const Folder& folder)
+{
+    std::vector<Holding> holdings;
+    const Korvane::SurrogateSelector selector = CharacterSelector();
+    for (const auto& [name, bytes] : folder) {
+        if (!IsCharacterFile(name))
+            continue;
+        Korvane::PlayerCharacterData character;
+        try {
+            Korvane::DeserializeSaveFile(bytes, character, selector, Korvane::PlayerCharacterDataTypeBinder());
+        } catch (const Engine::ReadError&) {
+            continue;
+        }
+        holdings.push_back(HeldBy(character));
+    }
+    std::sort(holdings.begin(), holdings.end());
+    return holdings;
+}
+
+/// What the player storage of character `id` must give: the entries of its file "<id>_storage.sav" that are of the
+/// player storage of `id`; nothing without a usable id or a file. None when the file does not read.
+std::optional<Holding> StorageHeld(const Folder& folder, const std::string& id)
+{
+    using namespace Korvane;
+    Holding held{id, {}, {}};
+    if (id.empty() || !SaveFiles::IsUsableId(id, "Cannot load storage"))
+        return held;
+    const auto file = folder.find(StorageSaveData::FileName(id));
+    if (file == folder.end())
+        return held;
+    StorageSaveData storage;
+    try {
+        DeserializeSaveFile(file->second, storage, StorageSaveData::Selector(), PlayerCharacterDataTypeBinder());
+    } catch (const Engine::ReadError&) {
+        return std::nullopt;
+    }
+    for (const StorageCharacterItem& entry : storage.storageItems)
+        if (entry.storageType == StorageType::Player && entry.storageOwnerId == id)
+            Add(held, entry.characterItem);
+    return held;
+}
+
+bool NothingLoaded(const Korvane::DefaultGameSaveSystem& saveSystem)
+{
+    return saveSystem.playerStorageItems.empty() && saveSystem.playerStorageSaveData.storageItems.empty();
 }
 
 // A seed of fuzz_character_save, without the byte that picks its record.
@@ -236,10 +398,40 @@ void WriteSeeds(const fs::path& folder)
     const Folder played{{characterName, characterFile}, {storageName, storageFile}};
     WriteSeed(folder, "played", played);
 
+    // A second character with the same belongings under another id and some currency, and its storage: two of
+    // the bag's items as its own and one of the first character's, which its storage must not give.
+    PlayerCharacterData second;
+    PlayerCharacterDataExtensions::CloneTo(character, second);
+    second.SetId(character.Id() + "_2");
+    second.SetCharacterCurrencies({150});
+    UserCurrencies userCurrencies;
+    userCurrencies.softCurrency = 20;
+    userCurrencies.hardCurrency = 5;
+    second.SetUserCurrencies(userCurrencies);
+    StorageSaveData secondStorage;
+    const std::vector<CharacterItem> bag = character.NonEquipItems().ToVector();
+    for (size_t i = 0; i < bag.size() && i < 3; ++i)
+        secondStorage.storageItems.push_back({StorageType::Player, i < 2 ? second.Id() : character.Id(), bag[i]});
+    Folder two = played;
+    two[PlayerCharacterDataExtensions::PersistentCharacterFileName(second.Id())] = SerializeSaveFile(second, selector);
+    two[StorageSaveData::FileName(second.Id())] = secondStorage.Serialize();
+    WriteSeed(folder, "two_characters", two);
+
+    // A character whose id makes its storage file's name too long for the disk.
+    PlayerCharacterData longId;
+    PlayerCharacterDataExtensions::CloneTo(second, longId);
+    longId.SetId(std::string(250, 'a'));
+    Folder tooLong = played;
+    tooLong["long.sav"] = SerializeSaveFile(longId, selector);
+    WriteSeed(folder, "long_id", tooLong);
+
     // A newer state of both, committed together by the real commit into an empty folder; what it wrote is kept.
+    // The first item of the bag has moved into the storage.
     character.SetLevel(character.Level() + 1);
-    if (!storage.storageItems.empty())
-        storage.storageItems.pop_back();
+    if (character.NonEquipItems().Count() > 0) {
+        storage.storageItems.push_back({StorageType::Player, character.Id(), character.NonEquipItems()[0]});
+        character.NonEquipItems().RemoveAt(0);
+    }
     Folder written;
     SaveFileCommit::WriteTogether({{Place() / characterName, SerializeSaveFile(character, selector)},
                                    {Place() / storageName, storage.Serialize()}},
@@ -288,15 +480,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     Korvane::DefaultGameSaveSystem& saveSystem = SaveSystem();
     const auto characters = saveSystem.LoadCharacters();
-    if (Read(place) != Expected(given))
+    const Folder after = Read(place);
+    if (after != Expected(given))
+        std::abort();
+    const std::vector<Holding> listed = HeldBy(characters);
+    if (listed != CharactersHeld(after))
         std::abort();
     for (const auto& character : characters) {
+        const std::optional<Holding> stored = StorageHeld(after, character->Id());
         try {
-            saveSystem.LoadPlayerStorage(character.get());
+            const std::vector<Korvane::CharacterItem> items = saveSystem.LoadPlayerStorage(character.get());
+            if (!stored || HeldBy(character->Id(), items) != *stored)
+                std::abort();
         } catch (const Engine::ReadError&) {
-        } catch (const Korvane::SaveFileError&) {}
+            if (stored || !NothingLoaded(saveSystem))
+                std::abort();
+        } catch (const Korvane::SaveFileError&) {
+            // Only a name that no file can have leaves the disk unable to say whether the file is there.
+            if (Korvane::StorageSaveData::FileName(character->Id()).size() <= LongestName || !NothingLoaded(saveSystem))
+                std::abort();
+        }
     }
-    if (Ids(saveSystem.LoadCharacters()) != Ids(characters))
+    if (HeldBy(saveSystem.LoadCharacters()) != listed)
         std::abort();
     return 0;
 }

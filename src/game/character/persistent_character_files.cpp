@@ -88,7 +88,7 @@ void PlayerCharacterDataExtensions::SavePersistentCharacterData(const IPlayerCha
 IPlayerCharacterData& PlayerCharacterDataExtensions::LoadPersistentCharacterData(IPlayerCharacterData& characterData,
                                                                                  const std::string& path)
 {
-    if (!std::filesystem::exists(path))
+    if (!SaveFiles::Exists(path))
         return characterData;
     PlayerCharacterData loadedData;
     try {

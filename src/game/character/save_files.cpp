@@ -40,6 +40,17 @@ void SaveFiles::Write(const std::filesystem::path& path, const std::vector<uint8
         throw SaveFileError(result.error);
 }
 
+bool SaveFiles::Exists(const std::filesystem::path& path)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found)
+        return false;
+    if (error)
+        throw SaveFileError(fmt::format("cannot look for {}: {}", path.string(), error.message()));
+    return true;
+}
+
 std::vector<uint8_t> SaveFiles::Read(const std::filesystem::path& path)
 {
     std::string error;

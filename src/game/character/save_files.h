@@ -25,6 +25,9 @@ bool IsUsableId(std::string_view id, std::string_view what);
 std::filesystem::path PathOf(std::string_view fileName);
 /// Written to a temporary file beside the target (its name does not end in ".sav"), synced and renamed over it.
 void Write(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
+/// Whether there is a file at `path`. Throws SaveFileError when the disk cannot tell (a name too long for it, a
+/// folder that cannot be searched), so that a load never takes a file it could not see for one that is not there.
+bool Exists(const std::filesystem::path& path);
 /// The whole file; throws SaveFileError when it cannot be read (a missing file included: test first).
 std::vector<uint8_t> Read(const std::filesystem::path& path);
 

@@ -60,7 +60,7 @@ void SummonBuffsSaveData::LoadPersistentData(const std::string& id)
     if (!SaveFiles::IsUsableId(id, "Cannot load summon buffs"))
         return;
     std::filesystem::path path = SaveFiles::PathOf(FileName(id));
-    if (!std::filesystem::exists(path))
+    if (!SaveFiles::Exists(path))
         return;
     summonBuffs =
         world_save_files::ReadFile<SummonBuffsSaveData>(path, world_save_files::SummonBuffsSelector()).summonBuffs;
@@ -79,7 +79,7 @@ void WorldSaveData::LoadPersistentData(const std::string& id, const std::string&
     if (!SaveFiles::IsUsableId(id, "Cannot load world") || !SaveFiles::IsUsableId(map, "Cannot load world"))
         return;
     std::filesystem::path path = SaveFiles::PathOf(FileName(id, map));
-    if (!std::filesystem::exists(path))
+    if (!SaveFiles::Exists(path))
         return;
     buildings = world_save_files::ReadFile<WorldSaveData>(path, world_save_files::WorldSelector()).buildings;
 }

@@ -51,7 +51,7 @@ void StorageSaveData::LoadPersistentData(const std::string& id)
     if (!SaveFiles::IsUsableId(id, "Cannot load storage"))
         return;
     std::filesystem::path path = SaveFiles::PathOf(FileName(id));
-    if (!std::filesystem::exists(path))
+    if (!SaveFiles::Exists(path))
         return;
     StorageSaveData read;
     try {

@@ -24,7 +24,8 @@ public:
     /// the old file. An id holding "/", "\" or NUL is refused with a warning and nothing is written.
     void SavePersistentData(const std::string& id) const;
     /// Empties the list, then fills it from the file when there is one. A damaged file throws Engine::ReadError
-    /// (the list is then empty) and is left on the disk as it is.
+    /// and one that cannot be looked for or read SaveFileError (the list is then empty); it is left on the disk as
+    /// it is.
     void LoadPersistentData(const std::string& id);
     static std::string FileName(const std::string& id) { return id + "_storage.sav"; }
     /// The surrogates of both storage files.

@@ -4,7 +4,9 @@
 
 #include "game/character/persistent_character_files.h"
 #include "game/character/player_character_data.h"
+#include "game/character/player_character_data_extensions.h"
 #include "game/character/save_files.h"
+#include "game/character/save_surrogates.h"
 #include "game/character/storage_ids.h"
 
 #include "engine/base/binary.h"
@@ -215,6 +217,28 @@ TEST_F(SaveFolderTest, PlayerStorageFileKeepsOtherOwnersButLoadsOnlyItsOwn)
     EXPECT_EQ(saveSystem->LoadPlayerStorage(&b).size(), 2u);
     EXPECT_EQ(saveSystem->playerStorageItems.size(), 2u);
     EXPECT_TRUE(saveSystem->LoadPlayerStorage(nullptr).empty());
+}
+
+TEST_F(SaveFolderTest, AnIdTooLongForItsFilesNamesFailsTheirLoadsAsSaveFileErrors)
+{
+    // A character file may hold any id: this one's storage and summon-buff file names are too long for the disk,
+    // which then cannot say whether they are there.
+    const std::string id(250, 'a');
+    SurrogateSelector selector;
+    SurrogateSelectorExtension::AddAllEngineValueSurrogates(selector);
+    PlayerCharacterDataExtensions::AddAllCharacterRelatesDataSurrogate(selector);
+    SaveFiles::Write(folder / "long.sav", SerializeSaveFile(*MakeCharacter(id, "Long"), selector));
+    auto saveSystem = Engine::DataAsset::Create<DefaultGameSaveSystem>();
+    auto characters = saveSystem->LoadCharacters();
+    ASSERT_EQ(characters.size(), 1u);
+    ASSERT_EQ(characters[0]->Id(), id);
+    saveSystem->playerStorageItems[StorageId(StorageType::Player, id)].push_back(Item(1, 1));
+    EXPECT_THROW(saveSystem->LoadPlayerStorage(characters[0].get()), SaveFileError);
+    EXPECT_TRUE(saveSystem->playerStorageItems.empty());
+    EXPECT_THROW(saveSystem->LoadSummonBuffs(*characters[0]), SaveFileError);
+    PlayerCharacterData byId;
+    EXPECT_THROW(PlayerCharacterDataExtensions::LoadPersistentCharacterDataById(byId, id + id), SaveFileError);
+    EXPECT_EQ(Files(), std::set<std::string>{"long.sav"});
 }
 
 TEST_F(SaveFolderTest, WorldStoragesLoadBesideReadyPlayersAndSaveOnlyWhenReady)
