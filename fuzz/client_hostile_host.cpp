@@ -1,6 +1,6 @@
 // A guest that has entered the game, and a host gone hostile: the input is a sequence of the host's messages and
 // requests to that guest, each "kind, id (two bytes), length, payload" (kind bit 0: a request, else a message;
-// bit 1: unreliable). The guest must survive any of them.
+// bit 1: unreliable; the length one to three bytes, see ForEachRecord). The guest must survive any of them.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -1,9 +1,9 @@
-// A LAN host with one guest that has entered the game: the input is a sequence of that guest's messages and
-// requests, each "kind, id (two bytes), length, payload" (kind bit 0: a request, else a message; bit 1: unreliable).
-// The host must survive any of them, and the guest may not come out richer: it may trade money for goods at the
-// shop's prices, but it may own no more in all (see Wealth), no more hard currency, and no more units of an item no
-// shop sells. The host's own player takes any trade the guest offers and gives nothing, so neither may the two
-// players together come out richer.
+// A LAN host with one guest that has entered the game: the input is a sequence of that guest's messages and requests,
+// each "kind, id (two bytes), length, payload" (kind bit 0: a request, else a message; bit 1: unreliable; the length
+// one to three bytes, see ForEachRecord). The host must survive any of them, and the guest may not come out richer: it
+// may trade money for goods at the shop's prices, but it may own no more in all (see Wealth), no more hard currency,
+// and no more units of an item no shop sells. The host's own player takes any trade the guest offers and gives nothing,
+// so neither may the two players together come out richer.
 //
 // Before any input the check is tried on made-up copies, which it must find (ProveTheWealthCheck).
 //
@@ -147,13 +147,9 @@ public:
 private:
     SeedWriter& Record(std::uint8_t kind, std::uint16_t id, std::span<const std::uint8_t> payload)
     {
-        if (payload.size() > 255)
-            Fail("a payload over 255 bytes");
-        _seed.push_back(kind);
-        _seed.push_back(static_cast<std::uint8_t>(id & 0xFF));
-        _seed.push_back(static_cast<std::uint8_t>(id >> 8));
-        _seed.push_back(static_cast<std::uint8_t>(payload.size()));
-        _seed.insert(_seed.end(), payload.begin(), payload.end());
+        if (payload.size() > MaxRecordLength)
+            Fail("a payload longer than a record holds");
+        AppendRecord(_seed, kind, id, payload);
         return *this;
     }
 
@@ -365,6 +361,14 @@ void WriteSeeds(const std::filesystem::path& folder)
                          .receiverName = "name of host1", .title = "t", .content = "c", .softCurrency = 100})
             .Request(Ids::ClaimAllMailsItems, RequestClaimMailItemsMessage{})
             .Write("mail");
+        // Requests and chat lines of thousands of characters.
+        seed.Request(Ids::SendMail, RequestSendMailMessage{.receiverName = "name of host1",
+                                                           .title = std::string(300, 't'),
+                                                           .content = std::string(4000, 'c'),
+                                                           .softCurrency = 100})
+            .Write("mail_long");
+        seed.Request(Ids::CreateGuild, RequestCreateGuildMessage{.guildName = std::string(2000, 'g')})
+            .Write("guild_long_name");
         seed.Request(Ids::CashShopBuy, RequestCashShopBuyMessage{.dataId = scrap, .amount = 1}).Write("cash_shop");
         seed.Request(Ids::OpenGacha, RequestOpenGachaMessage{}).Write("gacha");
         // Game-master commands, which no guest may use, and one that claims to come from the server.
@@ -385,6 +389,7 @@ void WriteSeeds(const std::filesystem::path& folder)
             .Chat("/kick name_of_host1")
             .Chat("/invisible")
             .Write("command_moderation");
+        seed.Chat("/add_item " + std::string(3000, 's') + " 10").Chat(std::string(6000, 'w')).Write("command_long");
         seeds = seed.Seeds();
     }
     for (const auto& [name, bytes] : seeds) {

@@ -21,6 +21,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 #include "engine/assets/asset_catalog.h"
 #include "engine/base/clock.h"
 #include "engine/base/describe.h"
@@ -30,6 +31,7 @@
 #include "engine/device/preferences.h"
 #include "engine/net/lan_discovery_component.h"
 #include "engine/net/local_transport.h"
+#include "engine/net/net_endpoint.h"
 #include "engine/net/network_identity.h"
 #include "engine/physics/character_controller.h"
 #include "engine/scene/frame_loop.h"
@@ -585,8 +587,30 @@ private:
     Engine::SceneObject* _template = nullptr;
 };
 
-/// The bytes as "kind, id (two bytes), length, payload" records: calls `send` for each, then steps the frames that
-/// kind's high nibble asks for.
+/// The longest payload a record gives: a little past the largest datagram a peer takes, so that over-long messages
+/// are tried too.
+inline const std::size_t MaxRecordLength = Engine::NetSettings{}.maxMessageSize + 1024;
+
+/// Appends a record as ForEachRecord reads it.
+inline void AppendRecord(std::vector<std::uint8_t>& seed, std::uint8_t kind, std::uint16_t id,
+                         std::span<const std::uint8_t> payload)
+{
+    seed.push_back(kind);
+    seed.push_back(static_cast<std::uint8_t>(id & 0xFF));
+    seed.push_back(static_cast<std::uint8_t>(id >> 8));
+    for (std::size_t length = payload.size();; length >>= 7) {
+        seed.push_back(static_cast<std::uint8_t>((length & 0x7F) | (length >= 0x80 ? 0x80 : 0)));
+        if (length < 0x80)
+            break;
+    }
+    seed.insert(seed.end(), payload.begin(), payload.end());
+}
+
+/// The bytes as "kind, id (two bytes, low first), length, payload" records: calls `send` for each, then steps the
+/// frames that kind's high nibble asks for. The length takes one to three bytes of seven bits each, low first, a set
+/// top bit saying that another follows (so up to 127 in one byte, 16,383 in two), and is cut to MaxRecordLength. A
+/// record longer than the input left holds what is left, repeated to its length: a short input can send a large or
+/// over-long message.
 template <class Send>
 void ForEachRecord(const uint8_t* data, size_t size, Game& game, const Send& send)
 {
@@ -594,12 +618,30 @@ void ForEachRecord(const uint8_t* data, size_t size, Game& game, const Send& sen
     while (at + 4 <= size) {
         const std::uint8_t kind = data[at];
         const auto id = static_cast<std::uint16_t>(data[at + 1] | (data[at + 2] << 8));
-        const std::size_t length = std::min<std::size_t>(data[at + 3], size - at - 4);
-        const std::span<const std::uint8_t> payload(data + at + 4, length);
-        at += 4 + length;
+        at += 3;
+        std::size_t length = 0;
+        for (int shift = 0; shift < 21 && at < size; shift += 7) {
+            const std::uint8_t byte = data[at++];
+            length |= static_cast<std::size_t>(byte & 0x7F) << shift;
+            if ((byte & 0x80) == 0)
+                break;
+        }
+        length = std::min(length, MaxRecordLength);
+        const std::span<const std::uint8_t> given(data + at, std::min(length, size - at));
+        at += given.size();
+        std::shared_ptr<std::vector<std::uint8_t>> repeated;
+        std::span<const std::uint8_t> payload = given;
+        if (given.size() < length) {
+            repeated = std::make_shared<std::vector<std::uint8_t>>(length);
+            for (std::size_t i = 0; i < length && !given.empty(); ++i)
+                (*repeated)[i] = given[i % given.size()];
+            payload = *repeated;
+        }
         const auto method =
             (kind & 2) != 0 ? Engine::DeliveryMethod::Unreliable : Engine::DeliveryMethod::ReliableOrdered;
-        const Engine::PayloadWriter write = [payload](Engine::BinaryWriter& writer) { writer.PutRaw(payload); };
+        const Engine::PayloadWriter write = [payload, repeated](Engine::BinaryWriter& writer) {
+            writer.PutRaw(payload);
+        };
         send(kind, id, method, write);
         game.Step((kind >> 4) + 1);
     }

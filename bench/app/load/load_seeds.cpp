@@ -46,8 +46,6 @@ void SeedRecorder::Take(std::span<const std::uint8_t> datagram, bool unreliable,
             } else {
                 continue;
             }
-            if (body.Remaining() > 255)
-                continue;
             const auto payload = body.GetRaw(body.Remaining());
             record.payload.assign(payload.begin(), payload.end());
             into.push_back(std::move(record));
@@ -85,7 +83,11 @@ std::size_t SeedRecorder::Write(const std::filesystem::path& guestSends, const s
                 seed.push_back(static_cast<std::uint8_t>((record.request ? 1 : 0) | (record.unreliable ? 2 : 0)));
                 seed.push_back(static_cast<std::uint8_t>(record.id & 0xFF));
                 seed.push_back(static_cast<std::uint8_t>(record.id >> 8));
-                seed.push_back(static_cast<std::uint8_t>(record.payload.size()));
+                for (std::size_t length = record.payload.size();; length >>= 7) {
+                    seed.push_back(static_cast<std::uint8_t>((length & 0x7F) | (length >= 0x80 ? 0x80 : 0)));
+                    if (length < 0x80)
+                        break;
+                }
                 seed.insert(seed.end(), record.payload.begin(), record.payload.end());
             }
             if (!seen.insert(seed).second)

@@ -9,8 +9,9 @@
 
 /// Keeps the messages and requests of a bot's session, both ways, and writes short runs of them as seed files of the
 /// two network fuzz targets: what the guest sent for the host's target, what the host sent for the guest's. A seed is
-/// a sequence of records "kind, id (two bytes, low first), length (one byte), payload"; kind bit 0 is a request, bit
-/// 1 unreliable delivery. Payloads over 255 bytes do not fit a record and are left out.
+/// a sequence of records "kind, id (two bytes, low first), length, payload"; kind bit 0 is a request, bit 1
+/// unreliable delivery. The length takes one to three bytes of seven bits each, low first, a set top bit saying that
+/// another follows, as the fuzz targets read it (fuzz/lan_game.h); every message of the session fits.
 class SeedRecorder {
 public:
     /// One datagram of the message layer as it crossed the wire; anything else is ignored.
