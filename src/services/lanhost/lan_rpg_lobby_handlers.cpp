@@ -3,6 +3,7 @@
 #include "services/lanhost/base_game_save_system.h"
 #include "services/lanhost/lan_rpg_network_manager.h"
 
+#include "engine/base/binary.h"
 #include "engine/base/log.h"
 #include "engine/base/wait.h"
 #include "engine/scene/scene_object.h"
@@ -11,6 +12,7 @@
 #include "game/character/player_character_data.h"
 #include "game/character/player_character_data_extensions.h"
 #include "game/character/player_character_operations.h"
+#include "game/character/save_files.h"
 #include "game/core/generic_utils.h"
 #include "game/data/world/map_info.h"
 #include "game/instance/game_instance.h"
@@ -18,6 +20,7 @@
 #include "game/network/game_networking_consts.h"
 #include "game/network/records/lobby_records.h"
 
+#include <optional>
 #include <stdexcept>
 
 namespace Korvane {
@@ -40,6 +43,24 @@ Response WithMessage(UITextKeys message)
     Response response;
     response.message = message;
     return response;
+}
+
+/// The chosen character's player storage, its summon buffs read too as its ready report will read them, so that a
+/// file that cannot be read fails the choice and not the entry; nothing when one of them does not read.
+std::optional<std::vector<CharacterItem>> ReadChosenCharacterFiles(BaseGameSaveSystem& saveSystem,
+                                                                   const PlayerCharacterData& character)
+{
+    try {
+        saveSystem.LoadSummonBuffs(character);
+        return saveSystem.LoadPlayerStorage(&character);
+    } catch (const Engine::ReadError& error) {
+        Engine::Log::Warning(LanRpgNetworkManager::LogTag, "Character '{}' cannot be chosen: {}", character.Id(),
+                             error.what());
+    } catch (const SaveFileError& error) {
+        Engine::Log::Warning(LanRpgNetworkManager::LogTag, "Character '{}' cannot be chosen: {}", character.Id(),
+                             error.what());
+    }
+    return std::nullopt;
 }
 
 /// The first map in registration order; throws when none is registered.
@@ -162,14 +183,24 @@ bool LanRpgClientLobbyHandlers::RequestSelectCharacter(const RequestSelectCharac
             .Forget();
         return true;
     }
+    // Like a character file that does not read, a damaged storage or summon buffs file is left for the player to
+    // recover: the choice is refused and the selection before it stays.
+    std::optional<std::vector<CharacterItem>> storageItems =
+        lan_rpg_lobby_handlers_cpp::ReadChosenCharacterFiles(_manager->SaveSystem(), *found);
+    if (!storageItems) {
+        lan_rpg_lobby_handlers_cpp::AnswerNextFrame(
+            std::move(callback), Engine::ResponseCode::Error,
+            lan_rpg_lobby_handlers_cpp::WithMessage<ResponseSelectCharacterMessage>(UITextKeys::UI_ERROR_INVALID_DATA))
+            .Forget();
+        return true;
+    }
     found->SetUserId(found->Id());
     _manager->selectedCharacter = found;
     LanRpgNetworkManager& manager = *_manager;
     return manager.ClientSendRequest<RequestSelectCharacterMessage, ResponseSelectCharacterMessage>(
         GameNetworkingConsts::SelectCharacter, data, std::move(callback), 30000,
-        [&manager](Engine::BinaryWriter& writer) {
-            manager.selectedCharacterStorageItems =
-                manager.SaveSystem().LoadPlayerStorage(manager.selectedCharacter.get());
+        [&manager, &storageItems](Engine::BinaryWriter& writer) {
+            manager.selectedCharacterStorageItems = std::move(*storageItems);
             PlayerCharacterDataExtensions::SerializeCharacterData(*manager.selectedCharacter, writer);
             writer.PutRecords(manager.selectedCharacterStorageItems);
         });

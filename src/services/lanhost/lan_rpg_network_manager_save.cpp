@@ -8,6 +8,7 @@
 #include "engine/base/log.h"
 #include "engine/net/network_identity.h"
 #include "game/character/player_character_data_extensions.h"
+#include "game/character/save_files.h"
 #include "game/character/storage_ids.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
@@ -107,8 +108,23 @@ void LanRpgNetworkManager::SerializeClientReadyData(Engine::BinaryWriter& writer
         StopClient();
         return;
     }
-    selectedCharacterSummonBuffs = SaveSystem().LoadSummonBuffs(*selectedCharacter);
-    selectedCharacterStorageItems = SaveSystem().LoadPlayerStorage(selectedCharacter.get());
+    // The choice read these files already; one that stopped reading since cannot be reported, and is left on the
+    // disk as it is rather than written over with lists it did not give.
+    const auto stop = [this](const char* why) {
+        Engine::Log::Error(LogTag, "The files of character '{}' cannot be read: this client cannot report ready ({})",
+                           selectedCharacter->Id(), why);
+        StopClient();
+    };
+    try {
+        std::vector<CharacterBuff> summonBuffs = SaveSystem().LoadSummonBuffs(*selectedCharacter);
+        std::vector<CharacterItem> storageItems = SaveSystem().LoadPlayerStorage(selectedCharacter.get());
+        selectedCharacterSummonBuffs = std::move(summonBuffs);
+        selectedCharacterStorageItems = std::move(storageItems);
+    } catch (const Engine::ReadError& error) {
+        return stop(error.what());
+    } catch (const SaveFileError& error) {
+        return stop(error.what());
+    }
     PlayerCharacterDataExtensions::SerializeCharacterData(*selectedCharacter, writer);
     lan_rpg_network_manager_save_cpp::WriteList(writer, selectedCharacterSummonBuffs);
     lan_rpg_network_manager_save_cpp::WriteList(writer, selectedCharacterStorageItems);
