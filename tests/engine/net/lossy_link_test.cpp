@@ -12,7 +12,6 @@
 #include <fmt/core.h>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <map>

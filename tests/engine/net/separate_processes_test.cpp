@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
