@@ -9,38 +9,17 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 
+#include "support/allocation_hook.h"
+
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
 namespace scene_bench {
 
-std::atomic<std::size_t> allocations{0};
-
-}  // namespace scene_bench
-
-void* operator new(std::size_t size)
-{
-    scene_bench::allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size))
-        return memory;
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
-
-namespace scene_bench {
+using Engine::Testing::AllocationHook::ProgramAllocations;
 
 constexpr int objectCount = 10'000;
 
@@ -149,13 +128,13 @@ void FrameOfUpdatingComponents(benchmark::State& state)
     Populate<Spinner>(objectCount);
     world.Frame();
     world.Frame();
-    const std::size_t before = allocations.load();
+    const std::size_t before = ProgramAllocations();
     std::int64_t frames = 0;
     for (auto _ : state) {
         world.Frame();
         ++frames;
     }
-    const double perFrame = static_cast<double>(allocations.load() - before) / static_cast<double>(frames);
+    const double perFrame = static_cast<double>(ProgramAllocations() - before) / static_cast<double>(frames);
     state.counters["allocations/frame"] = perFrame;
     if (perFrame > 0)
         state.SkipWithError("a steady frame allocated");

@@ -5,33 +5,13 @@
 #include "engine/base/task.h"
 #include "engine/base/time.h"
 
+#include "support/allocation_hook.h"
+
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 namespace {
-std::atomic<long long> allocations{0};
-}  // namespace
 
-void* operator new(std::size_t size)
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size))
-        return memory;
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
-
-namespace {
+using Engine::Testing::AllocationHook::ProgramAllocations;
 
 Engine::Task<int> Finished(int value)
 {
@@ -67,10 +47,10 @@ template <class Body>
 void MeasureAllocations(benchmark::State& state, Body body)
 {
     body();
-    const long long before = allocations.load();
+    const std::uint64_t before = ProgramAllocations();
     for (auto _ : state)
         body();
-    const long long made = allocations.load() - before;
+    const std::uint64_t made = ProgramAllocations() - before;
     state.counters["allocations"] = static_cast<double>(made);
     if (made != 0)
         state.SkipWithError("the steady state allocates");

@@ -26,39 +26,18 @@
 #include "engine/ui/ui_sprite.h"
 #include "engine/ui/ui_stats.h"
 
+#include "support/allocation_hook.h"
+
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
 namespace ui_canvas_bench {
 
-std::atomic<std::size_t> allocations{0};
-
-}  // namespace ui_canvas_bench
-
-void* operator new(std::size_t size)
-{
-    ui_canvas_bench::allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size))
-        return memory;
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
-
-namespace ui_canvas_bench {
+using Engine::Testing::AllocationHook::ProgramAllocations;
 
 constexpr int widgetCount = 500;
 
@@ -289,7 +268,7 @@ template <class TScreen>
 void Measure(benchmark::State& state, TScreen& screen, bool rewrite)
 {
     const Engine::UIStats before = Engine::UIScreen::Stats();
-    const std::size_t allocated = allocations.load();
+    const std::size_t allocated = ProgramAllocations();
     std::int64_t frames = 0;
     for (auto _ : state) {
         if (rewrite)
@@ -298,7 +277,7 @@ void Measure(benchmark::State& state, TScreen& screen, bool rewrite)
         ++frames;
     }
     const Engine::UIStats& after = Engine::UIScreen::Stats();
-    const double perFrame = static_cast<double>(allocations.load() - allocated) / static_cast<double>(frames);
+    const double perFrame = static_cast<double>(ProgramAllocations() - allocated) / static_cast<double>(frames);
     state.counters["allocations/frame"] = perFrame;
     state.counters["layouts"] = static_cast<double>(after.layoutRebuilds - before.layoutRebuilds);
     state.counters["meshes"] = static_cast<double>(after.meshRebuilds - before.meshRebuilds);

@@ -9,37 +9,20 @@
 #include "game/rules/caches/character_data_cache.h"
 #include "game/rules/caches/character_data_cache_manager.h"
 
+#include "support/allocation_hook.h"
+
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 namespace {
-std::atomic<long long> allocations{0};
 long long additions = 0;
 }  // namespace
-
-void* operator new(std::size_t size)
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size))
-        return memory;
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
 
 namespace {
 
 using namespace Korvane;
+using Engine::Testing::AllocationHook::ProgramAllocations;
 
 void CountAddition(CharacterStats&, const CharacterStats&)
 {
@@ -72,11 +55,11 @@ void ReadUnchangedCharacter(benchmark::State& state)
 {
     World world;
     CharacterDataCacheManager::GetCaches(world.record);
-    const long long allocationsBefore = allocations.load();
+    const std::uint64_t allocationsBefore = ProgramAllocations();
     const long long additionsBefore = additions;
     for (auto _ : state)
         benchmark::DoNotOptimize(CharacterDataCacheManager::GetCaches(world.record)->MaxHp());
-    if (allocations.load() != allocationsBefore)
+    if (ProgramAllocations() != allocationsBefore)
         state.SkipWithError("reading an unchanged character allocated");
     if (additions != additionsBefore)
         state.SkipWithError("reading an unchanged character recomputed its stats");

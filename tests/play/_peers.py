@@ -16,10 +16,41 @@ from _play import SOURCE_DIR
 PEER = pathlib.Path(os.environ.get("DRAVEL_PEER", "build/debug/dravel_peer"))
 
 
-def free_udp_port():
-    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
+def _ports_outside_outgoing_range(lowest=10000, highest=65535):
+    """The widest stretch of ports from `lowest` up that the kernel never hands an outgoing socket."""
+    try:
+        low, high = (int(n) for n in pathlib.Path("/proc/sys/net/ipv4/ip_local_port_range").read_text().split())
+    except (OSError, ValueError):
+        low, high = 32768, 60999
+    below, above = range(lowest, low), range(high + 1, highest + 1)
+    widest = below if len(below) >= len(above) else above
+    return widest if len(widest) >= 64 else range(lowest, highest + 1)
+
+
+_PORTS = _ports_outside_outgoing_range()
+# Each scenario process starts at its own block of 64 ports, so that scenarios run side by side rarely try the same.
+_next_port = os.getpid() % (len(_PORTS) // 64) * 64
+
+
+def _bindable(kind, port):
+    with socket.socket(socket.AF_INET, kind) as probe:
+        try:
+            probe.bind(("0.0.0.0", port))
+            return True
+        except OSError:
+            return False
+
+
+def free_port():
+    """A port for a peer to host on that no socket holds now, from below the range of outgoing sockets: a port that
+    the kernel picked for a probe could be handed to another program's client before the peer binds it."""
+    global _next_port
+    for _ in range(len(_PORTS)):
+        port = _PORTS[_next_port]
+        _next_port = (_next_port + 1) % len(_PORTS)
+        if _bindable(socket.SOCK_DGRAM, port) and _bindable(socket.SOCK_STREAM, port):
+            return port
+    raise RuntimeError("no free port for a scenario")
 
 
 class Peer:
@@ -135,7 +166,7 @@ class Peer:
 
 def start_pair(scenario, relay_delay_ms=0):
     """A host that waits in its lobby for one guest, and that guest; both are in the map when this returns."""
-    port = free_udp_port()
+    port = free_port()
     host = Peer(scenario, "Hostess", "--host", "--guests", "1", port=port)
     # A guest that knocks before the host listens gives up, as a player's would: wait for the host's lobby.
     deadline = time.monotonic() + 60

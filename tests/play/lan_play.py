@@ -106,7 +106,7 @@ class LanPlay(_windows.WindowedPeers):
         self.addCleanup(self.keep_shots)
         displays = [d for d in os.environ.get("DRAVEL_LAN_DISPLAYS", "").split(",") if d]
         host_display, guest_display = displays if len(displays) == 2 else ("", "")
-        content = ["--content", str(_play.content_hosting_on(self.folder, _peers.free_udp_port()))]
+        content = ["--content", str(_play.content_hosting_on(self.folder, _peers.free_port()))]
         host_options = ["--host", "--character", HOST_NAME, *content]
         host_made = self.made_report("host-made", MADE, host_options, host_display, "host")
         host, host_lines = self.start_window(

@@ -106,7 +106,7 @@ class ShopLanPlay(_scripted.ScriptedPlay):
                             if "Korvane.MonsterSpawnArea" not in [c.get("$type") for c in thing.get("components", [])]]
         world_file.write_text(json.dumps(world))
         (content / "settings/shop_network.json").write_text(json.dumps(
-            {"$type": "Korvane.NetworkSetting", "networkAddress": "127.0.0.1", "networkPort": _peers.free_udp_port(),
+            {"$type": "Korvane.NetworkSetting", "networkAddress": "127.0.0.1", "networkPort": _peers.free_port(),
              "maxConnections": 4}))
         init_file = content / "scenes/init.json"
         init = init_file.read_text()

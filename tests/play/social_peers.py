@@ -31,7 +31,7 @@ def bag_count(social_or_report, item):
 class SocialBetweenPeers(Scenario):
     def setUp(self):
         super().setUp()
-        port = _peers.free_udp_port()
+        port = _peers.free_port()
         self.host = _peers.Peer(self, HOST, "--host", "--guests", "1", port=port)
         deadline = time.monotonic() + 60
         while "Waiting in the lobby" not in self.host.log() and time.monotonic() < deadline:

@@ -12,42 +12,21 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 
+#include "support/allocation_hook.h"
+
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
 
 #include <array>
-#include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <functional>
 #include <memory>
-#include <new>
 #include <vector>
 
 namespace physics_query_bench {
 
-std::atomic<std::size_t> allocations{0};
-
-}  // namespace physics_query_bench
-
-void* operator new(std::size_t size)
-{
-    physics_query_bench::allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size))
-        return memory;
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
-
-namespace physics_query_bench {
+using Engine::Testing::AllocationHook::ProgramAllocations;
 
 using Engine::Vec2;
 using Engine::Vec3;
@@ -298,13 +277,13 @@ void BufferQueriesAllocateNothing(benchmark::State& state)
         Engine::Physics2D::OverlapBoxNonAlloc(Vec2(5.0f, 5.0f), Vec2(4.0f), 45.0f, found2D);
     };
     queries();
-    std::size_t before = allocations.load();
+    std::size_t before = ProgramAllocations();
     std::int64_t runs = 0;
     for (auto _ : state) {
         queries();
         ++runs;
     }
-    double perRun = static_cast<double>(allocations.load() - before) / static_cast<double>(runs);
+    double perRun = static_cast<double>(ProgramAllocations() - before) / static_cast<double>(runs);
     state.counters["allocations/run"] = perRun;
     if (perRun > 0)
         state.SkipWithError("a buffer query allocated");

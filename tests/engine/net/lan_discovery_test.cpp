@@ -1,8 +1,8 @@
 #include "engine/net/lan_discovery.h"
+#include "support/net/test_ports.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <chrono>
 #include <thread>
 
@@ -13,12 +13,6 @@ struct Heard {
     std::uint16_t port = 0;
     std::string text;
 };
-
-std::uint16_t NextPort()
-{
-    static std::uint16_t port = static_cast<std::uint16_t>(58000 + (::getpid() % 1000) * 5);
-    return ++port;
-}
 
 // Tests stay on this machine: announcements go to the loopback broadcast only.
 void Configure(Engine::LanDiscovery& discovery, std::uint16_t port, std::int64_t& now)
@@ -32,7 +26,8 @@ void Configure(Engine::LanDiscovery& discovery, std::uint16_t port, std::int64_t
 struct LanDiscoveryTest : testing::Test {
     void SetUp() override
     {
-        port = NextPort();
+        // The host, both listeners and the stranger share one port, so it has to be free before any starts.
+        port = Engine::Testing::FreeTestPort();
         for (auto* discovery : {&host, &first, &second})
             Configure(*discovery, port, now);
         first.onHostFound.AddListener(owner, [this](const std::string& a, std::uint16_t p, const std::string& t) {

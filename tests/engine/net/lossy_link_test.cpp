@@ -5,13 +5,13 @@
 #include "engine/net/net_server.h"
 #include "engine/net/peer/peer_objects.h"
 #include "engine/scene/frame_loop.h"
+#include "support/net/test_ports.h"
 #include "support/net/udp_relay.h"
 
 #include <enet/enet.h>
 #include <fmt/core.h>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <map>
@@ -28,12 +28,6 @@ constexpr std::uint16_t SetCell = 100;   // server -> client: key, value (reliab
 constexpr std::uint16_t Call = 101;      // either way: channel-local serial (reliable ordered)
 constexpr std::uint16_t Noise = 102;     // server -> client: stale-able position updates
 constexpr std::uint16_t Snapshot = 103;  // server -> late client: every cell
-
-std::uint16_t NextPort()
-{
-    static std::uint16_t port = static_cast<std::uint16_t>(52000 + (::getpid() % 1000) * 5);
-    return ++port;
-}
 
 // The server keeps a table of cells, writes them while clients come and go, and counts the calls it
 // gets per client and channel; a client mirrors the table and counts the server's calls the same way.
@@ -131,13 +125,15 @@ std::vector<int> Serials(int count)
 
 TEST(LossyLink, EveryClientEndsWithTheServerStateAndEveryReliableCallRunsOnceInOrder)
 {
-    std::uint16_t port = NextPort();
     auto serverTransport = std::make_shared<Engine::EnetTransport>();
     StateServer server(serverTransport);
     Engine::ServerOptions options;
-    options.port = port;
     options.bindAddress = "127.0.0.1";
-    ASSERT_TRUE(server.Start(options));
+    const std::uint16_t port = Engine::Testing::StartOnFreeTestPort([&](std::uint16_t free) {
+        options.port = free;
+        return server.Start(options);
+    });
+    ASSERT_NE(port, 0);
     server.ChangeScene("field");
 
     Engine::Testing::RelayConditions conditions;
@@ -255,16 +251,18 @@ TEST(LossyLink, EveryClientEndsWithTheServerStateAndEveryReliableCallRunsOnceInO
 // matter; the relay only needs a moment of real time to pass or drop each datagram.
 TEST(LossyLink, AReliablePacketLostOverAndOverIsStillResentAtASteadyPace)
 {
-    std::uint16_t port = NextPort();
     Engine::EnetTransport server;
     Engine::EnetTransport client;
     // The outage below is long; neither end may give the other up during it.
     server.SetPeerTimeoutMs(3600000);
     client.SetPeerTimeoutMs(3600000);
     Engine::ServerOptions options;
-    options.port = port;
     options.bindAddress = "127.0.0.1";
-    ASSERT_TRUE(server.StartServer(options));
+    const std::uint16_t port = Engine::Testing::StartOnFreeTestPort([&](std::uint16_t free) {
+        options.port = free;
+        return server.StartServer(options);
+    });
+    ASSERT_NE(port, 0);
     Engine::Testing::UdpRelay relay(port, {});
     ASSERT_NE(relay.Port(), 0);
     ASSERT_TRUE(client.StartClient("127.0.0.1", relay.Port()));
@@ -341,12 +339,14 @@ struct LossyObjects : testing::Test {
 
 TEST_F(LossyObjects, ObserversEndWithTheServersObjectsAndEveryReliableCallRunsOnceInOrder)
 {
-    std::uint16_t port = NextPort();
     Engine::SceneObject& crateTemplate = NetTestPeer::MakeCrateTemplate();
     auto& server = Engine::CreateObject("server").AddComponent<RelayManager>();
-    server.networkPort = port;
     server.RegisterSpawnable(crateTemplate);
-    ASSERT_TRUE(server.StartServer());
+    const std::uint16_t port = Engine::Testing::StartOnFreeTestPort([&](std::uint16_t free) {
+        server.networkPort = free;
+        return server.StartServer();
+    });
+    ASSERT_NE(port, 0);
 
     Engine::Testing::RelayConditions conditions;
     conditions.delayMs = 150;

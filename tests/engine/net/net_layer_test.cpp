@@ -5,10 +5,10 @@
 #include "engine/net/net_server.h"
 #include "engine/net/websocket_transport.h"
 #include "support/logged_errors.h"
+#include "support/net/test_ports.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -84,27 +84,19 @@ struct Kind {
     std::function<std::shared_ptr<Engine::Transport>()> make;
 };
 
-std::uint16_t NextPort()
-{
-    static std::uint16_t port = static_cast<std::uint16_t>(40000 + (::getpid() % 2000) * 10);
-    return ++port;
-}
-
 class NetLayerTest : public testing::TestWithParam<Kind> {
 protected:
     void SetUp() override
     {
-        // Another process may hold the port (a client's socket takes one from the same range): try the next ones.
-        bool started = false;
-        for (int attempt = 0; attempt < 20 && !started; ++attempt) {
+        port = Engine::Testing::StartOnFreeTestPort([&](std::uint16_t free) {
             server = std::make_unique<TestServer>(GetParam().make());
             server->SetClock([this] { return now; });
             Engine::ServerOptions options;
-            options.port = port = NextPort();
+            options.port = free;
             options.bindAddress = "127.0.0.1";
-            started = server->Start(options);
-        }
-        ASSERT_TRUE(started);
+            return server->Start(options);
+        });
+        ASSERT_NE(port, 0);
         server->ChangeScene("field");
     }
 

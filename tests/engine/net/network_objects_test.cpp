@@ -16,6 +16,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/transform.h"
 #include "support/logged_errors.h"
+#include "support/net/test_ports.h"
 #include "support/scene_test.h"
 
 #include <gtest/gtest.h>
@@ -607,8 +608,9 @@ TEST_F(NetworkObjectsTest, TheDiscoveryComponentRaisesOnTheMainLoop)
     SceneObject& object = CreateObject("discovery");
     auto& host = object.AddComponent<LanDiscoveryComponent>();
     auto& listener = CreateObject("listener").AddComponent<LanDiscoveryComponent>();
+    const std::uint16_t port = Engine::Testing::FreeTestPort();
     for (auto* discovery : {&host, &listener}) {
-        discovery->port = static_cast<std::uint16_t>(59000 + ::getpid() % 500);
+        discovery->port = port;
         discovery->broadcastAddress = "127.255.255.255";
         discovery->intervalSeconds = 0.1f;
     }

@@ -9,12 +9,12 @@
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/transform.h"
 #include "support/logged_errors.h"
+#include "support/net/test_ports.h"
 #include "support/process/child_process.h"
 
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -32,12 +32,6 @@ struct Number {
     void Serialize(Engine::BinaryWriter& w) const { w.PutPackedInt(value); }
     void Deserialize(Engine::BinaryReader& r) { value = r.GetPackedInt(); }
 };
-
-std::uint16_t NextPort()
-{
-    static std::uint16_t port = static_cast<std::uint16_t>(46000 + (::getpid() % 1000) * 5);
-    return ++port;
-}
 
 class PeerServer : public Engine::NetServer {
 public:
@@ -127,16 +121,18 @@ struct SeparateProcesses : testing::Test {
 TEST_F(SeparateProcesses, AServerAndTwoClientProcessesOnLoopback)
 {
     Engine::Testing::ExpectLoggedError("a handler fails on purpose");
-    std::uint16_t port = NextPort();
     auto transport = std::make_shared<Engine::EnetTransport>();
     transport->SetPeerTimeoutMs(3000);
     server = std::make_unique<PeerServer>(transport);
     server->Settings().timeoutMs = 1500;
     server->Settings().applicationVersion = "test";
     Engine::ServerOptions options;
-    options.port = port;
     options.bindAddress = "127.0.0.1";
-    ASSERT_TRUE(server->Start(options));
+    const std::uint16_t port = Engine::Testing::StartOnFreeTestPort([&](std::uint16_t free) {
+        options.port = free;
+        return server->Start(options);
+    });
+    ASSERT_NE(port, 0);
     server->ChangeScene("arena");
 
     auto first = Start({"client", std::to_string(port), "first"});
@@ -191,7 +187,8 @@ TEST_F(SeparateProcesses, AServerAndTwoClientProcessesOnLoopback)
 
 TEST_F(SeparateProcesses, LanDiscoveryReachesListenersInOtherProcesses)
 {
-    std::uint16_t port = NextPort();
+    // The listeners bind the port in their own processes, so it has to be free before they start.
+    const std::uint16_t port = Engine::Testing::FreeTestPort();
     auto first = Start({"listen", std::to_string(port), "3"});
     auto second = Start({"listen", std::to_string(port), "3"});
     ASSERT_TRUE(PumpUntil([&] { return HasLine(*first, "listening") && HasLine(*second, "listening"); }));
@@ -238,17 +235,19 @@ struct ObjectsBetweenProcesses : SeparateProcesses {
 TEST_F(ObjectsBetweenProcesses, SceneSpawnLateJoinStateCallsAndInterest)
 {
     using NetTestPeer::PeerCrate;
-    std::uint16_t port = NextPort();
     Engine::SceneObject& crateTemplate = NetTestPeer::MakeCrateTemplate();
     Engine::SceneObject& hub = Engine::CreateObject("hub");
     hub.AddComponent<RangeInterest>().defaultVisibleRange = 50;
     auto& manager = hub.AddComponent<NetTestPeer::PeerManager>();
-    manager.networkPort = port;
     manager.applicationVersion = "test";
     manager.onlineScene = "arena";
     manager.playerPrefab = Engine::Ref<Engine::SceneObject>(crateTemplate);
     manager.RegisterSpawnable(crateTemplate);
-    ASSERT_TRUE(manager.StartServer());
+    const std::uint16_t port = Engine::Testing::StartOnFreeTestPort([&](std::uint16_t free) {
+        manager.networkPort = free;
+        return manager.StartServer();
+    });
+    ASSERT_NE(port, 0);
     tick = [] { Engine::FrameLoop::Step(); };
     EXPECT_EQ(Engine::SceneManager::ActiveScene().Name(), "arena");
 

@@ -3,6 +3,7 @@
 #include "engine/net/websocket_transport.h"
 
 #include "engine/net/test_tls_files.h"
+#include "support/net/test_ports.h"
 
 #include <gtest/gtest.h>
 
@@ -21,12 +22,6 @@ struct TransportKind {
     bool secure = false;
 };
 
-std::uint16_t NextPort()
-{
-    static std::uint16_t port = static_cast<std::uint16_t>(20000 + (::getpid() % 2000) * 10);
-    return ++port;
-}
-
 class TransportTest : public testing::TestWithParam<TransportKind> {
 protected:
     void SetUp() override
@@ -42,16 +37,12 @@ protected:
             clientOptions.secure = true;
             clientOptions.trustedCertificatesPath = Engine::Testing::TestCertificatePath();
         }
-        // A port of the range may be held by another process on the machine (an outgoing socket's port among
-        // them), so the server moves on to the next ones before the test gives up.
-        bool started = false;
-        for (int attempt = 0; attempt < 20 && !started; ++attempt) {
-            port = NextPort();
-            options.port = port;
+        port = Engine::Testing::StartOnFreeTestPort([&](std::uint16_t free) {
+            options.port = free;
             server = GetParam().make();
-            started = server->StartServer(options);
-        }
-        ASSERT_TRUE(started);
+            return server->StartServer(options);
+        });
+        ASSERT_NE(port, 0);
     }
 
     // Polls both ends until `done` or about three seconds.

@@ -2,38 +2,14 @@
 #include "engine/physics/physics_2d.h"
 #include "physics_fixture.h"
 
+#include "support/allocation_hook.h"
+
 #include <array>
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<bool> countAllocations{false};
-std::atomic<int> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size)
-{
-    if (countAllocations.load(std::memory_order_relaxed))
-        allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size))
-        return memory;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-
-void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
 
 namespace Engine::Testing {
 namespace {
 
+// Every allocation of the program counts.
 class QueryAllocationTest : public PhysicsTest {};
 
 TEST_F(QueryAllocationTest, BufferQueriesAllocateNothingOnceWarm)
@@ -56,11 +32,9 @@ TEST_F(QueryAllocationTest, BufferQueriesAllocateNothingOnceWarm)
         Physics::CheckSphere(Vec3(3.0f, 0.0f, 3.0f), 1.0f);
     };
     queries();  // warm: the world's pools and scratch buffers
-    allocations = 0;
-    countAllocations = true;
+    const std::uint64_t allocated = AllocationHook::ProgramAllocations();
     queries();
-    countAllocations = false;
-    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(AllocationHook::ProgramAllocations() - allocated, 0u);
 }
 
 TEST_F(QueryAllocationTest, BufferQueriesIn2DAllocateNothingOnceWarm)
@@ -84,11 +58,9 @@ TEST_F(QueryAllocationTest, BufferQueriesIn2DAllocateNothingOnceWarm)
         Physics2D::OverlapBoxNonAlloc(Vec2(3.0f, 3.0f), Vec2(2.0f), 45.0f, found);
     };
     queries();
-    allocations = 0;
-    countAllocations = true;
+    const std::uint64_t allocated = AllocationHook::ProgramAllocations();
     queries();
-    countAllocations = false;
-    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(AllocationHook::ProgramAllocations() - allocated, 0u);
 }
 
 }  // namespace

@@ -3,47 +3,10 @@
 #include "engine/ui/image_graphic.h"
 #include "engine/ui/ui_sprite.h"
 #include "engine/ui/ui_stats.h"
+#include "support/allocation_hook.h"
 #include "ui_fixture.h"
 
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define DRAVEL_UI_SANITIZED 1
-#endif
-#endif
-
-namespace no_work_test {
-
-std::atomic<bool> counting{false};
-std::atomic<std::size_t> allocations{0};
-
-}  // namespace no_work_test
-
-#ifndef DRAVEL_UI_SANITIZED
-// Counts allocations of this test program while a test arms the counter. The sanitizer keeps its own allocator, so
-// there only the work counters are checked.
-void* operator new(std::size_t size)
-{
-    if (no_work_test::counting.load(std::memory_order_relaxed))
-        no_work_test::allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size))
-        return memory;
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
-#endif
 
 namespace UITest {
 
@@ -87,13 +50,10 @@ TEST_F(NoWorkTest, AnUnchangedCanvasBuildsAndLaysOutNothingAndAllocatesNothing)
         image->SetFillAmount(1.0f);
         image->Owner().SetActive(true);
     }
-    no_work_test::allocations = 0;
-    no_work_test::counting = true;
+    // Every allocation of the program counts.
+    const std::uint64_t allocated = Engine::Testing::AllocationHook::ProgramAllocations();
     Engine::Canvas::ForceUpdateCanvases();
-    no_work_test::counting = false;
-#ifndef DRAVEL_UI_SANITIZED
-    EXPECT_EQ(no_work_test::allocations.load(), 0u) << "the canvas update allocated";
-#endif
+    EXPECT_EQ(Engine::Testing::AllocationHook::ProgramAllocations() - allocated, 0u) << "the canvas update allocated";
     StepFrame();
     const Engine::UIStats& after = Engine::UIScreen::Stats();
     EXPECT_EQ(after.meshRebuilds, before.meshRebuilds);

@@ -2,55 +2,17 @@
 #include "engine/physics/collider_2d.h"
 #include "engine/scene/object_lifetime.h"
 #include "game/core/physic_functions.h"
+#include "support/allocation_hook.h"
 #include "support/scene_test.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<bool> countQueryAllocations{false};
-std::atomic<int> queryAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t size)
-{
-    if (countQueryAllocations.load(std::memory_order_relaxed))
-        queryAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size))
-        return memory;
-    throw std::bad_alloc();
-}
-
-// Every form that frees with std::free must allocate with std::malloc, or a sanitizer sees a mismatch.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    if (countQueryAllocations.load(std::memory_order_relaxed))
-        queryAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-
-void operator delete(void* memory, const std::nothrow_t&) noexcept
-{
-    std::free(memory);
-}
-
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-
-void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
-
 namespace Korvane {
 namespace {
 
+namespace AllocationHook = Engine::Testing::AllocationHook;
 using Engine::Testing::SceneTest;
+// Every allocation of the program counts.
 class PhysicAllocationTest : public SceneTest {};
 
 TEST_F(PhysicAllocationTest, QueryObjectsAllocateNothingOnceWarm)
@@ -77,11 +39,9 @@ TEST_F(PhysicAllocationTest, QueryObjectsAllocateNothingOnceWarm)
         flat.OverlapObjects(Engine::Vec3(2.0f, 0.0f, 0.0f), 3.0f, 0xFFFFFFFFu, true);
     };
     queries();
-    queryAllocations = 0;
-    countQueryAllocations = true;
+    const std::uint64_t allocated = AllocationHook::ProgramAllocations();
     queries();
-    countQueryAllocations = false;
-    EXPECT_EQ(queryAllocations.load(), 0);
+    EXPECT_EQ(AllocationHook::ProgramAllocations() - allocated, 0u);
 }
 
 TEST_F(PhysicAllocationTest, AQueryObjectMadeAfterOneOfItsSizeWasDroppedAllocatesNoBuffers)
@@ -92,13 +52,11 @@ TEST_F(PhysicAllocationTest, AQueryObjectMadeAfterOneOfItsSizeWasDroppedAllocate
             PhysicFunctions destroyed(64);
             cleaned.Clean();
         }
-        queryAllocations = 0;
-        countQueryAllocations = true;
+        const std::uint64_t allocated = AllocationHook::ProgramAllocations();
         {
             PhysicFunctions find(128);
             PhysicFunctions attack(64);
-            countQueryAllocations = false;
-            EXPECT_EQ(queryAllocations.load(), 0) << round;
+            EXPECT_EQ(AllocationHook::ProgramAllocations() - allocated, 0u) << round;
             EXPECT_EQ(find.OverlapObjects(Engine::Vec3(0.0f), 1.0f, 0xFFFFFFFFu), 0) << round;
         }
     }

@@ -13,9 +13,9 @@
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "support/net/test_ports.h"
 #include "support/net/udp_relay.h"
 
-#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -222,19 +222,20 @@ protected:
 
 TEST_F(CharacterControllerMovementTest, WithADelayOf150MsTheHostStillFollowsWithoutCorrection)
 {
-    const uint16_t port = static_cast<uint16_t>(53000 + (::getpid() % 1000) * 3);
     for (Korvane::MovementSecure mode :
          {Korvane::MovementSecure::NotSecure, Korvane::MovementSecure::ServerAuthoritative}) {
         SCOPED_TRACE(static_cast<int>(mode));
         walkerTemplate->GetComponent<Korvane::CharacterControllerEntityMovement>()->movementSecure = mode;
-        const uint16_t hostPort = static_cast<uint16_t>(port + (mode == Korvane::MovementSecure::NotSecure ? 0 : 1));
         auto& host = Engine::CreateObject("delayed host").AddComponent<DelayedManager>();
-        host.networkPort = hostPort;
         host.RegisterSpawnable(*walkerTemplate);
         host.RegisterServerMessage(Korvane::EntityStateMessages::MessageId, [&host](Engine::MessageContext& context) {
             Korvane::EntityStateMessages::ReadAtServer(host, context);
         });
-        ASSERT_TRUE(host.StartServer());
+        const std::uint16_t hostPort = Engine::Testing::StartOnFreeTestPort([&](std::uint16_t free) {
+            host.networkPort = free;
+            return host.StartServer();
+        });
+        ASSERT_NE(hostPort, 0);
         Engine::Testing::RelayConditions conditions;
         conditions.delayMs = 150;
         Engine::Testing::UdpRelay relay(hostPort, conditions);

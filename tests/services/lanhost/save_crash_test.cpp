@@ -10,6 +10,7 @@
 
 #include "engine/base/log.h"
 #include "engine/device/data_folder.h"
+#include "support/allocation_hook.h"
 #include "support/logged_errors.h"
 #include "support/process/child_process.h"
 
@@ -30,39 +31,6 @@
 #include <random>
 #include <set>
 #include <thread>
-
-// An allocation of the test's thread can be made to fail, so that a call can be made to throw at each of its
-// allocations in turn. Sanitizers bring their own allocator, and the test that needs it is skipped under them.
-#if defined(__SANITIZE_ADDRESS__)
-#define DRAVEL_SAVE_CRASH_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || __has_feature(thread_sanitizer)
-#define DRAVEL_SAVE_CRASH_SANITIZED 1
-#endif
-#endif
-
-namespace failing_allocation {
-thread_local long countdown = -1;  // allocations of this thread before the one that fails; negative: none fails
-}  // namespace failing_allocation
-
-#ifndef DRAVEL_SAVE_CRASH_SANITIZED
-void* operator new(std::size_t size)
-{
-    if (failing_allocation::countdown >= 0 && failing_allocation::countdown-- == 0)
-        throw std::bad_alloc();
-    if (void* memory = std::malloc(size == 0 ? 1 : size))
-        return memory;
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
-#endif
 
 namespace save_crash_test {
 
@@ -526,35 +494,31 @@ TEST_F(SaveCrashTest, TheLogSaysACharacterWasSavedOnlyOnceItsFileIsOnTheDisk)
 // turn) leaves the writer free: a file handed over after it is written without anyone flushing.
 TEST_F(SaveCrashTest, ACharacterSaveThatThrowsLeavesTheWriterFree)
 {
-#ifdef DRAVEL_SAVE_CRASH_SANITIZED
-    GTEST_SKIP() << "allocations cannot be made to fail under a sanitizer";
-#endif
+    namespace AllocationHook = Engine::Testing::AllocationHook;
     auto saveSystem = Engine::DataAsset::Create<DefaultGameSaveSystem>();
     auto hero = Hero();
     // The allocations of a save, counted on one that runs through after a first (which sets up what it keeps). The
     // hand-over makes the last of them; the sweep goes back from there to the first, the character's caches among
     // them, which must be made again by the next save.
-    constexpr long Many = 1L << 40;
     int32_t level = 1;
-    long allocations = 0;
+    std::uint64_t allocations = 0;
     for (int i = 0; i < 2; ++i) {
         hero->SetLevel(level++);
-        failing_allocation::countdown = Many;
+        const std::uint64_t before = AllocationHook::ThreadAllocations();
         saveSystem->SaveCharacter(*hero);
-        allocations = Many - failing_allocation::countdown;
-        failing_allocation::countdown = -1;
+        allocations = AllocationHook::ThreadAllocations() - before;
     }
     Engine::Testing::ExpectLoggedError("exception in extension hook");  // the serialising reports what it drops
     int thrown = 0;
-    for (long back = 1; back <= allocations; ++back) {
+    for (std::uint64_t back = 1; back <= allocations; ++back) {
         hero->SetLevel(level++);  // a change each time, so that every save hands its file over
-        failing_allocation::countdown = allocations - back;
+        AllocationHook::FailThreadAllocationAfter(allocations - back);
         try {
             saveSystem->SaveCharacter(*hero);
         } catch (const std::bad_alloc&) {
             ++thrown;
         }
-        failing_allocation::countdown = -1;
+        AllocationHook::StopFailingThreadAllocations();
     }
     ASSERT_GT(thrown, 0);
     hero->SetLevel(level);

@@ -1,6 +1,6 @@
 #include "client/ui/framework/ui_list.h"
-#include "allocation_counter.h"
 #include "framework_fixture.h"
+#include "support/allocation_hook.h"
 
 #include <gtest/gtest.h>
 
@@ -132,12 +132,11 @@ TEST_F(UIListTest, AnUnchangedRegenerationAllocatesNothing)
     const std::vector<TestRecord> records = Records(20);
     Show(records);
     Show(records);
-    if (!AllocationCountingAvailable())
-        GTEST_SKIP() << "the sanitizer keeps its own allocator";
-    ArmAllocationCounter();
+    // Every allocation of the program counts.
+    const std::uint64_t allocated = Engine::Testing::AllocationHook::ProgramAllocations();
     list->Generate(
         records, [](int, const TestRecord&, const Engine::Ref<Engine::SceneObject>& entry) { entry->SetActive(true); });
-    EXPECT_EQ(DisarmAllocationCounter(), 0u);
+    EXPECT_EQ(Engine::Testing::AllocationHook::ProgramAllocations() - allocated, 0u);
 }
 
 // What a list screen does: note the selected id, Clear, Add every generated entry, re-select the one holding it.
