@@ -28,6 +28,12 @@ std::array<ColliderId, scratchSize>& IdScratch()
     static std::array<ColliderId, scratchSize> scratch;
     return scratch;
 }
+/// The users of the colliders in IdScratch, where the query gave them.
+std::array<void*, scratchSize>& UserScratch()
+{
+    static std::array<void*, scratchSize> scratch;
+    return scratch;
+}
 
 int Convert(int count, std::span<RaycastHit> hits)
 {
@@ -86,6 +92,15 @@ int Colliders(int count, std::span<Ref<Collider>> found)
     for (int i = 0; i < count; ++i)
         found[static_cast<std::size_t>(i)] =
             Ref<Collider>(*static_cast<Collider*>(world.User(IdScratch()[static_cast<std::size_t>(i)])));
+    return count;
+}
+
+/// As Colliders, from the users that the query put beside the ids, without looking each id up again.
+int CollidersOfUsers(int count, std::span<Ref<Collider>> found)
+{
+    for (int i = 0; i < count; ++i)
+        found[static_cast<std::size_t>(i)] =
+            Ref<Collider>(*static_cast<Collider*>(UserScratch()[static_cast<std::size_t>(i)]));
     return count;
 }
 
@@ -258,10 +273,11 @@ int CapsuleCastNonAlloc(Vec3 point1, Vec3 point2, float radius, Vec3 direction, 
 
 int OverlapSphereNonAlloc(Vec3 position, float radius, std::span<Ref<Collider>> found, Mask mask, Triggers triggers)
 {
-    std::span<ColliderId> ids(physics_queries::IdScratch().data(),
-                              std::min(found.size(), physics_queries::scratchSize));
-    int count = physics_queries::World().Overlap(physics_queries::Sphere(position, radius), ids, mask, triggers);
-    return physics_queries::Colliders(count, found);
+    const std::size_t room = std::min(found.size(), physics_queries::scratchSize);
+    std::span<ColliderId> ids(physics_queries::IdScratch().data(), room);
+    std::span<void*> users(physics_queries::UserScratch().data(), room);
+    int count = physics_queries::World().Overlap(physics_queries::Sphere(position, radius), ids, users, mask, triggers);
+    return physics_queries::CollidersOfUsers(count, found);
 }
 
 std::vector<Ref<Collider>> OverlapSphere(Vec3 position, float radius, Mask mask, Triggers triggers)

@@ -236,6 +236,10 @@ public:
     /// Colliders overlapping the shape (sphere, box or capsule of CastShape); one entry per collider, capped.
     int Overlap(const CastShape& shape, std::span<ColliderId> found, std::uint32_t mask,
                 QueryTriggerInteraction triggers) const;
+    /// As above, with each found collider's user (as User gives it) beside its id in `users`, which has room for as
+    /// many as `found`.
+    int Overlap(const CastShape& shape, std::span<ColliderId> found, std::span<void*> users, std::uint32_t mask,
+                QueryTriggerInteraction triggers) const;
     void Overlap(const CastShape& shape, std::vector<ColliderId>& found, std::uint32_t mask,
                  QueryTriggerInteraction triggers) const;
     bool CheckOverlap(const CastShape& shape, std::uint32_t mask, QueryTriggerInteraction triggers,

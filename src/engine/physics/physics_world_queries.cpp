@@ -60,12 +60,15 @@ struct IdSink {
     std::span<ColliderId> span;
     std::vector<ColliderId>* vector = nullptr;
     int count = 0;
+    /// With a span: beside each id, its collider's user (as PhysicsWorld::User gives it), when given room for them.
+    void** users = nullptr;
 
     /// A full span takes nothing more: the rest of a query cannot change what it found.
     bool Full() const { return vector == nullptr && static_cast<std::size_t>(count) >= span.size(); }
 
-    void Add(ColliderId id)
+    void Add(const PhysicsColliderRec& rec)
     {
+        const ColliderId id = rec.id;
         const ColliderId* begin = vector != nullptr ? vector->data() : span.data();
         for (int i = 0; i < count; ++i)
             if (begin[i] == id)
@@ -74,6 +77,8 @@ struct IdSink {
             vector->push_back(id);
             ++count;
         } else if (static_cast<std::size_t>(count) < span.size()) {
+            if (users != nullptr)
+                users[count] = rec.user;
             span[static_cast<std::size_t>(count++)] = id;
         }
     }
@@ -311,7 +316,7 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
             return 0.0f;
         any = true;
         if (sink != nullptr)
-            sink->Add(rec->id);
+            sink->Add(*rec);
         if (solidOnly) {
             // The normal points from the second object to the first; push the query shape out.
             btVector3 out = selfIsFirst ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
@@ -964,7 +969,7 @@ struct SphereOverlap : btBroadphaseAabbCallback {
             return;
         callback.any = true;
         if (callback.sink != nullptr)
-            callback.sink->Add(rec.id);
+            callback.sink->Add(rec);
     }
 
     void LibraryTest(const btCollisionObject& object)
@@ -972,7 +977,56 @@ struct SphereOverlap : btBroadphaseAabbCallback {
         const_cast<PhysicsDynamicsWorld&>(impl.world)
             .contactPairTest(&query, const_cast<btCollisionObject*>(&object), callback);
     }
+
+    /// Whether every object still to come would be passed over at once (see OverlapCallback::needsCollision): a
+    /// full buffer, or a yes-or-no test that has its answer.
+    bool Answered() const
+    {
+        return callback.sink != nullptr ? callback.sink->Full() : callback.any && !callback.solidOnly;
+    }
 };
+
+/// The broadphase's box query (PhysicsBroadphase::aabbTest), walked here: the tree of the moving objects, then that
+/// of the resting ones, each depth first and the second child before the first, as the library walks them; of the
+/// leaves whose tree boxes meet the box, only the objects whose own bounds meet it too are handed to `overlap`, in
+/// the order the library hands them on. Both children of a node are fetched from memory at once (the nodes lie far
+/// apart, and a walk that waited for each in turn would spend most of its time waiting), and the walk ends once the
+/// query is answered, since the library's walk would only pass over the rest.
+void WalkForSphere(const btDbvtBroadphase& broadphase, const btVector3& low, const btVector3& high,
+                   SphereOverlap& overlap)
+{
+    const btDbvtVolume box = btDbvtVolume::FromMM(low, high);
+    // Taken out while in use, so that a query made from inside another (none is now) would not share it.
+    thread_local std::vector<const btDbvtNode*> spare;
+    std::vector<const btDbvtNode*> stack = std::move(spare);
+    for (const btDbvt& tree : broadphase.m_sets) {
+        if (tree.m_root == nullptr || overlap.Answered())
+            continue;
+        stack.clear();
+        stack.push_back(tree.m_root);
+        do {
+            const btDbvtNode* node = stack.back();
+            stack.pop_back();
+            if (!Intersect(node->volume, box))
+                continue;
+            if (node->isinternal()) {
+                __builtin_prefetch(node->childs[0]);
+                __builtin_prefetch(node->childs[1]);
+                stack.push_back(node->childs[0]);
+                stack.push_back(node->childs[1]);
+                continue;
+            }
+            const auto* proxy = static_cast<const btDbvtProxy*>(node->data);
+            if (!TestAabbAgainstAabb2(low, high, proxy->m_aabbMin, proxy->m_aabbMax))
+                continue;
+            overlap.process(proxy);
+            if (overlap.Answered())
+                break;
+        } while (!stack.empty());
+    }
+    stack.clear();
+    spare = std::move(stack);
+}
 
 void RunOverlap(const PhysicsWorld::Impl& impl, const QueryShape& query, OverlapCallback& callback,
                 const PhysicsWorld::Nearby* nearby = nullptr)
@@ -985,7 +1039,7 @@ void RunOverlap(const PhysicsWorld::Impl& impl, const QueryShape& query, Overlap
         btVector3 low, high;
         query.sphere.getAabb(query.pose, low, high);
         SphereOverlap overlap(impl, callback, object, query.pose.getOrigin(), query.sphere.getRadius());
-        const_cast<btDbvtBroadphase&>(impl.broadphase).aabbTest(low, high, overlap);
+        WalkForSphere(impl.broadphase, low, high, overlap);
         return;
     }
     // As the library's contact test walks the broadphase, with the box of the query's shape.
@@ -1002,11 +1056,19 @@ void RunOverlap(const PhysicsWorld::Impl& impl, const QueryShape& query, Overlap
 int PhysicsWorld::Overlap(const CastShape& shape, std::span<ColliderId> found, std::uint32_t mask,
                           QueryTriggerInteraction triggers) const
 {
+    return Overlap(shape, found, {}, mask, triggers);
+}
+
+int PhysicsWorld::Overlap(const CastShape& shape, std::span<ColliderId> found, std::span<void*> users,
+                          std::uint32_t mask, QueryTriggerInteraction triggers) const
+{
     using namespace physics_world_queries;
     QueryShape query;
     if (!query.Make(shape, "Overlap"))
         return 0;
     IdSink sink{found};
+    if (users.size() >= found.size())
+        sink.users = users.data();
     OverlapCallback callback(*_impl, nullptr, mask, HitTriggers(triggers, _queriesHitTriggers));
     callback.sink = &sink;
     RunOverlap(*_impl, query, callback);

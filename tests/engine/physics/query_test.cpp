@@ -558,6 +558,141 @@ TEST_F(QueryTest, AFullOverlapBufferHoldsTheFirstCollidersOfTheWholeAnswer)
         EXPECT_EQ(few[i], all[i]) << i;
 }
 
+TEST_F(QueryTest, SphereOverlapsAnswerInTheLibrarysOrderAndCappedOnesHoldTheFirstOfIt)
+{
+    // Resting boxes, moving spheres and capsules (so that the broadphase holds objects in both of its trees), triggers,
+    // a layer left out, and kinematic bodies of two colliders each. A sphere overlap walks the broadphase itself; a
+    // capsule of no length is answered through the library's walk of it, and finds the same colliders wherever no
+    // shape lies near the sphere's edge, in the order the library's walk gives.
+    struct Placed {
+        Collider* collider;
+        Vec3 centre;
+        Vec3 half;  // of a box; a sphere's radius in x; a capsule's radius in x and its upright half segment in y
+        int kind;   // 0 box, 1 sphere, 2 capsule
+    };
+    std::vector<Placed> placed;
+    std::vector<Transform*> moving;
+    unsigned seed = 11;
+    auto next = [&seed](float low, float high) {
+        seed = seed * 1664525u + 1013904223u;
+        return low + (high - low) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    const float y = -150.0f;
+    for (int i = 0; i < 150; ++i) {
+        const Vec3 at(next(-9.0f, 9.0f), y + next(-1.0f, 1.0f), next(-9.0f, 9.0f));
+        Collider* collider = nullptr;
+        switch (i % 3) {
+            case 0: {
+                BoxCollider& box = Box("crate" + std::to_string(i), at, Vec3(0.6f, 0.8f, 0.4f));
+                placed.push_back({&box, at, Vec3(0.3f, 0.4f, 0.2f), 0});
+                collider = &box;
+                break;
+            }
+            case 1: {
+                SphereCollider& ball = CreateObject("ball" + std::to_string(i)).AddComponent<SphereCollider>();
+                ball.SetRadius(0.3f);
+                ball.GetTransform().SetPosition(at);
+                placed.push_back({&ball, at, Vec3(0.3f, 0.0f, 0.0f), 1});
+                collider = &ball;
+                moving.push_back(&ball.GetTransform());
+                break;
+            }
+            default: {
+                CapsuleCollider& post = CreateObject("post" + std::to_string(i)).AddComponent<CapsuleCollider>();
+                post.GetTransform().SetPosition(at);
+                placed.push_back({&post, at, Vec3(post.Radius(), post.Height() * 0.5f - post.Radius(), 0.0f), 2});
+                collider = &post;
+                if (i % 2 == 0)
+                    moving.push_back(&post.GetTransform());
+                break;
+            }
+        }
+        collider->SetIsTrigger(i % 5 == 0);
+        if (i % 7 == 0)
+            collider->Owner().SetLayer(5);
+    }
+    for (int i = 0; i < 20; ++i) {
+        // A carrier with two spheres on objects of its own, as a character's hit boxes ride their bodies.
+        SceneObject& carrier = CreateObject("carrier" + std::to_string(i));
+        const Vec3 at(next(-9.0f, 9.0f), y, next(-9.0f, 9.0f));
+        carrier.GetTransform().SetPosition(at);
+        Rigidbody& body = carrier.AddComponent<Rigidbody>();
+        body.SetIsKinematic(true);
+        body.SetUseGravity(false);
+        for (int part = 0; part < 2; ++part) {
+            SceneObject& piece = CreateObject("piece" + std::to_string(i) + "_" + std::to_string(part));
+            piece.GetTransform().SetParent(&carrier.GetTransform());
+            const Vec3 offset(0.0f, 0.5f * static_cast<float>(part), 0.0f);
+            piece.GetTransform().SetLocalPosition(offset);
+            SphereCollider& sphere = piece.AddComponent<SphereCollider>();
+            sphere.SetRadius(0.25f);
+            sphere.SetIsTrigger(i % 2 == 0);
+            placed.push_back({&sphere, at + offset, Vec3(0.25f, 0.0f, 0.0f), 1});
+        }
+    }
+    for (int frame = 0; frame < 10; ++frame) {
+        for (Transform* transform : moving) {
+            transform->SetPosition(transform->Position() + Vec3(next(-0.05f, 0.05f), 0.0f, next(-0.05f, 0.05f)));
+            for (Placed& p : placed)
+                if (&p.collider->GetTransform() == transform)
+                    p.centre = transform->Position();
+        }
+        Frame(0.02);
+    }
+    const PhysicsWorld& world = PhysicsScene::Find(&placed.front().collider->Owner().GetScene())->World();
+
+    // How far a point lies outside each shape (a box's margin rounds it by up to 4 cm, hence the slack below).
+    const auto outside = [](const Placed& p, Vec3 point) {
+        const Vec3 d = point - p.centre;
+        switch (p.kind) {
+            case 0:
+                return glm::length(glm::max(glm::abs(d) - p.half, Vec3(0.0f)));
+            case 1:
+                return glm::length(d) - p.half.x;
+            default:
+                return glm::length(Vec3(d.x, d.y - std::clamp(d.y, -p.half.y, p.half.y), d.z)) - p.half.x;
+        }
+    };
+    int compared = 0, capped = 0;
+    for (int i = 0; i < 400; ++i) {
+        const Vec3 centre(next(-8.0f, 8.0f), y + next(-1.0f, 1.0f), next(-8.0f, 8.0f));
+        const float radius = next(0.3f, 3.0f);
+        const std::uint32_t mask = i % 3 == 0 ? ~LayerMask::Of(5) : LayerMask::everything;
+        const QueryTriggerInteraction triggers =
+            i % 2 == 0 ? QueryTriggerInteraction::Collide : QueryTriggerInteraction::Ignore;
+        PhysicsWorld::CastShape sphere;
+        sphere.type = ShapeType::Sphere;
+        sphere.center = centre;
+        sphere.radius = radius;
+        std::vector<ColliderId> whole;
+        world.Overlap(sphere, whole, mask, triggers);
+        if (std::none_of(placed.begin(), placed.end(),
+                         [&](const Placed& p) { return std::abs(outside(p, centre) - radius) < 0.08f; })) {
+            PhysicsWorld::CastShape point;
+            point.type = ShapeType::Capsule;
+            point.pointA = point.pointB = centre;
+            point.radius = radius;
+            std::vector<ColliderId> byLibrary;
+            world.Overlap(point, byLibrary, mask, triggers);
+            ASSERT_EQ(whole, byLibrary) << i;
+            ++compared;
+        }
+        // Every capped answer is the first part of the whole one, each found collider the one its id names.
+        const std::vector<Ref<Collider>> all = Physics::OverlapSphere(centre, radius, mask, triggers);
+        ASSERT_EQ(all.size(), whole.size()) << i;
+        for (std::size_t room = 0; room <= all.size(); ++room) {
+            std::vector<Ref<Collider>> few(room);
+            ASSERT_EQ(Physics::OverlapSphereNonAlloc(centre, radius, few, mask, triggers), static_cast<int>(room)) << i;
+            for (std::size_t k = 0; k < room; ++k)
+                ASSERT_EQ(few[k], all[k]) << i << " " << k;
+        }
+        capped += all.size() > 1 ? 1 : 0;
+        EXPECT_EQ(Physics::CheckSphere(centre, radius, mask, triggers), !all.empty()) << i;
+    }
+    EXPECT_GT(compared, 100);
+    EXPECT_GT(capped, 100);
+}
+
 TEST_F(QueryTest, ZeroLengthAndNonUnitDirections)
 {
     RaycastHit hit;
