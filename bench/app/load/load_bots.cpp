@@ -999,7 +999,6 @@ int RunLoadBots(const LoadBotOptions& options)
     bool reported = false;
     bool counting = false;
     auto since = [&] { return std::chrono::duration<double>(load_bots::Clock::now() - began).count(); };
-    double playFrom = -1.0;
     while (!load_bots::stopAsked.load()) {
         const double now = since();
         if (started < bots.size() && now >= 0.05 * static_cast<double>(started)) {
@@ -1015,7 +1014,6 @@ int RunLoadBots(const LoadBotOptions& options)
         }
         if (!reported && (spawned == bots.size() || now > options.joinSeconds)) {
             reported = true;
-            playFrom = now;
             std::ofstream(options.readyFile) << spawned << "\n";
         }
         // The benchmark's counted time has begun, every process's bots being in: the figures of play begin.
@@ -1024,8 +1022,13 @@ int RunLoadBots(const LoadBotOptions& options)
             for (auto& bot : bots)
                 bot->BeginCounting(now);
         }
-        if (reported && now - playFrom > options.seconds + 30.0)
-            break;  // the parent stops us; this only bounds a run whose parent has gone
+        // The benchmark stops the bots well before this; a benchmark that has gone or hung does not.
+        if (now > options.endSeconds) {
+            std::fprintf(stderr, "bench_load bot: nobody stopped the bots %.0f s after they started; they stop\n",
+                         options.endSeconds);
+            ++errors;
+            break;
+        }
         std::this_thread::sleep_for(5ms);
     }
     std::uint64_t received = 0;
