@@ -108,12 +108,19 @@ void OnStopSignal(int)
     stopAsked.store(true);
 }
 
-/// Set by SIGUSR1, which the benchmark sends every bot process when its counted time begins.
+/// Set by SIGUSR1, which the benchmark sends every bot process when its counted time begins, and by SIGUSR2, which
+/// it sends when that time ends.
 std::atomic<bool> countAsked{false};
+std::atomic<bool> countEndAsked{false};
 
 void OnCountSignal(int)
 {
     countAsked.store(true);
+}
+
+void OnCountEndSignal(int)
+{
+    countEndAsked.store(true);
 }
 
 /// An ENet client end that counts what crosses it.
@@ -309,9 +316,23 @@ public:
     {
         _counting = true;
         _nextSightCount = seconds + 1.0;
+        _receivedBeforeCount = _transport->received;
+    }
+    /// The counted time is over: what it received in that time stays as it is now.
+    void EndCounting()
+    {
+        if (!_counting)
+            return;
+        _counting = false;
+        _countedReceived = _transport->received - _receivedBeforeCount;
     }
     bool EverSpawned() const { return _everSpawned; }
     std::uint64_t Received() const { return _transport->received; }
+    /// What it received in the counted time (up to now, while that lasts).
+    std::uint64_t CountedReceived() const
+    {
+        return _counting ? _transport->received - _receivedBeforeCount : _countedReceived;
+    }
 
     /// Joins for the first time.
     bool Join(double seconds)
@@ -889,6 +910,8 @@ private:
     std::optional<std::map<Engine::ObjectId, glm::vec3>> _lastSight;  ///< The players and zombies at the last count.
     bool _counting = false;
     double _nextSightCount = 0.0;
+    std::uint64_t _receivedBeforeCount = 0;
+    std::uint64_t _countedReceived = 0;
     std::optional<Shot> _pending;
     LoadBotGear _gear = _setup.gear;
     int _ammo = _gear.RightHand().ammo;  ///< The magazine: the host's count, less the shots sent since it came.
@@ -941,6 +964,7 @@ int RunLoadBots(const LoadBotOptions& options)
     std::signal(SIGTERM, &load_bots::OnStopSignal);
     std::signal(SIGINT, &load_bots::OnStopSignal);
     std::signal(SIGUSR1, &load_bots::OnCountSignal);
+    std::signal(SIGUSR2, &load_bots::OnCountEndSignal);
     Engine::DataFolder::SetPath(options.hostDataDir);
     const auto saved = Korvane::PlayerCharacterDataExtensions::LoadAllPersistentCharacterData();
     if (saved.empty()) {
@@ -1022,6 +1046,9 @@ int RunLoadBots(const LoadBotOptions& options)
             for (auto& bot : bots)
                 bot->BeginCounting(now);
         }
+        if (counting && load_bots::countEndAsked.load())
+            for (auto& bot : bots)
+                bot->EndCounting();
         // The benchmark stops the bots well before this; a benchmark that has gone or hung does not.
         if (now > options.endSeconds) {
             std::fprintf(stderr, "bench_load bot: nobody stopped the bots %.0f s after they started; they stop\n",
@@ -1031,7 +1058,7 @@ int RunLoadBots(const LoadBotOptions& options)
         }
         std::this_thread::sleep_for(5ms);
     }
-    std::uint64_t received = 0;
+    std::uint64_t received = 0, countedReceived = 0;
     int spawned = 0;
     std::set<Engine::ObjectId> killed;
     load_bots::BotCounts counts;
@@ -1039,6 +1066,7 @@ int RunLoadBots(const LoadBotOptions& options)
         killed.insert(bot->killed.begin(), bot->killed.end());
         counts.Add(bot->counts);
         received += bot->Received();
+        countedReceived += bot->CountedReceived();
         spawned += bot->EverSpawned() ? 1 : 0;
     }
     // A flooding bot may be dropped by the host for what it sends; that is the host defending itself, not a fault.
@@ -1058,6 +1086,7 @@ int RunLoadBots(const LoadBotOptions& options)
                  counts.unreadGear);
     nlohmann::json result{{"spawned", spawned},
                           {"received", received},
+                          {"counted_received", countedReceived},
                           {"seconds", seconds},
                           {"errors", errors},
                           {"killed", killed},

@@ -31,7 +31,7 @@ struct LoadBotOptions {
 };
 
 /// Runs until SIGTERM or its end (LoadBotOptions::endSeconds); 0 unless it could not start. SIGUSR1 begins the
-/// counted time.
+/// counted time and SIGUSR2 ends it.
 int RunLoadBots(const LoadBotOptions& options);
 
 /// The floor of one tick: bare ENet sending `bytesPerPeer` to each of `peers` connected peers, plus a bare crowd

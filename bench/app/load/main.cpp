@@ -610,6 +610,8 @@ int Run(const Options& options, const fs::path& self)
     const auto playBegan = Clock::now();
     std::this_thread::sleep_for(std::chrono::duration<double>(options.seconds));
     const double playSeconds = std::chrono::duration<double>(Clock::now() - playBegan).count();
+    for (pid_t bot : bots)
+        kill(bot, SIGUSR2);
     std::vector<double> ticks = ReadTicks(ticksFile);
     std::vector<CountSample> counts = ReadCounts(countsFile);
     const double rss = ResidentMb(host);
@@ -630,7 +632,7 @@ int Run(const Options& options, const fs::path& self)
     int spawned = 0, floodersSpawned = 0;
     // A zombie is killed once, whichever bots hit it.
     std::set<unsigned long> killed;
-    double receivedBytes = 0.0, movingSum = 0.0, inSightSum = 0.0;
+    double receivedBytes = 0.0, countedBytes = 0.0, movingSum = 0.0, inSightSum = 0.0;
     int inSightSamples = 0;
     nlohmann::json summed = nlohmann::json::object();
     const char* summedKeys[] = {"hits", "hit_reports", "pickups", "reloads", "joins", "leaves", "deaths", "respawns"};
@@ -653,6 +655,7 @@ int Run(const Options& options, const fs::path& self)
         }
         spawned += botResult.value("spawned", 0);
         receivedBytes += botResult.value("received", 0.0);
+        countedBytes += botResult.value("counted_received", 0.0);
         movingSum += botResult.value("moving_sum", 0.0);
         inSightSum += botResult.value("in_sight_sum", 0.0);
         inSightSamples += botResult.value("in_sight_samples", 0);
@@ -679,9 +682,13 @@ int Run(const Options& options, const fs::path& self)
     // Everything a bot received over the whole of its run, over the play time: joining is a small share of it.
     const double bytesPerClientSecond =
         spawned > 0 ? receivedBytes / static_cast<double>(spawned) / std::max(1.0, playSeconds + 5.0) : 0.0;
-    const double floor = MeasureLoadFloor(options.players, options.zombies,
-                                          static_cast<std::size_t>(std::max(1.0, bytesPerClientSecond / 30.0)), 450,
-                                          options.botOptions.field.halfSide);
+    // The floor sends each of its peers, every tick, what the host sent a player in one of its frames of the counted
+    // time, as the players received it: the host makes fewer frames than 30 a second under load, and bigger ones.
+    const double bytesPerPeerFrame =
+        ticks.empty() ? 0.0 : countedBytes / static_cast<double>(options.players) / static_cast<double>(ticks.size());
+    const double floor =
+        MeasureLoadFloor(options.players, options.zombies, static_cast<std::size_t>(std::max(1.0, bytesPerPeerFrame)),
+                         450, options.botOptions.field.halfSide);
     if (floor < 0.0)
         ++errors;
 
@@ -698,6 +705,7 @@ int Run(const Options& options, const fs::path& self)
     result["floor_ms"] = floor;
     result["rss_mb"] = rss;
     result["bytes_per_client_s"] = bytesPerClientSecond;
+    result["bytes_per_client_frame"] = bytesPerPeerFrame;
     result["kills"] = killed.size();
     result["hits"] = summed.value("hits", 0);
     result["hit_reports"] = summed.value("hit_reports", 0);
