@@ -1,15 +1,15 @@
-// The bots of the load benchmark: each process holds a share of the players, every one a client of the message
-// layer over ENet that joins the running host as a LAN guest does. It enters, reports ready with its character
-// record (a copy of the host's saved one under its own id and name), then sends the owner's movement state ten
-// times a second while walking a random course through the benchmark's area. As the owner client of its character
-// it makes the calls its entity makes for a player: it attacks the nearest zombie in range, sends the attack's
-// trigger when its weapon fires and a hit report on the zombie's body for the host to check, asks the host to reload
-// when the magazine is empty and the bag holds rounds, and walks to item drops near it to pick them up. It knows its
-// magazine and bag as a client does, from the character's state the host replicates to its owner. It counts the hits
-// the host accepted by the damage the host then shows on that zombie, the reloads by the rounds the host put in the
-// magazine, and the pick-ups by the host telling that a drop it asked for was picked up. In churn runs the bots also
-// leave and come back, die and respawn, and follow the host's map changes; in flood runs they send what they may as
-// fast as they can.
+// The bots of the load benchmark: each process holds a share of the players, every one a client of the message layer
+// over ENet that joins the running host as a LAN guest does. It enters, reports ready with its character record (a copy
+// of the host's saved one under its own id and name), then sends the owner's movement state ten times a second while
+// walking a random course through the benchmark's area. As the owner client of its character it makes the calls its
+// entity makes for a player: it attacks the nearest zombie in range, sends the attack's trigger when its weapon fires
+// and a hit report on the zombie's body for the host to check, asks the host to reload when the magazine is empty and
+// the bag holds rounds, and walks to item drops near it to pick them up. It knows its magazine and bag as a client
+// does, from the character's state the host replicates to its owner. It counts the hits the host accepted by the damage
+// the host then shows on that zombie, the reloads by the rounds the host put in the magazine, and the pick-ups by the
+// host telling that a drop it asked for was picked up while its own bag gained items. In churn runs the bots also leave
+// and come back, die and respawn, and follow the host's map changes; in flood runs they send what they may as fast as
+// they can.
 
 #include "load/load_bots.h"
 
@@ -75,7 +75,8 @@ constexpr float LootRange = 15.0f;
 constexpr float PickupReach = 1.5f;
 /// A drop not reached and asked for within this is left where it lies.
 constexpr double LootGiveUpSeconds = 8.0;
-/// The host telling that a drop was picked up within this after the bot asked for it is the bot's pick-up landing.
+/// The host telling that a drop was picked up within this after the bot asked for it, and the bot's own bag gaining
+/// items within it too, is the bot's pick-up landing: another bot may have taken the drop first.
 constexpr double PickupCreditSeconds = 2.0;
 /// Added to the weapon's reload time before a reload the host has not carried out is asked for again.
 constexpr double ReloadPatience = 1.0;
@@ -108,12 +109,19 @@ void OnStopSignal(int)
     stopAsked.store(true);
 }
 
-/// Set by SIGUSR1, which the benchmark sends every bot process when its counted time begins.
+/// Set by SIGUSR1, which the benchmark sends every bot process when its counted time begins, and by SIGUSR2, which
+/// it sends when that time ends.
 std::atomic<bool> countAsked{false};
+std::atomic<bool> countEndAsked{false};
 
 void OnCountSignal(int)
 {
     countAsked.store(true);
+}
+
+void OnCountEndSignal(int)
+{
+    countEndAsked.store(true);
 }
 
 /// An ENet client end that counts what crosses it.
@@ -171,7 +179,7 @@ struct BotCounts {
     int reloadAnswers = 0;  ///< Reloads the host began, as it told its peers.
     int reloads = 0;        ///< Reloads that put rounds in the magazine, as the host's state of the weapon showed.
     int pickupRequests = 0;
-    int pickups = 0;     ///< Drops the bot asked for that the host then told picked up.
+    int pickups = 0;     ///< Drops the bot asked for that the host then told picked up, into this bot's bag.
     int unreadGear = 0;  ///< The bot's own spawns or changes of its gear it could not read.
     int joins = 0;
     int leaves = 0;
@@ -309,9 +317,23 @@ public:
     {
         _counting = true;
         _nextSightCount = seconds + 1.0;
+        _receivedBeforeCount = _transport->received;
+    }
+    /// The counted time is over: what it received in that time stays as it is now.
+    void EndCounting()
+    {
+        if (!_counting)
+            return;
+        _counting = false;
+        _countedReceived = _transport->received - _receivedBeforeCount;
     }
     bool EverSpawned() const { return _everSpawned; }
     std::uint64_t Received() const { return _transport->received; }
+    /// What it received in the counted time (up to now, while that lasts).
+    std::uint64_t CountedReceived() const
+    {
+        return _counting ? _transport->received - _receivedBeforeCount : _countedReceived;
+    }
 
     /// Joins for the first time.
     bool Join(double seconds)
@@ -368,6 +390,13 @@ private:
         double askedAt = -1.0;
         bool tried = false;  ///< Walked to and asked for, or given up: not gone for again.
     };
+    /// The drop it last asked the host for, and which of the two signs of its pick-up landing have come.
+    struct PickupAsk {
+        Engine::ObjectId drop = 0;
+        double askedAt = 0.0;
+        bool pickedUp = false;   ///< The host told the drop picked up.
+        bool bagGained = false;  ///< The bot's own bag gained items.
+    };
     struct Shot {
         std::int64_t timestamp = 0;
         Engine::ObjectId target = 0;
@@ -383,6 +412,7 @@ private:
         _zombies.clear();
         _drops.clear();
         _goal.reset();
+        _asked.reset();
         _pending.reset();
         _dead = false;
         _confirmTeleport = false;
@@ -586,6 +616,8 @@ private:
     /// out), and asks the host for it once in reach, as a player picks up what lies in front of it.
     void Loot()
     {
+        if (_asked && _clock - _asked->askedAt > PickupCreditSeconds)
+            _asked.reset();
         if (!Spawned() || !_calls || _dead || _setup.walksIntoDanger || _setup.flood)
             return;
         if (_goal) {
@@ -600,6 +632,7 @@ private:
                        glm::length(glm::vec2(found->second.position.x - _position.x,
                                              found->second.position.z - _position.z)) < PickupReach) {
                 found->second.askedAt = _clock;
+                _asked = PickupAsk{*_goal, _clock};
                 ++counts.pickupRequests;
                 SendCall(_calls->pickup, [objectId = *_goal](Engine::BinaryWriter& writer) {
                     Engine::WriteNetValue(writer, objectId);
@@ -756,7 +789,7 @@ private:
             if (list && element == _calls->weaponSets)
                 ApplyListChange(reader, _gear.weaponSets);
             else if (list && element == _calls->bag)
-                ApplyListChange(reader, _gear.bag);
+                ApplyBagChange(reader);
             else if (!list && element == _calls->weaponSet)
                 Engine::ReadNetValue(reader, _gear.weaponSet);
             else
@@ -766,6 +799,41 @@ private:
             return;
         }
         TakeGear(true);
+    }
+
+    /// A change of the bag; one that leaves more of some item in it than before is a sign of this bot's pick-up.
+    void ApplyBagChange(Engine::BinaryReader& reader)
+    {
+        const std::map<std::int32_t, long> before = BagAmounts();
+        ApplyListChange(reader, _gear.bag);
+        bool gained = false;
+        for (const auto& [dataId, amount] : BagAmounts())
+            if (const auto then = before.find(dataId); then == before.end() || then->second < amount)
+                gained = true;
+        if (gained && _asked && _clock - _asked->askedAt <= PickupCreditSeconds) {
+            _asked->bagGained = true;
+            CreditPickup();
+        }
+    }
+
+    /// How many of each item the bag holds.
+    std::map<std::int32_t, long> BagAmounts() const
+    {
+        std::map<std::int32_t, long> amounts;
+        for (const Korvane::CharacterItem& item : _gear.bag)
+            if (item.dataId != 0 && item.amount > 0)
+                amounts[item.dataId] += item.amount;
+        return amounts;
+    }
+
+    /// The drop asked for was picked up, and into this bot's bag: whichever of the two the host told last, the
+    /// pick-up is counted once.
+    void CreditPickup()
+    {
+        if (_asked && _asked->pickedUp && _asked->bagGained) {
+            ++counts.pickups;
+            _asked.reset();
+        }
     }
 
     /// Takes the magazine's count from the gear: rounds the host put in the same weapon are a reload.
@@ -820,8 +888,10 @@ private:
         }
         if (const auto drop = _drops.find(objectId); drop != _drops.end()) {
             if (behaviour == drop->second.pickedUp.behaviour && call == drop->second.pickedUp.call) {
-                if (drop->second.askedAt >= 0.0 && _clock - drop->second.askedAt <= PickupCreditSeconds)
-                    ++counts.pickups;
+                if (_asked && _asked->drop == objectId && _clock - _asked->askedAt <= PickupCreditSeconds) {
+                    _asked->pickedUp = true;
+                    CreditPickup();
+                }
                 drop->second.tried = true;
                 if (_goal == objectId)
                     _goal.reset();
@@ -889,6 +959,8 @@ private:
     std::optional<std::map<Engine::ObjectId, glm::vec3>> _lastSight;  ///< The players and zombies at the last count.
     bool _counting = false;
     double _nextSightCount = 0.0;
+    std::uint64_t _receivedBeforeCount = 0;
+    std::uint64_t _countedReceived = 0;
     std::optional<Shot> _pending;
     LoadBotGear _gear = _setup.gear;
     int _ammo = _gear.RightHand().ammo;  ///< The magazine: the host's count, less the shots sent since it came.
@@ -898,6 +970,7 @@ private:
     double _nextReload = 0.0;
     std::map<Engine::ObjectId, Drop> _drops;  ///< The item drops spawned to it.
     std::optional<Engine::ObjectId> _goal;    ///< The drop it goes for.
+    std::optional<PickupAsk> _asked;
     double _goalUntil = 0.0;
     double _nextLoot = 0.0;
     float _yaw = 0.0f;
@@ -941,6 +1014,7 @@ int RunLoadBots(const LoadBotOptions& options)
     std::signal(SIGTERM, &load_bots::OnStopSignal);
     std::signal(SIGINT, &load_bots::OnStopSignal);
     std::signal(SIGUSR1, &load_bots::OnCountSignal);
+    std::signal(SIGUSR2, &load_bots::OnCountEndSignal);
     Engine::DataFolder::SetPath(options.hostDataDir);
     const auto saved = Korvane::PlayerCharacterDataExtensions::LoadAllPersistentCharacterData();
     if (saved.empty()) {
@@ -999,7 +1073,6 @@ int RunLoadBots(const LoadBotOptions& options)
     bool reported = false;
     bool counting = false;
     auto since = [&] { return std::chrono::duration<double>(load_bots::Clock::now() - began).count(); };
-    double playFrom = -1.0;
     while (!load_bots::stopAsked.load()) {
         const double now = since();
         if (started < bots.size() && now >= 0.05 * static_cast<double>(started)) {
@@ -1015,7 +1088,6 @@ int RunLoadBots(const LoadBotOptions& options)
         }
         if (!reported && (spawned == bots.size() || now > options.joinSeconds)) {
             reported = true;
-            playFrom = now;
             std::ofstream(options.readyFile) << spawned << "\n";
         }
         // The benchmark's counted time has begun, every process's bots being in: the figures of play begin.
@@ -1024,11 +1096,19 @@ int RunLoadBots(const LoadBotOptions& options)
             for (auto& bot : bots)
                 bot->BeginCounting(now);
         }
-        if (reported && now - playFrom > options.seconds + 30.0)
-            break;  // the parent stops us; this only bounds a run whose parent has gone
+        if (counting && load_bots::countEndAsked.load())
+            for (auto& bot : bots)
+                bot->EndCounting();
+        // The benchmark stops the bots well before this; a benchmark that has gone or hung does not.
+        if (now > options.endSeconds) {
+            std::fprintf(stderr, "bench_load bot: nobody stopped the bots %.0f s after they started; they stop\n",
+                         options.endSeconds);
+            ++errors;
+            break;
+        }
         std::this_thread::sleep_for(5ms);
     }
-    std::uint64_t received = 0;
+    std::uint64_t received = 0, countedReceived = 0;
     int spawned = 0;
     std::set<Engine::ObjectId> killed;
     load_bots::BotCounts counts;
@@ -1036,6 +1116,7 @@ int RunLoadBots(const LoadBotOptions& options)
         killed.insert(bot->killed.begin(), bot->killed.end());
         counts.Add(bot->counts);
         received += bot->Received();
+        countedReceived += bot->CountedReceived();
         spawned += bot->EverSpawned() ? 1 : 0;
     }
     // A flooding bot may be dropped by the host for what it sends; that is the host defending itself, not a fault.
@@ -1055,6 +1136,7 @@ int RunLoadBots(const LoadBotOptions& options)
                  counts.unreadGear);
     nlohmann::json result{{"spawned", spawned},
                           {"received", received},
+                          {"counted_received", countedReceived},
                           {"seconds", seconds},
                           {"errors", errors},
                           {"killed", killed},

@@ -13,6 +13,9 @@ struct LoadBotOptions {
     LoadField field;            ///< Bot i enters and walks in cell i of it.
     double joinSeconds = 60.0;  ///< After this the bots play on with whoever has been spawned.
     double seconds = 10.0;
+    /// The process ends by itself this long after it started, should nobody have stopped it: the benchmark gives a
+    /// bound some way past the end it plans for the run, so that bots whose benchmark has gone stop all the same.
+    double endSeconds = 300.0;
     /// Churn: every bot leaves and joins again now and then; every other one walks among the zombies instead of
     /// shooting, and asks to respawn when they have killed it.
     bool churn = false;
@@ -27,7 +30,8 @@ struct LoadBotOptions {
     std::filesystem::path seedsDir;
 };
 
-/// Runs until SIGTERM (or a bound past the play time); 0 unless it could not start.
+/// Runs until SIGTERM or its end (LoadBotOptions::endSeconds); 0 unless it could not start. SIGUSR1 begins the
+/// counted time and SIGUSR2 ends it.
 int RunLoadBots(const LoadBotOptions& options);
 
 /// The floor of one tick: bare ENet sending `bytesPerPeer` to each of `peers` connected peers, plus a bare crowd

@@ -21,6 +21,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,6 +53,10 @@ using Clock = std::chrono::steady_clock;
 
 /// How long after a zombie's body is taken away its spawn area brings another.
 constexpr float RespawnSeconds = 1.0f;
+/// The longest the bots are waited for to join before the counted time begins with those that did.
+constexpr double JoinWaitSeconds = 90.0;
+/// A bot process that has not been stopped this long after the counted time should have ended stops by itself.
+constexpr double BotEndMarginSeconds = 30.0;
 
 struct Options {
     int players = 4;
@@ -87,12 +92,19 @@ void OwnLoopback()
         close(socketFd);
 }
 
+/// Starts the program `arguments[0]` with its output in `output`. The child is killed when this process ends, however
+/// it ends (a check's time-out kills it without a word), so that no host or bot outlives the run.
 pid_t Spawn(const std::vector<std::string>& arguments, const fs::path& output,
             const std::vector<std::string>& environment = {})
 {
+    const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid != 0)
         return pid;
+    // The signal is armed only from here on: a parent that died before it was is seen by the child having been
+    // handed to another.
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent)
+        _exit(127);
     const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd >= 0) {
         dup2(fd, 1);
@@ -300,7 +312,7 @@ bool WaitFor(const std::function<bool()>& done, double seconds)
 }
 
 /// What `--help` prints: the options a run is given, and their defaults. Those with which a run starts its bot
-/// processes (--bot, --flood, --first, --count, --host-data, --ready-file, --result-file) are its own.
+/// processes (--bot, --flood, --first, --count, --host-data, --ready-file, --result-file, --end-seconds) are its own.
 constexpr const char* Usage =
     "usage: bench_load [options]\n"
     "Starts a host, fills it with zombies and bots, and prints one line of JSON with what it measured.\n"
@@ -384,6 +396,8 @@ std::optional<Options> Parse(int argc, char** argv)
             options.botOptions.field.cellsPerSide = std::max(1, std::atoi(next().c_str()));
         } else if (name == "--host-data") {
             options.botOptions.hostDataDir = next();
+        } else if (name == "--end-seconds") {
+            options.botOptions.endSeconds = std::atof(next().c_str());
         } else if (name == "--ready-file") {
             options.botOptions.readyFile = next();
         } else if (name == "--result-file") {
@@ -514,6 +528,9 @@ pid_t SpawnBots(const Options& options, const fs::path& self, const fs::path& wo
                                        "--ready-file",      readyFiles.back().string(),
                                        "--result-file",     resultFiles.back().string(),
                                        "--stay-seconds",    std::to_string(options.botOptions.staySeconds)};
+    // Joining, then the counted time, then the margin: the run stops the bots long before, unless it has gone.
+    arguments.insert(arguments.end(),
+                     {"--end-seconds", std::to_string(JoinWaitSeconds + options.seconds + BotEndMarginSeconds)});
     if (options.botOptions.churn && !flood)
         arguments.push_back("--churn");
     if (flood)
@@ -584,7 +601,7 @@ int Run(const Options& options, const fs::path& self)
         [&] {
             return std::all_of(readyFiles.begin(), readyFiles.end(), [](const fs::path& f) { return fs::exists(f); });
         },
-        90.0);
+        JoinWaitSeconds);
     // The bots sample what they see over the counted time only.
     for (pid_t bot : bots)
         kill(bot, SIGUSR1);
@@ -593,6 +610,8 @@ int Run(const Options& options, const fs::path& self)
     const auto playBegan = Clock::now();
     std::this_thread::sleep_for(std::chrono::duration<double>(options.seconds));
     const double playSeconds = std::chrono::duration<double>(Clock::now() - playBegan).count();
+    for (pid_t bot : bots)
+        kill(bot, SIGUSR2);
     std::vector<double> ticks = ReadTicks(ticksFile);
     std::vector<CountSample> counts = ReadCounts(countsFile);
     const double rss = ResidentMb(host);
@@ -613,7 +632,7 @@ int Run(const Options& options, const fs::path& self)
     int spawned = 0, floodersSpawned = 0;
     // A zombie is killed once, whichever bots hit it.
     std::set<unsigned long> killed;
-    double receivedBytes = 0.0, movingSum = 0.0, inSightSum = 0.0;
+    double receivedBytes = 0.0, countedBytes = 0.0, movingSum = 0.0, inSightSum = 0.0;
     int inSightSamples = 0;
     nlohmann::json summed = nlohmann::json::object();
     const char* summedKeys[] = {"hits", "hit_reports", "pickups", "reloads", "joins", "leaves", "deaths", "respawns"};
@@ -636,6 +655,7 @@ int Run(const Options& options, const fs::path& self)
         }
         spawned += botResult.value("spawned", 0);
         receivedBytes += botResult.value("received", 0.0);
+        countedBytes += botResult.value("counted_received", 0.0);
         movingSum += botResult.value("moving_sum", 0.0);
         inSightSum += botResult.value("in_sight_sum", 0.0);
         inSightSamples += botResult.value("in_sight_samples", 0);
@@ -662,9 +682,13 @@ int Run(const Options& options, const fs::path& self)
     // Everything a bot received over the whole of its run, over the play time: joining is a small share of it.
     const double bytesPerClientSecond =
         spawned > 0 ? receivedBytes / static_cast<double>(spawned) / std::max(1.0, playSeconds + 5.0) : 0.0;
-    const double floor = MeasureLoadFloor(options.players, options.zombies,
-                                          static_cast<std::size_t>(std::max(1.0, bytesPerClientSecond / 30.0)), 450,
-                                          options.botOptions.field.halfSide);
+    // The floor sends each of its peers, every tick, what the host sent a player in one of its frames of the counted
+    // time, as the players received it: the host makes fewer frames than 30 a second under load, and bigger ones.
+    const double bytesPerPeerFrame =
+        ticks.empty() ? 0.0 : countedBytes / static_cast<double>(options.players) / static_cast<double>(ticks.size());
+    const double floor =
+        MeasureLoadFloor(options.players, options.zombies, static_cast<std::size_t>(std::max(1.0, bytesPerPeerFrame)),
+                         450, options.botOptions.field.halfSide);
     if (floor < 0.0)
         ++errors;
 
@@ -681,6 +705,7 @@ int Run(const Options& options, const fs::path& self)
     result["floor_ms"] = floor;
     result["rss_mb"] = rss;
     result["bytes_per_client_s"] = bytesPerClientSecond;
+    result["bytes_per_client_frame"] = bytesPerPeerFrame;
     result["kills"] = killed.size();
     result["hits"] = summed.value("hits", 0);
     result["hit_reports"] = summed.value("hit_reports", 0);
