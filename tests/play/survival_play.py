@@ -9,8 +9,9 @@ import _survival
 NAME = _scripted.ScriptedPlay.CHARACTER
 # Main street: the zombies' spawn area is 8 m about (18, 30); from here they are beyond the 8 m they see.
 FIRING_LINE = (18, 12)
-# A shot at that distance may miss (the pistol spreads a little; on a busy machine the first four have all missed): the
-# first few, each given time to be fired, are watched for the call to the pack.
+# A shot at that distance may miss (the pistol spreads a little; on a busy machine the first four have all missed, and
+# six at a wanderer 27 m off, the nearest in sight, all did): the first few, each given time to be fired, and the first
+# round's from the other spot are watched for the call to the pack.
 FIRST_SHOTS = 6
 # Close up a shot can pass beside a zombie and an aim at one that lunges may not settle, so the survivor keeps its
 # distance: it steps away to the other of two open spots about 14 m apart whenever the pack has come near, and fires
@@ -72,7 +73,9 @@ class SurvivalPlay(_survival.SurvivalPlay):
             before = reports["before"]
             self.assertGreater(before["nearest"], 8.0, "the zombies start beyond their sight of the survivor")
             # The one hit calls the others near it: more than one more comes for the shooter.
-            chasing = max(around[f"first{shot}"]["chasing"] for shot in range(FIRST_SHOTS))
+            watched = [f"first{shot}" for shot in range(FIRST_SHOTS)]
+            watched += [f"round0-{shot}" for shot in range(SHOTS_A_ROUND)]
+            chasing = max(around[label]["chasing"] for label in watched)
             self.assertGreaterEqual(chasing, around["before"]["chasing"] + 2)
             fought = reports["fought"]
             self.assertGreater(fought["exp"], 0, "a kill gives experience")

@@ -66,6 +66,9 @@ TEST_F(SkillContentTest, TheSurvivorSkillsLoadRegisterAndHoldTheirValues)
     ASSERT_EQ(damages.size(), 2u);
     EXPECT_EQ(damages.begin()->second, (MinMaxFloat{6, 10}));
     EXPECT_EQ(damages.at(physical), (MinMaxFloat{4, 6}));
+    // It is dealt at the reach of the claw. Without a reach of its own a zombie that had chosen it walked on into
+    // the player's body, where it could neither bite nor be aimed at, and stayed there.
+    EXPECT_FLOAT_EQ(bite->GetCastDistance(zombie, 1, false), 1.6f);
 
     const Engine::Ref<Skill> swing = catalog.Load<Skill>("data/skills/melee_swing.json");
     ASSERT_EQ(swing->requirementEachLevels.size(), 5u);
