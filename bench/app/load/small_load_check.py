@@ -1,9 +1,10 @@
-# Runs a small load through bench_load and checks that its last line is the JSON it promises, with no errors.
+# Runs a small load through bench_load and checks that its last line is the JSON it promises, with no errors. More
+# arguments are passed on to bench_load.
 import json
 import subprocess
 import sys
 
-run = subprocess.run([sys.argv[1], "--players", "4", "--zombies", "20", "--seconds", "5"],
+run = subprocess.run([sys.argv[1], "--players", "4", "--zombies", "20", "--seconds", "5", *sys.argv[2:]],
                      capture_output=True, text=True, timeout=240)
 sys.stderr.write(run.stderr)
 lines = [line for line in run.stdout.splitlines() if line.strip()]
