@@ -27,6 +27,8 @@ if result["map_changes"] < 1:
 if result["leaves"] < PLAYERS // 2 or result["joins"] < PLAYERS // 2:
     sys.exit(f"only {result['leaves']} leaves and {result['joins']} joins (at least {PLAYERS // 2} of each were "
              "expected)")
-# A bot respawns only when it is dead.
+# A bot respawns only when it is dead. Deaths themselves are not asked for: runs of this size had none (five as here,
+# and with 60 zombies one of 30 s and one of 45 s whose bots stayed up to 30 s and 60 s); the ten-minute churn in the
+# performance notes has them.
 if result["respawns"] > result["deaths"]:
     sys.exit(f"{result['respawns']} respawns after only {result['deaths']} deaths")

@@ -281,6 +281,7 @@ struct BotSetup {
     bool walksIntoDanger = false;
     double staySeconds = 60.0;
     bool flood = false;
+    std::uint16_t port = 7770;  ///< The host's, on 127.0.0.1.
 };
 
 class Bot final : public Engine::NetClient {
@@ -946,7 +947,7 @@ private:
     std::shared_ptr<CountingTransport> _transport;
     BotSetup _setup;
     std::mt19937 _random;
-    std::uint16_t _port = 7770;
+    std::uint16_t _port = _setup.port;
     Engine::ObjectId _ownObject = 0;
     bool _everSpawned = false;
     glm::vec3 _position{0.0f};
@@ -1062,6 +1063,7 @@ int RunLoadBots(const LoadBotOptions& options)
         setup.walksIntoDanger = options.churn && index % 2 == 1;
         setup.staySeconds = options.staySeconds;
         setup.flood = options.flood;
+        setup.port = options.port;
         auto transport = std::make_shared<load_bots::CountingTransport>();
         if (i == 0 && !options.seedsDir.empty())
             transport->recorder = &recorder;

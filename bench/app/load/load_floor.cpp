@@ -133,14 +133,14 @@ void ServiceClients(BareNet& net)
 
 bool Connect(BareNet& net, int peers)
 {
+    // A port of the loopback that the system picks, free whoever else runs there.
     ENetAddress address{};
-    address.host = ENET_HOST_ANY;
+    enet_address_set_host_ip(&address, "127.0.0.1");
     address.port = 0;
-    enet_address_set_host(&address, "127.0.0.1");
-    address.port = 7871;
     net.server = enet_host_create(&address, static_cast<std::size_t>(peers) + 8, 8, 0, 0);
-    if (!net.server)
+    if (!net.server || net.server->address.port == 0)
         return false;
+    address = net.server->address;
     std::vector<ENetPeer*> outgoing;
     for (int i = 0; i < peers; ++i) {
         ENetHost* client = enet_host_create(nullptr, 1, 8, 0, 0);

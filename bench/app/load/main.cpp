@@ -9,15 +9,19 @@
 // player changes maps (taking them along) every --map-change-seconds, while the host writes its live objects and
 // memory once a second. With --flooders F, F more bots send valid traffic as fast as they can. With --record-seeds
 // DIR the sessions of the first bot and the first flooder are written to DIR as seeds of the network fuzz targets.
-// --keep keeps the run's folder, which is otherwise kept only when something failed.
+// --keep keeps the run's folder, which is otherwise kept only when something failed. Where no network namespace can be
+// made (or with --shared-loopback) the run shares the machine's loopback: the host then listens on 127.0.0.1 only, on a
+// free port, and announces nothing.
 
 #include "load/load_bots.h"
 #include "load/load_field.h"
 
 #include <nlohmann/json.hpp>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <net/if.h>
+#include <netinet/in.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -65,6 +69,7 @@ struct Options {
     int botProcesses = 4;
     int flooders = 0;
     bool keep = false;               ///< Keep the run's folder even when nothing failed.
+    bool sharedLoopback = false;     ///< Stay in the machine's network namespace, as where no other can be made.
     double mapChangeSeconds = 60.0;  ///< Churn: the host's character warps to the other map this often.
     fs::path dravel;
     fs::path content;
@@ -73,9 +78,13 @@ struct Options {
     LoadBotOptions botOptions;
 };
 
-/// Runs in a network namespace of its own where that is allowed, so that the host's fixed port meets nobody else's.
-void OwnLoopback()
+/// Runs in a network namespace of its own where that is allowed, so that no traffic of the run meets anybody else's.
+void OwnLoopback(bool shared)
 {
+    if (shared) {
+        std::fprintf(stderr, "bench_load: using the shared loopback\n");
+        return;
+    }
     if (unshare(CLONE_NEWNET) != 0) {
         std::fprintf(stderr, "bench_load: no network namespace of its own (%s); using the shared loopback\n",
                      std::strerror(errno));
@@ -167,6 +176,80 @@ bool HasComponent(const nlohmann::json& object, std::string_view type)
     return false;
 }
 
+/// The host's network setting in the laid content: room for every bot, on `port` of 127.0.0.1 only, announced to
+/// nobody.
+void WriteNetworkSetting(const Options& options, const fs::path& into, std::uint16_t port)
+{
+    WriteJson(into / "settings" / "bench_network.json", {{"$type", "Korvane.NetworkSetting"},
+                                                         {"networkAddress", "127.0.0.1"},
+                                                         {"networkPort", port},
+                                                         {"bindAddress", "127.0.0.1"},
+                                                         {"announceOnLan", false},
+                                                         {"maxConnections", options.players + options.flooders + 8}});
+}
+
+/// A UDP port of 127.0.0.1 that nobody holds now (0 when none could be had). Another process may take it before the
+/// host binds it, so a host that cannot is started again on another.
+std::uint16_t FreeLoopbackPort()
+{
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    if (fd < 0)
+        return 0;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    std::uint16_t port = 0;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    close(fd);
+    return port;
+}
+
+/// The local addresses of the process's UDP sockets that lie outside the loopback range ("0.0.0.0:7770"): a host
+/// that listens on every address or has broadcast shows one.
+std::vector<std::string> UdpSocketsOffLoopback(pid_t pid)
+{
+    std::set<std::string> inodes;
+    const fs::path fds = "/proc/" + std::to_string(pid) + "/fd";
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(fds, error)) {
+        const std::string target = fs::read_symlink(entry.path(), error).string();
+        if (target.rfind("socket:[", 0) == 0)
+            inodes.insert(target.substr(8, target.size() - 9));
+    }
+    std::vector<std::string> off;
+    for (const char* table : {"udp", "udp6"}) {
+        std::ifstream in("/proc/" + std::to_string(pid) + "/net/" + table);
+        std::string line;
+        std::getline(in, line);  // the heading
+        while (std::getline(in, line)) {
+            std::istringstream fields(line);
+            std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
+            fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode;
+            if (!inodes.contains(inode))
+                continue;
+            const std::size_t colon = local.find(':');
+            const std::string host = local.substr(0, colon);
+            const auto port = static_cast<unsigned>(std::strtoul(local.c_str() + colon + 1, nullptr, 16));
+            // IPv4 in the kernel's order: its last two digits are the first byte of the address.
+            if (host.size() == 8 && host.substr(6) == "7F")
+                continue;
+            if (host == "00000000000000000000000001000000")  // ::1
+                continue;
+            std::string shown = host;
+            if (host.size() == 8) {
+                in_addr address{};
+                address.s_addr = static_cast<in_addr_t>(std::strtoul(host.c_str(), nullptr, 16));
+                shown = inet_ntoa(address);
+            }
+            off.push_back(shown + ":" + std::to_string(port));
+        }
+    }
+    return off;
+}
+
 /// A folder whose entries link to the content's, except the files the benchmark changes.
 void MakeContent(const Options& options, const LoadField& field, const fs::path& into)
 {
@@ -179,11 +262,6 @@ void MakeContent(const Options& options, const LoadField& field, const fs::path&
         for (const auto& entry : fs::directory_iterator(options.content / folder))
             fs::create_symlink(fs::absolute(entry.path()), into / folder / entry.path().filename());
     }
-    // Room for every bot on the host.
-    WriteJson(into / "settings" / "bench_network.json", {{"$type", "Korvane.NetworkSetting"},
-                                                         {"networkAddress", "127.0.0.1"},
-                                                         {"networkPort", 7770},
-                                                         {"maxConnections", options.players + options.flooders + 8}});
     RewriteScene(options, into, "init.json", [](nlohmann::json& init) {
         for (auto& object : init["objects"])
             if (object.contains("components"))
@@ -265,12 +343,13 @@ double Percentile(std::vector<double> values, double fraction)
     return values[std::min(index, values.size() - 1)];
 }
 
-double ResidentMb(pid_t pid)
+/// The most resident memory the live process has had, in MiB.
+double PeakResidentMb(pid_t pid)
 {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
+        if (line.rfind("VmHWM:", 0) == 0)
             return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
     return 0.0;
 }
@@ -312,7 +391,8 @@ bool WaitFor(const std::function<bool()>& done, double seconds)
 }
 
 /// What `--help` prints: the options a run is given, and their defaults. Those with which a run starts its bot
-/// processes (--bot, --flood, --first, --count, --host-data, --ready-file, --result-file, --end-seconds) are its own.
+/// processes (--bot, --flood, --first, --count, --port, --host-data, --ready-file, --result-file, --end-seconds) are
+/// its own.
 constexpr const char* Usage =
     "usage: bench_load [options]\n"
     "Starts a host, fills it with zombies and bots, and prints one line of JSON with what it measured.\n"
@@ -330,6 +410,7 @@ constexpr const char* Usage =
     "  --dravel PATH           the game program (beside bench_load)\n"
     "  --content DIR           the game's content (the checkout's)\n"
     "  --keep                  keep the run's folder even when nothing failed\n"
+    "  --shared-loopback       stay on the machine's loopback, as where no network namespace can be made\n"
     "  --help                  print this and exit\n";
 
 std::optional<Options> Parse(int argc, char** argv)
@@ -356,6 +437,8 @@ std::optional<Options> Parse(int argc, char** argv)
             options.bot = true;
         } else if (name == "--keep") {
             options.keep = true;
+        } else if (name == "--shared-loopback") {
+            options.sharedLoopback = true;
         } else if (name == "--churn") {
             options.botOptions.churn = true;
         } else if (name == "--flood") {
@@ -394,6 +477,8 @@ std::optional<Options> Parse(int argc, char** argv)
             fieldGiven = true;
         } else if (name == "--cells-per-side") {
             options.botOptions.field.cellsPerSide = std::max(1, std::atoi(next().c_str()));
+        } else if (name == "--port") {
+            options.botOptions.port = static_cast<std::uint16_t>(std::atoi(next().c_str()));
         } else if (name == "--host-data") {
             options.botOptions.hostDataDir = next();
         } else if (name == "--end-seconds") {
@@ -528,6 +613,7 @@ pid_t SpawnBots(const Options& options, const fs::path& self, const fs::path& wo
                                        "--ready-file",      readyFiles.back().string(),
                                        "--result-file",     resultFiles.back().string(),
                                        "--stay-seconds",    std::to_string(options.botOptions.staySeconds)};
+    arguments.insert(arguments.end(), {"--port", std::to_string(options.botOptions.port)});
     // Joining, then the counted time, then the margin: the run stops the bots long before, unless it has gone.
     arguments.insert(arguments.end(),
                      {"--end-seconds", std::to_string(JoinWaitSeconds + options.seconds + BotEndMarginSeconds)});
@@ -543,9 +629,54 @@ pid_t SpawnBots(const Options& options, const fs::path& self, const fs::path& wo
     return Spawn(arguments, work / (name + ".log"));
 }
 
-int Run(const Options& options, const fs::path& self)
+/// True once the process has ended; it is left to be reaped.
+bool Ended(pid_t pid)
 {
-    OwnLoopback();
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != 0;
+}
+
+struct StartedHost {
+    pid_t pid = -1;
+    bool entered = false;  ///< It entered its map (and still runs).
+};
+
+/// Starts the host on a free port of 127.0.0.1, which becomes the bots', and waits until it has entered its map. When
+/// another process took the port first the host is stopped and started again on another, a few times.
+StartedHost StartHost(Options& options, const fs::path& content, const std::vector<std::string>& arguments,
+                      const fs::path& log, const std::vector<std::string>& environment)
+{
+    constexpr int tries = 3;
+    StartedHost host;
+    for (int attempt = 1; attempt <= tries; ++attempt) {
+        options.botOptions.port = FreeLoopbackPort();
+        WriteNetworkSetting(options, content, options.botOptions.port);
+        // The last try's log must not be read as this one's.
+        fs::remove(log);
+        host.pid = Spawn(arguments, log, environment);
+        bool portTaken = false, ended = false;
+        host.entered = WaitFor(
+                           [&] {
+                               const std::string text = ReadFile(log);
+                               portTaken = text.find("could not be hosted on port") != std::string::npos;
+                               ended = Ended(host.pid);
+                               return portTaken || ended || text.find("Entering the game on map") != std::string::npos;
+                           },
+                           60.0) &&
+                       !portTaken && !ended;
+        if (!portTaken || attempt == tries)
+            break;
+        std::fprintf(stderr, "bench_load: port %u was taken before the host listened on it; trying another\n",
+                     static_cast<unsigned>(options.botOptions.port));
+        kill(host.pid, SIGKILL);
+        Reap(host.pid, 10.0);
+    }
+    return host;
+}
+
+int Run(Options options, const fs::path& self)
+{
+    OwnLoopback(options.sharedLoopback);
     char pattern[] = "/tmp/bench_load.XXXXXX";
     const fs::path work = mkdtemp(pattern);
     const fs::path data = work / "data";
@@ -569,13 +700,9 @@ int Run(const Options& options, const fs::path& self)
         WriteMapChangeScript(work / "map_changes.txt", options.mapChangeSeconds, options.seconds + 200.0);
         hostArguments.insert(hostArguments.end(), {"--input-script", (work / "map_changes.txt").string()});
     }
-    const pid_t host = Spawn(hostArguments, hostLog, environment);
-    const bool entered = WaitFor(
-        [&] {
-            return ReadFile(hostLog).find("Entering the game on map") != std::string::npos &&
-                   waitpid(host, nullptr, WNOHANG) == 0;
-        },
-        60.0);
+    const StartedHost started = StartHost(options, work / "content", hostArguments, hostLog, environment);
+    const pid_t host = started.pid;
+    const bool entered = started.entered;
     if (!entered) {
         std::fprintf(stderr, "bench_load: the host did not enter its map; see %s\n", hostLog.c_str());
         ++errors;
@@ -614,7 +741,11 @@ int Run(const Options& options, const fs::path& self)
         kill(bot, SIGUSR2);
     std::vector<double> ticks = ReadTicks(ticksFile);
     std::vector<CountSample> counts = ReadCounts(countsFile);
-    const double rss = ResidentMb(host);
+    const double rss = PeakResidentMb(host);
+    for (const std::string& address : UdpSocketsOffLoopback(host)) {
+        std::fprintf(stderr, "bench_load: the host has a socket off the loopback, on %s\n", address.c_str());
+        ++errors;
+    }
     ticks.erase(ticks.begin(), ticks.begin() + static_cast<std::ptrdiff_t>(std::min(tickFrom, ticks.size())));
     counts.erase(counts.begin(), counts.begin() + static_cast<std::ptrdiff_t>(std::min(countsFrom, counts.size())));
 

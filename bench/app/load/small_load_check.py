@@ -1,12 +1,13 @@
 # Runs a small load through bench_load and checks that its last line is the JSON it promises, with no errors, and that
 # the bots picked up drops and reloaded through the host. It plays 45 s so that some bots empty their magazines: a bot
 # fires at most once a second and only while a zombie is near, and the magazine holds 15 rounds (in runs of 30 s as
-# few as one bot of the four did, in runs of 45 s three to seven reloads were made).
+# few as one bot of the four did, in runs of 45 s three to seven reloads were made). More arguments are passed on to
+# bench_load.
 import json
 import subprocess
 import sys
 
-run = subprocess.run([sys.argv[1], "--players", "4", "--zombies", "20", "--seconds", "45"],
+run = subprocess.run([sys.argv[1], "--players", "4", "--zombies", "20", "--seconds", "45", *sys.argv[2:]],
                      capture_output=True, text=True, timeout=240)
 sys.stderr.write(run.stderr)
 lines = [line for line in run.stdout.splitlines() if line.strip()]

@@ -198,6 +198,7 @@ bool NetworkManager::StartServerOn(std::shared_ptr<Transport> transport)
     s.server->Settings().applicationVersion = applicationVersion;
     ServerOptions options;
     options.port = networkPort;
+    options.bindAddress = bindAddress;
     options.maxConnections = maxConnections;
     options.secure = webSocketSecure;
     options.certificatePath = certificatePath;
@@ -720,7 +721,7 @@ void NetworkManager::SendClientNotReady()
 }  // namespace Engine
 
 DESCRIBE(Engine::NetworkManager, Engine::Component,
-         FIELDS(networkAddress, networkPort, maxConnections, updateFps, onlineScene, offlineScene,
+         FIELDS(networkAddress, networkPort, bindAddress, maxConnections, updateFps, onlineScene, offlineScene,
                 loadOfflineSceneWhenClientStopped, doNotEnterGameOnConnect, doNotReadyOnSceneLoaded,
                 doNotDestroyOnSceneChanges, useWebSocket, webSocketSecure, certificatePath, objectPooling,
                 applicationVersion, spawnablePrefabs, playerPrefab));

@@ -50,6 +50,7 @@ public:
     // Settings, read at start.
     std::string networkAddress = "127.0.0.1";
     std::uint16_t networkPort = 7770;
+    std::string bindAddress;  ///< The server listens on this address only; empty listens on every interface.
     int maxConnections = 32;
     /// Logic ticks a second, for the server and client tick and for sending changes.
     int updateFps = 30;

@@ -87,6 +87,7 @@ void LanRpgNetworkManager::StartLobby()
             SetMapInfo(std::string());
             onlineScene.clear();
             networkPort = PortOf(setting);
+            bindAddress = setting ? setting->bindAddress : std::string();
             maxConnections = setting ? setting->maxConnections : 4;
             if (!StartHost(false)) {
                 Engine::Log::Error(LogTag, "The LAN game could not be hosted on port {}", networkPort);
@@ -99,9 +100,12 @@ void LanRpgNetworkManager::StartLobby()
                                                 networkPort));
                 break;
             }
+            _cacheDiscovery->StopListening();
+            // A host that keeps to one machine tells nobody else of its game.
+            if (setting && !setting->announceOnLan)
+                break;
             DiscoveryData announcement{"lobby-" + GenericUtils::GetUniqueId(), "LOBBY", 1};
             _cacheDiscovery->SetAnnouncementText(announcement.ToJson());
-            _cacheDiscovery->StopListening();
             _cacheDiscovery->StartAnnouncing();
             break;
         }

@@ -21,6 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
@@ -245,6 +248,43 @@ protected:
     SceneObject* crateTemplate = nullptr;
     LocalManager* server = nullptr;
 };
+
+/// Binds a UDP socket to `port` of `address` (0: any free one) and closes it again; the port bound, or 0 when none.
+std::uint16_t BindUdp(const char* address, std::uint16_t port)
+{
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in where{};
+    where.sin_family = AF_INET;
+    where.sin_port = htons(port);
+    ::inet_pton(AF_INET, address, &where.sin_addr);
+    socklen_t length = sizeof where;
+    const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&where), sizeof where) == 0 &&
+                       ::getsockname(fd, reinterpret_cast<sockaddr*>(&where), &length) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return bound ? ntohs(where.sin_port) : 0;
+}
+
+TEST_F(NetworkObjectsTest, AServerListensOnEveryAddressOrOnItsBindAddressAlone)
+{
+    for (const std::string bindAddress : {"", "127.0.0.1"}) {
+        SCOPED_TRACE("bind address '" + bindAddress + "'");
+        auto& manager = CreateObject("on the network").AddComponent<NetworkManager>();
+        manager.bindAddress = bindAddress;
+        // Another process may take the free port first; then the next free one is tried.
+        bool started = false;
+        for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+            manager.networkPort = BindUdp("127.0.0.1", 0);
+            started = manager.networkPort != 0 && manager.StartServer();
+        }
+        ASSERT_TRUE(started);
+        EXPECT_EQ(BindUdp("127.0.0.1", manager.networkPort), 0);
+        // Another address of the loopback shares the port only with a server that keeps to its own.
+        EXPECT_EQ(BindUdp("127.0.0.2", manager.networkPort) != 0, !bindAddress.empty());
+        manager.StopServer();
+        EXPECT_NE(BindUdp("127.0.0.1", manager.networkPort), 0) << "the port is still held";
+    }
+}
 
 TEST_F(NetworkObjectsTest, SpawnCarriesValuesSetBeforeItAndLateObserversGetTheWholeState)
 {

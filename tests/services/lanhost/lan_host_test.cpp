@@ -451,6 +451,26 @@ TEST_F(LanHostTest, AnOfflineGameAnnouncesNothingAndAHostedOneAnnouncesItsLobby)
     EXPECT_EQ(hosted.CacheDiscovery()->AnnouncementText().find("{\"id\":"), 0u);
 }
 
+TEST_F(LanHostTest, AHostListensOnEveryAddressAndAnnouncesItselfUnlessItsSettingKeepsItToOne)
+{
+    struct Case {
+        std::string bindAddress;
+        bool announceOnLan;
+    };
+    for (const Case& c : {Case{"", true}, Case{"127.0.0.1", false}, Case{"127.0.0.1", true}}) {
+        SCOPED_TRACE("bind address '" + c.bindAddress + "', announced " + std::to_string(c.announceOnLan));
+        instance->networkSetting->bindAddress = c.bindAddress;
+        instance->networkSetting->announceOnLan = c.announceOnLan;
+        TestLanManager& hosted = MakeManager("hosted", GameStartType::Host);
+        hosted.bindAddress = "10.0.0.7";  // what the setting says wins
+        hosted.StartLobby();
+        ASSERT_TRUE(hosted.IsServer());
+        EXPECT_EQ(hosted.bindAddress, c.bindAddress);
+        EXPECT_EQ(hosted.CacheDiscovery()->IsAnnouncing(), c.announceOnLan);
+        hosted.StopHost();
+    }
+}
+
 TEST_F(LanHostTest, AGameThatCannotBeHostedSaysSoInTheMessageDialogAndAnnouncesNothing)
 {
     auto& dialog = Engine::CreateObject("Dialog").AddComponent<RecordingDialog>();

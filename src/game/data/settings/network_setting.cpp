@@ -4,7 +4,8 @@
 
 namespace Korvane {
 
-DESCRIBE(NetworkSetting, Engine::DataAsset, FIELDS(networkAddress, networkPort, maxConnections));
+DESCRIBE(NetworkSetting, Engine::DataAsset,
+         FIELDS(networkAddress, networkPort, maxConnections, bindAddress, announceOnLan));
 DESCRIBE_RECORD(Storage, FIELDS(weightLimit, slotLimit));
 
 }  // namespace Korvane

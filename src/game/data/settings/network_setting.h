@@ -13,6 +13,8 @@ public:
     std::string networkAddress = "127.0.0.1";  ///< The address a LAN client joins by default.
     std::int32_t networkPort = 7770;           ///< The host listens on it; a client connects to it.
     std::int32_t maxConnections = 4;           ///< Most connections a LAN host accepts.
+    std::string bindAddress;                   ///< The host listens on this address only; empty: on every one.
+    bool announceOnLan = true;                 ///< The host announces its game by broadcast to the local network.
 };
 
 /// The limits of one kind of storage; 0 or less is unlimited.
