@@ -40,6 +40,8 @@ public:
     {
         while (!_warnings.empty() && (_warnings.back() == '\n' || _warnings.back() == ' '))
             _warnings.pop_back();
+        for (const tinygltf::Buffer& buffer : model.buffers)
+            _bufferBytes += buffer.data.size();
     }
 
     const std::string& Warnings() const { return _warnings; }
@@ -53,9 +55,18 @@ public:
         if (tinygltf::GetNumComponentsInType(static_cast<std::uint32_t>(a.type)) != components)
             Fail(fmt::format("accessor {} has {} components, {} expected", index,
                              tinygltf::GetNumComponentsInType(static_cast<std::uint32_t>(a.type)), components));
+        // The elements lie inside their buffer before any room is made for them. An accessor without a buffer view
+        // is zeros (but for its sparse values), which bounds its count by nothing in the file: it may have no more
+        // elements than the model's buffers have bytes, as no accessor with data can.
+        std::pair<const std::uint8_t*, size_t> view{nullptr, 0};
+        if (a.bufferView >= 0)
+            view = View(a, components);
+        else if (a.count > _bufferBytes)
+            Fail(fmt::format("accessor {} has {} elements without data, more than the {} bytes of the buffers", index,
+                             a.count, _bufferBytes));
         std::vector<float> out(a.count * static_cast<size_t>(components), 0.0f);
-        if (a.bufferView >= 0) {
-            const auto [data, stride] = View(a, components);
+        if (view.first != nullptr) {
+            const auto [data, stride] = view;
             for (size_t i = 0; i < a.count; ++i)
                 for (int c = 0; c < components; ++c)
                     out[i * components + c] = Component(data + i * stride, a.componentType, c, a.normalized);
@@ -240,6 +251,7 @@ private:
     const tinygltf::Model& _model;
     const std::string& _name;
     std::string _warnings;
+    size_t _bufferBytes = 0;  ///< Of all the model's buffers.
 };
 
 std::shared_ptr<Texture> MakeTexture(const tinygltf::Model& model, const tinygltf::Texture& t, const Reader& reader)

@@ -184,6 +184,15 @@ TEST(GltfLoader, DamagedFilesNameTheFile)
     GlbBuilder loop = gltf_loader_test::Triangle();
     loop.json["nodes"] = {{{"name", "A"}, {"children", {1}}}, {{"name", "B"}, {"children", {0}}}};
     damaged.push_back(loop.Build());
+    // Counts that would ask for 12 GB of floats: past the accessor's buffer, and in an accessor with no data at all
+    // (zeros), more elements than the file's buffers have bytes. Both are refused before any room is made.
+    GlbBuilder pastBufferFar = gltf_loader_test::Triangle();
+    pastBufferFar.json["accessors"][0]["count"] = 1'000'000'000;
+    damaged.push_back(pastBufferFar.Build());
+    GlbBuilder zerosWithoutEnd = gltf_loader_test::Triangle();
+    zerosWithoutEnd.json["accessors"][0].erase("bufferView");
+    zerosWithoutEnd.json["accessors"][0]["count"] = 1'000'000'000;
+    damaged.push_back(zerosWithoutEnd.Build());
     GlbBuilder escape = gltf_loader_test::Triangle();
     escape.json["images"] = {{{"uri", "../../../../etc/passwd"}}};
     escape.json["textures"] = {{{"source", 0}}};
@@ -209,6 +218,13 @@ TEST(GltfLoader, DamagedFilesNameTheFile)
         }
     }
     EXPECT_THROW(Engine::LoadModel((dir / "missing.glb").string()), Engine::AssetLoadError);
+
+    // An accessor without data of a sound count is zeros, as the format has it.
+    GlbBuilder zeros = gltf_loader_test::Triangle();
+    zeros.json["accessors"][3].erase("bufferView");
+    const Engine::ModelDescription model = Engine::LoadModelFromMemory(zeros.Build(), "zeros.glb");
+    const Engine::BlendShape& smile = model.meshes.at(0).mesh->GetBlendShape(0);
+    EXPECT_EQ(smile.deltaPositions, std::vector<glm::vec3>(3, glm::vec3(0.0f)));
 }
 
 TEST(GltfLoader, MutatedFilesLoadOrThrowButNeverCrash)
