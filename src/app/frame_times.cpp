@@ -1,7 +1,6 @@
 #include "app/frame_times.h"
 
 #include "engine/base/log.h"
-#include "engine/base/object.h"
 #include "engine/scene/frame_loop.h"
 
 #include <chrono>
@@ -15,8 +14,6 @@ using Clock = std::chrono::steady_clock;
 
 struct Recorder {
     std::FILE* file = nullptr;
-    Engine::Object startOwner;
-    Engine::Object endOwner;
     Clock::time_point began;
     bool inFrame = false;
     Clock::time_point flushed;
@@ -26,6 +23,13 @@ std::unique_ptr<Recorder>& TheRecorder()
 {
     static std::unique_ptr<Recorder> recorder;
     return recorder;
+}
+
+void BeginFrame()
+{
+    Recorder& recorder = *TheRecorder();
+    recorder.began = Clock::now();
+    recorder.inFrame = true;
 }
 
 void EndFrame()
@@ -59,15 +63,7 @@ void RecordFrameTimes(const std::filesystem::path& file)
     TheRecorder() = std::make_unique<Recorder>();
     Recorder& recorder = *TheRecorder();
     recorder.file = opened;
-    // Handlers run in the order they were added: this one is added before any other, so it opens every frame.
-    // The frame-end handler is added again at every frame start so that it stays the last one, after the network
-    // send of managers that started later.
-    Engine::FrameLoop::AddPhaseHandler(Engine::Phase::FrameStart, recorder.startOwner, [&recorder] {
-        recorder.began = Clock::now();
-        recorder.inFrame = true;
-        Engine::FrameLoop::RemovePhaseHandlers(recorder.endOwner);
-        Engine::FrameLoop::AddPhaseHandler(Engine::Phase::FrameEnd, recorder.endOwner, &EndFrame);
-    });
+    Engine::FrameLoop::SetWorkMarks(&BeginFrame, &EndFrame);
 }
 
 void StopRecordingFrameTimes()
@@ -75,8 +71,7 @@ void StopRecordingFrameTimes()
     using namespace frame_times_cpp;
     if (!TheRecorder())
         return;
-    Engine::FrameLoop::RemovePhaseHandlers(TheRecorder()->startOwner);
-    Engine::FrameLoop::RemovePhaseHandlers(TheRecorder()->endOwner);
+    Engine::FrameLoop::SetWorkMarks(nullptr, nullptr);
     std::fclose(TheRecorder()->file);
     TheRecorder().reset();
 }

@@ -146,7 +146,7 @@ int RunGame(const Arguments& arguments)
 
     // A quit signal is honoured at the start of a frame, so it takes the same orderly road as the window's close
     // button: the listeners may veto, then every component hears of it and the scenes are torn down.
-    // The load benchmark times the host's frames; the recorder's handler must be the first of every frame.
+    // The load benchmark times the host's frames, from the marks the frame loop sets at either end of a frame's work.
     if (const char* frameTimes = std::getenv("DRAVEL_FRAME_TIMES"); frameTimes != nullptr && *frameTimes != '\0')
         RecordFrameTimes(frameTimes);
     // The churn benchmark watches the live objects and memory of a long run.

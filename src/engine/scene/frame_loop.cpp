@@ -2,6 +2,7 @@
 
 #include "engine/base/clock.h"
 #include "engine/base/log.h"
+#include "engine/base/process_reset.h"
 #include "engine/base/scheduler.h"
 #include "engine/base/time.h"
 #include "engine/scene/application.h"
@@ -31,16 +32,41 @@ void EndPhase(SceneRuntime& runtime)
 }
 
 void (*animationPhaseEnd)() = nullptr;
+void (*workBegun)() = nullptr;
+void (*workDone)() = nullptr;
 
-}  // namespace frame_loop
-
-void Step()
+void ResetWorkMarks()
 {
-    SceneRuntime& runtime = SceneRuntime::Get();
+    workBegun = nullptr;
+    workDone = nullptr;
+}
+
+const ProcessReset::Registration resetRegistration{"frame work marks", &ResetWorkMarks};
+
+void Mark(void (*mark)(), const char* what)
+{
+    if (mark == nullptr)
+        return;
+    try {
+        mark();
+    } catch (...) {
+        Log::Exception(nullptr, what);
+    }
+}
+
+// False, with nothing run, when called from inside a frame.
+bool Begin(SceneRuntime& runtime)
+{
     if (runtime.inFrame) {
         Log::Error("scene", "a frame cannot be stepped from inside a frame");
-        return;
+        return false;
     }
+    Mark(workBegun, "the mark of a frame's start");
+    return true;
+}
+
+void Frame(SceneRuntime& runtime)
+{
     runtime.inFrame = true;
     if (!runtime.startedRaised) {
         runtime.startedRaised = true;
@@ -86,13 +112,30 @@ void Step()
     runtime.inFrame = false;
 }
 
+}  // namespace frame_loop
+
+void Step()
+{
+    SceneRuntime& runtime = SceneRuntime::Get();
+    if (!frame_loop::Begin(runtime))
+        return;
+    frame_loop::Frame(runtime);
+    frame_loop::Mark(frame_loop::workDone, "the mark of a frame's end");
+}
+
 int Run()
 {
     while (!Application::IsQuitting()) {
-        Step();
-        if (Application::IsQuitting())
+        SceneRuntime& runtime = SceneRuntime::Get();
+        const bool stepped = frame_loop::Begin(runtime);
+        if (stepped)
+            frame_loop::Frame(runtime);
+        const bool quitting = Application::IsQuitting();
+        const double idle = quitting ? 0.0 : Time::Detail::IdleSeconds();
+        if (stepped)
+            frame_loop::Mark(frame_loop::workDone, "the mark of a frame's end");
+        if (quitting)
             break;
-        const double idle = Time::Detail::IdleSeconds();
         if (idle > 0.0)
             std::this_thread::sleep_for(std::chrono::duration<double>(idle));
     }
@@ -116,6 +159,12 @@ void RemovePhaseHandlers(const Object& owner)
 void SetAnimationPhaseEnd(void (*hook)())
 {
     frame_loop::animationPhaseEnd = hook;
+}
+
+void SetWorkMarks(void (*begun)(), void (*done)())
+{
+    frame_loop::workBegun = begun;
+    frame_loop::workDone = done;
 }
 
 bool InFrame()

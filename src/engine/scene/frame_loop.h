@@ -33,6 +33,12 @@ void Step();
 /// exit code.
 int Run();
 
+/// Sets what runs first in every frame, before Time reads the clock (`begun`), and last, once the frame's destroyed
+/// objects are freed and Run has worked out how long to wait for the next one (`done`): the two enclose all of a
+/// frame's work on the main thread and none of the wait. One pair for the process; null for nothing. An exception
+/// from either is logged.
+void SetWorkMarks(void (*begun)(), void (*done)());
+
 void AddPhaseHandler(Phase phase, const Object& owner, std::function<void()> handler);
 void RemovePhaseHandlers(const Object& owner);
 
