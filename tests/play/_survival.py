@@ -35,6 +35,18 @@ def surroundings(log):
     return seen
 
 
+def in_order(log):
+    """Every report in the order made, as (label, report, surroundings): a label used more than once (as `away` is)
+    appears each time."""
+    made = []
+    for match in _scripted.REPORT.finditer(log):
+        around = SURROUNDINGS.search(log, match.end())
+        if not around or around["label"] != match["label"]:
+            continue
+        made.append((match["label"], _scripted.Report(match), {"chasing": int(around["chasing"])}))
+    return made
+
+
 def warp_to(name, map_id, x, z, y=0):
     """A script line that puts the character at a place on a map, as a game master would."""
     return f"say /warp_character {name} {map_id} {x} {y} {z}"
