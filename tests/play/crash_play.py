@@ -1,13 +1,15 @@
 """A playing offline host killed with SIGKILL while a stack of scrap moves again and again between the bag and a
-storage (a storage box built in the town, or the player's lockers at the camp) by drags in the storage screen: a
-third of the kills at random moments, a third just after the save timer (every 2 s) has handed the character to the
-writer, and a third inside the write of a set of save files, the moment its journal, or its first file waiting for
-the journal, appears in the folder (watched by inotify).
+storage (a storage box built in the town, or the player's lockers at the camp) by drags in the storage screen, with a
+map change to the outskirts and back after the first moves: a quarter of the kills at random moments, a quarter just
+after the save timer (every 2 s) has handed the character to the writer, a quarter inside the write of a set of save
+files, the moment its journal, or its first file waiting for the journal, appears in the folder (watched by
+inotify), and a quarter the same way inside the set that the map change writes.
 After each kill the save folder, finished as the next load finishes it, holds files that all read whole and that
 together hold exactly the scrap there was, neither lost nor doubled; the next start loads that same character (no
-error, nothing made anew), where it stood, with the same scrap in the bag and the storages as the files; and once
-it has loaded no half-written file of the kill is left. DRAVEL_CRASH_KILLS sets the count (a few by default; the
-full run is 200), DRAVEL_CRASH_SEED the random moments; a summary line ends the run."""
+error, nothing made anew), where it stood (a start enters the town: one saved on the outskirts comes in at the
+town's entry point), with the same scrap in the bag and the storages as the files; and once it has loaded no
+half-written file of the kill is left. DRAVEL_CRASH_KILLS sets the count (one of
+each way by default; the full run is 200), DRAVEL_CRASH_SEED the random moments; a summary line ends the run."""
 
 import collections
 import ctypes
@@ -31,19 +33,23 @@ import _survival
 import storage_play
 
 NAME = _scripted.ScriptedPlay.CHARACTER
-KILLS = int(os.environ.get("DRAVEL_CRASH_KILLS", "3"))
+KILLS = int(os.environ.get("DRAVEL_CRASH_KILLS", "4"))
 SEED = int(os.environ.get("DRAVEL_CRASH_SEED", "2026"))
 SCRAP = "scrap_metal"
 # The scrap that the first run gives, and how much of it each storage gets then: the bag keeps the rest.
 GIVEN, STORED = 20, 5
 # A drag moves this many each way; the moves repeat this many times before the script would quit.
 MOVED, CYCLES = 2, 4
-# Seconds after the storage screen opens within which a kill at a random moment comes: the first cycle and a half.
-MOVING = 10.0
+# Seconds after the storage screen opens within which a kill at a random moment comes: the first cycle, the map
+# change away and most of the way back.
+MOVING = 16.0
 SAVING = re.compile(r"Character Saving to: ")
-REPORT_LINE = re.compile(r"Report '(?P<label>[^']*)'")
+MOVE_REPORT = re.compile(r"Report '(?:in|out)\d+'")
+# The map that every start enters, and the one that the moving runs change to after their first cycle and back.
+START_MAP, AWAY = "abandoned_town", "town_outskirts"
+WARPING = re.compile(r"Report 'warping'")
 # The ways a kill comes, by turns.
-MODES = ("random", "after save", "in a set")
+MODES = ("random", "after save", "in a set", "at a warp")
 # What a kill inside a set waits for, by turns: the set's journal, written once all its files wait beside their names
 # (the kill then falls between the journal and the renames), or the first of those waiting files (the kill falls
 # before the journal).
@@ -54,9 +60,11 @@ SET_WAIT = 30.0
 
 
 def open_the_box(label):
-    """Back at the box's building site, up to the box and E on it, until its storage screen is open."""
+    """Back at the box's building site (from another map too), up to the box and E on it, until its storage screen
+    is open."""
     return [
         "1.2 " + _survival.warp_to(NAME, "abandoned_town", *storage_play.BUILDING_SITE),
+        "1.7 await character",
         "0 aim storage",
         "0 key-down w",
         "0 await-near storage 1.9",
@@ -71,9 +79,10 @@ def open_the_box(label):
 
 
 def open_the_lockers(label):
-    """Up to Marta, her lockers asked for and opened beside the bag."""
+    """Up to Marta (from another map too), her lockers asked for and opened beside the bag."""
     return [
         "1.2 " + _survival.warp_to(NAME, "abandoned_town", *storage_play.BY_MARTA),
+        "1.7 await character",
         "1.0 aim npc",
         "0.5 key-down e",
         "0.8 key-up e",
@@ -118,11 +127,20 @@ def first_run():
 
 def moving_run(place, out_first):
     """The storage at `place` opened, and scrap moved into it and back out again and again; first out of it when
-    `out_first`, so that a kill between the two moves of a cycle does not drain the bag or the storage run by run."""
-    lines = ["1.0 report entered", *(open_the_box if place == "box" else open_the_lockers)("open")]
+    `out_first`, so that a kill between the two moves of a cycle does not drain the bag or the storage run by run.
+    After the first cycle the storage is closed, the map changed to the outskirts and back, and the storage opened
+    again: the map change saves the bag and the storages as they stand."""
+    opening = open_the_box if place == "box" else open_the_lockers
+    lines = ["1.0 report entered", *opening("open")]
     into = (storage_play.SCRAP_FIRST, storage_play.INTO_STORAGE)
     out = (storage_play.STORED_FIRST, storage_play.INTO_BAG)
     for cycle in range(CYCLES):
+        if cycle == 1:
+            # The report comes once the save timer has written the moves (it runs every 2 s), just before the map
+            # change: the first set written after it is the map change's. The wait for the character begins once the
+            # old one has gone with the scene.
+            lines += ["0.4 click Storage/Header/Close", "2.7 report warping", f"3.7 say /warp {AWAY}",
+                      "4.2 await character", "1.0 report away", *opening("back")]
         for way, (start, end) in (("out", out), ("in", into)) if out_first else (("in", into), ("out", out)):
             lines += move(start, end, MOVED, f"{way}{cycle}")
     return "\n".join([*lines, "0.5 quit"]) + "\n"
@@ -158,6 +176,14 @@ class FolderWatch:
             error = ctypes.get_errno()
             os.close(self.fd)
             raise OSError(error, f"cannot watch {folder}")
+
+    def drain(self):
+        """Forgets the names that have appeared so far."""
+        while select.select([self.fd], [], [], 0)[0]:
+            try:
+                os.read(self.fd, 1 << 16)
+            except BlockingIOError:
+                break
 
     def kill_when(self, pattern, pid, seconds):
         """SIGKILL to `pid` the moment a name that matches `pattern` wholly appears; returns the name, or None when
@@ -277,20 +303,22 @@ class CrashPlay(_survival.SurvivalPlay):
 
     def saved_state(self, folder, data_id):
         """Every save file of a folder read whole: the scrap in the character's file and in the storage files, where
-        the character stands, and the scrap in each kind of storage (1 the player's, 3 a building's)."""
-        carried, stored, position, kinds = None, 0, None, collections.Counter()
+        the character stands, the scrap in each kind of storage (1 the player's, 3 a building's), and the map the
+        character is on."""
+        carried, stored, position, kinds, map_name = None, 0, None, collections.Counter(), None
         for path in sorted(folder.glob("*.sav")):
             root = _save_folder.read_save(path)
             if root.kind.endswith("PlayerCharacterData"):
                 carried = scrap_in(root, data_id)
                 at = root.get("currentPosition")
                 position = (at["x"], at["z"]) if at else None
+                map_name = root.get("currentMapName")
             elif root.kind.endswith("StorageSaveData"):
                 stored += scrap_in(root, data_id)
                 for entry in _save_folder.objects(root):
                     if entry.kind.endswith("StorageCharacterItem") and entry.get("dataId") == data_id:
                         kinds[entry["storageType"]] += entry["amount"]
-        return carried, stored, position, kinds
+        return carried, stored, position, kinds, map_name
 
     def test_killed_while_items_move_the_saves_hold_every_item_once(self):
         chance = random.Random(SEED)
@@ -313,8 +341,8 @@ class CrashPlay(_survival.SurvivalPlay):
         # One start more than kills: the last one only loads what the last kill left.
         for kill in range(KILLS + 1):
             last = kill == KILLS
-            place = ("box", "lockers")[kill % 2]
-            # By turns of three against the places' two, so that every way of killing meets both storages.
+            # The places' turns shift by one each round of the ways, so that every way of killing meets both storages.
+            place = ("box", "lockers")[(kill + kill // len(MODES)) % 2]
             mode = MODES[kill % len(MODES)]
             mark = tuple(SET_MARKS)[kill // len(MODES) % len(SET_MARKS)]
             with self.subTest(kill=kill, place=place, mode=mode):
@@ -336,10 +364,17 @@ class CrashPlay(_survival.SurvivalPlay):
                         counts["loaded"] += 1
                         # The checks of what loaded fail on their own: the kill still comes.
                         with self.subTest(check="as the files"):
-                            carried, stored, position, _ = saved
+                            carried, stored, position, _, map_name = saved
                             self.assertEqual(loaded, (carried, stored), "the game loaded what the files hold")
-                            self.assertLess(((report["x"] - position[0]) ** 2 + (report["z"] - position[1]) ** 2)
-                                            ** 0.5, 0.5, "back where it stood")
+                            # A start enters the first map, the town: a character saved on the outskirts (killed
+                            # after the map change's save) comes in at the town's entry point instead.
+                            self.assertEqual(report["map"], START_MAP)
+                            if map_name == START_MAP:
+                                self.assertLess(((report["x"] - position[0]) ** 2 + (report["z"] - position[1]) ** 2)
+                                                ** 0.5, 0.5, "back where it stood")
+                            else:
+                                self.assertEqual(map_name, AWAY)
+                                counts["saved on the outskirts, entered the town"] += 1
                             counts["loaded as the files"] += 1
                         with self.subTest(check="nothing left"):
                             # A kill's files left behind are older than this start; a save of this run may be on
@@ -355,24 +390,30 @@ class CrashPlay(_survival.SurvivalPlay):
                             continue
                         opened = running.wait_for(re.compile(r"Report 'open'"), 90, entered)
                         self.assertIsNotNone(opened, f"the storage did not open:\n{running.log[-4000:]}")
-                        if mode == "in a set":
+                        if mode in ("in a set", "at a warp"):
                             pid = running.game_pid()
                             self.assertIsNotNone(pid, f"the game ended before its kill:\n{running.log[-4000:]}")
                             watch = FolderWatch(self.data_dir)
                             try:
+                                if mode == "at a warp":
+                                    # What the folder saw up to the report just before the map change is forgotten:
+                                    # the moves' own set was written by the save timer by then.
+                                    warping = running.wait_for(WARPING, 90, opened)
+                                    self.assertIsNotNone(warping, f"the map did not change:\n{running.log[-4000:]}")
+                                    watch.drain()
                                 appeared = watch.kill_when(SET_MARKS[mark], pid, SET_WAIT)
                             finally:
                                 watch.close()
                             self.assertIsNotNone(appeared, f"no set's {mark} appeared while the scrap moved")
-                            counts[f"killed at a set's {mark}"] += 1
+                            counts[f"killed at {'the map change' if mode == 'at a warp' else 'a set'}'s {mark}"] += 1
                         elif mode == "after save":
                             line = running.wait_for(SAVING, 15, opened)
                             self.assertIsNotNone(line, "no save came while the scrap moved")
                             time.sleep(chance.uniform(0.0, 0.03))
                         else:
                             time.sleep(chance.uniform(0.0, MOVING))
-                        moves = len(REPORT_LINE.findall(running.log)) - 2
-                        if mode == "in a set":
+                        moves = len(MOVE_REPORT.findall(running.log))
+                        if mode in ("in a set", "at a warp"):
                             running.end(pid)  # its kill has come
                         else:
                             self.assertTrue(running.kill(), f"the game ended before its kill:\n{running.log[-4000:]}")
@@ -389,15 +430,17 @@ class CrashPlay(_survival.SurvivalPlay):
                 counts["journal left"] += journal
                 counts["waiting files left without a journal"] += waiting and not journal
                 counts["half-written left"] += any(name.endswith(".tmp") for name in left)
-                if mode == "in a set":
+                if mode in ("in a set", "at a warp"):
                     # Where the kill fell: after the journal and before its renames were done, between the set's
                     # first file and its journal, or after the set had been put in place.
-                    counts["in a set: " + ("inside the journal's renames" if journal else
-                                           "before the journal" if waiting else "after the set")] += 1
+                    counts[mode + ": " + ("inside the journal's renames" if journal else
+                                          "before the journal" if waiting else "after the set")] += 1
                 if _save_folder.recovered(self.data_dir, after):
                     counts["journal finished"] += 1
                 saved = self.saved_state(after, data_id)
                 carried, stored = saved[:2]
+                if mode == "at a warp":
+                    counts["at a warp: " + ("its save in place" if saved[4] == AWAY else "the files of before")] += 1
                 shutil.rmtree(after)
                 counts["files read"] += 1
                 self.assertEqual(carried + stored, GIVEN, f"bag {carried}, storages {stored}")

@@ -47,4 +47,17 @@ public:
     virtual void EndSaveSet() {}
 };
 
+/// Makes the saves made while it lives one set (BeginSaveSet to EndSaveSet), even when a save step throws. A set
+/// opened inside another joins it.
+class SaveSet {
+public:
+    explicit SaveSet(BaseGameSaveSystem& saveSystem) : _saveSystem(saveSystem) { _saveSystem.BeginSaveSet(); }
+    ~SaveSet() { _saveSystem.EndSaveSet(); }
+    SaveSet(const SaveSet&) = delete;
+    SaveSet& operator=(const SaveSet&) = delete;
+
+private:
+    BaseGameSaveSystem& _saveSystem;
+};
+
 }  // namespace Korvane

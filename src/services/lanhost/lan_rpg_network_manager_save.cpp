@@ -41,18 +41,6 @@ std::vector<T> ReadList(Engine::BinaryReader& reader)
     return list;
 }
 
-/// Keeps one save's files a set even when a save step throws.
-class SaveSet {
-public:
-    explicit SaveSet(BaseGameSaveSystem& saveSystem) : _saveSystem(saveSystem) { _saveSystem.BeginSaveSet(); }
-    ~SaveSet() { _saveSystem.EndSaveSet(); }
-    SaveSet(const SaveSet&) = delete;
-    SaveSet& operator=(const SaveSet&) = delete;
-
-private:
-    BaseGameSaveSystem& _saveSystem;
-};
-
 }  // namespace lan_rpg_network_manager_save_cpp
 
 void LanRpgNetworkManager::Save(const std::function<void(PlayerCharacterData&)>& onBeforeSaveCharacter, bool saveWorld,
@@ -70,7 +58,7 @@ void LanRpgNetworkManager::Save(const std::function<void(PlayerCharacterData&)>&
         onBeforeSaveCharacter(*selectedCharacter);
     BaseGameSaveSystem& saveSystem = SaveSystem();
     // The character and the storages hold the two sides of an item moved between them: they are one set.
-    lan_rpg_network_manager_save_cpp::SaveSet set(saveSystem);
+    SaveSet set(saveSystem);
     saveSystem.SaveCharacter(*selectedCharacter);
     saveSystem.SaveSummonBuffs(*selectedCharacter, selectedCharacter->Summons().ToVector());
     if (IsServer()) {

@@ -206,29 +206,34 @@ void LanRpgNetworkManager::WarpCharacter(BasePlayerCharacterEntity& playerCharac
 
     Engine::Ref<BasePlayerCharacterEntity> host = LocalPlayerCharacterEntity();
     BaseGameSaveSystem& saveSystem = SaveSystem();
-    if (host) {
+    {
+        // The world, the storages, the character and its summon buffs reach the disk together: an item moved
+        // between the bag and a storage just before the warp is then never lost or doubled by a crash.
+        SaveSet set(saveSystem);
+        if (host) {
+            if (ServerBuildingHandlers)
+                saveSystem.SaveWorld(*host, ServerBuildingHandlers->GetBuildings());
+            if (ServerStorageHandlers)
+                saveSystem.SaveStorage(*host, ServerStorageHandlers->GetAllStorageItems());
+        }
         if (ServerBuildingHandlers)
-            saveSystem.SaveWorld(*host, ServerBuildingHandlers->GetBuildings());
+            ServerBuildingHandlers->ClearBuildings();
         if (ServerStorageHandlers)
-            saveSystem.SaveStorage(*host, ServerStorageHandlers->GetAllStorageItems());
+            ServerStorageHandlers->ClearStorage();
+        SetMapInfo(mapInfo);
+        _teleportPosition = position;
+        Save(
+            [&](PlayerCharacterData& saved) {
+                saved.SetCurrentMapName(mapInfo->Id());
+                saved.SetCurrentPosition(position);
+                if (overrideRotation)
+                    saved.SetCurrentRotation(rotation);
+            },
+            false, false);
+        // The player storage goes with the character: the next map reloads it from the file.
+        if (host && selectedCharacter && selectedCharacter->Id() == host->Id())
+            saveSystem.SavePlayerStorage(*selectedCharacter, selectedCharacterStorageItems);
     }
-    if (ServerBuildingHandlers)
-        ServerBuildingHandlers->ClearBuildings();
-    if (ServerStorageHandlers)
-        ServerStorageHandlers->ClearStorage();
-    SetMapInfo(mapInfo);
-    _teleportPosition = position;
-    Save(
-        [&](PlayerCharacterData& saved) {
-            saved.SetCurrentMapName(mapInfo->Id());
-            saved.SetCurrentPosition(position);
-            if (overrideRotation)
-                saved.SetCurrentRotation(rotation);
-        },
-        false, false);
-    // The player storage goes with the character: the next map reloads it from the file.
-    if (host && selectedCharacter && selectedCharacter->Id() == host->Id())
-        saveSystem.SavePlayerStorage(*selectedCharacter, selectedCharacterStorageItems);
     saveSystem.OnSceneChanging();
     WarpArrival arrival{mapInfo->Id(), position, overrideRotation, rotation, {}};
     for (Engine::ConnectionId connectionId : ConnectionIds()) {

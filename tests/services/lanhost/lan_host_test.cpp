@@ -8,7 +8,14 @@
 #include "game/network/network_ui_interfaces.h"
 #include "game/rules/guild_data.h"
 #include "game/rules/party_data.h"
+#include "services/lanhost/save_file_commit.h"
+#include "services/lanhost/storage_save_data.h"
 #include "support/logged_errors.h"
+
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <set>
 
 namespace lan_host_test {
 
@@ -427,6 +434,88 @@ TEST_F(LanGameTest, TheHostWarpsToAnotherMapWithItsCharacterAndPlayerStorageSave
     const auto guestAfter = Registered(*host, "guest1");
     EXPECT_EQ(guestAfter->CurrentPosition(), glm::vec3(20, 0, 30));
     EXPECT_EQ(guestAfter->CurrentMapName(), "yard");
+}
+
+// How the save folder's files were put in place, read from the folder's renames: a commit of several files is its
+// journal moved in, its files renamed over their targets, then the journal removed; a file alone is renamed over
+// its target without a journal.
+struct FolderCommits {
+    std::vector<std::set<std::string>> together;  // the targets of each journal, in order
+    std::vector<std::string> alone;               // targets replaced outside any journal
+
+    static FolderCommits Read(int watch)
+    {
+        FolderCommits commits;
+        bool inJournal = false;
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (ssize_t length; (length = ::read(watch, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+                const std::string name = event->len > 0 ? event->name : "";
+                if (name == Korvane::SaveFileCommit::JournalName) {
+                    inJournal = (event->mask & IN_MOVED_TO) != 0;
+                    if (inJournal)
+                        commits.together.emplace_back();
+                } else if ((event->mask & IN_MOVED_TO) && !name.starts_with('.')) {
+                    if (inJournal)
+                        commits.together.back().insert(name);
+                    else
+                        commits.alone.push_back(name);
+                }
+            }
+        }
+        return commits;
+    }
+};
+
+// A map change saves the world, the world storages, the character and the player storage: an item moved between the
+// bag and a box or the locker just before it is on both sides of them, so they reach the disk as one commit (a crash
+// between two commits would lose or double it).
+TEST_F(LanGameTest, AWarpsSaveReachesTheDiskAsOneCommit)
+{
+    auto yard = Engine::DataAsset::Create<Korvane::MapInfo>("yard");
+    yard->SetId("yard");
+    yard->scene = field->scene;
+    Korvane::GameInstance::MapInfos().insert_or_assign("yard", yard);
+    EnterBoth();
+    const auto before = Registered(*host, "host1");
+    ASSERT_TRUE(before);
+    // One item just went into a box of the map, another into the player storage.
+    Korvane::CharacterItem boxed;
+    boxed.id = "boxed1";
+    boxed.dataId = 12;
+    boxed.level = 1;
+    boxed.amount = 1;
+    host->ServerStorageHandlers->SetStorageItems(Korvane::StorageId(Korvane::StorageType::Building, "box1"), {boxed});
+    Korvane::CharacterItem locked = boxed;
+    locked.id = "locked1";
+    host->selectedCharacterStorageItems = {locked};
+    ASSERT_TRUE(SaveSystem().WaitForWrites());
+
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, folder.c_str(), IN_MOVED_TO | IN_DELETE), 0);
+    host->WarpCharacter(*before, "yard", {20, 0, 30}, false, {});
+    ASSERT_TRUE(SaveSystem().WaitForWrites());
+    const FolderCommits commits = FolderCommits::Read(watch);
+    ::close(watch);
+
+    EXPECT_TRUE(commits.alone.empty()) << commits.alone.front() << " was written outside the warp's commit";
+    ASSERT_EQ(commits.together.size(), 1u) << "the warp's files were committed apart";
+    const std::set<std::string>& files = commits.together.front();
+    // The files whose content changed (the map's world and the summon buffs, when they did, are in it as well).
+    for (const std::string& name :
+         {Korvane::PlayerCharacterDataExtensions::PersistentCharacterFileName("host1"),
+          Korvane::StorageSaveData::FileName("host1"), Korvane::StorageSaveData::FileName("host1_world")})
+        EXPECT_TRUE(files.contains(name)) << name << " is not in the warp's commit";
+    // What the files hold is the warp's state: the character on the new map, both items where they went.
+    for (const auto& character : SaveSystem().LoadCharacters())
+        if (character && character->Id() == "host1")
+            EXPECT_EQ(character->CurrentMapName(), "yard");
+    const std::vector<Korvane::CharacterItem> stored = SaveSystem().LoadPlayerStorage(host->selectedCharacter.get());
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].id, "locked1");
 }
 
 TEST_F(LanHostTest, AnOfflineGameAnnouncesNothingAndAHostedOneAnnouncesItsLobby)
