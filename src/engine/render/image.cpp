@@ -3,6 +3,7 @@
 #include "engine/base/file_io.h"
 #include "engine/render/render_error.h"
 
+#include <fmt/core.h>
 #include <stb_image.h>
 #include <stb_image_write.h>
 #include <algorithm>
@@ -105,6 +106,12 @@ Image Image::DecodePng(std::span<const std::uint8_t> bytes, const std::string& n
     int w = 0;
     int h = 0;
     int channels = 0;
+    // The header gives the size before any pixel is made, so a small file describing a huge picture costs nothing.
+    // A header the decoder cannot read is left to the decoding below, which names what is wrong with it.
+    if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels) != 0 &&
+        (w > MaxPictureSide || h > MaxPictureSide))
+        throw AssetLoadError(name, fmt::format("the picture is {} by {} pixels, more than the largest side of {}", w, h,
+                                               MaxPictureSide));
     stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
     if (!pixels) {
         const char* why = stbi_failure_reason();

@@ -2,10 +2,13 @@
 #include "render_fixture.h"
 
 #include "engine/render/model.h"
+#include "engine/render/render_assets.h"
 #include "engine/render/render_error.h"
 #include "engine/render/texture.h"
+#include "support/game_content.h"
 #include "support/scratch_folder.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <glm/gtc/matrix_transform.hpp>
@@ -303,6 +306,85 @@ TEST(ImageFiles, DamagedPicturesNameTheFile)
             EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
         }
     }
+}
+
+namespace image_size_test {
+
+std::uint32_t Crc(const std::string& bytes, size_t from, size_t count)
+{
+    std::uint32_t crc = 0xffffffffu;
+    for (size_t i = from; i < from + count; ++i) {
+        crc ^= static_cast<std::uint8_t>(bytes[i]);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+/// A real 1 by 1 picture whose header claims another size: a small file describing a large picture.
+std::string Claiming(int width, int height)
+{
+    std::string png = Engine::Image(1, 1, glm::vec4(0)).EncodePng();
+    const auto put = [&png](size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            png[at + i] = static_cast<char>(v >> (24 - 8 * i));
+    };
+    // Signature (8), the header chunk's length (4) and type (4), then width and height; its check follows them.
+    put(16, static_cast<std::uint32_t>(width));
+    put(20, static_cast<std::uint32_t>(height));
+    put(29, Crc(png, 12, 17));
+    return png;
+}
+
+}  // namespace image_size_test
+
+TEST(ImageFiles, PicturesWiderOrTallerThanTheLimitAreRefusedFromTheirHeader)
+{
+    const Engine::Testing::ScopedScratchFolder scratch("dravel-render-picture-size");
+    const int limit = Engine::Image::MaxPictureSide;
+    struct Case {
+        std::string file;
+        std::string bytes;
+        bool refusedForSize;
+    };
+    const std::vector<Case> cases = {
+        {"claims_16000x16000.png", image_size_test::Claiming(16000, 16000), true},
+        {"claims_wide.png", image_size_test::Claiming(limit + 1, 1), true},
+        {"claims_tall.png", image_size_test::Claiming(1, limit + 1), true},
+        {"real_too_wide.png", Engine::Image(limit + 1, 1, glm::vec4(1)).EncodePng(), true},
+        // At the limit the size is allowed; the file then fails only because its pixels are missing.
+        {"claims_at_limit.png", image_size_test::Claiming(limit, 1), false},
+    };
+    for (const Case& c : cases) {
+        const std::string path = (scratch.Path() / c.file).string();
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        ASSERT_LT(c.bytes.size(), 1024u) << c.file;
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            Engine::TextureAsset::LoadPng(path, c.file);
+            ADD_FAILURE() << c.file << " loaded";
+        } catch (const Engine::AssetLoadError& error) {
+            EXPECT_EQ(error.Path(), path);
+            EXPECT_EQ(error.Reason().find(fmt::format("largest side of {}", limit)) != std::string::npos,
+                      c.refusedForSize)
+                << c.file << ": " << error.what();
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << c.file;
+    }
+
+    // A real picture at the limit loads, and so does every picture of the game's art.
+    const std::string wide = (scratch.Path() / "at_limit.png").string();
+    Engine::Image(limit, 2, glm::vec4(0, 1, 0, 1)).SavePng(wide);
+    EXPECT_EQ(Engine::TextureAsset::LoadPng(wide, "at_limit")->Texture()->Width(), limit);
+    int pictures = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(Engine::Testing::ArtRoot())) {
+        if (entry.path().extension() != ".png")
+            continue;
+        const auto asset = Engine::TextureAsset::LoadPng(entry.path().string(), entry.path().stem().string());
+        EXPECT_GT(asset->Texture()->Width(), 0) << entry.path();
+        ++pictures;
+    }
+    EXPECT_GT(pictures, 10) << "the art the build makes holds the game's pictures";
 }
 
 TEST(ImageFiles, SavingReplacesTheWholeFileOrReportsWhy)
