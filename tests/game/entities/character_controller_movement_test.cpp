@@ -16,7 +16,6 @@
 #include "support/net/test_ports.h"
 #include "support/net/udp_relay.h"
 
-
 #include <chrono>
 #include <cmath>
 #include <functional>
