@@ -64,12 +64,17 @@ class CommerceBetweenPeers(Scenario):
     def transcript(self, peer):
         return "\n".join(peer.transcript[-30:])[-6000:]
 
+    def keep_alive(self, peer):
+        """The road's zombies bite: the host keeps the walker standing, as a game master would."""
+        self.assertTrue(self.host.ask(f"server-set {peer.name} hp 100")["ok"])
+
     def walk(self, peer, target, within=1.2, timeout=40):
         # As a player clicks again: a move is dropped while the character cannot move (a zombie's hit), and a zombie
         # in the way stops it; so the move is sent again every few seconds until the character is there.
         deadline = time.monotonic() + timeout
         line = None
         while time.monotonic() < deadline:
+            self.keep_alive(peer)
             self.assertTrue(peer.ask(f"move {target[0]} {target[1]}")["ok"])
             line = until(peer, lambda s: flat(s["position"], target) < within, timeout=3.0)
             if flat(line["position"], target) < within:
@@ -82,6 +87,7 @@ class CommerceBetweenPeers(Scenario):
         # Together, the guest a little south of the host (away from the brick house), so that neither waits alone.
         targets = {self.host.name: target, self.guest.name: (target[0], target[1] - 1.2)}
         for peer in (self.host, self.guest):
+            self.keep_alive(peer)
             self.assertTrue(peer.ask(f"move {targets[peer.name][0]} {targets[peer.name][1]}")["ok"])
         for peer in (self.host, self.guest):
             self.walk(peer, targets[peer.name], within=within)

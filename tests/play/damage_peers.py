@@ -66,6 +66,7 @@ class DamageBetweenPeers(Scenario):
         north, east or south of it, as a player walks round what stands in the way."""
         dx, dz = ((-1, 0), (0, 1), (1, 0), (0, -1))[side % 4]
         for _ in range(rounds):
+            self.keep_alive()
             target = _peers.character_by_id(self.guest.report(), self.target["id"])
             x, z = target["position"][0] + dx * distance, target["position"][2] + dz * distance
             self.assertTrue(self.guest.ask(f"move {x} {z}")["ok"])
@@ -377,6 +378,7 @@ class DamageBetweenPeers(Scenario):
         spot = (house[0] + 7.0, house[1] - 0.5)
         # A walk that a zombie interrupts (or that had not yet a path) is asked again, as a player clicks again.
         for _ in range(3):
+            self.keep_alive()
             self.assertTrue(self.guest.ask(f"move {spot[0]} {spot[1]}")["ok"])
             there = self.guest.watch(lambda r: math.hypot(r["self"]["position"][0] - spot[0],
                                                           r["self"]["position"][2] - spot[1]) < 1.5, timeout=15)
