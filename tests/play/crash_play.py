@@ -8,8 +8,9 @@ After each kill the save folder, finished as the next load finishes it, holds fi
 together hold exactly the scrap there was, neither lost nor doubled; the next start loads that same character (no
 error, nothing made anew), where it stood (a start enters the town: one saved on the outskirts comes in at the
 town's entry point), with the same scrap in the bag and the storages as the files; and once it has loaded no
-half-written file of the kill is left. DRAVEL_CRASH_KILLS sets the count (one of
-each way by default; the full run is 200), DRAVEL_CRASH_SEED the random moments; a summary line ends the run."""
+half-written file of the kill is left. A new character takes over every 30 kills, before the old one starves.
+DRAVEL_CRASH_KILLS sets the count (one of each way by default; the full run is 200), DRAVEL_CRASH_SEED the random
+moments; a summary line ends the run."""
 
 import collections
 import ctypes
@@ -35,6 +36,9 @@ import storage_play
 NAME = _scripted.ScriptedPlay.CHARACTER
 KILLS = int(os.environ.get("DRAVEL_CRASH_KILLS", "4"))
 SEED = int(os.environ.get("DRAVEL_CRASH_SEED", "2026"))
+# Kills that one character lives through: its food and water run out after some 17 minutes of play (a kill's run
+# takes 20 to 30 s), and it starves soon after.
+ROUND = 30
 SCRAP = "scrap_metal"
 # The scrap that the first run gives, and how much of it each storage gets then: the bag keeps the rest.
 GIVEN, STORED = 20, 5
@@ -320,9 +324,12 @@ class CrashPlay(_survival.SurvivalPlay):
                         kinds[entry["storageType"]] += entry["amount"]
         return carried, stored, position, kinds, map_name
 
-    def test_killed_while_items_move_the_saves_hold_every_item_once(self):
-        chance = random.Random(SEED)
-        log, reports, around = self.play_all(first_run(), "first")
+    def begin(self, round_):
+        """A new character in a data folder of its own, given the scrap and storing some of it as the first run does;
+        returns the scrap's data id and the state its files hold."""
+        if round_:
+            self.data_dir = self.folder / f"data{round_}"
+        log, reports, around = self.play_all(first_run(), f"first{round_ or ''}")
         with self.explained(log):
             self.assertEqual(reports["last"]["carried"][SCRAP], GIVEN - 2 * STORED)
             storages = around["last"]["storages"]
@@ -335,12 +342,20 @@ class CrashPlay(_survival.SurvivalPlay):
         data_id = data_ids.pop()
         saved = self.saved_state(self.data_dir, data_id)
         self.assertEqual(saved[:2], (GIVEN - 2 * STORED, 2 * STORED))
+        return data_id, saved
 
+    def test_killed_while_items_move_the_saves_hold_every_item_once(self):
+        chance = random.Random(SEED)
+        data_id, saved = self.begin(0)
         counts = collections.Counter()
         started = time.monotonic()
         # One start more than kills: the last one only loads what the last kill left.
         for kill in range(KILLS + 1):
             last = kill == KILLS
+            if kill and kill % ROUND == 0 and not last:
+                # The character has gone hungry and thirsty by now: a new one carries on.
+                data_id, saved = self.begin(kill // ROUND)
+                counts["new characters"] += 1
             # The places' turns shift by one each round of the ways, so that every way of killing meets both storages.
             place = ("box", "lockers")[(kill + kill // len(MODES)) % 2]
             mode = MODES[kill % len(MODES)]
