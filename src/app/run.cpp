@@ -147,8 +147,11 @@ int RunGame(const Arguments& arguments)
     // A quit signal is honoured at the start of a frame, so it takes the same orderly road as the window's close
     // button: the listeners may veto, then every component hears of it and the scenes are torn down.
     // The load benchmark times the host's frames, from the marks the frame loop sets at either end of a frame's work.
-    if (const char* frameTimes = std::getenv("DRAVEL_FRAME_TIMES"); frameTimes != nullptr && *frameTimes != '\0')
-        RecordFrameTimes(frameTimes);
+    // With DRAVEL_FRAME_PARTS it also writes where in each frame the time went.
+    if (const char* frameTimes = std::getenv("DRAVEL_FRAME_TIMES"); frameTimes != nullptr && *frameTimes != '\0') {
+        const char* parts = std::getenv("DRAVEL_FRAME_PARTS");
+        RecordFrameTimes(frameTimes, parts != nullptr ? parts : "");
+    }
     // The churn benchmark watches the live objects and memory of a long run.
     if (const char* counts = std::getenv("DRAVEL_OBJECT_COUNTS"); counts != nullptr && *counts != '\0')
         RecordObjectCounts(counts);

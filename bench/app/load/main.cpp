@@ -1,5 +1,5 @@
 // bench_load --players N --zombies M --seconds S [--bot-processes K] [--churn] [--stay-seconds T]
-//            [--map-change-seconds T] [--flooders F] [--record-seeds DIR] [--keep] [--dravel PATH]
+//            [--map-change-seconds T] [--flooders F] [--record-seeds DIR] [--keep] [--parts] [--dravel PATH]
 // Runs the real host (the dravel program, headless, hosting a LAN game) on its own loopback, from the checkout's
 // content with the benchmark's changes laid over it: room for N guests, a flat field around the town sized so that a
 // player sees about 30 moving entities, and the map's zombies replaced by M walkers spread over it in groups. N bots
@@ -9,9 +9,10 @@
 // player changes maps (taking them along) every --map-change-seconds, while the host writes its live objects and
 // memory once a second. With --flooders F, F more bots send valid traffic as fast as they can. With --record-seeds
 // DIR the sessions of the first bot and the first flooder are written to DIR as seeds of the network fuzz targets.
-// --keep keeps the run's folder, which is otherwise kept only when something failed. Where no network namespace can be
-// made (or with --shared-loopback) the run shares the machine's loopback: the host then listens on 127.0.0.1 only, on a
-// free port, and announces nothing.
+// --keep keeps the run's folder, which is otherwise kept only when something failed; --parts keeps it too, with the
+// host's parts of every frame (frame_parts.txt) and the lines of the counted frames (counted_frames.txt). Where no
+// network namespace can be made (or with --shared-loopback) the run shares the machine's loopback: the host then
+// listens on 127.0.0.1 only, on a free port, and announces nothing.
 
 #include "load/load_bots.h"
 #include "load/load_field.h"
@@ -69,6 +70,7 @@ struct Options {
     int botProcesses = 4;
     int flooders = 0;
     bool keep = false;               ///< Keep the run's folder even when nothing failed.
+    bool parts = false;              ///< Have the host write the parts of each frame; keeps the folder.
     bool sharedLoopback = false;     ///< Stay in the machine's network namespace, as where no other can be made.
     double mapChangeSeconds = 60.0;  ///< Churn: the host's character warps to the other map this often.
     fs::path dravel;
@@ -410,6 +412,7 @@ constexpr const char* Usage =
     "  --dravel PATH           the game program (beside bench_load)\n"
     "  --content DIR           the game's content (the checkout's)\n"
     "  --keep                  keep the run's folder even when nothing failed\n"
+    "  --parts                 have the host write where each frame's time went; keeps the folder\n"
     "  --shared-loopback       stay on the machine's loopback, as where no network namespace can be made\n"
     "  --help                  print this and exit\n";
 
@@ -436,6 +439,9 @@ std::optional<Options> Parse(int argc, char** argv)
         } else if (name == "--bot") {
             options.bot = true;
         } else if (name == "--keep") {
+            options.keep = true;
+        } else if (name == "--parts") {
+            options.parts = true;
             options.keep = true;
         } else if (name == "--shared-loopback") {
             options.sharedLoopback = true;
@@ -691,6 +697,8 @@ int Run(Options options, const fs::path& self)
     int errors = 0;
     std::vector<std::string> errorLines;
     std::vector<std::string> environment{"DRAVEL_FRAME_TIMES=" + ticksFile.string()};
+    if (options.parts)
+        environment.push_back("DRAVEL_FRAME_PARTS=" + (work / "frame_parts.txt").string());
     std::vector<std::string> hostArguments{
         options.dravel.string(),    "--headless", "--host", "--data-dir", data.string(), "--content",
         (work / "content").string()};
@@ -747,6 +755,12 @@ int Run(Options options, const fs::path& self)
         ++errors;
     }
     ticks.erase(ticks.begin(), ticks.begin() + static_cast<std::ptrdiff_t>(std::min(tickFrom, ticks.size())));
+    if (options.parts) {
+        // The counted frames: the first one's line in frame_times.txt (and frame_parts.txt, after its heading), from
+        // 0, and their count.
+        std::ofstream counted(work / "counted_frames.txt");
+        counted << tickFrom << ' ' << ticks.size() << '\n';
+    }
     counts.erase(counts.begin(), counts.begin() + static_cast<std::ptrdiff_t>(std::min(countsFrom, counts.size())));
 
     for (pid_t bot : bots)

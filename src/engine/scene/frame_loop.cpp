@@ -34,11 +34,13 @@ void EndPhase(SceneRuntime& runtime)
 void (*animationPhaseEnd)() = nullptr;
 void (*workBegun)() = nullptr;
 void (*workDone)() = nullptr;
+void (*partDone)(FramePart, int) = nullptr;
 
 void ResetWorkMarks()
 {
     workBegun = nullptr;
     workDone = nullptr;
+    partDone = nullptr;
 }
 
 const ProcessReset::Registration resetRegistration{"frame work marks", &ResetWorkMarks};
@@ -51,6 +53,17 @@ void Mark(void (*mark)(), const char* what)
         mark();
     } catch (...) {
         Log::Exception(nullptr, what);
+    }
+}
+
+void PartDone(FramePart part, int steps)
+{
+    if (partDone == nullptr)
+        return;
+    try {
+        partDone(part, steps);
+    } catch (...) {
+        Log::Exception(nullptr, "the mark of a frame's part");
     }
 }
 
@@ -75,6 +88,7 @@ void Frame(SceneRuntime& runtime)
     const int steps = Time::Detail::BeginFrame();
     runtime.RunPhase(Phase::FrameStart);
     frame_loop::EndPhase(runtime);
+    PartDone(FramePart::Start, steps);
     for (int step = 0; step < steps; ++step) {
         Time::Detail::BeginPhysicsStep();
         runtime.RunStarts();
@@ -84,15 +98,18 @@ void Frame(SceneRuntime& runtime)
         Scheduler::RunPhysicsPhase();
         Time::Detail::EndPhysicsStep();
         frame_loop::EndPhase(runtime);
+        PartDone(FramePart::Step, steps);
     }
     runtime.RunPhase(Phase::Input);
     runtime.RunStarts();
     runtime.updates[static_cast<int>(ComponentClass::Callback::Update)].Dispatch(ComponentClass::Callback::Update);
     frame_loop::EndPhase(runtime);
+    PartDone(FramePart::Update, steps);
     runtime.AdvanceLoads();  // before the routines, so that a routine awaiting a load resumes in the same frame
     Scheduler::RunUpdatePhase();
     runtime.RunTimers();
     frame_loop::EndPhase(runtime);
+    PartDone(FramePart::Timers, steps);
     runtime.RunPhase(Phase::Animation);
     Detail::PendingMoves::Settle();
     if (frame_loop::animationPhaseEnd != nullptr) {
@@ -102,13 +119,17 @@ void Frame(SceneRuntime& runtime)
             Log::Exception(nullptr, "the end of the animation phase");
         }
     }
+    PartDone(FramePart::Animation, steps);
     runtime.updates[static_cast<int>(ComponentClass::Callback::LateUpdate)].Dispatch(
         ComponentClass::Callback::LateUpdate);
     runtime.RunPhase(Phase::Draw);
     frame_loop::EndPhase(runtime);
+    PartDone(FramePart::Late, steps);
     runtime.RunDestroys();
+    PartDone(FramePart::Destroy, steps);
     runtime.RunPhase(Phase::FrameEnd);
     frame_loop::EndPhase(runtime);
+    PartDone(FramePart::End, steps);
     runtime.inFrame = false;
 }
 
@@ -165,6 +186,11 @@ void SetWorkMarks(void (*begun)(), void (*done)())
 {
     frame_loop::workBegun = begun;
     frame_loop::workDone = done;
+}
+
+void SetPartMarks(void (*mark)(FramePart part, int steps))
+{
+    frame_loop::partDone = mark;
 }
 
 bool InFrame()

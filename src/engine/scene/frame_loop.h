@@ -39,6 +39,23 @@ int Run();
 /// from either is logged.
 void SetWorkMarks(void (*begun)(), void (*done)());
 
+/// The parts of a frame's work, in the order they run; a part mark is set as each ends.
+enum class FramePart : std::uint8_t {
+    Start,      ///< Time's read of the clock and the FrameStart handlers.
+    Step,       ///< One fixed step (FixedUpdate, Physics handlers, physics-timed waits): once per step.
+    Update,     ///< Input handlers, new components' Start, Update.
+    Timers,     ///< Scene loads, routines and timers.
+    Animation,  ///< Animation handlers, the moves they put off and the animation phase's end.
+    Late,       ///< LateUpdate and the Draw handlers.
+    Destroy,    ///< Deferred and delayed destruction.
+    End,        ///< FrameEnd handlers and the freeing of the objects destroyed in them.
+    Count,
+};
+
+/// Sets what runs as each part of a frame ends, with the part and the count of fixed steps the frame runs; null for
+/// nothing. For measuring only: it must not touch the scene. One for the process; an exception from it is logged.
+void SetPartMarks(void (*mark)(FramePart part, int steps));
+
 void AddPhaseHandler(Phase phase, const Object& owner, std::function<void()> handler);
 void RemovePhaseHandlers(const Object& owner);
 

@@ -39,6 +39,18 @@ protected:
     int32_t RandomLevel() const;
 };
 
+/// The turns of the spawns that follow a wait (respawns, mostly): at most kPerFrame of them go in one frame, the rest
+/// in the next frames in the order their waits ended, so that deaths bunched in time (a crowd shot down together, or
+/// the many frames of time one slow frame holds) do not come back all in one frame. Spawns without a wait (an area's
+/// first fill, the retries) take no turn. Process-wide, over every area.
+namespace spawn_turns {
+inline constexpr std::uint64_t kPerFrame = 4;
+/// A spawn whose wait has ended takes the next turn.
+std::uint64_t Take();
+/// Whether the turn may spawn in this frame; asked again in later frames until it may.
+bool Came(std::uint64_t turn);
+}  // namespace spawn_turns
+
 /// One more template of a generic spawn area, with its own level and amount.
 template <class R>
 struct SpawnPrefabDataOf {

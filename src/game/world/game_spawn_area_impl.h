@@ -110,6 +110,11 @@ Engine::Task<> GameSpawnAreaOf<T, R>::SpawnRoutine(RemotePrefab prefab, int32_t 
         co_await Engine::Wait::MillisecondsUnscaled(static_cast<double>(delay) * 1000.0);
         if (!self)
             co_return;
+        for (const std::uint64_t turn = spawn_turns::Take(); !spawn_turns::Came(turn);) {
+            co_await Engine::Wait::NextFrame();
+            if (!self)
+                co_return;
+        }
     }
     if (!SpawnInternal(prefab, level, respawnDelay)) {
         SpawnPrefabData data;

@@ -76,6 +76,41 @@ TEST_F(FrameLoopTest, PhasesRunInFrameOrderAndPhysicsStepsUseTheFixedDelta)
     EXPECT_THAT(Journal(), ElementsAre("Update", "LateUpdate"));
 }
 
+void MarkPart(FrameLoop::FramePart part, int steps)
+{
+    static constexpr const char* names[] = {"start", "step", "update", "timers", "animation", "late", "destroy", "end"};
+    Journal().push_back(std::string("part ") + names[static_cast<int>(part)] + " of " + std::to_string(steps));
+}
+
+TEST_F(FrameLoopTest, APartMarkFollowsEachPartOfAFrameAndEachFixedStep)
+{
+    Object owner;
+    const std::pair<Phase, const char*> phases[] = {{Phase::FrameStart, "frame start"},
+                                                    {Phase::Physics, "physics"},
+                                                    {Phase::Animation, "animation"},
+                                                    {Phase::Draw, "draw"},
+                                                    {Phase::FrameEnd, "frame end"}};
+    for (const auto& [phase, name] : phases)
+        FrameLoop::AddPhaseHandler(phase, owner, [name = std::string(name)] { Journal().push_back(name); });
+    SceneObject& object = CreateObject("o");
+    Stepper& stepper = object.AddComponent<Stepper>();
+    StepFrame(0.01);
+    stepper.Invoke(&Stepper::Mark, 0.0f);
+    Journal().clear();
+    FrameLoop::SetPartMarks(&MarkPart);
+    StepFrame(0.045);
+    FrameLoop::SetPartMarks(nullptr);
+    EXPECT_THAT(Journal(), ElementsAre("frame start", "part start of 2", "physics", "part step of 2", "physics",
+                                       "part step of 2", "Update", "part update of 2", "timer", "part timers of 2",
+                                       "animation", "part animation of 2", "LateUpdate", "draw", "part late of 2",
+                                       "part destroy of 2", "frame end", "part end of 2"));
+    Journal().clear();
+    StepFrame(0.01);
+    EXPECT_THAT(Journal(),
+                ElementsAre("frame start", "physics", "Update", "animation", "LateUpdate", "draw", "frame end"));
+    FrameLoop::RemovePhaseHandlers(owner);
+}
+
 TEST_F(FrameLoopTest, QuitCanBeVetoedThenEveryComponentHearsItAndTheScenesGo)
 {
     Object listener;

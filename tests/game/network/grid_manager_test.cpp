@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -243,6 +244,96 @@ TEST_F(GridManagerTest, RefreshesWhenTheElapsedTimeAddsUpToTheInterval)
     self->GetTransform().SetPosition({0, 0, 0});
     grid->UpdateInterestManagement(0.01f);
     EXPECT_FALSE(Seen(player).contains(other->GetObjectId()));
+}
+
+TEST_F(GridManagerTest, PlayersTakeTurnsOverTheIntervalAndEachIsRefreshedOnceInIt)
+{
+    std::vector<Engine::ConnectionId> players;
+    std::vector<Engine::Ref<Engine::NetworkIdentity>> selves;
+    for (int i = 0; i < 4; ++i) {
+        players.push_back(Join());
+        selves.push_back(Spawn({0, 0, 0}, 0, players.back()));
+    }
+    auto other = Spawn({500, 0, 500});
+    // The layer's order of connections is the order of the turns.
+    std::vector<Engine::ConnectionId> order;
+    for (Engine::ConnectionId id : server->ConnectionIds())
+        if (std::find(players.begin(), players.end(), id) != players.end())
+            order.push_back(id);
+    ASSERT_EQ(order.size(), 4u);
+    auto seeing = [&] {
+        std::vector<bool> result;
+        for (Engine::ConnectionId id : order)
+            result.push_back(Seen(id).contains(other->GetObjectId()));
+        return result;
+    };
+    auto place = [&](glm::vec3 position) {
+        for (auto& self : selves)
+            self->GetTransform().SetPosition(position);
+    };
+    // Long enough that the frames a join steps hardly count; a turn for each player.
+    grid->updateInterval = 100;
+    grid->playersPerTurn = 1;
+    grid->Setup(*server);
+    place({490, 0, 490});
+    // The k-th of the four is refreshed once k quarters of the interval have passed, and not before.
+    grid->UpdateInterestManagement(10);
+    EXPECT_EQ(seeing(), (std::vector<bool>{false, false, false, false}));
+    grid->UpdateInterestManagement(15);
+    EXPECT_EQ(seeing(), (std::vector<bool>{true, false, false, false}));
+    // Moved away now, the first keeps what its refresh gave it until its next turn.
+    place({0, 0, 0});
+    grid->UpdateInterestManagement(20);
+    EXPECT_EQ(seeing(), (std::vector<bool>{true, false, false, false}));
+    // An update that passes two turns takes both.
+    place({490, 0, 490});
+    grid->UpdateInterestManagement(30);
+    EXPECT_EQ(seeing(), (std::vector<bool>{true, true, true, false}));
+    // The interval's end takes the last one, and a player who became ready during the interval with it.
+    Engine::ConnectionId late = Join();
+    auto lateSelf = Spawn({490, 0, 490}, 0, late);
+    grid->UpdateInterestManagement(30);
+    EXPECT_EQ(seeing(), (std::vector<bool>{true, true, true, true}));
+    EXPECT_TRUE(Seen(late).contains(other->GetObjectId()));
+
+    // The next interval's turns are the five players', each taken once.
+    place({0, 0, 0});
+    lateSelf->GetTransform().SetPosition({0, 0, 0});
+    auto count = [&](bool seen) {
+        int players = 0;
+        for (Engine::ConnectionId id : server->ConnectionIds())
+            if (server->IsReady(id) && Seen(id).contains(other->GetObjectId()) == seen)
+                ++players;
+        return players;
+    };
+    std::vector<int> refreshed;
+    for (int update = 0; update < 8; ++update) {
+        grid->UpdateInterestManagement(12.5f);
+        refreshed.push_back(count(false));
+    }
+    EXPECT_EQ(refreshed, (std::vector<int>{0, 1, 1, 2, 3, 3, 4, 5}));
+
+    // Two a turn at most: five players take three turns, of one, two and two, at a third of the interval each.
+    grid->playersPerTurn = 2;
+    place({490, 0, 490});
+    lateSelf->GetTransform().SetPosition({490, 0, 490});
+    refreshed.clear();
+    for (int update = 0; update < 8; ++update) {
+        grid->UpdateInterestManagement(12.5f);
+        refreshed.push_back(count(true));
+    }
+    EXPECT_EQ(refreshed, (std::vector<int>{0, 0, 1, 1, 1, 3, 3, 5}));
+
+    // As many as a turn takes are all refreshed at the interval's end, as in one refresh.
+    grid->playersPerTurn = 50;
+    place({0, 0, 0});
+    lateSelf->GetTransform().SetPosition({0, 0, 0});
+    refreshed.clear();
+    for (int update = 0; update < 8; ++update) {
+        grid->UpdateInterestManagement(12.5f);
+        refreshed.push_back(count(false));
+    }
+    EXPECT_EQ(refreshed, (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 5}));
 }
 
 }  // namespace

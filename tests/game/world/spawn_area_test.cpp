@@ -10,6 +10,7 @@
 
 #include "engine/base/rotation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -200,6 +201,49 @@ TEST_F(SpawnAreaTest, ItemDropAreaSpawnsReplacesAndRetries)
     StepSeconds(5.1);
     EXPECT_TRUE(area.Pending().empty());
     EXPECT_EQ(Drops().size(), 4u);
+}
+
+TEST_F(SpawnAreaTest, SpawnsWhoseWaitsEndTogetherGoAFewAFrameInTheOrderTheyFellDue)
+{
+    DropTemplate()->itemDropManager.randomItems.push_back(Korvane::ItemDrop{scrap, 1, 1, 1, 1, 1.0f});
+    auto& area = MakeArea<Korvane::ItemDropSpawnArea>(Engine::Vec3(0, 0, 0));
+    area.remotePrefab.hashAssetId = DropAsset;
+    area.type = GameAreaType::Square;
+    StepFrame(0.1);
+    auto levels = [&] {
+        std::vector<int32_t> seen;
+        for (const Engine::Ref<ItemDropEntity>& drop : Drops())
+            seen.push_back(drop->SpawnLevel);
+        std::sort(seen.begin(), seen.end());
+        return seen;
+    };
+    // Ten replacements whose waits end in one frame, the levels telling them apart; two whose waits end a frame
+    // (0.1 s) later.
+    for (int32_t level = 1; level <= 10; ++level)
+        area.Spawn(area.remotePrefab, level, 0.55f, 0);
+    area.Spawn(area.remotePrefab, 11, 0.65f, 0);
+    area.Spawn(area.remotePrefab, 12, 0.65f, 0);
+    for (int frame = 0; frame < 20 && Drops().empty(); ++frame)
+        StepFrame(0.1);
+    EXPECT_EQ(levels(), (std::vector<int32_t>{1, 2, 3, 4}));
+    // A spawn without a wait takes no turn.
+    area.Spawn(area.remotePrefab, 20, 0, 0);
+    EXPECT_EQ(levels(), (std::vector<int32_t>{1, 2, 3, 4, 20}));
+    // The later two fall due now, behind the six still waiting.
+    StepFrame(0.1);
+    EXPECT_EQ(levels(), (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 20}));
+    StepFrame(0.1);
+    EXPECT_EQ(levels(), (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 20}));
+    // Quiet frames lend no turns to later ones.
+    StepSeconds(1);
+    for (int32_t level = 31; level <= 36; ++level)
+        area.Spawn(area.remotePrefab, level, 0.25f, 0);
+    const std::size_t before = Drops().size();
+    for (int frame = 0; frame < 20 && Drops().size() == before; ++frame)
+        StepFrame(0.1);
+    EXPECT_EQ(Drops().size(), before + 4);
+    StepFrame(0.1);
+    EXPECT_EQ(Drops().size(), before + 6);
 }
 
 TEST_F(SpawnAreaTest, ARewardDropAreaReplacesAPickedUpDropAtItsLevel)

@@ -78,15 +78,52 @@ void GridManager::Setup(Engine::NetworkManager& manager)
 {
     InterestManager::Setup(manager);
     _updateCountDown = updateInterval;
+    _roundOpen = false;
+    _turns.clear();
+    _nextTurn = 0;
 }
 
 void GridManager::UpdateInterestManagement(float deltaTime)
 {
-    _updateCountDown -= deltaTime;
-    if (_updateCountDown > 0)
+    Engine::Ref<Engine::NetworkManager> manager = Manager();
+    if (!manager)
         return;
-    _updateCountDown = updateInterval;
-    Refresh();
+    if (!_roundOpen) {
+        _turns.clear();
+        for (Engine::ConnectionId player : manager->ConnectionIds())
+            if (manager->IsReady(player))
+                _turns.push_back(player);
+        _nextTurn = 0;
+        _roundOpen = true;
+    }
+    _updateCountDown -= deltaTime;
+    const bool ends = _updateCountDown <= 0;
+    std::size_t until = _turns.size();
+    if (!ends) {
+        // Turn k of T is due once k/T of the interval has passed; it ends before player floor(k N / T).
+        const std::size_t players = _turns.size();
+        const auto perTurn = static_cast<std::size_t>(std::max(1, playersPerTurn));
+        const std::size_t turns = (players + perTurn - 1) / perTurn;
+        const double passed = 1.0 - static_cast<double>(_updateCountDown) / static_cast<double>(updateInterval);
+        const auto done =
+            std::min(turns, static_cast<std::size_t>(std::max(0.0, std::floor(passed * static_cast<double>(turns)))));
+        until = turns == 0 ? 0 : done * players / turns;
+    }
+    _due.clear();
+    if (until > _nextTurn)
+        _due.assign(_turns.begin() + static_cast<std::ptrdiff_t>(_nextTurn),
+                    _turns.begin() + static_cast<std::ptrdiff_t>(until));
+    _nextTurn = std::max(_nextTurn, until);
+    if (ends) {
+        // Those who became ready during the interval are refreshed at its end, as all were when it began.
+        for (Engine::ConnectionId player : manager->ConnectionIds())
+            if (manager->IsReady(player) && std::find(_turns.begin(), _turns.end(), player) == _turns.end())
+                _due.push_back(player);
+        _updateCountDown = updateInterval;
+        _roundOpen = false;
+    }
+    if (!_due.empty())
+        Refresh(_due);
 }
 
 glm::vec2 GridManager::GetPosition(const Engine::NetworkIdentity& object)
@@ -117,7 +154,7 @@ glm::vec3 GridManager::GetOffsets(const IGridDimensions2D& grid, int32_t x, int3
         {grid.CellSize().x * static_cast<float>(x), grid.CellSize().y * static_cast<float>(y)});
 }
 
-void GridManager::Refresh()
+void GridManager::Refresh(const std::vector<Engine::ConnectionId>& players)
 {
     Engine::Ref<Engine::NetworkManager> manager = Manager();
     if (!manager)
@@ -127,11 +164,14 @@ void GridManager::Refresh()
     constexpr float largest = std::numeric_limits<float>::max();
     float minX = largest, minY = largest, maxX = -largest, maxY = -largest;
     const std::vector<Engine::Ref<Engine::NetworkIdentity>> spawned = manager->SpawnedObjects();
-    // Each connection's own objects, in spawn order, from one walk rather than one per connection.
+    // The refreshed players' own objects, in spawn order, from one walk rather than one per player.
     std::unordered_map<Engine::ConnectionId, std::vector<std::size_t>> ownedBy;
+    for (Engine::ConnectionId player : players)
+        ownedBy.try_emplace(player);
     for (std::size_t i = 0; i < spawned.size(); ++i) {
         const Engine::NetworkIdentity& object = *spawned[i];
-        ownedBy[object.OwnerConnectionId()].push_back(i);
+        if (auto owner = ownedBy.find(object.OwnerConnectionId()); owner != ownedBy.end())
+            owner->second.push_back(i);
         glm::vec2 position = GetPosition(object);
         if (!grid_manager::Usable(position))
             continue;
@@ -159,7 +199,7 @@ void GridManager::Refresh()
         grid.Add(static_cast<uint32_t>(i), _cellObjects[i].shape);
 
     std::vector<Engine::ObjectId> seen;
-    for (Engine::ConnectionId player : manager->ConnectionIds()) {
+    for (Engine::ConnectionId player : players) {
         if (!manager->IsReady(player))
             continue;
         auto owned = ownedBy.find(player);

@@ -26,11 +26,15 @@ struct CellObject {
     Circle shape;
 };
 
-/// The server's interest manager: at every `updateInterval` it puts each spawned object's visible-range circle into
-/// a fresh grid and gives every object of each ready player the objects whose circle holds that player object's
-/// plane position (range boundary included), as far as the layer's own check allows. The range is the seen
-/// object's. Between refreshes subscriptions do not change. Put it on the network manager's object; the layer
-/// finds it, sets it up and calls it, nothing else does.
+/// The server's interest manager: once in every `updateInterval` it refreshes each ready player: it puts each
+/// spawned object's visible-range circle into a fresh grid and gives every object of that player the objects whose
+/// circle holds that player object's plane position (range boundary included), as far as the layer's own check
+/// allows. The range is the seen object's. So that no one update takes a crowd of players at once, the N players
+/// ready when an interval begins are refreshed in T = ceil(N / `playersPerTurn`) turns of as even a size as may be,
+/// in the layer's order of connections: turn k (from 1) at the first update by which k/T of the interval has passed,
+/// the last one at the interval's end, with every player that became ready meanwhile. Up to `playersPerTurn` players
+/// that is one refresh of all at the interval's end. Between its refreshes a player's subscriptions do not change.
+/// Put it on the network manager's object; the layer finds it, sets it up and calls it, nothing else does.
 ///
 /// An object at a position that is not finite (or too far out to share a finite grid with others) takes no part;
 /// a player object there sees nothing. The grid's cells grow when a wide spread of objects would need too many.
@@ -40,6 +44,8 @@ public:
     float updateInterval = 1;
     /// Authored, but the process-wide AxisMode decides; set-up leaves it alone.
     EAxisMode axisMode = EAxisMode::XZ;
+    /// The most players one turn of an interval refreshes (each turn builds its own grid); at least 1.
+    int playersPerTurn = 50;
 
     /// The most cells a refresh's grid may have.
     static constexpr int64_t kMaxCells = 1 << 16;
@@ -50,8 +56,8 @@ public:
     static void SetAxisMode(EAxisMode mode);
 
     void Setup(Engine::NetworkManager& manager) override;
-    /// Counts down and refreshes when due; the overshoot is dropped. A cell size of 0 or less, or infinite, fails
-    /// the refresh with the grid's error before any subscription changes.
+    /// Counts down and refreshes the players whose turn has come; at the interval's end the overshoot is dropped. A
+    /// cell size of 0 or less, or infinite, fails the refresh with the grid's error before any subscription changes.
     void UpdateInterestManagement(float deltaTime) override;
 
     /// The plane position of an object: (x, z) under XZ, (x, y) under XY.
@@ -61,9 +67,14 @@ public:
     static glm::vec3 GetOffsets(const IGridDimensions2D& grid, int32_t x, int32_t y);
 
 private:
-    void Refresh();
+    /// Refreshes these players (those of them still ready) from a grid of the objects as they are now.
+    void Refresh(const std::vector<Engine::ConnectionId>& players);
 
     float _updateCountDown = 0;
+    bool _roundOpen = false;                   ///< Whether _turns holds the players of the current interval.
+    std::vector<Engine::ConnectionId> _turns;  ///< The players ready when the interval began, in turn.
+    std::size_t _nextTurn = 0;                 ///< The first of _turns not yet refreshed in this interval.
+    std::vector<Engine::ConnectionId> _due;    ///< The players of one update's refresh.
     std::vector<CellObject> _cellObjects;
     std::vector<Engine::Ref<Engine::NetworkIdentity>> _cellIdentities;  ///< Beside _cellObjects, place for place.
 };
