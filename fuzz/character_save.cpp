@@ -10,7 +10,6 @@
 #include <span>
 #include <vector>
 
-#include "engine/base/binary.h"
 #include "game/character/player_character_data.h"
 #include "game/character/player_character_data_extensions.h"
 #include "game/character/save_file_format.h"
@@ -20,18 +19,6 @@
 #include "services/lanhost/storage_save_data.h"
 
 namespace fuzz_character_save {
-
-std::vector<uint8_t> Sealed(std::span<const uint8_t> body)
-{
-    Engine::BinaryWriter writer;
-    for (char c : std::string_view("DRVSAVE\0", 8))
-        writer.PutByte(static_cast<uint8_t>(c));
-    writer.PutUShort(Korvane::SaveFileFormat::Version);
-    writer.PutUInt(static_cast<uint32_t>(body.size()));
-    writer.PutRaw(body);
-    writer.PutUInt(Korvane::SaveFileFormat::Crc32(writer.Data()));
-    return writer.TakeData();
-}
 
 Korvane::SurrogateSelector Selector(int kind)
 {
@@ -82,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     int kind = data[0] % 4;
     std::span<const uint8_t> rest(data + 1, size - 1);
-    std::vector<uint8_t> file = (data[0] & 0x80) != 0 ? Sealed(rest) : std::vector<uint8_t>(rest.begin(), rest.end());
+    std::vector<uint8_t> file =
+        (data[0] & 0x80) != 0 ? Korvane::SaveFileFormat::Seal(rest) : std::vector<uint8_t>(rest.begin(), rest.end());
     Korvane::SurrogateSelector selector = Selector(kind);
     if (kind == 0)
         Check<Korvane::PlayerCharacterData>(file, selector);

@@ -38,7 +38,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/binary.h"
 #include "engine/base/log.h"
 #include "engine/device/data_folder.h"
 #include "game/character/persistent_character_files.h"
@@ -71,19 +70,6 @@ constexpr size_t SaveHeaderSize = 14;
 constexpr size_t SaveTrailerSize = 4;
 constexpr uint8_t SealedFlag = 1;
 
-/// A body given the header and the checksum of a save file.
-std::vector<uint8_t> Sealed(std::span<const uint8_t> body)
-{
-    Engine::BinaryWriter writer;
-    for (char c : SaveMarker)
-        writer.PutByte(static_cast<uint8_t>(c));
-    writer.PutUShort(Korvane::SaveFileFormat::Version);
-    writer.PutUInt(static_cast<uint32_t>(body.size()));
-    writer.PutRaw(body);
-    writer.PutUInt(Korvane::SaveFileFormat::Crc32(writer.Data()));
-    return writer.TakeData();
-}
-
 /// The body of a sound save file, which seals back to the same bytes; none for anything else.
 std::optional<std::vector<uint8_t>> Unsealed(const std::vector<uint8_t>& file)
 {
@@ -91,7 +77,7 @@ std::optional<std::vector<uint8_t>> Unsealed(const std::vector<uint8_t>& file)
         !std::equal(SaveMarker.begin(), SaveMarker.end(), file.begin()))
         return std::nullopt;
     std::vector<uint8_t> body(file.begin() + SaveHeaderSize, file.end() - SaveTrailerSize);
-    if (Sealed(body) != file)
+    if (Korvane::SaveFileFormat::Seal(body) != file)
         return std::nullopt;
     return body;
 }
@@ -115,8 +101,8 @@ Folder Split(std::span<const uint8_t> data)
         std::span<const uint8_t> bytes = data.subspan(at, size);
         at += size;
         if (IsPlainName(name))
-            folder.insert_or_assign(
-                name, (flags & SealedFlag) != 0 ? Sealed(bytes) : std::vector<uint8_t>(bytes.begin(), bytes.end()));
+            folder.insert_or_assign(name, (flags & SealedFlag) != 0 ? Korvane::SaveFileFormat::Seal(bytes)
+                                                                    : std::vector<uint8_t>(bytes.begin(), bytes.end()));
     }
     return folder;
 }

@@ -40,12 +40,14 @@
 #include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -91,6 +93,12 @@ constexpr double AwaySeconds = 3.0;
 constexpr double RespawnAfterSeconds = 4.0;
 /// Churn: a bot that walks into danger stops this near a zombie, within the reach of its claws.
 constexpr float DangerReach = 1.2f;
+/// Churn: the health a bot that walks into danger enters with, each time it joins or follows a map change (it reports
+/// the record it brought): a blow or two of the pack's from death, as a player's character after a lost fight. Whole,
+/// a character standing among a pack withstands the blows that land for longer than a short run's stays.
+constexpr int WoundedHp = 5;
+/// Churn: zombies within this of the cell's middle belong to its pack, or have come out of it after the bots there.
+constexpr float PackReach = 2.0f * LoadField::PackSide;
 /// An entity counts as moving in a second of play when it stands further than this from where it stood a second before.
 constexpr float MovedMetres = 0.05f;
 /// Flood: what one bot sends in each turn of the loop (about 200 turns a second).
@@ -457,7 +465,8 @@ private:
     {
         if (!_setup.churn)
             return;
-        if (IsStarted() && _clock >= _leaveAt && Spawned()) {
+        // A dead bot stays until it has respawned, and one that walks into danger until the zombies have killed it.
+        if (IsStarted() && _clock >= _leaveAt && Spawned() && !_dead && (!_setup.walksIntoDanger || _diedThisStay)) {
             _leaving = true;
             Stop();
             _leaving = false;
@@ -466,6 +475,7 @@ private:
         } else if (!IsStarted() && _rejoinAt > 0.0 && _clock >= _rejoinAt) {
             _rejoinAt = 0.0;
             _sceneChanges = 0;
+            _diedThisStay = false;
             ScheduleLeave();
             if (Start("127.0.0.1", _port))
                 ++counts.joins;
@@ -493,8 +503,9 @@ private:
                     [&chat](Engine::BinaryWriter& writer) { chat.Serialize(writer); });
     }
 
-    /// Sends the movement state when it is due; a bot that walks into danger heads for the nearest zombie, one that
-    /// goes for a drop heads for the drop and stops on it.
+    /// Sends the movement state when it is due; a bot that walks into danger heads for the nearest zombie of its
+    /// cell's pack (for the pack's spot while none is there), or for the nearest zombie where it walks round another
+    /// spot; one that goes for a drop heads for the drop and stops on it.
     void Walk()
     {
         if (!Spawned() || _clock < _nextSend)
@@ -504,13 +515,21 @@ private:
         _nextSend = _clock + 0.1;
         const bool outside =
             std::abs(_position.x - _home.x) > _setup.reach || std::abs(_position.z - _home.y) > _setup.reach;
+        const glm::vec2 position(_position.x, _position.z);
         // Stands still once a zombie is within its reach.
         bool standing = _dead;
         if (_setup.walksIntoDanger && !outside) {
-            if (const auto nearest = Nearest(1000.0f)) {
-                const glm::vec3 toward = nearest->second->position - _position;
-                _yaw = std::atan2(toward.x, toward.z) * 57.29578f;
-                standing = standing || glm::length(toward) < DangerReach;
+            std::optional<glm::vec2> zombie;
+            for (const auto& [id, candidate] : _zombies) {
+                const glm::vec2 at(candidate.position.x, candidate.position.z);
+                if ((!_inCell || InPack(candidate)) &&
+                    (!zombie || glm::distance(at, position) < glm::distance(*zombie, position)))
+                    zombie = at;
+            }
+            if (zombie || _inCell) {
+                const glm::vec2 toward = zombie.value_or(_home) - position;
+                _yaw = std::atan2(toward.x, toward.y) * 57.29578f;
+                standing = standing || glm::length(toward) < (zombie ? DangerReach : 0.5f);
             }
         } else if (const Drop* goal = GoalDrop(); goal && !outside) {
             const glm::vec2 toward(goal->position.x - _position.x, goal->position.z - _position.z);
@@ -550,12 +569,23 @@ private:
                     });
     }
 
+    /// Churn: whether the zombie belongs to the pack of the cell this bot walks, or has come out of it after the bots
+    /// there.
+    bool InPack(const Zombie& zombie) const
+    {
+        return _setup.churn && _inCell &&
+               glm::distance(glm::vec2(zombie.position.x, zombie.position.z), _setup.home) < PackReach;
+    }
+
+    /// The nearest zombie within `within` that is not its cell's pack's: the pack is left to the bots that walk into
+    /// danger, whose deaths a zombie shot at would leave them for its shooter.
     std::optional<std::pair<Engine::ObjectId, const Zombie*>> Nearest(float within) const
     {
         std::optional<std::pair<Engine::ObjectId, const Zombie*>> nearest;
         float nearestDistance = within;
         for (const auto& [id, zombie] : _zombies)
-            if (const float distance = glm::length(zombie.position - _position); distance < nearestDistance) {
+            if (const float distance = glm::length(zombie.position - _position);
+                distance < nearestDistance && !InPack(zombie)) {
                 nearest.emplace(id, &zombie);
                 nearestDistance = distance;
             }
@@ -759,6 +789,7 @@ private:
             const bool inCell = std::abs(position.x - _setup.home.x) <= _setup.reach + 1.0f &&
                                 std::abs(position.z - _setup.home.y) <= _setup.reach + 1.0f;
             _home = inCell ? _setup.home : glm::vec2(position.x, position.z);
+            _inCell = inCell;
             _ownAsset = asset;
             // Its weapons and bag as the host holds them now; what it brought, where that cannot be read.
             if (!_calls || !_calls->ReadSpawnedGear(reader, _gear)) {
@@ -877,6 +908,7 @@ private:
         if (objectId == _ownObject && behaviour == _calls->dead.behaviour && call == _calls->dead.call) {
             if (!_dead) {
                 _dead = true;
+                _diedThisStay = true;
                 ++counts.deaths;
                 _respawnAt = _clock + RespawnAfterSeconds;
             }
@@ -952,6 +984,7 @@ private:
     bool _everSpawned = false;
     glm::vec3 _position{0.0f};
     glm::vec2 _home{0.0f};
+    bool _inCell = false;  ///< It entered its own cell, whose middle holds the pack in a churn run.
     const LoadBotCalls* _calls;
     std::map<Engine::ObjectId, Zombie> _zombies;
     std::map<Engine::ObjectId, std::int32_t> _others;       ///< Everything else spawned to it, by its asset hash.
@@ -981,6 +1014,7 @@ private:
     double _clock = 0.0;
     // Churn and flood.
     bool _dead = false;
+    bool _diedThisStay = false;  ///< Killed since it last joined.
     double _respawnAt = 0.0;
     bool _confirmTeleport = false;
     bool _leaving = false;
@@ -991,12 +1025,13 @@ private:
     unsigned _floodTurn = 0;
 };
 
-/// The host's saved character under a new id and name, standing at `at` of the map it was saved on, as a guest's
-/// machine would hold it, then the (empty) summon buffs and player storage.
-std::vector<std::uint8_t> ReadyData(const Korvane::PlayerCharacterData& saved, int index, glm::vec2 at)
+/// The host's saved character under a new id and name, standing at `at` of the map it was saved on with at most
+/// `hp` health, as a guest's machine would hold it, then the (empty) summon buffs and player storage.
+std::vector<std::uint8_t> ReadyData(const Korvane::PlayerCharacterData& saved, int index, glm::vec2 at, int hp)
 {
     Korvane::PlayerCharacterData record;
     Korvane::PlayerCharacterDataExtensions::CloneTo(saved, record);
+    record.SetCurrentHp(std::min(record.CurrentHp(), hp));
     record.SetId("bench-bot-" + std::to_string(index));
     record.SetCharacterName("Bot " + std::to_string(index));
     record.SetCurrentPosition(glm::vec3(at.x, saved.CurrentPosition().y, at.y));
@@ -1052,15 +1087,19 @@ int RunLoadBots(const LoadBotOptions& options)
         // Bot i belongs to cell i, and enters at a random spot of it.
         setup.home = options.field.CellCentre(index);
         setup.reach = options.field.CellHalfSide();
+        setup.walksIntoDanger = options.churn && index % 2 == 1;
         std::mt19937 place(setup.seed);
         std::uniform_real_distribution<float> across(-setup.reach, setup.reach);
-        const glm::vec2 at = setup.home + glm::vec2(across(place), across(place));
-        setup.ready = load_bots::ReadyData(character, index, at);
+        glm::vec2 at = setup.home + glm::vec2(across(place), across(place));
+        // One that walks into danger enters beside its cell's pack, wounded.
+        if (setup.walksIntoDanger)
+            at = setup.home + glm::vec2(LoadField::PackSide, 0.0f);
+        setup.ready = load_bots::ReadyData(
+            character, index, at, setup.walksIntoDanger ? load_bots::WoundedHp : std::numeric_limits<int>::max());
         setup.calls = calls ? &*calls : nullptr;
         setup.weapon = weapon;
         setup.gear = gear;
         setup.churn = options.churn;
-        setup.walksIntoDanger = options.churn && index % 2 == 1;
         setup.staySeconds = options.staySeconds;
         setup.flood = options.flood;
         setup.port = options.port;

@@ -16,8 +16,8 @@ struct LoadBotOptions {
     /// The process ends by itself this long after it started, should nobody have stopped it: the benchmark gives a
     /// bound some way past the end it plans for the run, so that bots whose benchmark has gone stop all the same.
     double endSeconds = 300.0;
-    /// Churn: every bot leaves and joins again now and then; every other one walks among the zombies instead of
-    /// shooting, and asks to respawn when they have killed it.
+    /// Churn: every bot leaves and joins again now and then; every other one enters wounded beside its cell's pack of
+    /// zombies and stands among them instead of shooting, and asks to respawn when they have killed it.
     bool churn = false;
     double staySeconds = 60.0;  ///< Churn: the longest a bot stays before it leaves; the shortest is a third of it.
     /// Flood: the process's bots, once spawned, send valid calls, messages and requests as fast as they can.

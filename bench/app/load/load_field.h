@@ -15,6 +15,11 @@ struct LoadField {
     /// that come near it, and one killed is missing until its area brings the next (measured on this field at
     /// 100/500 and 200/1000: about 6 %).
     static constexpr float ZombiesDownShare = 0.06f;
+    /// Churn: this many of each cell's zombies (at most half of them) stand in a pack in a square of this side at the
+    /// cell's middle, where the bots that walk into danger enter: claws enough round each of them, where a lone
+    /// zombie's blows land too seldom to kill within a short run.
+    static constexpr int PackZombies = 12;
+    static constexpr float PackSide = 3.0f;
     float halfSide = 45.0f;
     int cellsPerSide = 1;
 

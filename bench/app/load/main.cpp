@@ -290,7 +290,7 @@ void MakeContent(const Options& options, const LoadField& field, const fs::path&
     // The map's zombies: one square area over each cell of the field, so that every spot it draws lies in it and
     // the cells together spread the zombies evenly over the whole field, with an equal share of the zombies in each.
     // A killed zombie's area brings another a moment after its body is gone, so that the crowd stays as large all
-    // through the counted time.
+    // through the counted time. In a churn run part of each cell's share stands in a pack at the cell's middle.
     RewriteScene(options, into, "test_town_world.json", [&](nlohmann::json& world) {
         nlohmann::json kept = nlohmann::json::array();
         nlohmann::json area;
@@ -299,14 +299,10 @@ void MakeContent(const Options& options, const LoadField& field, const fs::path&
                 kept.push_back(object);
             else if (area.is_null())
                 area = object;
-        const float side = 2.0f * field.CellHalfSide();
-        for (int cell = 0; !area.is_null() && cell < field.Cells(); ++cell) {
-            const int amount = options.zombies * (cell + 1) / field.Cells() - options.zombies * cell / field.Cells();
-            if (amount == 0)
-                continue;
+        // A square area of `amount` zombies and side `side` at `centre`.
+        auto place = [&](const std::string& name, glm::vec2 centre, float side, int amount) {
             nlohmann::json placed = area;
-            const glm::vec2 centre = field.CellCentre(cell);
-            placed["name"] = "Benchmark Zombie Spawn Area " + std::to_string(cell + 1);
+            placed["name"] = name;
             // Half a metre below the ground as the map's own areas are: a spot's search for ground ends at the
             // area's height, so an area level with the ground misses it at most spots.
             placed["position"] = {centre.x, -0.5f, centre.y};
@@ -321,6 +317,20 @@ void MakeContent(const Options& options, const LoadField& field, const fs::path&
                     component.erase("spawningPrefabs");
                 }
             kept.push_back(placed);
+        };
+        for (int cell = 0; !area.is_null() && cell < field.Cells(); ++cell) {
+            int amount = options.zombies * (cell + 1) / field.Cells() - options.zombies * cell / field.Cells();
+            const std::string number = std::to_string(cell + 1);
+            // Churn: the pack that the bots walking into danger enter beside, out of the cell's share.
+            if (options.botOptions.churn) {
+                const int pack = std::min(LoadField::PackZombies, amount / 2);
+                if (pack > 0)
+                    place("Benchmark Zombie Pack " + number, field.CellCentre(cell), LoadField::PackSide, pack);
+                amount -= pack;
+            }
+            if (amount > 0)
+                place("Benchmark Zombie Spawn Area " + number, field.CellCentre(cell), 2.0f * field.CellHalfSide(),
+                      amount);
         }
         world["objects"] = kept;
     });

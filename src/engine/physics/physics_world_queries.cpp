@@ -768,6 +768,52 @@ void MarkObject(PhysicsWorld::GatherTrail& trail, const btCollisionObject& objec
         Mark(trail, shape, sizeof(btBoxShape));
 }
 
+/// The broadphase's box query (PhysicsBroadphase::aabbTest), walked here without a call through the library for every
+/// object it meets: the tree of the moving objects, then that of the resting ones, each depth first and the second
+/// child before the first, as the library walks them. `read` is shown every node the walk reads and the object of
+/// every leaf whose tree box meets the box; `found` is handed those objects whose own bounds meet it too, in the order
+/// the library hands them on, and ends the walk by answering true (the library's walk would only pass over the rest).
+/// Both children of a node are fetched from memory at once: the tree's nodes lie far apart, and a walk that waited for
+/// each in turn would spend most of its time waiting.
+template <typename Read, typename Found>
+void WalkBox(const btDbvtBroadphase& broadphase, const btVector3& low, const btVector3& high, Read&& read,
+             Found&& found)
+{
+    const btDbvtVolume box = btDbvtVolume::FromMM(low, high);
+    // Taken out while in use, so that a query made from inside another (none is now) would not share it.
+    thread_local std::vector<const btDbvtNode*> spare;
+    std::vector<const btDbvtNode*> stack = std::move(spare);
+    bool done = false;
+    for (const btDbvt& tree : broadphase.m_sets) {
+        if (tree.m_root == nullptr || done)
+            continue;
+        stack.clear();
+        stack.push_back(tree.m_root);
+        do {
+            const btDbvtNode* node = stack.back();
+            stack.pop_back();
+            read(node);
+            if (!Intersect(node->volume, box))
+                continue;
+            if (node->isinternal()) {
+                __builtin_prefetch(node->childs[0]);
+                __builtin_prefetch(node->childs[1]);
+                stack.push_back(node->childs[0]);
+                stack.push_back(node->childs[1]);
+                continue;
+            }
+            const auto* proxy = static_cast<const btDbvtProxy*>(node->data);
+            read(proxy);
+            if (TestAabbAgainstAabb2(low, high, proxy->m_aabbMin, proxy->m_aabbMax) && found(proxy)) {
+                done = true;
+                break;
+            }
+        } while (!stack.empty());
+    }
+    stack.clear();
+    spare = std::move(stack);
+}
+
 }  // namespace physics_world_queries
 
 void PhysicsWorld::PrefetchTrail(const GatherTrail& trail) noexcept
@@ -784,41 +830,16 @@ void PhysicsWorld::GatherNearby(Vec3 low, Vec3 high, Nearby& nearby, GatherTrail
     nearby.objects.clear();
     if (trail != nullptr)
         trail->lines.clear();
-    // The broadphase's box query, walked here without a call through the library for every object it meets: the
-    // tree of the moving objects, then that of the resting ones, each depth first and the second child before the
-    // first, as the library walks them; of the leaves whose tree boxes meet the box, only the objects whose own
-    // bounds meet it too, as our broadphase names them.
-    const btVector3 boxLow = ToBt(low), boxHigh = ToBt(high);
-    const btDbvtVolume box = btDbvtVolume::FromMM(boxLow, boxHigh);
-    thread_local std::vector<const btDbvtNode*> stack;
-    for (const btDbvt& tree : _impl->broadphase.m_sets) {
-        if (tree.m_root == nullptr)
-            continue;
-        stack.clear();
-        stack.push_back(tree.m_root);
-        do {
-            const btDbvtNode* node = stack.back();
-            stack.pop_back();
+    WalkBox(
+        _impl->broadphase, ToBt(low), ToBt(high),
+        [trail](const auto* read) {
             if (trail != nullptr)
-                Mark(*trail, node, sizeof(btDbvtNode));
-            if (!Intersect(node->volume, box))
-                continue;
-            if (node->isinternal()) {
-                // Both children are fetched from memory at once: the tree's nodes lie far apart, and a walk that
-                // waited for each in turn would spend most of its time waiting.
-                __builtin_prefetch(node->childs[0]);
-                __builtin_prefetch(node->childs[1]);
-                stack.push_back(node->childs[0]);
-                stack.push_back(node->childs[1]);
-                continue;
-            }
-            const auto* proxy = static_cast<const btDbvtProxy*>(node->data);
-            if (trail != nullptr)
-                Mark(*trail, proxy, sizeof(btDbvtProxy));
-            if (TestAabbAgainstAabb2(boxLow, boxHigh, proxy->m_aabbMin, proxy->m_aabbMax))
-                nearby.objects.push_back(proxy);
-        } while (!stack.empty());
-    }
+                Mark(*trail, read, sizeof(*read));
+        },
+        [&nearby](const btDbvtProxy* proxy) {
+            nearby.objects.push_back(proxy);
+            return false;
+        });
     if (trail != nullptr)
         for (const void* entry : nearby.objects)
             MarkObject(*trail, *static_cast<const btCollisionObject*>(
@@ -986,48 +1007,6 @@ struct SphereOverlap : btBroadphaseAabbCallback {
     }
 };
 
-/// The broadphase's box query (PhysicsBroadphase::aabbTest), walked here: the tree of the moving objects, then that
-/// of the resting ones, each depth first and the second child before the first, as the library walks them; of the
-/// leaves whose tree boxes meet the box, only the objects whose own bounds meet it too are handed to `overlap`, in
-/// the order the library hands them on. Both children of a node are fetched from memory at once (the nodes lie far
-/// apart, and a walk that waited for each in turn would spend most of its time waiting), and the walk ends once the
-/// query is answered, since the library's walk would only pass over the rest.
-void WalkForSphere(const btDbvtBroadphase& broadphase, const btVector3& low, const btVector3& high,
-                   SphereOverlap& overlap)
-{
-    const btDbvtVolume box = btDbvtVolume::FromMM(low, high);
-    // Taken out while in use, so that a query made from inside another (none is now) would not share it.
-    thread_local std::vector<const btDbvtNode*> spare;
-    std::vector<const btDbvtNode*> stack = std::move(spare);
-    for (const btDbvt& tree : broadphase.m_sets) {
-        if (tree.m_root == nullptr || overlap.Answered())
-            continue;
-        stack.clear();
-        stack.push_back(tree.m_root);
-        do {
-            const btDbvtNode* node = stack.back();
-            stack.pop_back();
-            if (!Intersect(node->volume, box))
-                continue;
-            if (node->isinternal()) {
-                __builtin_prefetch(node->childs[0]);
-                __builtin_prefetch(node->childs[1]);
-                stack.push_back(node->childs[0]);
-                stack.push_back(node->childs[1]);
-                continue;
-            }
-            const auto* proxy = static_cast<const btDbvtProxy*>(node->data);
-            if (!TestAabbAgainstAabb2(low, high, proxy->m_aabbMin, proxy->m_aabbMax))
-                continue;
-            overlap.process(proxy);
-            if (overlap.Answered())
-                break;
-        } while (!stack.empty());
-    }
-    stack.clear();
-    spare = std::move(stack);
-}
-
 void RunOverlap(const PhysicsWorld::Impl& impl, const QueryShape& query, OverlapCallback& callback,
                 const PhysicsWorld::Nearby* nearby = nullptr)
 {
@@ -1039,7 +1018,13 @@ void RunOverlap(const PhysicsWorld::Impl& impl, const QueryShape& query, Overlap
         btVector3 low, high;
         query.sphere.getAabb(query.pose, low, high);
         SphereOverlap overlap(impl, callback, object, query.pose.getOrigin(), query.sphere.getRadius());
-        WalkForSphere(impl.broadphase, low, high, overlap);
+        if (!overlap.Answered())
+            WalkBox(
+                impl.broadphase, low, high, [](const auto*) {},
+                [&overlap](const btDbvtProxy* proxy) {
+                    overlap.process(proxy);
+                    return overlap.Answered();
+                });
         return;
     }
     // As the library's contact test walks the broadphase, with the box of the query's shape.

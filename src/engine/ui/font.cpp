@@ -19,6 +19,8 @@ namespace Engine {
 namespace font_cpp {
 
 constexpr int maxPixelSize = 512;
+/// The size whose face answers which characters the font holds.
+constexpr int lookupPixelSize = 16;
 
 std::vector<std::uint8_t> ReadFile(const std::string& path)
 {
@@ -87,6 +89,15 @@ void Font::Open(std::vector<std::uint8_t> bytes, const std::string& path)
     FT_Done_Face(probe);
     if (!scalable)
         throw AssetLoadError(path, "has no outlines");
+    // Sized once now, at the size that glyph lookups use, and its first glyph (the one every font must hold, drawn
+    // for characters it lacks) read as an outline: a damaged face that opens but cannot be sized, or whose glyphs
+    // cannot be read, is refused here rather than when text is first drawn with it (or drawn blank).
+    Sized* sized = OpenSize(font_cpp::lookupPixelSize);
+    if (sized == nullptr)
+        throw AssetLoadError(path, fmt::format("cannot be opened at {} pixels", font_cpp::lookupPixelSize));
+    if (FT_Load_Glyph(sized->face, 0, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0 ||
+        sized->face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+        throw AssetLoadError(path, "has glyphs that cannot be read");
 }
 
 std::string Font::DebugName() const
@@ -100,12 +111,20 @@ Font::Sized& Font::AtSize(int pixelSize)
     for (auto& sized : _sizes)
         if (sized->pixelSize == pixelSize)
             return *sized;
+    Sized* sized = OpenSize(pixelSize);
+    if (sized == nullptr)
+        throw AssetLoadError(_name, fmt::format("cannot be opened at {} pixels", pixelSize));
+    return *sized;
+}
+
+Font::Sized* Font::OpenSize(int pixelSize)
+{
     auto sized = std::make_unique<Sized>();
     sized->pixelSize = pixelSize;
     if (FT_New_Memory_Face(_library->library, _bytes.data(), static_cast<FT_Long>(_bytes.size()), 0, &sized->face) !=
             0 ||
         FT_Set_Pixel_Sizes(sized->face, 0, static_cast<FT_UInt>(pixelSize)) != 0)
-        throw AssetLoadError(_name, fmt::format("cannot be opened at {} pixels", pixelSize));
+        return nullptr;
     sized->shaper = hb_ft_font_create_referenced(sized->face);
     hb_ft_font_set_load_flags(sized->shaper, FT_LOAD_NO_HINTING);
     const FT_Size_Metrics& m = sized->face->size->metrics;
@@ -114,7 +133,7 @@ Font::Sized& Font::AtSize(int pixelSize)
     sized->metrics.lineHeight = std::max(font_cpp::FromFixed(m.height), static_cast<float>(pixelSize));
     sized->boldStrength = std::max(1.0f, static_cast<float>(pixelSize) / 24.0f);
     _sizes.push_back(std::move(sized));
-    return *_sizes.back();
+    return _sizes.back().get();
 }
 
 FontMetrics Font::MetricsAt(int pixelSize)
@@ -124,7 +143,7 @@ FontMetrics Font::MetricsAt(int pixelSize)
 
 bool Font::HasGlyph(char32_t codepoint)
 {
-    return FT_Get_Char_Index(AtSize(16).face, codepoint) != 0;
+    return FT_Get_Char_Index(AtSize(font_cpp::lookupPixelSize).face, codepoint) != 0;
 }
 
 hb_buffer_t* ShapingBuffer(Font& font)

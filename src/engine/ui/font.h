@@ -30,7 +30,8 @@ public:
     Font();
     ~Font() override;
 
-    /// Throws AssetLoadError naming the file when it is missing or no font.
+    /// Throws AssetLoadError naming the file when it is missing, no font, or a face that cannot be sized or whose
+    /// glyphs cannot be read.
     static Ref<Font> Load(const std::string& path);
     static std::unique_ptr<Font> LoadOwned(const std::string& path, std::string name);
     /// Teaches the catalog ".ttf" and ".otf".
@@ -52,6 +53,8 @@ public:
 
 private:
     void Open(std::vector<std::uint8_t> bytes, const std::string& path);
+    /// The face opened and sized at `pixelSize` (1..512), kept with the others; none when FreeType cannot size it.
+    Sized* OpenSize(int pixelSize);
 
     std::string _name;
     std::vector<std::uint8_t> _bytes;  ///< FreeType reads the file from here for the font's whole life.

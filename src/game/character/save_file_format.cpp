@@ -263,11 +263,16 @@ std::vector<uint8_t> Encode(const SaveObject& root)
 {
     Engine::BinaryWriter body;
     save_file_format::PutObject(body, &root);
+    return Seal(body.Data());
+}
+
+std::vector<uint8_t> Seal(std::span<const uint8_t> body)
+{
     Engine::BinaryWriter file;
     file.PutRaw(save_file_format::Marker);
     file.PutUShort(Version);
-    file.PutUInt(static_cast<uint32_t>(body.Length()));
-    file.PutRaw(body.Data());
+    file.PutUInt(static_cast<uint32_t>(body.size()));
+    file.PutRaw(body);
     file.PutUInt(Crc32(file.Data()));
     return file.TakeData();
 }

@@ -29,6 +29,8 @@ inline constexpr uint16_t Version = 1;
 inline constexpr int MaxDepth = 16;
 
 std::vector<uint8_t> Encode(const SaveObject& root);
+/// The file of `body`: the header before it and the checksum after it.
+std::vector<uint8_t> Seal(std::span<const uint8_t> body);
 /// Throws Engine::ReadError for a damaged file and for a type the binder and the reader both do not know. Counts
 /// and lengths are checked against the bytes left before anything is allocated for them.
 SaveObject Decode(std::span<const uint8_t> bytes, const PlayerCharacterDataTypeBinder& binder = {});

@@ -121,14 +121,7 @@ TEST_F(LanDamagedSaveTest, AGuestWhoseStorageCannotBeReadWhenItEntersStopsAndThe
     Select(*guest, "guest1");
     Select(*host, "host1");
     const std::vector<char> storage = DamagedStorage("guest1");
-    Answer<Korvane::ResponseEnterGameMessage> answer;
-    ASSERT_TRUE(host->ClientLobbyHandlers->RequestEnterGame({}, answer.Callback()));
-    ASSERT_TRUE(Answered(answer));
-    host->EnterGame(answer.response);
-    ASSERT_TRUE(StepUntil([&] { return !guest->IsClient(); }));
-    // Both ends share one process here, and the stopping guest forgets the map that the host still plays.
-    Korvane::BaseGameNetworkManager::SetCurrentMapInfo(field);
-    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(Registered(*host, "host1")); }));
+    EnterGameAsTheGuestStops();
     EXPECT_EQ(SpawnedPlayers(), 1u);
     host->Save({}, true, true);
     SaveSystem().WaitForWrites();

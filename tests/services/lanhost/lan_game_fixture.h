@@ -40,6 +40,20 @@ protected:
         ASSERT_TRUE(StepUntil([&] { return Registered(*host, "guest1") && Registered(*host, "host1"); }));
     }
 
+    /// The game entered from the lobby by a guest that cannot report ready: it stops, and the host plays on until
+    /// its own "host1" is registered.
+    void EnterGameAsTheGuestStops()
+    {
+        Answer<Korvane::ResponseEnterGameMessage> answer;
+        ASSERT_TRUE(host->ClientLobbyHandlers->RequestEnterGame({}, answer.Callback()));
+        ASSERT_TRUE(Answered(answer));
+        host->EnterGame(answer.response);
+        ASSERT_TRUE(StepUntil([&] { return !guest->IsClient(); }));
+        // Both ends share one process here, and the stopping guest forgets the map that the host still plays.
+        Korvane::BaseGameNetworkManager::SetCurrentMapInfo(field);
+        ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(Registered(*host, "host1")); }));
+    }
+
     /// The usual start: "host1" and "guest1" saved in the field, both in the lobby with them selected, and the game
     /// entered until both are registered.
     void EnterBoth()

@@ -33,6 +33,16 @@ using namespace lan_host_fixture;
 using Korvane::GameStartType;
 using lan_host_fixture::LanGameTest;
 
+/// A second map, "yard", of the same scene as `field`, for the host to warp to.
+Engine::Ref<Korvane::MapInfo> AddYard(const Korvane::MapInfo& field)
+{
+    auto yard = Engine::DataAsset::Create<Korvane::MapInfo>("yard");
+    yard->SetId("yard");
+    yard->scene = field.scene;
+    Korvane::GameInstance::MapInfos().insert_or_assign("yard", yard);
+    return yard;
+}
+
 TEST_F(LanGameTest, HostAndGuestSelectEnterAndAreSpawnedWhereTheyBelong)
 {
     // The guest was saved on another map, at coordinates that mean nothing here; both carry group ids of an
@@ -293,14 +303,7 @@ TEST_F(LanGameTest, AClientWithoutASelectionStopsInsteadOfReportingReady)
     SaveCharacter("host1", "field", {7, 0, 8});
     StartBoth();
     Select(*host, "host1");
-    Answer<Korvane::ResponseEnterGameMessage> answer;
-    ASSERT_TRUE(host->ClientLobbyHandlers->RequestEnterGame({}, answer.Callback()));
-    ASSERT_TRUE(Answered(answer));
-    host->EnterGame(answer.response);
-    ASSERT_TRUE(StepUntil([&] { return !guest->IsClient(); }));
-    // Both ends share one process here, and the stopping guest forgets the map that the host still plays.
-    Korvane::BaseGameNetworkManager::SetCurrentMapInfo(field);
-    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(Registered(*host, "host1")); }));
+    EnterGameAsTheGuestStops();
     EXPECT_EQ(SpawnedPlayers(), 1u);
     EXPECT_EQ(host->ServerUserHandlers->PlayerCharactersCount(), 1u);
 }
@@ -394,10 +397,7 @@ TEST_F(LanGameTest, TheHostRefusesASelectionOutsideTheLobbyOrWithoutAnId)
 TEST_F(LanGameTest, TheHostWarpsToAnotherMapWithItsCharacterAndPlayerStorageSavedFirst)
 {
     ASSERT_FALSE(field->scene.empty());
-    auto yard = Engine::DataAsset::Create<Korvane::MapInfo>("yard");
-    yard->SetId("yard");
-    yard->scene = field->scene;
-    Korvane::GameInstance::MapInfos().insert_or_assign("yard", yard);
+    const auto yard = AddYard(*field);
     EnterBoth();
     const auto before = Registered(*host, "host1");
     // An item just moved into the player storage, reported back by the host.
@@ -474,10 +474,7 @@ struct FolderCommits {
 // between two commits would lose or double it).
 TEST_F(LanGameTest, AWarpsSaveReachesTheDiskAsOneCommit)
 {
-    auto yard = Engine::DataAsset::Create<Korvane::MapInfo>("yard");
-    yard->SetId("yard");
-    yard->scene = field->scene;
-    Korvane::GameInstance::MapInfos().insert_or_assign("yard", yard);
+    const auto yard = AddYard(*field);
     EnterBoth();
     const auto before = Registered(*host, "host1");
     ASSERT_TRUE(before);
