@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 #include "lan_game.h"
 
@@ -11,13 +12,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace fuzz_lan_game;
     static const std::filesystem::path folder = FolderOf("fuzz_client_hostile_host");
-    Game game(folder);
+    std::optional<Game> made(std::in_place, folder);
+    Game& game = *made;
     if (!game.Enter())
         std::abort();  // the set-up itself must work, or nothing is being tested
     Engine::ConnectionId guest = -1;
     for (Engine::ConnectionId id : game.host->ConnectionIds())
         if (id != game.host->LocalClientConnectionId())
             guest = id;
+    ForgetTheSetUpsEdges();
     ForEachRecord(
         data, size, game,
         [&](std::uint8_t kind, std::uint16_t id, Engine::DeliveryMethod method, const Engine::PayloadWriter& write) {
@@ -27,5 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             else
                 game.host->ServerSendMessage(guest, id, 0, method, write);
         });
+    {
+        const EdgesLeftOut clearingUp;
+        made.reset();
+    }
     return 0;
 }

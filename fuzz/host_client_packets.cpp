@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -481,12 +482,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace fuzz_lan_game;
     static const std::filesystem::path folder = FolderOf("fuzz_host_client_packets");
-    Game game(folder);
+    std::optional<Game> made(std::in_place, folder);
+    Game& game = *made;
     if (!game.Enter())
         std::abort();  // the set-up itself must work, or nothing is being tested
     game.hostTrades = true;
     const Wealth guestBefore = game.WealthOf({"guest1"});
     const Wealth bothBefore = game.WealthOf({"guest1", "host1"});
+    ForgetTheSetUpsEdges();
     fuzz_host_client_packets::Play(data, size, game);
     // The host's player gives nothing away, so the guest may not gain; and what the guest gives it may not grow.
     for (const auto& [who, gain] :
@@ -496,5 +499,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::fprintf(stderr, "%s came out richer: %s\n", who, gain.c_str());
             std::abort();  // something from nothing
         }
+    {
+        const EdgesLeftOut clearingUp;
+        made.reset();
+    }
     return 0;
 }

@@ -6,11 +6,13 @@
 // the trader's shop. The field holds no monster, harvestable, quest or drop, so nothing there rightly makes wealth
 // but a purchase.
 #include <unistd.h>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
@@ -65,6 +67,12 @@
 #include "game/world/safe_area.h"
 #include "services/lanhost/default_game_save_system.h"
 #include "services/lanhost/lan_rpg_network_manager.h"
+
+// The ends of the section of edge counters that the fuzzing instrumentation fills; absent without it.
+extern "C" {
+extern std::uint8_t __start___sancov_cntrs __attribute__((weak));
+extern std::uint8_t __stop___sancov_cntrs __attribute__((weak));
+}
 
 namespace fuzz_lan_game {
 
@@ -318,12 +326,42 @@ inline Wealth WealthOf(Korvane::LanRpgNetworkManager& host, const std::map<std::
     return wealth;
 }
 
+/// The game's clock: it moves only when a frame is stepped, and every game starts it at the same reading. One serves
+/// the whole process, as the engine keeps every clock ever installed: a new one for each input would be an allocation
+/// that outlives it, which has the fuzzer look for a leak (running the input again and scanning the heap) every time.
+class InputClock final : public Engine::Clock {
+public:
+    static const std::shared_ptr<InputClock>& Get()
+    {
+        static const std::shared_ptr<InputClock> clock = std::make_shared<InputClock>();
+        return clock;
+    }
+
+    double MonotonicSeconds() const override { return _seconds.load(std::memory_order_relaxed); }
+    /// Moves with the monotonic reading.
+    std::int64_t UnixMilliseconds() const override
+    {
+        return StartMilliseconds +
+               static_cast<std::int64_t>(std::floor(_seconds.load(std::memory_order_relaxed) * 1000.0 + 1e-6));
+    }
+
+    void Advance(double seconds) { _seconds.store(_seconds.load(std::memory_order_relaxed) + seconds); }
+    /// Back to the start; only while no game runs, so that no reader sees the time go back.
+    void Rewind() { _seconds.store(0.0); }
+
+private:
+    /// Where a hand-stepped clock's wall time starts (Engine::ManualClock's).
+    static constexpr std::int64_t StartMilliseconds = 1'700'000'000'000;
+    std::atomic<double> _seconds{0.0};
+};
+
 class Game {
 public:
     explicit Game(const std::filesystem::path& folder) : _folder(folder)
     {
         Engine::ProcessReset::ResetAll();
-        _clock = std::make_shared<Engine::ManualClock>();
+        _clock = InputClock::Get();
+        _clock->Rewind();
         Engine::InstallClock(_clock);
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
@@ -580,7 +618,7 @@ private:
 
     std::filesystem::path _folder;
     std::map<std::string, LeftWith> _left;
-    std::shared_ptr<Engine::ManualClock> _clock;
+    std::shared_ptr<InputClock> _clock;
     Engine::Ref<Korvane::GameInstance> _instance;
     Engine::Ref<Korvane::PlayerCharacter> _survivor;
     Engine::Ref<Korvane::MapInfo> _field;
@@ -648,9 +686,50 @@ void ForEachRecord(const uint8_t* data, size_t size, Game& game, const Send& sen
     game.Step(10);
 }
 
+/// Clears the counts of the edges run so far in this input, where the instrumentation keeps them (the linker names the
+/// section's ends). The set-up runs the same edges for every input, some 18,000 of them, and the clearing up after
+/// the checks most of another 9,000 (see EdgesLeftOut): counted, they told the fuzzer nothing, yet its bookkeeping of
+/// rare features, which grows with the square of the features an input shows, took most of the time once the corpus
+/// grew. A fault in either still stops the input; only the edges that the input's records and the frames after them
+/// reach guide the fuzzer.
+inline void ForgetTheSetUpsEdges()
+{
+    if (&__start___sancov_cntrs != nullptr && &__stop___sancov_cntrs != nullptr)
+        std::memset(&__start___sancov_cntrs, 0,
+                    static_cast<std::size_t>(&__stop___sancov_cntrs - &__start___sancov_cntrs));
+}
+
+/// While it lives, edges run are not counted for the input: it puts back the counts it found when made.
+class EdgesLeftOut {
+public:
+    EdgesLeftOut()
+    {
+        if (&__start___sancov_cntrs != nullptr && &__stop___sancov_cntrs != nullptr)
+            _counts.assign(&__start___sancov_cntrs, &__stop___sancov_cntrs);
+    }
+    ~EdgesLeftOut()
+    {
+        if (!_counts.empty())
+            std::memcpy(&__start___sancov_cntrs, _counts.data(), _counts.size());
+    }
+    EdgesLeftOut(const EdgesLeftOut&) = delete;
+    EdgesLeftOut& operator=(const EdgesLeftOut&) = delete;
+
+private:
+    std::vector<std::uint8_t> _counts;
+};
+
+/// A folder of this process for the game's files. It lies in memory where the system offers a folder there: the save
+/// system syncs every file it commits, and on a disk those syncs were a quarter of an input's time.
 inline std::filesystem::path FolderOf(const char* name)
 {
-    return std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(::getpid()));
+    std::error_code error;
+    const std::filesystem::path memory = "/dev/shm";
+    const std::filesystem::path parent =
+        std::filesystem::is_directory(memory, error) && ::access(memory.c_str(), W_OK) == 0
+            ? memory
+            : std::filesystem::temp_directory_path();
+    return parent / (std::string(name) + "-" + std::to_string(::getpid()));
 }
 
 }  // namespace fuzz_lan_game

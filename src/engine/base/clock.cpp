@@ -3,6 +3,7 @@
 #include "engine/base/process_reset.h"
 #include "engine/base/time.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <mutex>
@@ -80,7 +81,10 @@ void InstallClock(std::shared_ptr<Clock> clock)
 {
     {
         std::lock_guard lock(clock_state::keptMutex);
-        clock_state::Kept().push_back(clock);
+        // A clock installed again is kept once, so that a process that puts back its own clock does not grow.
+        std::vector<std::shared_ptr<Clock>>& kept = clock_state::Kept();
+        if (std::find(kept.begin(), kept.end(), clock) == kept.end())
+            kept.push_back(clock);
     }
     clock_state::current.store(clock.get(), std::memory_order_release);
     Time::Detail::Restart();

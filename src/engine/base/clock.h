@@ -45,7 +45,8 @@ private:
 /// The installed clock (a SystemClock until another is installed; the process reset puts it back).
 Clock& CurrentClock() noexcept;
 /// Installs a clock and restarts Time on it (time since start and the frame delta count from now).
-/// Call on the main thread while no other thread reads the time.
+/// Call on the main thread while no other thread reads the time. Every clock installed stays alive (held once) until
+/// the process ends, as another thread may still be reading it.
 void InstallClock(std::shared_ptr<Clock> clock);
 
 }  // namespace Engine

@@ -141,4 +141,14 @@ TEST_F(TimeTest, InstallingAClockRestartsTime)
     Engine::InstallClock(std::make_shared<Engine::ManualClock>());  // the fixture's clock is gone now: put one back
 }
 
+TEST_F(TimeTest, AClockInstalledAgainIsKeptOnce)
+{
+    auto clock = std::make_shared<Engine::ManualClock>();
+    for (int i = 0; i < 3; ++i)
+        Engine::InstallClock(clock);
+    EXPECT_EQ(clock.use_count(), 2);  // this test's and the one the engine keeps
+    clock->Advance(0.5);
+    EXPECT_DOUBLE_EQ(Engine::CurrentClock().MonotonicSeconds(), 0.5);
+}
+
 }  // namespace
