@@ -18,7 +18,7 @@ FIRST_SHOTS = 6
 KEEPING_AWAY = [FIRING_LINE, (30, 20)]
 ROUNDS = 11
 SHOTS_A_ROUND = 2
-BUILDING_SITE = (-5, -13)
+BUILDING_SITE = _survival.BUILDING_SITE
 
 
 def first_day(storage_picture):
@@ -44,7 +44,7 @@ def first_day(storage_picture):
         "4.0 report back",
         # A storage box kit, put on the first hotkey from the bag and set down in front of the survivor (with the
         # pistol reloaded first: a reload under way holds the hotkey).
-        # On open ground west of the camp, out of its safe area.
+        # On open ground south of the camp, out of its safe area.
         "4.0 " + _survival.warp_to(NAME, "abandoned_town", *BUILDING_SITE),
         "4.1 tap r",
         "4.2 say /add_item storage_box 1",
