@@ -11,7 +11,7 @@ import subprocess
 import threading
 import time
 
-from _play import SOURCE_DIR
+import _play
 
 PEER = pathlib.Path(os.environ.get("DRAVEL_PEER", "build/debug/dravel_peer"))
 
@@ -56,15 +56,20 @@ def free_port():
 class Peer:
     """One running test peer. Lines that are not JSON objects are ignored; every JSON line is kept in order."""
 
-    def __init__(self, scenario, name, *args, port):
+    def __init__(self, scenario, name, *args, port, announced=False):
+        """A peer playing the game's content as `name`, hosting on or joining `port` of 127.0.0.1; a host listens on
+        the loopback alone and announces its game to the local network only when `announced` (for a guest that
+        finds it by the announcement)."""
         self.name = name
+        content = _play.content_hosting_on(scenario.folder / ("announced" if announced else "loopback"), port,
+                                           announced=announced)
         data_dir = scenario.folder / name
         self.stderr_path = scenario.folder / f"{name}.log"
         self._stderr = open(self.stderr_path, "w")
         # What was said either way, in order, for a failure to be read afterwards.
         self.transcript = []
         self.process = subprocess.Popen(
-            [str(PEER), "--content", str(SOURCE_DIR / "content"), "--data-dir", str(data_dir), "--port", str(port),
+            [str(PEER), "--content", str(content), "--data-dir", str(data_dir), "--port", str(port),
              "--character", name, *args],
             cwd=scenario.folder,
             env=scenario.environment(),

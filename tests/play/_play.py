@@ -66,12 +66,30 @@ class Scenario(unittest.TestCase):
         return process
 
 
-def content_hosting_on(folder, port):
-    """A copy of the game's content in `folder` whose LAN games are hosted and joined on `port`."""
+def network_setting(port, every_address=False, announced=False):
+    """A network setting whose LAN games are hosted and joined on `port` of 127.0.0.1. The host listens on the
+    loopback alone and tells nobody of its game, unless it is to listen on every address or to announce the game by
+    broadcast, as a player's host does."""
+    setting = {"$type": "Korvane.NetworkSetting", "networkAddress": "127.0.0.1", "networkPort": port,
+               "maxConnections": 4, "announceOnLan": announced}
+    if not every_address:
+        setting["bindAddress"] = "127.0.0.1"
+    return setting
+
+
+def content_copy(folder):
+    """A copy of the game's content in `folder` (made once; later calls return it)."""
     content = folder / "content"
-    shutil.copytree(SOURCE_DIR / "content", content)
-    (content / "settings/test_network.json").write_text(json.dumps(
-        {"$type": "Korvane.NetworkSetting", "networkAddress": "127.0.0.1", "networkPort": port, "maxConnections": 4}))
+    if not content.exists():
+        shutil.copytree(SOURCE_DIR / "content", content)
+    return content
+
+
+def content_hosting_on(folder, port, every_address=False, announced=False):
+    """A copy of the game's content in `folder` whose LAN games are hosted and joined on `port` as network_setting()
+    has it."""
+    content = content_copy(folder)
+    (content / "settings/test_network.json").write_text(json.dumps(network_setting(port, every_address, announced)))
     init_file = content / "scenes/init.json"
     init = json.loads(init_file.read_text())
     for thing in init["objects"]:

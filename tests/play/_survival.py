@@ -47,6 +47,12 @@ def in_order(log):
     return made
 
 
+# Where a storage box is built: open, level ground south of the camp, out of its safe area (which ends at z = -10) and
+# far from the zombies. Set down from the pond's rim further west, at (-5, -13), a box could land in its dip, below
+# where the view reaches from up close.
+BUILDING_SITE = (0, -20)
+
+
 def warp_to(name, map_id, x, z, y=0):
     """A script line that puts the character at a place on a map, as a game master would."""
     return f"say /warp_character {name} {map_id} {x} {y} {z}"
@@ -89,11 +95,22 @@ def build_storage_box_and_open_it():
         "3.0 mouse-down 0",
         "3.1 mouse-up 0",
         "4.5 report built",
+        *open_the_storage_ahead(),
+    ]
+
+
+def open_the_storage_ahead():
+    """Input script steps that walk up to the nearest storage building and hold E on it until its storage screen is
+    open. E reaches 2 m; the walk stops short of that, as the survivor runs on for a metre or so after the key is let
+    go (more when frames come slowly), and one that ends pressed against a box stands where the view cannot be put on
+    it. The view is put on the box once the survivor stands still, so that E is pressed with the box under the
+    crosshair."""
+    return [
         "0 aim storage",
         "0 key-down w",
-        "0 await-near storage 1.9",
+        "0 await-near storage 2.4",
         "0 key-up w",
-        "0 aim storage",
+        "0.8 aim storage",
         "0.5 key-down e",
         "0.8 key-up e",
         "0 await Storage/Header/Close",

@@ -60,7 +60,7 @@ class CommandLine(_play.Scenario):
         """Another program holds the game's port: a headless host, and a window that plays a script, say why and end
         with a failing code instead of staying on the home screen with nobody to pick another start."""
         with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as holder:
-            holder.bind(("0.0.0.0", 0))
+            holder.bind(("127.0.0.1", 0))
             port = holder.getsockname()[1]
             content = _play.content_hosting_on(self.folder, port)
             script = self.folder / "script.txt"

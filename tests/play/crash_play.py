@@ -69,14 +69,7 @@ def open_the_box(label):
     return [
         "1.2 " + _survival.warp_to(NAME, "abandoned_town", *storage_play.BUILDING_SITE),
         "1.7 await character",
-        "0 aim storage",
-        "0 key-down w",
-        "0 await-near storage 1.9",
-        "0 key-up w",
-        "0 aim storage",
-        "0.5 key-down e",
-        "0.8 key-up e",
-        "0 await Storage/Header/Close",
+        *_survival.open_the_storage_ahead(),
         f"0.5 report {label}",
         "0.8 await Storage/Header/Close",
     ]

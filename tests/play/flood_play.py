@@ -17,7 +17,7 @@ import _play
 import _scripted
 import two_d_play
 
-PORT = 7786  # content/settings/two_d_network.json
+PORT = two_d_play.PORT
 RATE = 5000  # datagrams a second
 
 
@@ -85,8 +85,9 @@ class FloodPlay(_play.Scenario):
         lobby on when `flooded`; checks that the guest played and the host saw it as it was, and returns the seconds
         from the guest's first log line to its character's appearing (it connects, chooses and enters) and from its
         quitting to the host's letting it go, and how far it walked."""
+        content = str(two_d_play.content_on_loopback(self.folder))
         host = self.start_dravel("--headless", "--host", "--guests", "1", "--scene", "two_d_game", "--character",
-                                 "Keeper", "--data-dir", str(self.folder / name / "host"))
+                                 "Keeper", "--content", content, "--data-dir", str(self.folder / name / "host"))
         host_log = two_d_play.HostLog(host)
         host_log.wait_for(two_d_play.HOST_WAITING, 60)
         flooder = None
@@ -98,7 +99,7 @@ class FloodPlay(_play.Scenario):
         script.write_text(two_d_play.SCRIPT.replace("5.0 screenshot two_d.png\n", ""))
         env = self.window_environment(SDL_AUDIODRIVER="dummy")
         command = [str(_play.BINARY), "--join", "127.0.0.1", "--scene", "two_d_game", "--character", "Rover",
-                   "--data-dir", str(self.folder / name / "guest"), "--input-script", str(script)]
+                   "--content", content, "--data-dir", str(self.folder / name / "guest"), "--input-script", str(script)]
         if not os.environ.get("DISPLAY") and shutil.which("xvfb-run"):
             env["SDL_VIDEODRIVER"] = "x11"
             command = ["xvfb-run", "-a", "-s", "-screen 0 1280x720x24", *command]

@@ -106,7 +106,11 @@ class LanPlay(_windows.WindowedPeers):
         self.addCleanup(self.keep_shots)
         displays = [d for d in os.environ.get("DRAVEL_LAN_DISPLAYS", "").split(",") if d]
         host_display, guest_display = displays if len(displays) == 2 else ("", "")
-        content = ["--content", str(_play.content_hosting_on(self.folder, _peers.free_port()))]
+        # The guest finds the host in its list by the host's announcement, heard from the loopback and maybe from
+        # the network's broadcast too, and joins the address heard last: the host listens on every address and
+        # announces as a player's does.
+        content = ["--content", str(_play.content_hosting_on(self.folder, _peers.free_port(), every_address=True,
+                                                             announced=True))]
         host_options = ["--host", "--character", HOST_NAME, *content]
         host_made = self.made_report("host-made", MADE, host_options, host_display, "host")
         host, host_lines = self.start_window(

@@ -93,7 +93,8 @@ BUYER_SCRIPT = """0.2 report buyer-start
 class ShopLanPlay(_scripted.ScriptedPlay):
     def town(self):
         """The game's content where every survivor arrives at one spot in the open by the camp, no zombie is spawned,
-        and a new survivor carries a hundred dollars."""
+        a new survivor carries a hundred dollars and the LAN game is hosted on a free port of 127.0.0.1 alone,
+        announced to nobody (the buyer joins it by address)."""
         content = self.folder / "content"
         shutil.copytree(_play.SOURCE_DIR / "content", content)
         town = content / "data/maps/abandoned_town.json"
@@ -105,9 +106,7 @@ class ShopLanPlay(_scripted.ScriptedPlay):
         world["objects"] = [thing for thing in world["objects"]
                             if "Korvane.MonsterSpawnArea" not in [c.get("$type") for c in thing.get("components", [])]]
         world_file.write_text(json.dumps(world))
-        (content / "settings/shop_network.json").write_text(json.dumps(
-            {"$type": "Korvane.NetworkSetting", "networkAddress": "127.0.0.1", "networkPort": _peers.free_port(),
-             "maxConnections": 4}))
+        (content / "settings/shop_network.json").write_text(json.dumps(_play.network_setting(_peers.free_port())))
         init_file = content / "scenes/init.json"
         init = init_file.read_text()
         init = re.sub(r'("\$type": "Korvane.GameInstance",)',

@@ -32,7 +32,7 @@ class SocialBetweenPeers(Scenario):
     def setUp(self):
         super().setUp()
         port = _peers.free_port()
-        self.host = _peers.Peer(self, HOST, "--host", "--guests", "1", port=port)
+        self.host = _peers.Peer(self, HOST, "--host", "--guests", "1", port=port, announced=True)
         deadline = time.monotonic() + 60
         while "Waiting in the lobby" not in self.host.log() and time.monotonic() < deadline:
             self.assertIsNone(self.host.process.poll(), self.host.log()[-3000:])

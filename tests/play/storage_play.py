@@ -1,4 +1,4 @@
-"""Storages filled through the screens, offline, by key and mouse: a storage box built on open ground west of the
+"""Storages filled through the screens, offline, by key and mouse: a storage box built on open ground south of the
 camp and opened with E brings the bag beside it; part of a stack dragged from the bag into it asks how many and moves
 that many. Marta's lockers, asked for at the camp, open the player storage with the bag beside it too, and part of the
 stack dragged into them stays there. After a quit and a restart the character, the box and both storages are as they
@@ -8,7 +8,7 @@ import _scripted
 import _survival
 
 NAME = _scripted.ScriptedPlay.CHARACTER
-BUILDING_SITE = (-5, -13)
+BUILDING_SITE = _survival.BUILDING_SITE
 # In front of Marta, who stands in the fire station's yard at (18, -2) facing west: within talking reach, and far enough
 # off that the shoulder camera can put her face in the crosshair. A walk up to her by key would stop as late as the
 # frames allow, and on a slow machine it ends pressed against her, where the crosshair cannot find her.

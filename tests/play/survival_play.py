@@ -18,25 +18,37 @@ FIRST_SHOTS = 6
 KEEPING_AWAY = [FIRING_LINE, (30, 20)]
 ROUNDS = 11
 SHOTS_A_ROUND = 2
-BUILDING_SITE = (-5, -13)
+BUILDING_SITE = _survival.BUILDING_SITE
+# The bites land and may infect, which drains health for a minute: the survivor puts the bandages it starts with on
+# the second hotkey and uses one after the steps away of these rounds, and the last when the fight is over.
+BANDAGED_ROUNDS = (3, 7)
 
 
 def first_day(storage_picture):
     return "\n".join([
         "1.0 report entered",
+        "1.2 click Hotkey2/Assign",
+        "0 await Assigner/Header/Close",
+        "0.5 click Bandage",
+        "1.0 report bandages",
         "1.2 " + _survival.warp_to(NAME, "abandoned_town", *FIRING_LINE),
         "2.0 say /add_item rounds_9mm 60",
         "3.0 report before",
         _survival.shots(FIRST_SHOTS, "first", apart=1.0),
         *(line for round_ in range(ROUNDS) for line in (
             "0.3 " + _survival.warp_to(NAME, "abandoned_town", *KEEPING_AWAY[(round_ + 1) % 2]),
+            *(["0.5 tap 2"] if round_ in BANDAGED_ROUNDS else []),
             "0.8 report away",
             _survival.shots(SHOTS_A_ROUND, f"round{round_}-"))),
         # The magazine is filled before the fight is counted up, so that no reload takes from the bag on the way: the
-        # reload takes 1.6 s of play, and on a busy machine the key may be read a few frames late.
-        "0.6 tap r",
-        "3.6 report fought",
-        "3.8 say /warp town_outskirts",
+        # reload takes 1.6 s of play, and on a busy machine the key may be read a few frames late. It is done, with
+        # the last bandage, at the building site, away from the pack that the last shots brought: a survivor that
+        # stood reloading at the last spot was bitten to death there in 2 of 36 runs on a busy machine.
+        "0.3 " + _survival.warp_to(NAME, "abandoned_town", *BUILDING_SITE),
+        "0.6 tap 2",
+        "1.0 tap r",
+        "4.0 report fought",
+        "4.2 say /warp town_outskirts",
         "0 await character",
         "4.0 report outskirts",
         "4.2 say /warp abandoned_town",
@@ -44,7 +56,7 @@ def first_day(storage_picture):
         "4.0 report back",
         # A storage box kit, put on the first hotkey from the bag and set down in front of the survivor (with the
         # pistol reloaded first: a reload under way holds the hotkey).
-        # On open ground west of the camp, out of its safe area.
+        # On open ground south of the camp, out of its safe area.
         "4.0 " + _survival.warp_to(NAME, "abandoned_town", *BUILDING_SITE),
         "4.1 tap r",
         "4.2 say /add_item storage_box 1",

@@ -2,6 +2,7 @@
 wanderer on the fenced yard. The host waits in its lobby for the guest; the guest walks up and then right by its keys and quits; the host saw its wanderer
 stop where the guest's own report put it, on the x-y plane."""
 
+import json
 import os
 import re
 import shutil
@@ -13,6 +14,7 @@ import time
 import _play
 import _scripted
 
+PORT = 7786  # content/settings/two_d_network.json
 HOST_WAITING = re.compile(r"Waiting in the lobby for 1 guests")
 HOST_ENTERED = re.compile(r"Character 'Keeper' entered map 'two_d_yard' at")
 GUEST_ENTERED = re.compile(r"Character 'Rover' entered map 'two_d_yard' at")
@@ -29,6 +31,14 @@ SCRIPT = """\
 5.0 screenshot two_d.png
 5.4 quit
 """
+
+
+def content_on_loopback(folder):
+    """A copy of the game's content in `folder` whose small 2D game is hosted on its own port of 127.0.0.1 alone,
+    announced to nobody."""
+    content = _play.content_copy(folder)
+    (content / "settings/two_d_network.json").write_text(json.dumps(_play.network_setting(PORT)))
+    return content
 
 
 class HostLog:
@@ -58,8 +68,9 @@ class HostLog:
 
 class TwoDPlay(_play.Scenario):
     def test_the_guests_wanderer_walks_and_the_host_sees_it_stop_at_the_same_place(self):
+        content = str(content_on_loopback(self.folder))
         host = self.start_dravel("--headless", "--host", "--guests", "1", "--scene", "two_d_game", "--character",
-                                 "Keeper", "--data-dir", str(self.folder / "host"))
+                                 "Keeper", "--content", content, "--data-dir", str(self.folder / "host"))
         host_log = HostLog(host)
         host_log.wait_for(HOST_WAITING, 60)
 
@@ -67,7 +78,7 @@ class TwoDPlay(_play.Scenario):
         script.write_text(SCRIPT)
         env = self.window_environment(SDL_AUDIODRIVER="dummy")
         command = [str(_play.BINARY), "--join", "127.0.0.1", "--scene", "two_d_game", "--character", "Rover",
-                   "--data-dir", str(self.folder / "guest"), "--input-script", str(script)]
+                   "--content", content, "--data-dir", str(self.folder / "guest"), "--input-script", str(script)]
         if not os.environ.get("DISPLAY") and shutil.which("xvfb-run"):
             env["SDL_VIDEODRIVER"] = "x11"
             command = ["xvfb-run", "-a", "-s", "-screen 0 1280x720x24", *command]
