@@ -101,14 +101,14 @@ def build_storage_box_and_open_it():
 
 def open_the_storage_ahead():
     """Input script steps that walk up to the nearest storage building and hold E on it until its storage screen is
-    open. E reaches 2 m; the walk stops short of that, as the survivor runs on for a metre or so after the key is let
-    go (more when frames come slowly), and one that ends pressed against a box stands where the view cannot be put on
-    it. The view is put on the box once the survivor stands still, so that E is pressed with the box under the
-    crosshair."""
+    open. E reaches 2 m from the box's middle; the walk is let go a little inside that, as the survivor runs on by up
+    to a metre after the key is let go (less when frames come quickly, and then it stops barely short of the reach),
+    and ends at worst against the box. The view is put on the box once the survivor stands still, so that E is
+    pressed with the box under the crosshair."""
     return [
         "0 aim storage",
         "0 key-down w",
-        "0 await-near storage 2.4",
+        "0 await-near storage 1.8",
         "0 key-up w",
         "0.8 aim storage",
         "0.5 key-down e",

@@ -8,7 +8,7 @@ After each kill the save folder, finished as the next load finishes it, holds fi
 together hold exactly the scrap there was, neither lost nor doubled; the next start loads that same character (no
 error, nothing made anew), where it stood (a start enters the town: one saved on the outskirts comes in at the
 town's entry point), with the same scrap in the bag and the storages as the files; and once it has loaded no
-half-written file of the kill is left. A new character takes over every 30 kills, before the old one starves.
+half-written file of the kill is left. A new character takes over every 20 kills, before the old one starves.
 DRAVEL_CRASH_KILLS sets the count (one of each way by default; the full run is 200), DRAVEL_CRASH_SEED the random
 moments; a summary line ends the run."""
 
@@ -37,8 +37,8 @@ NAME = _scripted.ScriptedPlay.CHARACTER
 KILLS = int(os.environ.get("DRAVEL_CRASH_KILLS", "4"))
 SEED = int(os.environ.get("DRAVEL_CRASH_SEED", "2026"))
 # Kills that one character lives through: its food and water run out after some 17 minutes of play (a kill's run
-# takes 20 to 30 s), and it starves soon after.
-ROUND = 30
+# takes 20 to 30 s, more under load), and it starves soon after.
+ROUND = 20
 SCRAP = "scrap_metal"
 # The scrap that the first run gives, and how much of it each storage gets then: the bag keeps the rest.
 GIVEN, STORED = 20, 5
@@ -147,6 +147,15 @@ def scrap_in(root, data_id):
     """The amount of the item held in a save file's records of items, wherever they are."""
     return sum(record.get("amount", 0) for record in _save_folder.objects(root)
                if record.kind.endswith("CharacterItem") and record.get("dataId") == data_id)
+
+
+def modified(path):
+    """When the file was last written; a file that the running game has renamed or removed since it was listed counts
+    as new."""
+    try:
+        return path.stat().st_mtime
+    except FileNotFoundError:
+        return float("inf")
 
 
 def _ended(pid):
@@ -342,18 +351,32 @@ class CrashPlay(_survival.SurvivalPlay):
         data_id, saved = self.begin(0)
         counts = collections.Counter()
         started = time.monotonic()
-        # One start more than kills: the last one only loads what the last kill left.
-        for kill in range(KILLS + 1):
-            last = kill == KILLS
+        # One start more than kills for each character: its last start only loads what its last kill left.
+        starts = []
+        for kill in range(KILLS):
+            if kill and kill % ROUND == 0:
+                starts.append((kill, True))
+            starts.append((kill, False))
+        starts.append((KILLS, True))
+        read = True
+        for kill, last in starts:
             if kill and kill % ROUND == 0 and not last:
-                # The character has gone hungry and thirsty by now: a new one carries on.
+                # The character would go hungry and thirsty soon: a new one carries on.
                 data_id, saved = self.begin(kill // ROUND)
                 counts["new characters"] += 1
+            elif not read:
+                # The kill before failed before its files were read: the next start is held against what they hold
+                # now, not against what the kill before that left.
+                again = self.folder / f"again{kill}"
+                _save_folder.recovered(self.data_dir, again)
+                saved = self.saved_state(again, data_id)
+                shutil.rmtree(again)
+            read = False
             # The places' turns shift by one each round of the ways, so that every way of killing meets both storages.
             place = ("box", "lockers")[(kill + kill // len(MODES)) % 2]
             mode = MODES[kill % len(MODES)]
             mark = tuple(SET_MARKS)[kill // len(MODES) % len(SET_MARKS)]
-            with self.subTest(kill=kill, place=place, mode=mode):
+            with self.subTest(kill=kill, place=place, mode="load only" if last else mode):
                 launched = time.time()
                 held = saved[3][3 if place == "box" else 1]
                 running = self.launch(moving_run(place, out_first=held > STORED), f"kill{kill}")
@@ -388,7 +411,7 @@ class CrashPlay(_survival.SurvivalPlay):
                             # A kill's files left behind are older than this start; a save of this run may be on
                             # its way, with files of its own.
                             left = [path.name for path in self.data_dir.iterdir()
-                                    if _save_folder.is_leftover(path.name) and path.stat().st_mtime < launched]
+                                    if _save_folder.is_leftover(path.name) and modified(path) < launched]
                             self.assertEqual(left, [], "half-written files left after the load")
                             counts["nothing left"] += 1
                         if last:
@@ -430,7 +453,7 @@ class CrashPlay(_survival.SurvivalPlay):
                 finally:
                     running.end()
                 if last:
-                    break
+                    continue
                 after = self.folder / f"after{kill}"
                 left = [path.name for path in self.data_dir.iterdir() if _save_folder.is_leftover(path.name)]
                 journal = _save_folder.JOURNAL in left
@@ -446,6 +469,7 @@ class CrashPlay(_survival.SurvivalPlay):
                 if _save_folder.recovered(self.data_dir, after):
                     counts["journal finished"] += 1
                 saved = self.saved_state(after, data_id)
+                read = True
                 carried, stored = saved[:2]
                 if mode == "at a warp":
                     counts["at a warp: " + ("its save in place" if saved[4] == AWAY else "the files of before")] += 1
