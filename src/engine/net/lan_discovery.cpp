@@ -3,6 +3,7 @@
 #include "engine/net/enet_library.h"
 
 #include <enet/enet.h>
+#include <boost/asio/ip/address.hpp>
 
 #include <array>
 
@@ -128,11 +129,29 @@ void LanDiscovery::Announce()
     writer.PutRaw(lan_discovery::Mark);
     writer.PutString(_text);
     std::vector<std::uint8_t> bytes = writer.TakeData();
-    lan_discovery::SendTo(_sockets->announcer, _broadcastAddress.c_str(), _port, bytes);
+    for (const std::string& address : AnnouncementAddresses())
+        lan_discovery::SendTo(_sockets->announcer, address.c_str(), _port, bytes);
+}
+
+std::vector<std::string> LanDiscovery::AnnouncementAddresses() const
+{
+    // Nobody on the network could join a game that listens on the loopback, so the network is not told of it.
+    if (IsLoopbackAddress(_hostAddress) || _broadcastAddress == lan_discovery::LoopbackBroadcast)
+        return {lan_discovery::LoopbackBroadcast};
     // Whether a network broadcast comes back to this machine depends on the interface it leaves by (a tunnel or a
     // link without broadcast keeps it away), so listeners here get their own copy through the loopback.
-    if (_broadcastAddress != lan_discovery::LoopbackBroadcast)
-        lan_discovery::SendTo(_sockets->announcer, lan_discovery::LoopbackBroadcast, _port, bytes);
+    return {_broadcastAddress, lan_discovery::LoopbackBroadcast};
+}
+
+bool LanDiscovery::IsLoopbackAddress(const std::string& address)
+{
+    boost::system::error_code error;
+    const boost::asio::ip::address parsed = boost::asio::ip::make_address(address, error);
+    if (error)
+        return false;
+    if (parsed.is_v6() && parsed.to_v6().is_v4_mapped())
+        return boost::asio::ip::make_address_v4(boost::asio::ip::v4_mapped, parsed.to_v6()).is_loopback();
+    return parsed.is_loopback();
 }
 
 void LanDiscovery::Listen()

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Engine {
 
@@ -32,6 +33,14 @@ public:
     /// listeners on this machine hear it whatever becomes of the network broadcast; they may hear it twice.
     const std::string& BroadcastAddress() const { return _broadcastAddress; }
     void SetBroadcastAddress(std::string address) { _broadcastAddress = std::move(address); }
+    /// The address the announced game listens on; empty is every address. A game that listens on a loopback
+    /// address can only be joined from this machine, so it is announced on the loopback broadcast alone.
+    const std::string& HostAddress() const { return _hostAddress; }
+    void SetHostAddress(std::string address) { _hostAddress = std::move(address); }
+    /// Where each announcement goes, in that order.
+    std::vector<std::string> AnnouncementAddresses() const;
+    /// 127.0.0.0/8 and ::1 (also written as an IPv4-mapped address); nothing else, and no host name.
+    static bool IsLoopbackAddress(const std::string& address);
     std::int64_t IntervalMs() const { return _intervalMs; }
     void SetIntervalMs(std::int64_t ms) { _intervalMs = ms; }
     void SetClock(NetClock clock) { _clock = std::move(clock); }
@@ -64,6 +73,7 @@ private:
     std::unique_ptr<lan_discovery::Sockets> _sockets;
     std::uint16_t _port = 47777;
     std::string _broadcastAddress = "255.255.255.255";
+    std::string _hostAddress;
     std::int64_t _intervalMs = 1000;
     std::int64_t _nextAnnounceMs = 0;
     std::string _text;

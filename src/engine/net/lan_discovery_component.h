@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Engine {
 
@@ -20,6 +21,13 @@ public:
     std::uint16_t port = 47777;
     std::string broadcastAddress = "255.255.255.255";
     float intervalSeconds = 1;
+
+    /// The address the announced game listens on, read at every announcement: see LanDiscovery::SetHostAddress.
+    /// Not authored; whoever hosts the game sets it.
+    const std::string& HostAddress() const { return _discovery->HostAddress(); }
+    void SetHostAddress(std::string address) { _discovery->SetHostAddress(std::move(address)); }
+    /// Where each announcement goes, from the broadcast address taken at the last start.
+    std::vector<std::string> AnnouncementAddresses() const { return _discovery->AnnouncementAddresses(); }
 
     const std::string& AnnouncementText() const { return _discovery->AnnouncementText(); }
     void SetAnnouncementText(std::string text) { _discovery->SetAnnouncementText(std::move(text)); }

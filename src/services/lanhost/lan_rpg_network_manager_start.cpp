@@ -106,6 +106,8 @@ void LanRpgNetworkManager::StartLobby()
                 break;
             DiscoveryData announcement{"lobby-" + GenericUtils::GetUniqueId(), "LOBBY", 1};
             _cacheDiscovery->SetAnnouncementText(announcement.ToJson());
+            // A host that listens on the loopback alone is announced to this machine alone.
+            _cacheDiscovery->SetHostAddress(bindAddress);
             _cacheDiscovery->StartAnnouncing();
             break;
         }

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace lan_discovery_test {
 
@@ -133,6 +135,60 @@ TEST_F(LanDiscoveryTest, AHostWhoseBroadcastNeverComesBackIsStillHeardOnThisMach
     for (const Heard& heard : heardByFirst) {
         EXPECT_EQ(heard.address, "127.0.0.1");
         EXPECT_EQ(heard.text, "hosted here");
+    }
+}
+
+TEST(LanDiscoveryAddresses, AGameThatListensOnTheLoopbackIsAnnouncedOnTheLoopbackAlone)
+{
+    const std::vector<std::string> network = {"255.255.255.255", "127.255.255.255"};
+    const std::vector<std::string> loopback = {"127.255.255.255"};
+    struct Case {
+        std::string hostAddress;
+        std::vector<std::string> announcedTo;
+    };
+    for (const Case& c :
+         {Case{"", network}, Case{"0.0.0.0", network}, Case{"::", network}, Case{"192.168.1.20", network},
+          Case{"10.0.0.7", network}, Case{"128.0.0.1", network}, Case{"fe80::1", network}, Case{"localhost", network},
+          Case{"127.0.0.1.5", network}, Case{"127.0.0.1", loopback}, Case{"127.1.2.3", loopback},
+          Case{"127.255.255.254", loopback}, Case{"::1", loopback}, Case{"0:0:0:0:0:0:0:1", loopback},
+          Case{"::ffff:127.0.0.1", loopback}}) {
+        SCOPED_TRACE("host address '" + c.hostAddress + "'");
+        Engine::LanDiscovery discovery;
+        discovery.SetHostAddress(c.hostAddress);
+        EXPECT_EQ(discovery.AnnouncementAddresses(), c.announcedTo);
+        // Another network broadcast is kept from the network just the same; the loopback one is sent once.
+        discovery.SetBroadcastAddress("192.168.1.255");
+        EXPECT_EQ(discovery.AnnouncementAddresses().size(), c.announcedTo.size());
+        EXPECT_EQ(discovery.AnnouncementAddresses().back(), "127.255.255.255");
+        discovery.SetBroadcastAddress("127.255.255.255");
+        EXPECT_EQ(discovery.AnnouncementAddresses(), loopback);
+    }
+}
+
+TEST_F(LanDiscoveryTest, AGameThatListensOnTheLoopbackIsHeardOnThisMachineOnceAnAnnouncement)
+{
+    // The network broadcast stands in as 127.0.0.1, so that whatever goes to it comes back to the listener too: a
+    // host for every address is heard twice an announcement, one for the loopback once.
+    host.SetBroadcastAddress("127.0.0.1");
+    ASSERT_TRUE(first.StartListening());
+    host.SetAnnouncementText("everywhere");
+    ASSERT_TRUE(host.StartAnnouncing());
+    Run(3);  // the announcement at the start and three more
+    host.StopAnnouncing();
+    Run(1);
+    EXPECT_EQ(heardByFirst.size(), 8u);
+
+    heardByFirst.clear();
+    host.SetHostAddress("127.0.0.1");
+    host.SetAnnouncementText("loopback");
+    ASSERT_TRUE(host.StartAnnouncing());
+    Run(3);
+    host.StopAnnouncing();
+    Run(1);
+    ASSERT_EQ(heardByFirst.size(), 4u);
+    for (const Heard& heard : heardByFirst) {
+        EXPECT_EQ(heard.address, "127.0.0.1");  // where a guest joins
+        EXPECT_EQ(heard.text, "loopback");
     }
 }
 

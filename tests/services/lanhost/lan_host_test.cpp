@@ -542,8 +542,12 @@ TEST_F(LanHostTest, AHostListensOnEveryAddressAndAnnouncesItselfUnlessItsSetting
     struct Case {
         std::string bindAddress;
         bool announceOnLan;
+        std::vector<std::string> announcedTo;  // when announced
     };
-    for (const Case& c : {Case{"", true}, Case{"127.0.0.1", false}, Case{"127.0.0.1", true}}) {
+    // The fixture's network broadcast is 127.0.0.1, so that tests stay on this machine.
+    const std::vector<std::string> network = {"127.0.0.1", "127.255.255.255"};
+    const std::vector<std::string> loopback = {"127.255.255.255"};
+    for (const Case& c : {Case{"", true, network}, Case{"127.0.0.1", false, {}}, Case{"127.0.0.1", true, loopback}}) {
         SCOPED_TRACE("bind address '" + c.bindAddress + "', announced " + std::to_string(c.announceOnLan));
         instance->networkSetting->bindAddress = c.bindAddress;
         instance->networkSetting->announceOnLan = c.announceOnLan;
@@ -553,6 +557,8 @@ TEST_F(LanHostTest, AHostListensOnEveryAddressAndAnnouncesItselfUnlessItsSetting
         ASSERT_TRUE(hosted.IsServer());
         EXPECT_EQ(hosted.bindAddress, c.bindAddress);
         EXPECT_EQ(hosted.CacheDiscovery()->IsAnnouncing(), c.announceOnLan);
+        if (c.announceOnLan)
+            EXPECT_EQ(hosted.CacheDiscovery()->AnnouncementAddresses(), c.announcedTo);
         hosted.StopHost();
     }
 }
