@@ -58,7 +58,7 @@ class Peer:
 
     def __init__(self, scenario, name, *args, port, announced=False):
         """A peer playing the game's content as `name`, hosting on or joining `port` of 127.0.0.1; a host listens on
-        the loopback alone and announces its game to the local network only when `announced` (for a guest that
+        the loopback alone and announces its game, on the loopback alone, only when `announced` (for a guest that
         finds it by the announcement)."""
         self.name = name
         content = _play.content_hosting_on(scenario.folder / ("announced" if announced else "loopback"), port,

@@ -66,15 +66,12 @@ class Scenario(unittest.TestCase):
         return process
 
 
-def network_setting(port, every_address=False, announced=False):
+def network_setting(port, announced=False):
     """A network setting whose LAN games are hosted and joined on `port` of 127.0.0.1. The host listens on the
-    loopback alone and tells nobody of its game, unless it is to listen on every address or to announce the game by
-    broadcast, as a player's host does."""
-    setting = {"$type": "Korvane.NetworkSetting", "networkAddress": "127.0.0.1", "networkPort": port,
-               "maxConnections": 4, "announceOnLan": announced}
-    if not every_address:
-        setting["bindAddress"] = "127.0.0.1"
-    return setting
+    loopback alone and tells nobody of its game unless it is to announce it, which it then does on the loopback
+    broadcast alone: nothing of a scenario's game leaves the machine."""
+    return {"$type": "Korvane.NetworkSetting", "networkAddress": "127.0.0.1", "networkPort": port,
+            "maxConnections": 4, "bindAddress": "127.0.0.1", "announceOnLan": announced}
 
 
 def content_copy(folder):
@@ -85,11 +82,11 @@ def content_copy(folder):
     return content
 
 
-def content_hosting_on(folder, port, every_address=False, announced=False):
+def content_hosting_on(folder, port, announced=False):
     """A copy of the game's content in `folder` whose LAN games are hosted and joined on `port` as network_setting()
     has it."""
     content = content_copy(folder)
-    (content / "settings/test_network.json").write_text(json.dumps(network_setting(port, every_address, announced)))
+    (content / "settings/test_network.json").write_text(json.dumps(network_setting(port, announced)))
     init_file = content / "scenes/init.json"
     init = json.loads(init_file.read_text())
     for thing in init["objects"]:

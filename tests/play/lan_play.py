@@ -106,11 +106,10 @@ class LanPlay(_windows.WindowedPeers):
         self.addCleanup(self.keep_shots)
         displays = [d for d in os.environ.get("DRAVEL_LAN_DISPLAYS", "").split(",") if d]
         host_display, guest_display = displays if len(displays) == 2 else ("", "")
-        # The guest finds the host in its list by the host's announcement, heard from the loopback and maybe from
-        # the network's broadcast too, and joins the address heard last: the host listens on every address and
-        # announces as a player's does.
-        content = ["--content", str(_play.content_hosting_on(self.folder, _peers.free_port(), every_address=True,
-                                                             announced=True))]
+        # The guest finds the host in its list by the host's announcement and joins the address it heard it from.
+        # The host listens on 127.0.0.1 alone and so announces on the loopback broadcast alone: the announcement
+        # comes from 127.0.0.1, the one address the host can be joined on, and nothing leaves the machine.
+        content = ["--content", str(_play.content_hosting_on(self.folder, _peers.free_port(), announced=True))]
         host_options = ["--host", "--character", HOST_NAME, *content]
         host_made = self.made_report("host-made", MADE, host_options, host_display, "host")
         host, host_lines = self.start_window(

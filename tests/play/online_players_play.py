@@ -4,6 +4,7 @@ error may be logged by either."""
 
 import os
 
+import _peers
 import _play
 import _scripted
 import _windows
@@ -37,12 +38,15 @@ class OnlinePlayersPlay(_windows.WindowedPeers):
     def test_a_guest_lists_the_players_online_and_sees_the_hosts_figure(self):
         self.logs = {}
         self.addCleanup(self.keep_shots)
-        host_options = ["--host", "--character", HOST_NAME]
+        # The host listens on 127.0.0.1 of a port of its own and announces on the loopback alone, where the guest's
+        # list hears it.
+        content = ["--content", str(_play.content_hosting_on(self.folder, _peers.free_port(), announced=True))]
+        host_options = ["--host", "--character", HOST_NAME, *content]
         self.made_report("host-made", lan_play.MADE, host_options, "", "host")
         host, host_lines = self.start_window("host", HOST_STAYS, host_options, "")
         self.assertTrue(self.wait_for(host_lines, "Report 'host-0'", 90), self.failure_text("".join(host_lines)))
-        self.made_report("guest-made", lan_play.GUEST_MAKES, [], "", "guest")
-        guest, guest_lines = self.start_window("guest", lan_play.GUEST_ENTERS + GUEST_LOOKS, [], "")
+        self.made_report("guest-made", lan_play.GUEST_MAKES, content, "", "guest")
+        guest, guest_lines = self.start_window("guest", lan_play.GUEST_ENTERS + GUEST_LOOKS, content, "")
         self.wait_window(guest, guest_lines, "the guest")
         guest_log = "".join(guest_lines)
         self.assertEqual(guest.returncode, 0, self.failure_text(guest_log))

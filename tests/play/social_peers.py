@@ -41,6 +41,8 @@ class SocialBetweenPeers(Scenario):
         announced = self.host.wait_for(lambda line: line.get("event") == "announcement",
                                        since=self.send(self.host, "announcement"), timeout=10)
         self.assertTrue(announced and announced["announcing"], f"the host's lobby announces nothing: {announced}")
+        # It listens on the loopback alone, so it announces there alone: nothing goes out to the network.
+        self.assertEqual(announced["to"], ["127.255.255.255"])
         self.guest = _peers.Peer(self, GUEST, "--discover", announced["text"], port=port)
         found = self.guest.event("found", timeout=40)
         self.assertIsNotNone(found, "the guest did not hear the host:\n" + self.guest.log()[-3000:])

@@ -25,8 +25,8 @@ std::optional<std::string> DiscoverHost(const std::string& announcement, double 
         Say(nlohmann::ordered_json{
             {"event", "heard"}, {"address", address}, {"port", port}, {"text", text}, {"readable", data.has_value()}}
                 .dump());
-        // The host also announces on the network's broadcast; its loopback announcement keeps the game on this
-        // machine.
+        // A host on every address also announces on the network's broadcast, whose copy may come back from another
+        // of this machine's addresses; its loopback announcement keeps the game on this machine.
         if (!found && data && text == announcement && address.starts_with("127."))
             found = address;
     });
@@ -49,6 +49,7 @@ std::string AnnouncementLine()
     const bool announcing = manager && manager->CacheDiscovery() && manager->CacheDiscovery()->IsAnnouncing();
     line["announcing"] = announcing;
     line["text"] = announcing ? manager->CacheDiscovery()->AnnouncementText() : std::string();
+    line["to"] = announcing ? manager->CacheDiscovery()->AnnouncementAddresses() : std::vector<std::string>();
     return line.dump();
 }
 
