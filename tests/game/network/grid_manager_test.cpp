@@ -14,6 +14,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
 #include <random>
 #include <set>
 
@@ -64,8 +65,10 @@ protected:
         for (int i = 0; i < 200 && Ready().size() == before.size(); ++i)
             StepFrame(1.0 / 30);
         for (Engine::ConnectionId id : Ready())
-            if (!before.contains(id))
+            if (!before.contains(id)) {
+                clients[id] = client;
                 return id;
+            }
         ADD_FAILURE() << "no client became ready";
         return Engine::ServerConnectionId;
     }
@@ -100,6 +103,7 @@ protected:
     Engine::SceneObject* marker = nullptr;
     LocalManager* server = nullptr;
     GridManager* grid = nullptr;
+    std::map<Engine::ConnectionId, LocalManager*> clients;  ///< Each joined player's client.
 };
 
 TEST_F(GridManagerTest, PlayersSeeWhatLiesWithinTheRangeOfEachObjectOverRandomWorlds)
@@ -324,7 +328,8 @@ TEST_F(GridManagerTest, PlayersTakeTurnsOverTheIntervalAndEachIsRefreshedOnceInI
     }
     EXPECT_EQ(refreshed, (std::vector<int>{0, 0, 1, 1, 1, 3, 3, 5}));
 
-    // As many as a turn takes are all refreshed at the interval's end, as in one refresh.
+    // As many as a turn takes are all refreshed at the interval's end, as in one refresh; but the one refreshed in
+    // the first third of the last interval goes once an interval and a third (its spacing) has passed since then.
     grid->playersPerTurn = 50;
     place({0, 0, 0});
     lateSelf->GetTransform().SetPosition({0, 0, 0});
@@ -333,7 +338,95 @@ TEST_F(GridManagerTest, PlayersTakeTurnsOverTheIntervalAndEachIsRefreshedOnceInI
         grid->UpdateInterestManagement(12.5f);
         refreshed.push_back(count(false));
     }
+    EXPECT_EQ(refreshed, (std::vector<int>{0, 0, 0, 0, 0, 1, 1, 5}));
+    // The next interval holds one refresh of all at its end.
+    place({490, 0, 490});
+    lateSelf->GetTransform().SetPosition({490, 0, 490});
+    refreshed.clear();
+    for (int update = 0; update < 8; ++update) {
+        grid->UpdateInterestManagement(12.5f);
+        refreshed.push_back(count(true));
+    }
     EXPECT_EQ(refreshed, (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 5}));
+}
+
+TEST_F(GridManagerTest, NoRefreshGapGrowsPastAnIntervalAndASpacingWhenMostPlayersLeaveOrComeBack)
+{
+    std::vector<Engine::ConnectionId> players;
+    for (int i = 0; i < 8; ++i) {
+        players.push_back(Join());
+        Spawn({0, 0, 0}, 0, players.back());
+    }
+    std::vector<Engine::ConnectionId> order;
+    for (Engine::ConnectionId id : server->ConnectionIds())
+        if (std::find(players.begin(), players.end(), id) != players.end())
+            order.push_back(id);
+    ASSERT_EQ(order.size(), 8u);
+    // Four turns of two, 25 s apart; an update every 2.5 s. Each update first spawns a marker that every player
+    // would see, so a player sees the newest marker only when that update refreshed it.
+    grid->updateInterval = 100;
+    grid->playersPerTurn = 2;
+    grid->Setup(*server);
+    double clock = 0;
+    int markers = 0;
+    std::map<Engine::ConnectionId, double> last;
+    std::map<Engine::ConnectionId, double> longest;
+    std::vector<std::vector<std::size_t>> refreshedInUpdate;
+    auto updates = [&](int count) {
+        for (int update = 0; update < count; ++update) {
+            auto marker = Spawn({++markers, 0, 1}, 1e4f);
+            grid->UpdateInterestManagement(2.5f);
+            clock += 2.5;
+            std::vector<std::size_t> refreshed;
+            for (std::size_t place = 0; place < order.size(); ++place) {
+                const Engine::ConnectionId id = order[place];
+                if (!server->IsReady(id) || !Seen(id).contains(marker->GetObjectId()))
+                    continue;
+                if (last.contains(id))
+                    longest[id] = std::max(longest[id], clock - last[id]);
+                last[id] = clock;
+                refreshed.push_back(place);
+            }
+            refreshedInUpdate.push_back(refreshed);
+        }
+    };
+    auto turnsOf = [&](int from, int to) {
+        std::vector<std::pair<int, std::vector<std::size_t>>> turns;
+        for (int update = from; update < to; ++update)
+            if (!refreshedInUpdate[update].empty())
+                turns.emplace_back(update - from + 1, refreshedInUpdate[update]);
+        return turns;
+    };
+    using Turns = std::vector<std::pair<int, std::vector<std::size_t>>>;
+    updates(40);
+    EXPECT_EQ(turnsOf(0, 40), (Turns{{10, {0, 1}}, {20, {2, 3}}, {30, {4, 5}}, {40, {6, 7}}}));
+
+    // All but the first turn's two leave: one turn is left, at the interval's end, 75 s later for those two than
+    // their last refresh. They are refreshed 125 s after it (an interval and a spacing), then each interval.
+    for (std::size_t place = 2; place < order.size(); ++place)
+        clients[order[place]]->StopClient();
+    for (int frame = 0; frame < 100 && Ready().size() > 2; ++frame)
+        StepFrame(1.0 / 30);
+    ASSERT_EQ(Ready().size(), 2u);
+    longest.clear();
+    updates(160);
+    EXPECT_EQ(longest[order[0]], 125);
+    EXPECT_EQ(longest[order[1]], 125);
+    // Stepping a spacing at a time they reach the interval's end and stay there, together.
+    EXPECT_EQ(turnsOf(160, 200), (Turns{{40, {0, 1}}}));
+
+    // Six join again: four turns, the two who stayed first; no one waits longer than an interval, a spacing and an
+    // update.
+    for (int i = 0; i < 6; ++i) {
+        order.push_back(Join());
+        Spawn({0, 0, 0}, 0, order.back());
+    }
+    longest.clear();
+    updates(200);
+    for (std::size_t place = 0; place < order.size(); ++place)
+        if (server->IsReady(order[place]))
+            EXPECT_LE(longest[order[place]], 127.5) << "player " << place;
+    EXPECT_EQ(turnsOf(360, 400), (Turns{{10, {0, 1}}, {20, {8, 9}}, {30, {10, 11}}, {40, {12, 13}}}));
 }
 
 }  // namespace

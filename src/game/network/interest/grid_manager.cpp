@@ -81,6 +81,14 @@ void GridManager::Setup(Engine::NetworkManager& manager)
     _roundOpen = false;
     _turns.clear();
     _nextTurn = 0;
+    _clock = 0;
+    _latest.clear();
+}
+
+double GridManager::LatestOf(Engine::ConnectionId player) const
+{
+    auto latest = _latest.find(player);
+    return latest == _latest.end() ? std::numeric_limits<double>::infinity() : latest->second.by;
 }
 
 void GridManager::UpdateInterestManagement(float deltaTime)
@@ -88,37 +96,57 @@ void GridManager::UpdateInterestManagement(float deltaTime)
     Engine::Ref<Engine::NetworkManager> manager = Manager();
     if (!manager)
         return;
+    _clock += static_cast<double>(deltaTime);
     if (!_roundOpen) {
         _turns.clear();
         for (Engine::ConnectionId player : manager->ConnectionIds())
             if (manager->IsReady(player))
                 _turns.push_back(player);
+        // The most pressing first; those never refreshed keep the layer's order behind them.
+        std::stable_sort(_turns.begin(), _turns.end(), [this](Engine::ConnectionId left, Engine::ConnectionId right) {
+            return LatestOf(left) < LatestOf(right);
+        });
+        std::erase_if(_latest, [this](const auto& entry) {
+            return std::find(_turns.begin(), _turns.end(), entry.first) == _turns.end();
+        });
         _nextTurn = 0;
         _roundOpen = true;
     }
     _updateCountDown -= deltaTime;
     const bool ends = _updateCountDown <= 0;
-    std::size_t until = _turns.size();
+    const std::size_t players = _turns.size();
+    const auto perTurn = static_cast<std::size_t>(std::max(1, playersPerTurn));
+    const std::size_t turns = (players + perTurn - 1) / perTurn;
+    const double spacing = static_cast<double>(updateInterval) / static_cast<double>(std::max<std::size_t>(1, turns));
+    std::size_t inTurn = players;
+    std::size_t until = players;
     if (!ends) {
         // Turn k of T is due once k/T of the interval has passed; it ends before player floor(k N / T).
-        const std::size_t players = _turns.size();
-        const auto perTurn = static_cast<std::size_t>(std::max(1, playersPerTurn));
-        const std::size_t turns = (players + perTurn - 1) / perTurn;
         const double passed = 1.0 - static_cast<double>(_updateCountDown) / static_cast<double>(updateInterval);
         const auto done =
             std::min(turns, static_cast<std::size_t>(std::max(0.0, std::floor(passed * static_cast<double>(turns)))));
-        until = turns == 0 ? 0 : done * players / turns;
+        inTurn = std::max(_nextTurn, turns == 0 ? 0 : done * players / turns);
+        // Those whose latest moment has come go now, ahead of their turn.
+        until = inTurn;
+        while (until < players && LatestOf(_turns[until]) <= _clock)
+            ++until;
     }
     _due.clear();
-    if (until > _nextTurn)
-        _due.assign(_turns.begin() + static_cast<std::ptrdiff_t>(_nextTurn),
-                    _turns.begin() + static_cast<std::ptrdiff_t>(until));
+    for (std::size_t place = _nextTurn; place < until; ++place) {
+        const Engine::ConnectionId player = _turns[place];
+        // Ahead of its turn a player keeps the spacing it had, so that it reaches its turn a spacing at a time.
+        const double own = place < inTurn ? spacing : _latest[player].spacing;
+        _latest[player] = {_clock + static_cast<double>(updateInterval) + own, own};
+        _due.push_back(player);
+    }
     _nextTurn = std::max(_nextTurn, until);
     if (ends) {
         // Those who became ready during the interval are refreshed at its end, as all were when it began.
         for (Engine::ConnectionId player : manager->ConnectionIds())
-            if (manager->IsReady(player) && std::find(_turns.begin(), _turns.end(), player) == _turns.end())
+            if (manager->IsReady(player) && std::find(_turns.begin(), _turns.end(), player) == _turns.end()) {
+                _latest[player] = {_clock + static_cast<double>(updateInterval) + spacing, spacing};
                 _due.push_back(player);
+            }
         _updateCountDown = updateInterval;
         _roundOpen = false;
     }

@@ -9,6 +9,7 @@
 #include <glm/vec3.hpp>
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace Engine {
@@ -30,10 +31,15 @@ struct CellObject {
 /// spawned object's visible-range circle into a fresh grid and gives every object of that player the objects whose
 /// circle holds that player object's plane position (range boundary included), as far as the layer's own check
 /// allows. The range is the seen object's. So that no one update takes a crowd of players at once, the N players
-/// ready when an interval begins are refreshed in T = ceil(N / `playersPerTurn`) turns of as even a size as may be,
-/// in the layer's order of connections: turn k (from 1) at the first update by which k/T of the interval has passed,
-/// the last one at the interval's end, with every player that became ready meanwhile. Up to `playersPerTurn` players
-/// that is one refresh of all at the interval's end. Between its refreshes a player's subscriptions do not change.
+/// ready when an interval begins are refreshed in T = ceil(N / `playersPerTurn`) turns of as even a size as may be:
+/// turn k (from 1) at the first update by which k/T of the interval has passed, the last one at the interval's end,
+/// with every player that became ready meanwhile. Up to `playersPerTurn` players that is one refresh of all at the
+/// interval's end. The players go in the order of their last refreshes (those refreshed together, and those not yet
+/// refreshed, in the layer's order of connections), and none waits for its turn past the interval and the turns'
+/// spacing (interval / T) after its last refresh: when fewer turns follow more (many left), a player whose turn has
+/// moved later is refreshed at that moment ahead of its turn, and keeps that spacing until it reaches its turn. So
+/// the gap between two refreshes of a player is at most an interval, a spacing and an update, whoever joins or
+/// leaves. Between its refreshes a player's subscriptions do not change.
 /// Put it on the network manager's object; the layer finds it, sets it up and calls it, nothing else does.
 ///
 /// An object at a position that is not finite (or too far out to share a finite grid with others) takes no part;
@@ -69,12 +75,21 @@ public:
 private:
     /// Refreshes these players (those of them still ready) from a grid of the objects as they are now.
     void Refresh(const std::vector<Engine::ConnectionId>& players);
+    /// When the player must be refreshed next at the latest; never for one not refreshed since set-up.
+    double LatestOf(Engine::ConnectionId player) const;
 
     float _updateCountDown = 0;
     bool _roundOpen = false;                   ///< Whether _turns holds the players of the current interval.
     std::vector<Engine::ConnectionId> _turns;  ///< The players ready when the interval began, in turn.
     std::size_t _nextTurn = 0;                 ///< The first of _turns not yet refreshed in this interval.
     std::vector<Engine::ConnectionId> _due;    ///< The players of one update's refresh.
+    /// When a player's next refresh must come at the latest, and the spacing of the turns that set it.
+    struct Latest {
+        double by = 0;
+        double spacing = 0;
+    };
+    double _clock = 0;  ///< The seconds updates have counted since set-up.
+    std::unordered_map<Engine::ConnectionId, Latest> _latest;
     std::vector<CellObject> _cellObjects;
     std::vector<Engine::Ref<Engine::NetworkIdentity>> _cellIdentities;  ///< Beside _cellObjects, place for place.
 };
