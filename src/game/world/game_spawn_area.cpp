@@ -9,6 +9,7 @@
 #include "engine/scene/scene_object.h"
 
 #include <algorithm>
+#include <deque>
 
 namespace Korvane {
 
@@ -19,6 +20,8 @@ struct Turns {
     std::int64_t frame = -1;
     std::uint64_t taken = 0;  ///< Turns handed out.
     std::uint64_t until = 0;  ///< The turns below this may spawn in `frame`.
+    /// The frames in which the turns from `until` to `taken` were taken, in turn.
+    std::deque<std::int64_t> waiting;
 };
 
 Turns& TheTurns()
@@ -29,14 +32,22 @@ Turns& TheTurns()
 
 const Engine::ProcessReset::Registration reset{"spawn turns", [] { TheTurns() = Turns{}; }};
 
-// A new frame lets kPerFrame more turns go: after those still waiting, or from the next one taken when none waits.
+// A new frame lets kPerFrame more turns go, or all that have waited kLongestWait frames when they are more: after
+// those still waiting, or from the next one taken when none waits.
 Turns& Current()
 {
     Turns& turns = TheTurns();
     const std::int64_t frame = Engine::Time::FrameCount();
     if (turns.frame != frame) {
         turns.frame = frame;
-        turns.until = std::min(turns.until, turns.taken) + kPerFrame;
+        std::uint64_t overdue = 0;
+        while (overdue < turns.waiting.size() && turns.waiting[overdue] <= frame - kLongestWait)
+            ++overdue;
+        const std::uint64_t go = std::max<std::uint64_t>(kPerFrame, overdue);
+        turns.waiting.erase(
+            turns.waiting.begin(),
+            turns.waiting.begin() + static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(go, turns.waiting.size())));
+        turns.until = std::min(turns.until, turns.taken) + go;
     }
     return turns;
 }
@@ -45,7 +56,10 @@ Turns& Current()
 
 std::uint64_t Take()
 {
-    return Current().taken++;
+    Turns& turns = Current();
+    if (turns.taken >= turns.until)
+        turns.waiting.push_back(turns.frame);
+    return turns.taken++;
 }
 
 bool Came(std::uint64_t turn)

@@ -39,12 +39,16 @@ protected:
     int32_t RandomLevel() const;
 };
 
-/// The turns of the spawns that follow a wait (respawns, mostly): at most kPerFrame of them go in one frame, the rest
-/// in the next frames in the order their waits ended, so that deaths bunched in time (a crowd shot down together, or
-/// the many frames of time one slow frame holds) do not come back all in one frame. Spawns without a wait (an area's
-/// first fill, the retries) take no turn. Process-wide, over every area.
+/// The turns of the spawns that follow a wait (respawns, mostly): kPerFrame of them go in one frame, the rest in the
+/// next frames in the order their waits ended, so that deaths bunched in time (a crowd shot down together, or the
+/// many frames of time one slow frame holds) do not come back all in one frame. None waits more than kLongestWait
+/// frames: a frame in which more turns than kPerFrame have waited that long lets all of those go, so that spawns
+/// falling due faster than kPerFrame a frame, for as long as they do, keep their pace a bounded delay behind. Spawns
+/// without a wait (an area's first fill, the retries) take no turn. Process-wide, over every area.
 namespace spawn_turns {
 inline constexpr std::uint64_t kPerFrame = 4;
+/// About a quarter second at 30 frames a second; up to 32 spawns falling due in one frame are spread as kPerFrame go.
+inline constexpr std::int64_t kLongestWait = 7;
 /// A spawn whose wait has ended takes the next turn.
 std::uint64_t Take();
 /// Whether the turn may spawn in this frame; asked again in later frames until it may.

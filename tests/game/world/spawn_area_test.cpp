@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 
 namespace spawn_area_test {
@@ -244,6 +245,61 @@ TEST_F(SpawnAreaTest, SpawnsWhoseWaitsEndTogetherGoAFewAFrameInTheOrderTheyFellD
     EXPECT_EQ(Drops().size(), before + 4);
     StepFrame(0.1);
     EXPECT_EQ(Drops().size(), before + 6);
+}
+
+TEST_F(SpawnAreaTest, SpawnsFallingDueFasterThanTheTurnsGoAFewFramesLateAtTheirOwnPace)
+{
+    DropTemplate()->itemDropManager.randomItems.push_back(Korvane::ItemDrop{scrap, 1, 1, 1, 1, 1.0f});
+    auto& area = MakeArea<Korvane::ItemDropSpawnArea>(Engine::Vec3(0, 0, 0));
+    area.remotePrefab.hashAssetId = DropAsset;
+    area.type = GameAreaType::Square;
+    StepFrame(0.1);
+    // Each frame's drops by level, the level telling the frame in which their routines began.
+    int frame = 0;
+    std::map<int32_t, std::size_t> counted;
+    std::vector<std::pair<int, int32_t>> appeared;
+    auto step = [&] {
+        StepFrame(0.1);
+        ++frame;
+        std::map<int32_t, std::size_t> now;
+        for (const Engine::Ref<ItemDropEntity>& drop : Drops())
+            ++now[drop->SpawnLevel];
+        for (const auto& [level, count] : now)
+            for (std::size_t i = counted[level]; i < count; ++i)
+                appeared.emplace_back(frame, level);
+        counted = std::move(now);
+    };
+    // Eight replacements fall due in each of 24 frames, twice what the turns of a frame let go.
+    constexpr int kFrames = 24;
+    constexpr int kEach = 8;
+    for (int32_t level = 1; level <= kFrames; ++level) {
+        for (int i = 0; i < kEach; ++i)
+            area.Spawn(area.remotePrefab, level, 0.25f, 0);
+        step();
+    }
+    for (int i = 0; i < 20; ++i)
+        step();
+    ASSERT_EQ(appeared.size(), static_cast<std::size_t>(kFrames * kEach));
+    // The first four went in the frame their waits ended: that sets the frame each level fell due in.
+    const int wait = appeared.front().first - 1;
+    std::map<int, int> perFrame;
+    int latest = 0;
+    for (const auto& [at, level] : appeared) {
+        latest = std::max(latest, at - (level + wait));
+        ++perFrame[at];
+    }
+    EXPECT_EQ(latest, Korvane::spawn_turns::kLongestWait) << "none waits longer, and the four a frame fell behind";
+    EXPECT_TRUE(std::is_sorted(appeared.begin(), appeared.end(), [](const auto& left, const auto& right) {
+        return left.second < right.second;
+    })) << "in the order their waits ended";
+    // Four a frame while the wait of the oldest grows by half a frame a frame, then eight a frame, each its
+    // longest wait behind, up to the last, that longest wait after the load ends: the queue stops growing.
+    std::vector<int> counts;
+    for (int at = 1 + wait; at <= kFrames + wait + Korvane::spawn_turns::kLongestWait; ++at)
+        counts.push_back(perFrame[at]);
+    std::vector<int> expected(2 * Korvane::spawn_turns::kLongestWait, 4);
+    expected.resize(kFrames + Korvane::spawn_turns::kLongestWait, kEach);
+    EXPECT_EQ(counts, expected);
 }
 
 TEST_F(SpawnAreaTest, ARewardDropAreaReplacesAPickedUpDropAtItsLevel)
