@@ -109,6 +109,8 @@ public:
     static std::uint32_t SlotOf(const Transform& transform) noexcept;
     /// Starts fetching the lines of the transform that a sync reads: its flags and its world pose.
     static void Prefetch(const Transform& transform) noexcept;
+    /// Starts fetching the lines of the transform that a read of its world position and rotation reads.
+    static void PrefetchPose(const Transform& transform) noexcept;
     /// Takes a listed transform off, so that its next change lists it again.
     static void TakeOff(Transform& transform) noexcept;
 

@@ -577,6 +577,11 @@ void PrefetchTransform(const Transform& transform) noexcept
     Detail::MovedList::Prefetch(transform);
 }
 
+void PrefetchPose(const Transform& transform) noexcept
+{
+    Detail::MovedList::PrefetchPose(transform);
+}
+
 // A skeleton's root is what moves and turns, and its first children are what the move's walk reads first.
 void PrefetchMove(const Transform& transform) noexcept
 {
@@ -767,6 +772,17 @@ void MovedList::Prefetch(const Transform& transform) noexcept
     __builtin_prefetch(&transform._parent);
     __builtin_prefetch(&transform._hasChanged, 1);
     __builtin_prefetch(&transform._localToWorld);
+}
+
+void MovedList::PrefetchPose(const Transform& transform) noexcept
+{
+    // A top transform's pose is its local one; one below reads its world matrix and rotation.
+    __builtin_prefetch(&transform._parent);
+    __builtin_prefetch(&transform._worldDirty);
+    __builtin_prefetch(&transform._localPosition);
+    __builtin_prefetch(&transform._localRotation);
+    __builtin_prefetch(&transform._localToWorld[3]);
+    __builtin_prefetch(&transform._worldRotation);
 }
 
 void MovedList::TakeOff(Transform& transform) noexcept

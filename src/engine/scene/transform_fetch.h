@@ -12,6 +12,10 @@ class Transform;
 /// over many objects, ahead of the work that reaches their transforms.
 void PrefetchTransform(const Transform& transform) noexcept;
 
+/// Starts the loads of the transform's own lines that a read of its world position and rotation makes (at the top of
+/// a hierarchy or below it); changes nothing. For a walk that reads many objects' poses, ahead of the one it reads.
+void PrefetchPose(const Transform& transform) noexcept;
+
 /// Starts the loads that a move of `transform` makes of its first children (their flags and their lists), so that
 /// they go on while the mover works out where it goes, rather than one after another in the move's walk. Changes
 /// nothing; reads only the transform's own list, so it is best called once the transform itself is at hand.

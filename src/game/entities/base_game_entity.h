@@ -151,8 +151,9 @@ public:
     virtual bool IsUpdateEntityComponents() const;
     virtual void SendServerState(int64_t writeTimestamp);
     /// Starts loading what SendServerState will read, for a walk that sends every entity's state: `stage` -1 the
-    /// entity's own handles, 0 the records behind them, 1 the identity's own members, 2 its subscriber list. A walk
-    /// calls the stages on entities ahead of the one it sends, the higher stage nearer; changes nothing.
+    /// entity's own handles, 0 the records behind them and its object's pose, 1 the identity's own members, 2 its
+    /// subscriber list. A walk calls the stages on entities ahead of the one it sends, the higher stage nearer;
+    /// changes nothing.
     void PrefetchForStateSend(int stage) const noexcept;
     /// Starts loading what the update's record of the hit boxes' poses will read, for a walk that updates every
     /// entity on a frame that records them: `stage` 0 the entity's own fields, 1 its list of boxes, 2 the boxes'

@@ -5,6 +5,7 @@
 #include "engine/net/net_messages.h"
 #include "engine/net/network_identity.h"
 #include "engine/net/network_manager.h"
+#include "engine/scene/transform_fetch.h"
 #include "game/network/base_game_network_manager.h"
 
 namespace Korvane {
@@ -33,6 +34,11 @@ void BaseGameEntity::PrefetchForStateSend(int stage) const noexcept
         case 0:
             PrefetchKeptIdentity();
             _movement.Prefetch();
+            // The state is the object's place and yaw, which a frame through every entity has left cold. An entity
+            // made outside a scene object has no pose to fetch.
+            try {
+                Engine::PrefetchPose(GetTransform());
+            } catch (const Engine::DeadReference&) {}
             break;
         case 1:
             if (const Engine::NetworkIdentity* identity = KeptIdentityIfAny())
