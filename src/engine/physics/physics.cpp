@@ -1,11 +1,14 @@
 #include "engine/physics/physics.h"
 
+#include "engine/base/time.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/transform.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace Engine::Physics {
 
@@ -300,6 +303,72 @@ int OverlapBoxNonAlloc(Vec3 center, Vec3 halfExtents, std::span<Ref<Collider>> f
     int count =
         physics_queries::World().Overlap(physics_queries::Box(center, halfExtents, orientation), ids, mask, triggers);
     return physics_queries::Colliders(count, found);
+}
+
+namespace physics_queries {
+
+/// Grows at each SphereOverlapAhead::EndAll (on the main thread only).
+std::uint64_t& AheadGeneration()
+{
+    static std::uint64_t generation = 0;
+    return generation;
+}
+
+}  // namespace physics_queries
+
+void SphereOverlapAhead::EndAll() noexcept
+{
+    ++physics_queries::AheadGeneration();
+}
+
+bool SphereOverlapAhead::Prepare(Vec3 position, float radius, std::size_t room, Mask mask, Triggers triggers)
+{
+    if (_state != State::None && _frame == Time::FrameCount() && _generation == physics_queries::AheadGeneration())
+        return false;
+    _state = State::None;
+    const PhysicsScene* physics = PhysicsScene::Find(&SceneManager::ActiveScene());
+    if (physics == nullptr || !std::isfinite(radius) || !std::isfinite(position.x) || !std::isfinite(position.y) ||
+        !std::isfinite(position.z))
+        return false;
+    _world = &physics->World();
+    _frame = Time::FrameCount();
+    _generation = physics_queries::AheadGeneration();
+    _position = position;
+    _radius = radius;
+    _mask = mask;
+    _triggers = triggers;
+    room = std::min(room, physics_queries::scratchSize);
+    _ids.resize(room);
+    _users.resize(room);
+    _state = State::Prepared;
+    return true;
+}
+
+void SphereOverlapAhead::Run() noexcept
+{
+    if (_state != State::Prepared)
+        return;
+    _serial = _world->ColliderSetSerial();
+    _queriesHitTriggers = _world->QueriesHitTriggers();
+    if (_world->OverlapSphereShared(_position, _radius, _ids, _users, _count, _mask, _triggers))
+        _state = State::Answered;
+}
+
+int SphereOverlapAhead::Take(Vec3 position, float radius, std::span<Ref<Collider>> found, Mask mask,
+                             Triggers triggers) const
+{
+    if (_state != State::Answered || _frame != Time::FrameCount() ||
+        _generation != physics_queries::AheadGeneration() || position != _position || radius != _radius ||
+        mask != _mask || triggers != _triggers || std::min(found.size(), physics_queries::scratchSize) != _ids.size())
+        return -1;
+    const PhysicsScene* physics = PhysicsScene::Find(&SceneManager::ActiveScene());
+    if (physics == nullptr || &physics->World() != _world || _world->ColliderSetSerial() != _serial ||
+        _world->QueriesHitTriggers() != _queriesHitTriggers)
+        return -1;
+    for (int i = 0; i < _count; ++i)
+        found[static_cast<std::size_t>(i)] =
+            Ref<Collider>(*static_cast<Collider*>(_users[static_cast<std::size_t>(i)]));
+    return _count;
 }
 
 bool CheckSphere(Vec3 position, float radius, Mask mask, Triggers triggers)

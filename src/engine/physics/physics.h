@@ -3,12 +3,15 @@
 #include "engine/base/ref.h"
 #include "engine/physics/physics_types.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <span>
 #include <vector>
 
 namespace Engine {
 
 class Collider;
+class PhysicsWorld;
 class Scene;
 class Transform;
 
@@ -76,6 +79,41 @@ int OverlapBoxNonAlloc(Vec3 center, Vec3 halfExtents, std::span<Ref<Collider>> f
                        Mask mask = LayerMask::everything, Triggers triggers = Triggers::UseGlobal);
 bool CheckSphere(Vec3 position, float radius, Mask mask = LayerMask::everything,
                  Triggers triggers = Triggers::UseGlobal);
+
+/// An OverlapSphereNonAlloc worked out before it is asked, so that many can be answered on several threads at once:
+/// Prepare on the main thread, Run on any thread (several at once, while nothing changes the world), Take on the
+/// main thread where the query would be made. Take gives the world as it stood at Run, the colliders' poses
+/// included, for the same arguments and buffer room, in the same frame, and only while no collider has since been
+/// made, destroyed, enabled, disabled, attached, detached, reshaped or moved to another layer; else it gives -1 and
+/// the caller queries as usual.
+class SphereOverlapAhead {
+public:
+    /// False, with nothing to run, where the active scene has no physics, the input is not finite, or this object
+    /// was prepared already in this frame (one sphere a frame, so that no two runs share it).
+    bool Prepare(Vec3 position, float radius, std::size_t room, Mask mask, Triggers triggers);
+    /// Touches nothing but this object and reads of the world.
+    void Run() noexcept;
+    /// The count found, filling `found` as OverlapSphereNonAlloc would have at Run; -1 where no answer stands.
+    int Take(Vec3 position, float radius, std::span<Ref<Collider>> found, Mask mask, Triggers triggers) const;
+    /// Ends every answer prepared so far, in this frame too (for answers meant for one part of a frame).
+    static void EndAll() noexcept;
+
+private:
+    enum class State : std::uint8_t { None, Prepared, Answered };
+    const PhysicsWorld* _world = nullptr;
+    std::uint64_t _serial = 0;
+    std::int64_t _frame = -1;
+    std::uint64_t _generation = 0;
+    Vec3 _position{0.0f};
+    float _radius = 0.0f;
+    Mask _mask = 0;
+    Triggers _triggers = Triggers::UseGlobal;
+    State _state = State::None;
+    bool _queriesHitTriggers = true;
+    int _count = 0;
+    std::vector<ColliderId> _ids;
+    std::vector<void*> _users;
+};
 
 namespace Detail {
 RaycastHit ToHit(const WorldHit& hit);

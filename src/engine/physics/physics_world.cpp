@@ -745,6 +745,7 @@ bool PhysicsWorld::GetIgnoreCollision(ColliderId a, ColliderId b) const
 
 ColliderId PhysicsWorld::CreateCollider(const ColliderSettings& settings)
 {
+    ++_impl->colliderSetSerial;
     if (!physics_world::AcceptPose(settings.pose, "CreateCollider") ||
         !physics_world::AcceptShape(settings.shape, "CreateCollider"))
         return 0;
@@ -771,6 +772,7 @@ ColliderId PhysicsWorld::CreateCollider(const ColliderSettings& settings)
 
 void PhysicsWorld::DestroyCollider(ColliderId id)
 {
+    ++_impl->colliderSetSerial;
     PhysicsColliderRec* rec = _impl->Find(id);
     if (rec == nullptr)
         return;
@@ -781,6 +783,11 @@ void PhysicsWorld::DestroyCollider(ColliderId id)
     _impl->colliders.erase(id);
 }
 
+std::uint64_t PhysicsWorld::ColliderSetSerial() const noexcept
+{
+    return _impl->colliderSetSerial;
+}
+
 bool PhysicsWorld::Exists(ColliderId id) const
 {
     return _impl->Find(id) != nullptr;
@@ -788,6 +795,7 @@ bool PhysicsWorld::Exists(ColliderId id) const
 
 bool PhysicsWorld::SetShape(ColliderId id, const ShapeDesc& shape)
 {
+    ++_impl->colliderSetSerial;
     PhysicsColliderRec* rec = _impl->Find(id);
     if (rec == nullptr || !physics_world::AcceptShape(shape, "Collider shape"))
         return false;
@@ -824,6 +832,7 @@ const ShapeDesc* PhysicsWorld::Shape(ColliderId id) const
 
 void PhysicsWorld::SetTrigger(ColliderId id, bool trigger)
 {
+    ++_impl->colliderSetSerial;
     PhysicsColliderRec* rec = _impl->Find(id);
     if (rec == nullptr || rec->trigger == trigger)
         return;
@@ -858,6 +867,7 @@ bool PhysicsWorld::IsTrigger(ColliderId id) const
 
 void PhysicsWorld::SetLayer(ColliderId id, int layer)
 {
+    ++_impl->colliderSetSerial;
     PhysicsColliderRec* rec = _impl->Find(id);
     if (rec == nullptr || layer < 0 || layer >= LayerMask::layerCount || rec->layer == layer)
         return;
@@ -912,6 +922,7 @@ void PhysicsWorld::SetMoving(ColliderId id, bool moving)
 
 void PhysicsWorld::SetColliderEnabled(ColliderId id, bool enabled)
 {
+    ++_impl->colliderSetSerial;
     PhysicsColliderRec* rec = _impl->Find(id);
     if (rec == nullptr || rec->enabled == enabled)
         return;
@@ -1074,6 +1085,7 @@ BodyId PhysicsWorld::CreateBody(const BodySettings& settings)
 
 void PhysicsWorld::DestroyBody(BodyId id)
 {
+    ++_impl->colliderSetSerial;
     PhysicsBodyRec* body = _impl->FindBody(id);
     if (body == nullptr)
         return;
@@ -1099,6 +1111,7 @@ void PhysicsWorld::DestroyBody(BodyId id)
 
 void PhysicsWorld::AttachCollider(BodyId bodyId, ColliderId colliderId, Vec3 localPosition, Quat localRotation)
 {
+    ++_impl->colliderSetSerial;
     PhysicsBodyRec* body = _impl->FindBody(bodyId);
     PhysicsColliderRec* rec = _impl->Find(colliderId);
     if (body == nullptr || rec == nullptr || !Detail::AcceptFinite(localPosition, "position", "AttachCollider") ||
@@ -1117,6 +1130,7 @@ void PhysicsWorld::AttachCollider(BodyId bodyId, ColliderId colliderId, Vec3 loc
 
 void PhysicsWorld::DetachCollider(ColliderId colliderId)
 {
+    ++_impl->colliderSetSerial;
     PhysicsColliderRec* rec = _impl->Find(colliderId);
     if (rec == nullptr || rec->body == nullptr)
         return;

@@ -242,6 +242,15 @@ public:
                 QueryTriggerInteraction triggers) const;
     void Overlap(const CastShape& shape, std::vector<ColliderId>& found, std::uint32_t mask,
                  QueryTriggerInteraction triggers) const;
+    /// A sphere's Overlap with users for threads that ask at once while nothing changes the world: false, with
+    /// nothing found, where the answer needs the library's own contact test (a shape other than a sphere, box or
+    /// capsule among the candidates), which is not safe to run from several threads.
+    bool OverlapSphereShared(Vec3 centre, float radius, std::span<ColliderId> found, std::span<void*> users, int& count,
+                             std::uint32_t mask, QueryTriggerInteraction triggers) const;
+    /// Grows with every collider made or destroyed, enabled or disabled, attached or detached, and every change of a
+    /// shape, layer or trigger flag: an overlap's answer taken at one count still holds the same colliders, filtered
+    /// alike, at the same count (only their poses may have moved).
+    std::uint64_t ColliderSetSerial() const noexcept;
     bool CheckOverlap(const CastShape& shape, std::uint32_t mask, QueryTriggerInteraction triggers,
                       ColliderId ignore = 0) const;
     /// Penetration of a capsule with solid colliders (not triggers, not `ignore`): the summed push that separates it.

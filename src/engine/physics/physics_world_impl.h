@@ -286,6 +286,8 @@ struct PhysicsWorld::Impl {
     std::vector<PhysicsBodyRec*> kinematicBodies;
     std::unordered_map<const TriangleMesh*, std::weak_ptr<PhysicsMeshData>> meshes;
     ColliderId nextCollider = 1;
+    /// Grows with every change of which colliders the world holds or of what a query's filter reads of them.
+    std::uint64_t colliderSetSerial = 0;
     BodyId nextBody = 1;
 
     ContactLedger<4> contacts;

@@ -290,6 +290,10 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     IdSink* sink = nullptr;
     bool any = false;
     bool solidOnly = false;
+    /// Set where the library's own test may not run (queries from several threads at once): a candidate that needs
+    /// it sets `refused` and ends the query instead.
+    bool refuseLibrary = false;
+    bool refused = false;
     btVector3 push{0.0f, 0.0f, 0.0f};
 
     OverlapCallback(const PhysicsWorld::Impl& i, const btCollisionObject* s, std::uint32_t m, bool t)
@@ -995,6 +999,10 @@ struct SphereOverlap : btBroadphaseAabbCallback {
 
     void LibraryTest(const btCollisionObject& object)
     {
+        if (callback.refuseLibrary) {
+            callback.refused = true;
+            return;
+        }
         const_cast<PhysicsDynamicsWorld&>(impl.world)
             .contactPairTest(&query, const_cast<btCollisionObject*>(&object), callback);
     }
@@ -1003,6 +1011,8 @@ struct SphereOverlap : btBroadphaseAabbCallback {
     /// full buffer, or a yes-or-no test that has its answer.
     bool Answered() const
     {
+        if (callback.refused)
+            return true;
         return callback.sink != nullptr ? callback.sink->Full() : callback.any && !callback.solidOnly;
     }
 };
@@ -1072,6 +1082,34 @@ void PhysicsWorld::Overlap(const CastShape& shape, std::vector<ColliderId>& foun
     OverlapCallback callback(*_impl, nullptr, mask, HitTriggers(triggers, _queriesHitTriggers));
     callback.sink = &sink;
     RunOverlap(*_impl, query, callback);
+}
+
+bool PhysicsWorld::OverlapSphereShared(Vec3 centre, float radius, std::span<ColliderId> found, std::span<void*> users,
+                                       int& count, std::uint32_t mask, QueryTriggerInteraction triggers) const
+{
+    using namespace physics_world_queries;
+    count = 0;
+    // Checked here rather than by the shape's making, which would log from the calling thread.
+    if (users.size() < found.size() || !std::isfinite(radius) || !std::isfinite(centre.x) || !std::isfinite(centre.y) ||
+        !std::isfinite(centre.z))
+        return false;
+    CastShape shape;
+    shape.type = ShapeType::Sphere;
+    shape.center = centre;
+    shape.radius = radius;
+    QueryShape query;
+    if (!query.Make(shape, "Overlap"))
+        return false;
+    IdSink sink{found};
+    sink.users = users.data();
+    OverlapCallback callback(*_impl, nullptr, mask, HitTriggers(triggers, _queriesHitTriggers));
+    callback.sink = &sink;
+    callback.refuseLibrary = true;
+    RunOverlap(*_impl, query, callback);
+    if (callback.refused)
+        return false;
+    count = sink.count;
+    return true;
 }
 
 bool PhysicsWorld::CheckOverlap(const CastShape& shape, std::uint32_t mask, QueryTriggerInteraction triggers,

@@ -1,3 +1,4 @@
+#include "engine/base/worker_pool.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_scene.h"
 #include "physics_fixture.h"
@@ -8,6 +9,8 @@
 #include <cmath>
 #include <limits>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace Engine::Testing {
 namespace {
@@ -816,6 +819,151 @@ TEST_F(PhysicsTest, AKinematicBodyWalkedFarAndTurnedIsFoundAtEachCornerAndNoLong
         EXPECT_EQ(gate->enters, 1);
         EXPECT_EQ(gate->exits, 1);
     }
+}
+
+TEST_F(QueryTest, SphereOverlapsWorkedOutAheadOnThePoolMatchTheQueryUntilTheCollidersChange)
+{
+    // A packed crowd of spheres, capsules and boxes, some on kinematic bodies with a trigger hit box beside, around
+    // the walls; some capsules on layer 3.
+    std::vector<Collider*> crowd;
+    for (int i = 0; i < 60; ++i) {
+        SceneObject& object = CreateObject("member" + std::to_string(i));
+        object.GetTransform().SetPosition(Vec3(0.37f * static_cast<float>(i % 20), 0.3f * static_cast<float>(i % 3),
+                                               0.45f * static_cast<float>(i / 20) - 0.5f));
+        object.SetLayer(i % 7 == 0 ? 3 : 0);
+        switch (i % 3) {
+            case 0:
+                crowd.push_back(&object.AddComponent<SphereCollider>());
+                break;
+            case 1:
+                crowd.push_back(&object.AddComponent<CapsuleCollider>());
+                break;
+            default: {
+                crowd.push_back(&object.AddComponent<BoxCollider>());
+                BoxCollider& hitBox = object.AddComponent<BoxCollider>();
+                hitBox.SetIsTrigger(true);
+                hitBox.SetCenter(Vec3(0.0f, 0.5f, 0.0f));
+                Rigidbody& body = object.AddComponent<Rigidbody>();
+                body.SetIsKinematic(true);
+                body.SetUseGravity(false);
+            }
+        }
+    }
+    Frame(0.02);
+
+    struct Probe {
+        Vec3 centre;
+        float radius;
+        std::uint32_t mask;
+        QueryTriggerInteraction triggers;
+        std::size_t room;
+    };
+    std::vector<Probe> probes;
+    for (int i = 0; i < 120; ++i)
+        probes.push_back({Vec3(0.11f * static_cast<float>(i % 70), 0.2f * static_cast<float>(i % 4) - 0.3f,
+                               0.05f * static_cast<float>(i % 13) - 0.3f),
+                          0.2f + 0.15f * static_cast<float>(i % 9),
+                          i % 5 == 0 ? ~LayerMask::Of(3) : LayerMask::everything,
+                          i % 2 == 0 ? QueryTriggerInteraction::Collide : QueryTriggerInteraction::Ignore,
+                          i % 4 == 0 ? std::size_t{3} : std::size_t{16}});
+    std::vector<Physics::SphereOverlapAhead> ahead(probes.size());
+    const auto prepareAndRun = [&] {
+        std::vector<Physics::SphereOverlapAhead*> batch;
+        for (std::size_t i = 0; i < probes.size(); ++i)
+            if (ahead[i].Prepare(probes[i].centre, probes[i].radius, probes[i].room, probes[i].mask,
+                                 probes[i].triggers))
+                batch.push_back(&ahead[i]);
+        auto run = [&batch](std::size_t index) { batch[index]->Run(); };
+        WorkerPool::ParallelFor(batch.size(), run);
+        return batch.size();
+    };
+    const auto taken = [&](std::size_t i, const Probe& probe) {
+        std::vector<Ref<Collider>> found(probe.room);
+        const int count = ahead[i].Take(probe.centre, probe.radius, found, probe.mask, probe.triggers);
+        found.resize(static_cast<std::size_t>(std::max(count, 0)));
+        return std::pair{count, found};
+    };
+    const auto asked = [](const Probe& probe) {
+        std::vector<Ref<Collider>> found(probe.room);
+        const int count = Physics::OverlapSphereNonAlloc(probe.centre, probe.radius, found, probe.mask, probe.triggers);
+        found.resize(static_cast<std::size_t>(count));
+        return found;
+    };
+
+    ASSERT_EQ(prepareAndRun(), probes.size());
+    EXPECT_EQ(prepareAndRun(), 0u) << "one sphere a frame for each";
+    int full = 0;
+    for (std::size_t i = 0; i < probes.size(); ++i) {
+        const auto [count, found] = taken(i, probes[i]);
+        ASSERT_GE(count, 0) << i;
+        EXPECT_EQ(found, asked(probes[i])) << "probe " << i << ": the same colliders in the same order";
+        full += static_cast<std::size_t>(count) == probes[i].room ? 1 : 0;
+        // Other arguments, or another room, ask the world.
+        Probe other = probes[i];
+        other.radius += 0.01f;
+        EXPECT_EQ(taken(i, other).first, -1);
+        other = probes[i];
+        other.room += 1;
+        EXPECT_EQ(taken(i, other).first, -1);
+        other = probes[i];
+        other.mask ^= LayerMask::Of(3);
+        EXPECT_EQ(taken(i, other).first, -1);
+    }
+    EXPECT_GT(full, 10) << "capped answers are among those compared";
+
+    // A pose moved by hand is the world's at the next sync for both; a collider disabled ends every answer.
+    crowd[4]->GetTransform().SetPosition(Vec3(50.0f, 0.0f, 0.0f));
+    EXPECT_GE(taken(0, probes[0]).first, 0);
+    crowd[5]->SetEnabled(false);
+    EXPECT_EQ(taken(0, probes[0]).first, -1);
+    crowd[5]->SetEnabled(true);
+
+    // The next frame's answers hold the synced poses; this frame's end with EndAll, or a frame later, or once a
+    // collider is destroyed or the world takes a new layer.
+    Frame(0.02);
+    EXPECT_EQ(taken(0, probes[0]).first, -1) << "an answer of an earlier frame";
+    ASSERT_EQ(prepareAndRun(), probes.size());
+    for (std::size_t i = 0; i < probes.size(); ++i)
+        EXPECT_EQ(taken(i, probes[i]).second, asked(probes[i])) << i;
+    Physics::SphereOverlapAhead::EndAll();
+    EXPECT_EQ(taken(0, probes[0]).first, -1);
+    Frame(0.02);
+    ASSERT_EQ(prepareAndRun(), probes.size());
+    DestroyImmediate(*crowd[1]);
+    EXPECT_EQ(taken(1, probes[1]).first, -1);
+    Frame(0.02);
+    ASSERT_EQ(prepareAndRun(), probes.size());
+    crowd[7]->Owner().SetLayer(4);
+    Physics::SyncTransforms();
+    EXPECT_EQ(taken(1, probes[1]).first, -1);
+}
+
+TEST_F(QueryTest, ASphereOverlapAheadLeavesToTheWorldWhatOnlyTheLibraryCanTest)
+{
+    SceneObject& ground = CreateObject("ground");
+    MeshCollider& collider = ground.AddComponent<MeshCollider>();
+    auto mesh = std::make_shared<TriangleMesh>();
+    mesh->vertices = {{-10.0f, -1.0f, -10.0f}, {-10.0f, -1.0f, 10.0f}, {10.0f, -1.0f, 10.0f}};
+    mesh->indices = {0, 1, 2};
+    collider.SetMesh(mesh);
+    Frame(0.02);
+    Physics::SphereOverlapAhead ahead;
+    std::array<Ref<Collider>, 8> found;
+    ASSERT_TRUE(ahead.Prepare(Vec3(-5.0f, -0.5f, 5.0f), 1.0f, found.size(), LayerMask::everything,
+                              QueryTriggerInteraction::UseGlobal));
+    ahead.Run();
+    EXPECT_EQ(
+        ahead.Take(Vec3(-5.0f, -0.5f, 5.0f), 1.0f, found, LayerMask::everything, QueryTriggerInteraction::UseGlobal),
+        -1);
+    EXPECT_EQ(Physics::OverlapSphereNonAlloc(Vec3(-5.0f, -0.5f, 5.0f), 1.0f, found), 1);
+    EXPECT_EQ(found[0].Get(), &collider);
+    // Clear of the mesh's bounds, the walls answer ahead as the world does.
+    Frame(0.02);
+    const Vec3 clear(4.0f, 1.0f, 0.0f);
+    ASSERT_TRUE(ahead.Prepare(clear, 0.5f, found.size(), LayerMask::everything, QueryTriggerInteraction::Collide));
+    ahead.Run();
+    ASSERT_EQ(ahead.Take(clear, 0.5f, found, LayerMask::everything, QueryTriggerInteraction::Collide), 1);
+    EXPECT_EQ(found[0].Get(), walls[1]);
 }
 
 }  // namespace
