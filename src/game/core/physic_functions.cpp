@@ -207,8 +207,26 @@ int PhysicFunctions::OverlapObjects(Engine::Vec3 position, float radius, uint32_
     if (sort)
         return PhysicUtils::SortedOverlapSphereNonAlloc(position, radius, _overlapColliders, layerMask,
                                                         queryTriggerInteraction);
+    if (_overlapAhead)
+        if (const int count =
+                _overlapAhead->Take(position, radius, _overlapColliders, layerMask, queryTriggerInteraction);
+            count >= 0)
+            return count;
     return Engine::Physics::OverlapSphereNonAlloc(position, radius, _overlapColliders, layerMask,
                                                   queryTriggerInteraction);
+}
+
+Engine::Physics::SphereOverlapAhead* PhysicFunctions::PrepareOverlapAhead(Engine::Vec3 position, float radius,
+                                                                          uint32_t layerMask,
+                                                                          TriggerInteraction queryTriggerInteraction)
+{
+    if (_overlapColliders.empty())
+        return nullptr;
+    if (!_overlapAhead)
+        _overlapAhead = std::make_unique<Engine::Physics::SphereOverlapAhead>();
+    return _overlapAhead->Prepare(position, radius, _overlapColliders.size(), layerMask, queryTriggerInteraction)
+               ? _overlapAhead.get()
+               : nullptr;
 }
 
 Engine::Ref<Engine::SceneObject> PhysicFunctions::GetOverlapObject(int index) const
@@ -283,6 +301,7 @@ bool PhysicFunctions::GetOverlapColliderRaycast(int index, Engine::Vec3 origin, 
 
 void PhysicFunctions::Clean()
 {
+    _overlapAhead.reset();
     physic_functions::Spare& spare = physic_functions::Spares();
     physic_functions::Give(spare.raycasts, _raycasts);
     physic_functions::Give(spare.overlaps, _overlapColliders);

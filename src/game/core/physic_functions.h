@@ -4,6 +4,7 @@
 #include "engine/physics/physics_2d.h"
 #include "game/core/physic_types.h"
 
+#include <memory>
 #include <vector>
 
 namespace Engine {
@@ -51,6 +52,13 @@ public:
     virtual int OverlapObjects(Engine::Vec3 position, float radius, uint32_t layerMask, bool sort = false,
                                TriggerInteraction queryTriggerInteraction = TriggerInteraction::UseGlobal) = 0;
     virtual Engine::Ref<Engine::SceneObject> GetOverlapObject(int index) const = 0;
+    /// Readies the unsorted OverlapObjects of these arguments to be worked out ahead (see
+    /// Engine::Physics::SphereOverlapAhead): the object to run, or null where this form has none. A later
+    /// OverlapObjects of the same arguments in the same frame takes that answer while it stands.
+    virtual Engine::Physics::SphereOverlapAhead* PrepareOverlapAhead(Engine::Vec3, float, uint32_t, TriggerInteraction)
+    {
+        return nullptr;
+    }
     /// False only when an overlap sphere cannot meet any collider on `object` itself (as the world last placed it),
     /// so that a query looking for that object alone can be left out; true when it may.
     virtual bool MayOverlapObject(Engine::Vec3, float, const Engine::SceneObject&) const { return true; }
@@ -98,6 +106,8 @@ public:
     int OverlapObjects(Engine::Vec3 position, float radius, uint32_t layerMask, bool sort = false,
                        TriggerInteraction queryTriggerInteraction = TriggerInteraction::UseGlobal) override;
     Engine::Ref<Engine::SceneObject> GetOverlapObject(int index) const override;
+    Engine::Physics::SphereOverlapAhead* PrepareOverlapAhead(Engine::Vec3 position, float radius, uint32_t layerMask,
+                                                             TriggerInteraction queryTriggerInteraction) override;
     /// By the world's boxes of the object's colliders.
     bool MayOverlapObject(Engine::Vec3 position, float radius, const Engine::SceneObject& object) const override;
     Engine::Vec3 GetOverlapColliderClosestPoint(int index, Engine::Vec3 position) const override;
@@ -115,6 +125,8 @@ private:
 
     std::vector<Engine::RaycastHit> _raycasts;
     std::vector<Engine::Ref<Engine::Collider>> _overlapColliders;
+    /// Made at the first overlap readied ahead.
+    std::unique_ptr<Engine::Physics::SphereOverlapAhead> _overlapAhead;
     mutable std::vector<Engine::Ref<Engine::Collider>> _objectColliders;
     mutable Engine::Ref<Engine::Component> _objectCollidersLast;
     mutable std::size_t _objectCollidersCount = 0;

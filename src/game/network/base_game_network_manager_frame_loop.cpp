@@ -6,6 +6,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_2d.h"
 #include "game/entities/base_game_entity.h"
+#include "game/entities/character/base_character_entity.h"
 #include "game/entities/combat/lag_compensation_manager.h"
 #include "game/instance/game_instance.h"
 #include "game/network/day_night_time_updater.h"
@@ -120,6 +121,12 @@ void BaseGameNetworkManager::ForEachEnabledGameEntity(const Call& call)
 
 void BaseGameNetworkManager::UpdateGameEntities()
 {
+    // The characters' expected searches are answered first, on the worker threads, which the sharing scope below
+    // keeps for the graphs' poses during the walk; the answers serve this walk only.
+    BaseCharacterEntity::AnswerExpectedSearches();
+    struct EndAnswers {
+        ~EndAnswers() { Engine::Physics::SphereOverlapAhead::EndAll(); }
+    } const endAnswers;
     // A server's character graphs hand their poses to the worker threads; the walk's end writes those still waiting.
     const Engine::AnimationGraph::SharingScope sharing(IsServer());
     const auto update = [](BaseGameEntity& entity) { entity.DoUpdate(); };

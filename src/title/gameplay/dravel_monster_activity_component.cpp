@@ -206,6 +206,8 @@ bool BaseDravelMonsterActivityComponent::HasNearbyEnemy()
     Korvane::IPhysicFunctions& functions = *entity->FindPhysicFunctions;
     const int count = functions.OverlapObjects(position, data->visualRange, static_cast<uint32_t>(mask), false,
                                                Korvane::TriggerInteraction::UseGlobal);
+    // Asked every frame while away from home.
+    entity->ExpectSphereSearch(data->visualRange, static_cast<uint32_t>(mask), Korvane::TriggerInteraction::UseGlobal);
     for (int i = 0; i < count; ++i) {
         const Engine::Ref<Engine::SceneObject> object = functions.GetOverlapObject(i);
         if (!object)
@@ -216,6 +218,16 @@ bool BaseDravelMonsterActivityComponent::HasNearbyEnemy()
             return true;
     }
     return false;
+}
+
+void BaseDravelMonsterActivityComponent::ExpectNearbyEnemySearch()
+{
+    Engine::Ref<Korvane::BaseMonsterCharacterEntity> entity = Entity();
+    Engine::Ref<Korvane::MonsterCharacter> data = CharacterDatabase();
+    if (!entity || !data)
+        return;
+    const int32_t mask = dravel_monster_activity_component::LayerMask(CurrentGameInstance(), true, true);
+    entity->ExpectSphereSearch(data->visualRange, static_cast<uint32_t>(mask), Korvane::TriggerInteraction::UseGlobal);
 }
 
 void BaseDravelMonsterActivityComponent::InflictHitStatusEffects(Korvane::BaseCharacterEntity& victim,

@@ -77,6 +77,9 @@ public:
     std::vector<Engine::Ref<Korvane::DamageableEntity>> GetNearbyEnemy();
     /// Whether GetNearbyEnemy would find any: the same search, which stops at the first enemy it accepts.
     bool HasNearbyEnemy();
+    /// The sphere of GetNearbyEnemy and HasNearbyEnemy will likely be asked in the next frame: it is answered before
+    /// the walk, with the others (Korvane::BaseCharacterEntity::ExpectSphereSearch).
+    void ExpectNearbyEnemySearch();
 
 protected:
     static float Now();

@@ -390,6 +390,9 @@ void GeneralZActivityComponent::UpdateEnemyFindingActivity(float deltaTime)
 {
     _findEnemyCountDown -= deltaTime;
     if (_findEnemyCountDown > 0 && _enemies.empty()) {
+        // The search comes in one of the next frames or two.
+        if (_findEnemyCountDown <= 2 * deltaTime)
+            ExpectNearbyEnemySearch();
         UpdateMoveBackToSpawnPointActivity(deltaTime);
         return;
     }

@@ -11,6 +11,7 @@
 
 #include "engine/base/authored_event.h"
 #include "engine/net/sync_field.h"
+#include "engine/physics/physics_types.h"
 
 #include <cstdint>
 #include <memory>
@@ -533,6 +534,15 @@ public:
                           RewardGivenType rewardGivenType, int32_t giverLevel, int32_t sourceLevel);
 
     // --- Search around the character (base_character_entity_search.cpp; templates in a -inl header) ---
+    /// Tells that this character's searches will likely ask its FindPhysicFunctions, in the next walk of the game
+    /// entities, for the unsorted overlap of a sphere of `radius` about its own position. The walk's start answers
+    /// all such spheres together on the worker pool (AnswerExpectedSearches), from the world as it stands then; a
+    /// search of the same arguments in that walk takes the answer (as though this character's update came before
+    /// every other in the walk), any other asks the world as usual.
+    void ExpectSphereSearch(float radius, uint32_t layerMask, Engine::QueryTriggerInteraction triggers);
+    /// On the main thread before the walk: the spheres expected since the last call, each answered into its own
+    /// character's query object.
+    static void AnswerExpectedSearches();
     bool IsEntityWhichLookingFor(DamageableEntity& entity, bool findForAlive, bool findForAlly, bool findForEnemy,
                                  bool findForNeutral, bool findInFov, float fov) const;
     template <class T>

@@ -2,7 +2,70 @@
 
 #include "game/entities/entity_info.h"
 
+#include "engine/base/process_reset.h"
+#include "engine/base/worker_pool.h"
+
 namespace Korvane {
+
+namespace base_character_entity_search {
+
+struct ExpectedSphere {
+    Engine::Ref<BaseCharacterEntity> entity;
+    float radius = 0.0f;
+    uint32_t layerMask = 0;
+    TriggerInteraction triggers = TriggerInteraction::UseGlobal;
+};
+
+std::vector<ExpectedSphere>& Expected()
+{
+    static std::vector<ExpectedSphere>& expected = *new std::vector<ExpectedSphere>();
+    return expected;
+}
+
+std::vector<Engine::Physics::SphereOverlapAhead*>& Batch()
+{
+    static std::vector<Engine::Physics::SphereOverlapAhead*>& batch =
+        *new std::vector<Engine::Physics::SphereOverlapAhead*>();
+    return batch;
+}
+
+const Engine::ProcessReset::Registration reset{"expected sphere searches", [] {
+                                                   Expected().clear();
+                                                   Batch().clear();
+                                               }};
+
+}  // namespace base_character_entity_search
+
+void BaseCharacterEntity::ExpectSphereSearch(float radius, uint32_t layerMask, TriggerInteraction triggers)
+{
+    if (FindPhysicFunctions)
+        base_character_entity_search::Expected().push_back(
+            {Engine::Ref<BaseCharacterEntity>(*this), radius, layerMask, triggers});
+}
+
+void BaseCharacterEntity::AnswerExpectedSearches()
+{
+    using namespace base_character_entity_search;
+    std::vector<ExpectedSphere>& expected = Expected();
+    if (expected.empty())
+        return;
+    // Everything that touches the scene (the places, the world's look-up) is read here; the pool's threads only
+    // query the world, which nothing changes until they are done, and each writes its own object.
+    std::vector<Engine::Physics::SphereOverlapAhead*>& batch = Batch();
+    batch.clear();
+    for (const ExpectedSphere& sphere : expected) {
+        BaseCharacterEntity* entity = sphere.entity.Get();
+        if (entity == nullptr || !entity->FindPhysicFunctions)
+            continue;
+        if (Engine::Physics::SphereOverlapAhead* ahead = entity->FindPhysicFunctions->PrepareOverlapAhead(
+                entity->GetTransform().Position(), sphere.radius, sphere.layerMask, sphere.triggers))
+            batch.push_back(ahead);
+    }
+    expected.clear();
+    auto run = [&batch](std::size_t index) { batch[index]->Run(); };
+    Engine::WorkerPool::ParallelFor(batch.size(), run);
+    batch.clear();
+}
 
 bool BaseCharacterEntity::IsEntityWhichLookingFor(DamageableEntity& entity, bool findForAlive, bool findForAlly,
                                                   bool findForEnemy, bool findForNeutral, bool findInFov,
