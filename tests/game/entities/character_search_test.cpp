@@ -5,6 +5,7 @@
 
 #include "engine/net/network_identity.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -79,6 +80,31 @@ TEST_F(CharacterSearchTest, SearchesListEachEntityOnceLeaveOutTheSeekerAndFilter
     EXPECT_TRUE(Find(*seeker, here, 1, false, false, false, true).empty()) << "the radius has no margin";
     EXPECT_FALSE(seeker->FindGameEntitiesInDistance<Korvane::BaseGameEntity>(0.2f, -1).empty())
         << "game entities in distance include the seeker and have a margin of 1";
+}
+
+TEST_F(CharacterSearchTest, AnExpectedSearchIsAnsweredAheadFromTheWorldAsItStoodUntilTheAnswersEnd)
+{
+    Engine::Ref<Seeker> seeker = MakeCharacter("seeker", {0, 0, 0});
+    Engine::Ref<Seeker> near = MakeCharacter("near", {2, 0, 0});
+    StepFrame();
+    const Engine::Vec3 here = seeker->GetTransform().Position();
+    seeker->ExpectSphereSearch(4, static_cast<uint32_t>(-1), Korvane::TriggerInteraction::UseGlobal);
+    BaseCharacterEntity::AnswerExpectedSearches();
+    // The near one moves away and the world takes its new place; the search of the expected sphere still finds it
+    // where it stood, as a search made before the move would have.
+    near->GetTransform().SetPosition({20, 0, 0});
+    Engine::Physics::SyncTransforms();
+    EXPECT_EQ(Find(*seeker, here, 4, false, false, false, true), (std::vector<Engine::Ref<Seeker>>{near}));
+    EXPECT_TRUE(Find(*seeker, here, 4.5f, false, false, false, true).empty()) << "another sphere asks the world";
+    EXPECT_EQ(Find(*seeker, here, 4, true, false, false, true), (std::vector<Engine::Ref<Seeker>>{near}))
+        << "the same sphere serves every search of the walk; what is found is judged as usual";
+    Engine::Physics::SphereOverlapAhead::EndAll();
+    EXPECT_TRUE(Find(*seeker, here, 4, false, false, false, true).empty()) << "after the walk the world answers";
+
+    // A character destroyed before the walk is passed over.
+    seeker->ExpectSphereSearch(4, static_cast<uint32_t>(-1), Korvane::TriggerInteraction::UseGlobal);
+    Engine::DestroyImmediate(seeker->Owner());
+    BaseCharacterEntity::AnswerExpectedSearches();
 }
 
 TEST_F(CharacterSearchTest, TheNearestIsNearestToTheSeekerEvenAroundAnotherOrigin)
