@@ -529,7 +529,7 @@ void PhysicsWorld::Impl::PlaceObject(PhysicsColliderRec& rec)
 
 void PhysicsWorld::Impl::RebuildBody(PhysicsBodyRec& body)
 {
-    PhysicsDynamicsWorld::SettleSpeeds(body);
+    world.SettleSpeeds(body);
     if (body.inWorld) {
         world.removeRigidBody(body.body.get());
         body.inWorld = false;
@@ -1188,7 +1188,7 @@ Quat PhysicsWorld::BodyRotation(BodyId id) const
 void PhysicsWorld::SetKinematic(BodyId id, bool kinematic)
 {
     if (PhysicsBodyRec* body = _impl->FindBody(id); body != nullptr && body->settings.kinematic != kinematic) {
-        PhysicsDynamicsWorld::SettleSpeeds(*body);
+        _impl->world.SettleSpeeds(*body);
         body->settings.kinematic = kinematic;
         _dynamicBodies = kinematic ? _dynamicBodies - 1 : _dynamicBodies + 1;
         if (kinematic) {
@@ -1250,7 +1250,7 @@ Vec3 PhysicsWorld::Velocity(BodyId id) const
     PhysicsBodyRec* body = _impl->FindBody(id);
     if (body == nullptr)
         return Vec3(0.0f);
-    PhysicsDynamicsWorld::SettleSpeeds(*body);
+    _impl->world.SettleSpeeds(*body);
     return FromBt(body->body->getLinearVelocity());
 }
 
@@ -1258,7 +1258,7 @@ void PhysicsWorld::SetVelocity(BodyId id, Vec3 velocity)
 {
     if (PhysicsBodyRec* body = _impl->FindBody(id);
         body != nullptr && Detail::AcceptFinite(velocity, "velocity", "Rigidbody.velocity")) {
-        PhysicsDynamicsWorld::SettleSpeeds(*body);
+        _impl->world.SettleSpeeds(*body);
         body->body->setLinearVelocity(ToBt(velocity) * body->body->getLinearFactor());
         _impl->world.ForgetKinematicState(*body);
         body->body->activate(true);
@@ -1270,7 +1270,7 @@ Vec3 PhysicsWorld::AngularVelocity(BodyId id) const
     PhysicsBodyRec* body = _impl->FindBody(id);
     if (body == nullptr)
         return Vec3(0.0f);
-    PhysicsDynamicsWorld::SettleSpeeds(*body);
+    _impl->world.SettleSpeeds(*body);
     return FromBt(body->body->getAngularVelocity());
 }
 
@@ -1278,7 +1278,7 @@ void PhysicsWorld::SetAngularVelocity(BodyId id, Vec3 velocity)
 {
     if (PhysicsBodyRec* body = _impl->FindBody(id);
         body != nullptr && Detail::AcceptFinite(velocity, "angular velocity", "Rigidbody.angularVelocity")) {
-        PhysicsDynamicsWorld::SettleSpeeds(*body);
+        _impl->world.SettleSpeeds(*body);
         body->body->setAngularVelocity(ToBt(velocity) * body->body->getAngularFactor());
         _impl->world.ForgetKinematicState(*body);
         body->body->activate(true);

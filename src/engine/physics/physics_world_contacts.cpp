@@ -93,9 +93,9 @@ void PhysicsWorld::Step(float dt)
                 impulse += p.m_normalWorldOnB * p.getAppliedImpulse();
             }
             btVector3 velocityA(0.0f, 0.0f, 0.0f), velocityB(0.0f, 0.0f, 0.0f);
-            auto velocityOf = [](const btCollisionObject* object, btVector3& velocity) {
+            auto velocityOf = [&impl](const btCollisionObject* object, btVector3& velocity) {
                 if (const btRigidBody* rigid = btRigidBody::upcast(object)) {
-                    PhysicsDynamicsWorld::SettleSpeeds(*static_cast<PhysicsBodyRec*>(rigid->getUserPointer()));
+                    impl.world.SettleSpeeds(*static_cast<PhysicsBodyRec*>(rigid->getUserPointer()));
                     velocity = rigid->getLinearVelocity();
                 }
             };

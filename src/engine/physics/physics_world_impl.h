@@ -107,6 +107,9 @@ struct PhysicsBodyRec {
     btTransform speedsFrom = btTransform::getIdentity();
     float speedsStep = 0.0f;
     bool speedsOwed = false;
+    /// Such a body is not visited in the step after the one that moved it either: the number of that moving step
+    /// (see PhysicsDynamicsWorld::SettleSpeeds), or 0 once the step after it has been accounted for.
+    std::uint64_t movedInStep = 0;
 };
 
 /// The library's world, whose own swept-sphere clamping serves only bodies of one convex shape, with the same for
@@ -169,7 +172,13 @@ public:
     }
     /// Works out the speeds that a kinematic body of triggers still owes (see PhysicsBodyRec), as the library would
     /// have in the step; to be called before its speeds are read or set, or it changes kind.
-    static void SettleSpeeds(PhysicsBodyRec& body);
+    ///
+    /// Where such a body was not placed again after the step that moved it, the next step would only find it
+    /// standing there and work out the speeds of standing still over that step; this is done here once that step
+    /// has come, or at the body's next visit, to the same bits. A step of another length than the one before works
+    /// out at once those whose standing step it is, so that a body still owing one owes it for a step as long as
+    /// the one that moved it.
+    void SettleSpeeds(PhysicsBodyRec& body) const;
 
 protected:
     void integrateTransforms(btScalar timeStep) override;
@@ -181,8 +190,12 @@ private:
     /// Sets the bounds of one object as the library's update of all of them would.
     void UpdateAabb(btCollisionObject& object, PhysicsBroadphase& broadphase);
     /// Works out a kinematic body's speeds for the step as the library would, unless they would come out the same.
-    /// True when it stands where it stood with the speeds of standing there: the next step would change nothing.
-    static bool SaveSpeeds(PhysicsBodyRec& rec, btScalar timeStep);
+    /// True when the next step would change nothing unless the body is placed again: it stands where it stood with
+    /// the speeds of standing there, or it is a body of triggers that moved (see SettleSpeeds).
+    bool SaveSpeeds(PhysicsBodyRec& rec, btScalar timeStep) const;
+    /// Accounts for the step after the one that moved a body of triggers, if that step has come and did not visit it:
+    /// the speeds of standing still over a step of `length`.
+    static void SettleStanding(PhysicsBodyRec& rec, btScalar length);
 
     btAlignedObjectArray<btRigidBody*> _unswept;
     /// Counts the bounds updates of the steps. An object's index 2 holds the number of the update in which its
@@ -201,6 +214,9 @@ private:
     /// another such object has made every later step walk them all.
     bool _stagesHeld = false;
     std::vector<PhysicsBodyRec*> _speedsDue;  ///< See OweSpeeds.
+    /// The steps whose speeds were worked out so far, and the length of the last of them.
+    std::uint64_t _speedSteps = 0;
+    btScalar _lastStepLength = 0.0f;
 };
 
 /// The summary of the collider or body behind a broadphase object; null for an object of none of ours.

@@ -223,41 +223,71 @@ void PhysicsDynamicsWorld::OweSpeeds(PhysicsBodyRec& body)
 
 void PhysicsDynamicsWorld::DropSpeeds(PhysicsBodyRec& body)
 {
+    // Off the list of kinematic bodies, no step after this one finds it standing.
+    if (body.movedInStep != 0 && body.movedInStep < _speedSteps)
+        SettleStanding(body, body.speedsStep);
+    body.movedInStep = 0;
     if (!body.speedsDue)
         return;
     body.speedsDue = false;
     std::erase(_speedsDue, &body);
 }
 
-bool PhysicsDynamicsWorld::SaveSpeeds(PhysicsBodyRec& rec, btScalar timeStep)
+void PhysicsDynamicsWorld::SettleStanding(PhysicsBodyRec& rec, btScalar length)
+{
+    rec.movedInStep = 0;
+    rec.speedsFrom = rec.body->getInterpolationWorldTransform();
+    rec.speedsStep = length;
+    rec.speedsOwed = true;
+    rec.body->setUserIndex3(1);
+}
+
+bool PhysicsDynamicsWorld::SaveSpeeds(PhysicsBodyRec& rec, btScalar timeStep) const
 {
     btRigidBody* body = rec.body.get();
+    // A step between the one that moved it and this one found it standing.
+    if (rec.movedInStep != 0 && rec.movedInStep + 1 < _speedSteps)
+        SettleStanding(rec, rec.speedsStep);
+    rec.movedInStep = 0;
     if (!body->isKinematicObject() || body->getActivationState() == ISLAND_SLEEPING)
         return false;
     // Index 3 is 1 when the last speeds were worked out for a body standing where it stood before.
     const bool still = body->getWorldTransform() == body->getInterpolationWorldTransform();
     if (still && body->getUserIndex3() == 1)
         return true;
+    bool settled = still;
     if ((body->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0) {
         rec.speedsFrom = body->getInterpolationWorldTransform();
         rec.speedsStep = timeStep;
         rec.speedsOwed = true;
         body->setInterpolationWorldTransform(body->getWorldTransform());
+        if (!still) {
+            rec.movedInStep = _speedSteps;
+            settled = true;
+        }
     } else {
         body->saveKinematicState(timeStep);
     }
     body->setUserIndex3(still ? 1 : 0);
-    return still;
+    return settled;
 }
 
 void PhysicsDynamicsWorld::saveKinematicState(btScalar timeStep)
 {
     if (timeStep == btScalar(0.0f))
         return;
+    ++_speedSteps;
+    if (timeStep != _lastStepLength && _speedSteps > 1) {
+        // Those that moved in the last step and were not placed since stand over this one, of its own length.
+        for (PhysicsBodyRec* rec : impl->kinematicBodies)
+            if (rec->movedInStep + 1 == _speedSteps && !rec->speedsDue)
+                SettleStanding(*rec, timeStep);
+    }
+    _lastStepLength = timeStep;
     // The library walks every object in the world for them. A kinematic body off the list of those due stands still
     // with the speeds of standing still, which the library's walk would work out the same again. The records and
     // bodies lie apart in memory: those a few entries ahead are fetched while these are worked on.
-    const auto walk = [timeStep](const std::vector<PhysicsBodyRec*>& bodies, const auto& settled) {
+    const auto walk = [this, timeStep](const std::vector<PhysicsBodyRec*>& bodies, const auto& settled) {
         constexpr std::size_t recordsAhead = 8, bodiesAhead = 4;
         for (std::size_t i = 0; i < bodies.size(); ++i) {
             if (i + recordsAhead < bodies.size())
@@ -293,8 +323,10 @@ void PhysicsDynamicsWorld::saveKinematicState(btScalar timeStep)
     _speedsDue.resize(kept);
 }
 
-void PhysicsDynamicsWorld::SettleSpeeds(PhysicsBodyRec& rec)
+void PhysicsDynamicsWorld::SettleSpeeds(PhysicsBodyRec& rec) const
 {
+    if (rec.movedInStep != 0 && rec.movedInStep < _speedSteps)
+        SettleStanding(rec, rec.speedsStep);
     if (!rec.speedsOwed)
         return;
     rec.speedsOwed = false;

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Engine::Testing {
@@ -63,8 +64,9 @@ ColliderSettings BoxAt(Vec3 position, Vec3 size)
 /// stop, turn and jump about over water, platforms that lift boxes with pauses, boxes that fall and come to rest,
 /// and the changes a game makes now and then: speeds set by hand, bodies that change kind, colliders that change
 /// layer, listening, shape or body, that come and go, or are placed where they stood, and the layers' table of
-/// collisions changed; and `huge` objects.
-std::vector<std::string> RunCrowd(bool walkEveryObject, Oversized huge)
+/// collisions changed; and `huge` objects. With `uneven` steps, some are of other lengths and some follow another
+/// with nothing placed between them, as when a slow frame takes several.
+std::vector<std::string> RunCrowd(bool walkEveryObject, Oversized huge, bool uneven = false)
 {
     PhysicsWorld world;
     world.SetWalkEveryObject(walkEveryObject);
@@ -293,7 +295,13 @@ std::vector<std::string> RunCrowd(bool walkEveryObject, Oversized huge)
         }
 
         log.Add("step " + std::to_string(step));
-        world.Step(dt);
+        if (!uneven) {
+            world.Step(dt);
+        } else {
+            world.Step(step % 7 == 3 ? 1.0f / 30.0f : step % 7 == 4 ? 1.0f / 45.0f : dt);
+            for (int more = 0; more < (step % 10 == 5 ? 2 : step % 4 == 1 ? 1 : 0); ++more)
+                world.Step(more == 1 ? 1.0f / 30.0f : dt);
+        }
         log.Add("pairs " + std::to_string(world.OverlappingPairCount()));
         // Speeds are read only now and then, so that some are owed over several steps.
         if (step % 3 == 0)
@@ -332,10 +340,13 @@ class StepWalkTest : public EngineTest {};
 
 TEST_F(StepWalkTest, AStepThatVisitsOnlyWhatMayNeedItComesOutAsOneThatVisitsEveryObject)
 {
-    for (Oversized huge : {Oversized::None, Oversized::FromTheStart, Oversized::ByATurn, Oversized::ByOneTurn}) {
-        SCOPED_TRACE(static_cast<int>(huge));
-        const std::vector<std::string> every = RunCrowd(true, huge);
-        const std::vector<std::string> visited = RunCrowd(false, huge);
+    const std::pair<Oversized, bool> runs[] = {{Oversized::None, false},    {Oversized::FromTheStart, false},
+                                               {Oversized::ByATurn, false}, {Oversized::ByOneTurn, false},
+                                               {Oversized::None, true},     {Oversized::FromTheStart, true}};
+    for (const auto& [huge, uneven] : runs) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(huge)) + (uneven ? " uneven" : ""));
+        const std::vector<std::string> every = RunCrowd(true, huge, uneven);
+        const std::vector<std::string> visited = RunCrowd(false, huge, uneven);
         std::size_t differs = 0;
         while (differs < every.size() && differs < visited.size() && every[differs] == visited[differs])
             ++differs;
