@@ -182,6 +182,10 @@ public:
 
 protected:
     void integrateTransforms(btScalar timeStep) override;
+    /// The library's pass gives every static and kinematic object the same marks of belonging to no island each
+    /// step. While the world holds nothing else, no constraint and no predicted contact, and a pass has found it so,
+    /// another would write what the objects hold: it is left out then, and only those that joined since get them.
+    void calculateSimulationIslands() override;
 
 private:
     /// True when the body was stopped short; `predicted` is where it would have gone.
@@ -214,6 +218,10 @@ private:
     /// another such object has made every later step walk them all.
     bool _stagesHeld = false;
     std::vector<PhysicsBodyRec*> _speedsDue;  ///< See OweSpeeds.
+    /// The last islands' pass found only static and kinematic objects (and the broadphase has not been made again
+    /// since); and those that joined since it.
+    bool _islandsSettled = false;
+    std::vector<btCollisionObject*> _islandsJoined;
     /// The steps whose speeds were worked out so far, and the length of the last of them.
     std::uint64_t _speedSteps = 0;
     btScalar _lastStepLength = 0.0f;

@@ -1,5 +1,7 @@
 #include "engine/physics/physics_world_impl.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
 #include <algorithm>
 
 namespace Engine {
@@ -186,11 +188,14 @@ void PhysicsDynamicsWorld::addCollisionObject(btCollisionObject* object, int gro
     // set before it joins, and stays while it is in the world.)
     object->setUserIndex2(-1);
     (object->isStaticOrKinematicObject() ? _fresh : _simulated).push_back(object);
+    if (object->isStaticOrKinematicObject())
+        _islandsJoined.push_back(object);
     btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
 }
 
 void PhysicsDynamicsWorld::removeCollisionObject(btCollisionObject* object)
 {
+    std::erase(_islandsJoined, object);
     if (btRigidBody::upcast(object) == nullptr) {
         std::erase(_fresh, object);
         std::erase(_simulated, object);
@@ -200,6 +205,7 @@ void PhysicsDynamicsWorld::removeCollisionObject(btCollisionObject* object)
 
 void PhysicsDynamicsWorld::removeRigidBody(btRigidBody* body)
 {
+    std::erase(_islandsJoined, body);
     std::erase(_fresh, body);
     std::erase(_simulated, body);
     btDiscreteDynamicsWorld::removeRigidBody(body);
@@ -207,6 +213,7 @@ void PhysicsDynamicsWorld::removeRigidBody(btRigidBody* body)
 
 void PhysicsDynamicsWorld::refreshBroadphaseProxy(btCollisionObject* object)
 {
+    _islandsSettled = false;
     object->setUserIndex2(-1);
     if (object->isStaticOrKinematicObject())
         _fresh.push_back(object);
@@ -231,6 +238,24 @@ void PhysicsDynamicsWorld::DropSpeeds(PhysicsBodyRec& body)
         return;
     body.speedsDue = false;
     std::erase(_speedsDue, &body);
+}
+
+void PhysicsDynamicsWorld::calculateSimulationIslands()
+{
+    const bool onlyStaticAndKinematic =
+        _simulated.empty() && m_constraints.size() == 0 && m_predictiveManifolds.size() == 0;
+    if (onlyStaticAndKinematic && _islandsSettled && !walkEveryObject) {
+        for (btCollisionObject* object : _islandsJoined) {
+            object->setIslandTag(-1);
+            object->setCompanionId(-2);
+            object->setHitFraction(1.0f);
+        }
+        _islandsJoined.clear();
+        return;
+    }
+    btDiscreteDynamicsWorld::calculateSimulationIslands();
+    _islandsJoined.clear();
+    _islandsSettled = onlyStaticAndKinematic && getSimulationIslandManager()->getUnionFind().getNumElements() == 0;
 }
 
 void PhysicsDynamicsWorld::SettleStanding(PhysicsBodyRec& rec, btScalar length)

@@ -65,8 +65,9 @@ ColliderSettings BoxAt(Vec3 position, Vec3 size)
 /// and the changes a game makes now and then: speeds set by hand, bodies that change kind, colliders that change
 /// layer, listening, shape or body, that come and go, or are placed where they stood, and the layers' table of
 /// collisions changed; and `huge` objects. With `uneven` steps, some are of other lengths and some follow another
-/// with nothing placed between them, as when a slow frame takes several.
-std::vector<std::string> RunCrowd(bool walkEveryObject, Oversized huge, bool uneven = false)
+/// with nothing placed between them, as when a slow frame takes several. Without `loose` bodies, the world holds no
+/// dynamic body but while a platform is made one for a while.
+std::vector<std::string> RunCrowd(bool walkEveryObject, Oversized huge, bool uneven = false, bool loose = true)
 {
     PhysicsWorld world;
     world.SetWalkEveryObject(walkEveryObject);
@@ -122,7 +123,7 @@ std::vector<std::string> RunCrowd(bool walkEveryObject, Oversized huge, bool une
     }
 
     // Platforms that lift a box each, and boxes and balls dropped on the ground.
-    std::vector<BodyId> platforms, loose;
+    std::vector<BodyId> platforms, bodies;
     for (int i = 0; i < 3; ++i) {
         BodySettings body;
         body.kinematic = true;
@@ -133,7 +134,7 @@ std::vector<std::string> RunCrowd(bool walkEveryObject, Oversized huge, bool une
         world.AttachCollider(platform, world.CreateCollider(slab), Vec3(0.0f), Quat(1, 0, 0, 0));
         platforms.push_back(platform);
     }
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < (loose ? 8 : 0); ++i) {
         BodySettings body;
         body.pose.position = i < 3 ? Vec3(20.0f + 5.0f * i, 1.2f, -15.0f) : Vec3(-20.0f + 3.0f * i, 3.0f + i, 10.0f);
         const BodyId id = world.CreateBody(body);
@@ -144,10 +145,10 @@ std::vector<std::string> RunCrowd(bool walkEveryObject, Oversized huge, bool une
         }
         shape.listens = true;
         world.AttachCollider(id, world.CreateCollider(shape), Vec3(0.0f), Quat(1, 0, 0, 0));
-        loose.push_back(id);
+        bodies.push_back(id);
     }
     BodyId giant = 0;
-    ColliderId handMoved = 0;
+    ColliderId handMoved = 0, alone = 0;
     std::vector<ColliderId> turned;
 
     const float dt = 1.0f / 50.0f;
@@ -241,12 +242,23 @@ std::vector<std::string> RunCrowd(bool walkEveryObject, Oversized huge, bool une
                                      Quat(1, 0, 0, 0));
                 break;
             case 120:
-                world.SetKinematic(loose[4], true);
-                world.SetVelocity(loose[5], Vec3(3.0f, 4.0f, 0.0f));
+                if (loose) {
+                    world.SetKinematic(bodies[4], true);
+                    world.SetVelocity(bodies[5], Vec3(3.0f, 4.0f, 0.0f));
+                }
                 break;
             case 150:
-                world.SetKinematic(loose[4], false);
-                world.DestroyBody(loose[6]);
+                if (loose) {
+                    world.SetKinematic(bodies[4], false);
+                    world.DestroyBody(bodies[6]);
+                }
+                break;
+            case 160:
+                // One that joins alone, and leaves alone later.
+                alone = world.CreateCollider(BoxAt(Vec3(6.0f, 0.5f, -8.0f), Vec3(1.0f)));
+                break;
+            case 175:
+                world.DestroyCollider(alone);
                 break;
             default:
                 break;
@@ -311,9 +323,20 @@ std::vector<std::string> RunCrowd(bool walkEveryObject, Oversized huge, bool une
                         log.Add("box " + Log::Bits(world.Velocity(box)) + " " + Log::Bits(world.AngularVelocity(box)));
         for (BodyId id : platforms)
             log.Add("platform " + Log::Bits(world.BodyPosition(id)) + " " + Log::Bits(world.Velocity(id)));
-        for (BodyId id : loose)
+        for (BodyId id : bodies)
             log.Add("loose " + Log::Bits(world.BodyPosition(id)) + " " + Log::Bits(world.BodyRotation(id)) + " " +
                     Log::Bits(world.Velocity(id)) + " " + Log::Bits(world.AngularVelocity(id)));
+        // What the islands' pass leaves on every object, by the ids the world handed out.
+        const auto marks = [&](const btCollisionObject& object) {
+            log.Add("marks " + std::to_string(object.getIslandTag()) + " " + std::to_string(object.getCompanionId()) +
+                    " " + Log::Bits(object.getHitFraction()) + " " + std::to_string(object.getActivationState()));
+        };
+        for (ColliderId id = 1; id < 400; ++id)
+            if (const PhysicsColliderRec* rec = world.ColliderHandleOf(id).rec; rec != nullptr && rec->object)
+                marks(*rec->object);
+        for (BodyId id = 1; id < 400; ++id)
+            if (const PhysicsBodyRec* rec = world.BodyHandleOf(id).rec)
+                marks(*rec->body);
         // Queries answer in the broadphase's order.
         PhysicsWorld::CastShape area;
         area.type = ShapeType::Box;
@@ -340,13 +363,19 @@ class StepWalkTest : public EngineTest {};
 
 TEST_F(StepWalkTest, AStepThatVisitsOnlyWhatMayNeedItComesOutAsOneThatVisitsEveryObject)
 {
-    const std::pair<Oversized, bool> runs[] = {{Oversized::None, false},    {Oversized::FromTheStart, false},
-                                               {Oversized::ByATurn, false}, {Oversized::ByOneTurn, false},
-                                               {Oversized::None, true},     {Oversized::FromTheStart, true}};
-    for (const auto& [huge, uneven] : runs) {
-        SCOPED_TRACE(std::to_string(static_cast<int>(huge)) + (uneven ? " uneven" : ""));
-        const std::vector<std::string> every = RunCrowd(true, huge, uneven);
-        const std::vector<std::string> visited = RunCrowd(false, huge, uneven);
+    struct Run {
+        Oversized huge;
+        bool uneven;
+        bool loose;
+    };
+    const Run runs[] = {{Oversized::None, false, true},    {Oversized::FromTheStart, false, true},
+                        {Oversized::ByATurn, false, true}, {Oversized::ByOneTurn, false, true},
+                        {Oversized::None, true, true},     {Oversized::FromTheStart, true, true},
+                        {Oversized::None, false, false},   {Oversized::None, true, false}};
+    for (const auto& [huge, uneven, loose] : runs) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(huge)) + (uneven ? " uneven" : "") + (loose ? "" : " no loose"));
+        const std::vector<std::string> every = RunCrowd(true, huge, uneven, loose);
+        const std::vector<std::string> visited = RunCrowd(false, huge, uneven, loose);
         std::size_t differs = 0;
         while (differs < every.size() && differs < visited.size() && every[differs] == visited[differs])
             ++differs;
@@ -361,8 +390,10 @@ TEST_F(StepWalkTest, AStepThatVisitsOnlyWhatMayNeedItComesOutAsOneThatVisitsEver
         };
         EXPECT_GT(count("trigger 0"), 30);
         EXPECT_GT(count("trigger 2"), 20);
-        EXPECT_GT(count("collision 0"), 15);
-        EXPECT_GT(count("collision 2"), 10);
+        if (loose) {
+            EXPECT_GT(count("collision 0"), 15);
+            EXPECT_GT(count("collision 2"), 10);
+        }
     }
 }
 
