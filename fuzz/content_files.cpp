@@ -26,7 +26,8 @@
 // References in content files resolve against the real content folder (beside the build, or DRAVEL_CONTENT_DIR) and
 // the art built beside the program, read by the game's own loaders of models, pictures, sounds and fonts. Nothing may
 // escape but the kind's own error, no load may run on without end, and after each input the scene objects and
-// components alive are as many as before it.
+// components alive are as many as before it. Each input starts the one clock of the process at the same reading and
+// an emptied folder, so that it reads the same alone as after others.
 //
 // DRAVEL_FUZZ_WRITE_SEEDS=<folder> writes the seeds instead (run from the source root): every JSON file of
 // content/ behind its kind's byte, the user preferences of a played game, the cached manifest the game writes
@@ -53,7 +54,6 @@
 #include "engine/assets/catalog_manifest.h"
 #include "engine/assets/remote_catalog.h"
 #include "engine/audio/audio_clip.h"
-#include "engine/base/clock.h"
 #include "engine/base/log.h"
 #include "engine/base/object_io.h"
 #include "engine/base/process_reset.h"
@@ -70,6 +70,7 @@
 #include "engine/ui/font.h"
 #include "engine/ui/text_layout.h"
 #include "game/instance/string_tables.h"
+#include "per_process.h"
 
 namespace fuzz_content_files {
 
@@ -292,7 +293,7 @@ bool NamesAFile(const std::string& error)
     return colon != std::string::npos && error.substr(0, colon).find('/') != std::string::npos;
 }
 
-void ReadScene(const std::string& key, std::size_t size, Engine::ManualClock& clock)
+void ReadScene(const std::string& key, std::size_t size, fuzz_per_process::InputClock& clock)
 {
     const std::size_t scenes = Engine::SceneManager::SceneCount();
     const Engine::Ref<Engine::SceneOperation> load = Engine::SceneManager::LoadSceneAsync(key);
@@ -739,8 +740,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string key(kind.file);
     Input().Clear();
     {
-        auto clock = std::make_shared<Engine::ManualClock>();
-        Engine::InstallClock(clock);
+        fuzz_per_process::InputClock& clock = fuzz_per_process::InputClock::Start();
         std::vector<fs::path> searched{Input().Content()};
         searched.insert(searched.end(), roots.begin(), roots.end());
         Engine::AssetCatalog catalog(searched);
@@ -759,7 +759,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 break;
             case Reader::Scene:
                 WriteFile(Input().Content() / key, bytes);
-                ReadScene(key, size, *clock);
+                ReadScene(key, size, clock);
                 break;
             case Reader::Language:
                 WriteFile(Input().Content() / key, bytes);

@@ -6,8 +6,6 @@
 // the trader's shop. The field holds no monster, harvestable, quest or drop, so nothing there rightly makes wealth
 // but a purchase.
 #include <unistd.h>
-#include <atomic>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -65,6 +63,7 @@
 #include "game/rules/inventory_type.h"
 #include "game/world/item_drop_entity.h"
 #include "game/world/safe_area.h"
+#include "per_process.h"
 #include "services/lanhost/default_game_save_system.h"
 #include "services/lanhost/lan_rpg_network_manager.h"
 
@@ -326,43 +325,14 @@ inline Wealth WealthOf(Korvane::LanRpgNetworkManager& host, const std::map<std::
     return wealth;
 }
 
-/// The game's clock: it moves only when a frame is stepped, and every game starts it at the same reading. One serves
-/// the whole process, as the engine keeps every clock ever installed: a new one for each input would be an allocation
-/// that outlives it, which has the fuzzer look for a leak (running the input again and scanning the heap) every time.
-class InputClock final : public Engine::Clock {
-public:
-    static const std::shared_ptr<InputClock>& Get()
-    {
-        static const std::shared_ptr<InputClock> clock = std::make_shared<InputClock>();
-        return clock;
-    }
-
-    double MonotonicSeconds() const override { return _seconds.load(std::memory_order_relaxed); }
-    /// Moves with the monotonic reading.
-    std::int64_t UnixMilliseconds() const override
-    {
-        return StartMilliseconds +
-               static_cast<std::int64_t>(std::floor(_seconds.load(std::memory_order_relaxed) * 1000.0 + 1e-6));
-    }
-
-    void Advance(double seconds) { _seconds.store(_seconds.load(std::memory_order_relaxed) + seconds); }
-    /// Back to the start; only while no game runs, so that no reader sees the time go back.
-    void Rewind() { _seconds.store(0.0); }
-
-private:
-    /// Where a hand-stepped clock's wall time starts (Engine::ManualClock's).
-    static constexpr std::int64_t StartMilliseconds = 1'700'000'000'000;
-    std::atomic<double> _seconds{0.0};
-};
+using fuzz_per_process::InputClock;
 
 class Game {
 public:
     explicit Game(const std::filesystem::path& folder) : _folder(folder)
     {
         Engine::ProcessReset::ResetAll();
-        _clock = InputClock::Get();
-        _clock->Rewind();
-        Engine::InstallClock(_clock);
+        _clock = &InputClock::Start();
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         Engine::DataFolder::SetPath(folder);
@@ -618,7 +588,7 @@ private:
 
     std::filesystem::path _folder;
     std::map<std::string, LeftWith> _left;
-    std::shared_ptr<InputClock> _clock;
+    InputClock* _clock = nullptr;
     Engine::Ref<Korvane::GameInstance> _instance;
     Engine::Ref<Korvane::PlayerCharacter> _survivor;
     Engine::Ref<Korvane::MapInfo> _field;
