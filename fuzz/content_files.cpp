@@ -34,8 +34,6 @@
 // for a catalog of all those files, and a few of the smallest files of the built art: three models (the smallest
 // also as a text model), the smallest picture of each folder, two sounds and the game's font cut down to the
 // printable ASCII characters (as both font kinds).
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -126,13 +124,10 @@ std::vector<fs::path> ContentRoots()
 
 /// The folder the input is written into: a content root read before the real content, a user folder and a cache
 /// folder. Made at the first input, and removed with all it holds when the program ends by itself (after its runs or
-/// its time); a crash, which ends it at once, leaves it behind.
+/// its time); a crash, which ends it at once, leaves it behind for the next run to remove.
 class InputFolder {
 public:
-    InputFolder() : _path(fs::temp_directory_path() / ("fuzz_content_files-" + std::to_string(::getpid())))
-    {
-        fs::create_directories(_path);
-    }
+    InputFolder() : _path(fuzz_per_process::FolderOf("fuzz_content_files")) { fs::create_directories(_path); }
     ~InputFolder()
     {
         std::error_code ignored;

@@ -5,7 +5,6 @@
 // guest enters with a stocked bag, worn and held equipment, a filled locker and money of every kind, and stands in
 // the trader's shop. The field holds no monster, harvestable, quest or drop, so nothing there rightly makes wealth
 // but a purchase.
-#include <unistd.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -689,18 +688,7 @@ private:
     std::vector<std::uint8_t> _counts;
 };
 
-/// A folder of this process for the game's files. It lies in memory where the system offers a folder there: the save
-/// system syncs every file it commits, and on a disk those syncs were a quarter of an input's time.
-inline std::filesystem::path FolderOf(const char* name)
-{
-    std::error_code error;
-    const std::filesystem::path memory = "/dev/shm";
-    const std::filesystem::path parent =
-        std::filesystem::is_directory(memory, error) && ::access(memory.c_str(), W_OK) == 0
-            ? memory
-            : std::filesystem::temp_directory_path();
-    return parent / (std::string(name) + "-" + std::to_string(::getpid()));
-}
+using fuzz_per_process::FolderOf;
 
 }  // namespace fuzz_lan_game
 
