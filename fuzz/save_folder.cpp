@@ -46,6 +46,7 @@
 #include "game/character/save_file_format.h"
 #include "game/character/save_files.h"
 #include "game/character/save_surrogates.h"
+#include "per_process.h"
 #include "services/lanhost/default_game_save_system.h"
 #include "services/lanhost/save_file_commit.h"
 #include "services/lanhost/storage_save_data.h"
@@ -202,10 +203,12 @@ Folder Read(const fs::path& path)
     return folder;
 }
 
-// Kept to the end of the process, so that the clean-up at exit can still name it.
+// Kept to the end of the process, so that the clean-up at exit can still name it. An input that aborts ends the
+// process without that clean-up; the next run removes what such a run left.
 const fs::path& Place()
 {
     static const fs::path* place = [] {
+        fuzz_per_process::RemoveFoldersOfEndedRuns(fs::temp_directory_path(), "dravel-fuzz-save-folder");
         auto* path =
             new fs::path(fs::temp_directory_path() / ("dravel-fuzz-save-folder-" + std::to_string(::getpid())));
         fs::remove_all(*path);
