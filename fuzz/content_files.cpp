@@ -37,6 +37,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -52,10 +53,12 @@
 #include "engine/assets/catalog_manifest.h"
 #include "engine/assets/remote_catalog.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/base/json.h"
 #include "engine/base/log.h"
 #include "engine/base/object_io.h"
 #include "engine/base/process_reset.h"
 #include "engine/base/ref.h"
+#include "engine/base/value.h"
 #include "engine/device/preferences.h"
 #include "engine/render/model_asset.h"
 #include "engine/render/render_assets.h"
@@ -280,22 +283,47 @@ void ReadTemplate(const std::string& key)
     } catch (const Engine::AssetError&) {}  // an asset it names that exists but does not load
 }
 
-/// A scene load's error names the file (or the key) it is about before its first ": ", as content and asset errors
-/// do; a standard library error's text does not.
-bool NamesAFile(const std::string& error)
+/// Whether the value, or any value inside it, is the string.
+bool HoldsString(const Engine::Value& value, std::string_view text)
 {
-    const std::size_t colon = error.find(": ");
-    return colon != std::string::npos && error.substr(0, colon).find('/') != std::string::npos;
+    if (const std::string* string = value.TryString())
+        return *string == text;
+    if (value.IsArray())
+        return std::any_of(value.AsArray().begin(), value.AsArray().end(),
+                           [&](const Engine::Value& item) { return HoldsString(item, text); });
+    if (value.IsObject())
+        for (const auto& [member, item] : value.AsObject())
+            if (HoldsString(item, text))
+                return true;
+    return false;
 }
 
-void ReadScene(const std::string& key, std::size_t size, fuzz_per_process::InputClock& clock)
+/// A scene load's error names the file (or the key) it is about before its first ": ", as content and asset errors
+/// do: a path with a folder in it, or a name that the scene file itself gives (a file at the top of the content, as
+/// "a.json"); a standard library error's text ("vector::_M_range_check: ...", "filesystem error: ...") does not.
+bool NamesAFile(const std::string& error, std::string_view scene)
+{
+    const std::size_t colon = error.find(": ");
+    if (colon == 0 || colon == std::string::npos)
+        return false;
+    const std::string_view named = std::string_view(error).substr(0, colon);
+    if (named.find('/') != std::string_view::npos)
+        return true;
+    try {
+        return HoldsString(Engine::Json::Parse(scene), named);
+    } catch (const Engine::JsonError&) {
+        return false;  // then the error is about the scene file itself, whose key has a folder
+    }
+}
+
+void ReadScene(const std::string& key, std::string_view bytes, fuzz_per_process::InputClock& clock)
 {
     const std::size_t scenes = Engine::SceneManager::SceneCount();
     const Engine::Ref<Engine::SceneOperation> load = Engine::SceneManager::LoadSceneAsync(key);
     load->SetAllowSceneActivation(false);
     // Opening takes a frame, and each later one makes several root objects or reads several fields, each of which
     // takes at least a byte of the file.
-    const std::size_t frameLimit = size + 16;
+    const std::size_t frameLimit = bytes.size() + 17;
     std::size_t frames = 0;
     while (!load->IsDone() && load->Progress() < 0.899f) {
         if (++frames > frameLimit)
@@ -304,8 +332,10 @@ void ReadScene(const std::string& key, std::size_t size, fuzz_per_process::Input
         Engine::FrameLoop::Step();
     }
     if (load->IsDone()) {
-        if (load->Error().empty() || !NamesAFile(load->Error()) || load->GetScene())
+        if (load->Error().empty() || !NamesAFile(load->Error(), bytes) || load->GetScene()) {
+            std::fprintf(stderr, "the scene load ended with the error \"%s\"\n", load->Error().c_str());
             std::abort();
+        }
     } else {
         const Engine::Ref<Engine::Scene> scene = load->GetScene();
         if (!scene || scene->IsLoaded() || !Engine::SceneManager::CancelLoad(*load) || load->GetScene() || scene)
@@ -754,7 +784,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 break;
             case Reader::Scene:
                 WriteFile(Input().Content() / key, bytes);
-                ReadScene(key, size, clock);
+                ReadScene(key, bytes, clock);
                 break;
             case Reader::Language:
                 WriteFile(Input().Content() / key, bytes);
