@@ -16,6 +16,7 @@
 #include "game/character/save_surrogates.h"
 #include "game/character/summon_buffs_save_data.h"
 #include "game/character/world_save_data.h"
+#include "game/rules/caches/record_caches.h"
 #include "services/lanhost/storage_save_data.h"
 
 namespace fuzz_character_save {
@@ -80,5 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Check<Korvane::WorldSaveData>(file, selector, false);
     else
         Check<Korvane::StorageSaveData>(file, selector);
+    // Writing a summon asks the process-wide record caches for its entity, which makes an entry under its id; the
+    // running game sweeps entries that go untouched, but no frame runs here, and a summon read without an id is given
+    // a new one each time. Emptied, they hold nothing from one input to the next.
+    Korvane::MemoryManager::ClearCaches();
     return 0;
 }
