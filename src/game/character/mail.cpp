@@ -65,7 +65,12 @@ void Mail::Deserialize(Engine::BinaryReader& reader)
         *text = reader.GetString();
     UserCurrencies.Deserialize(reader);
     ReadCurrencies(reader.GetString());
-    ReadItems(reader.GetString());
+    try {
+        ReadItems(reader.GetString());
+    } catch (const ItemTextError& error) {
+        // The mail came from a peer: a socket that is not a number makes it unreadable, as any other bad field does.
+        throw Engine::ReadError(error.what());
+    }
     ReadUnlockableContents(reader.GetString());
     IsRead = reader.GetBool();
     ReadTimestamp = reader.GetPackedLong();

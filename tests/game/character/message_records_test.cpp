@@ -161,6 +161,28 @@ TEST_F(MailTest, AttachmentsTravelAsTextAndItemsGetNewIds)
     EXPECT_EQ(ReadWhole<MailListEntry>(WireOf(row)), row);
 }
 
+TEST_F(MailTest, AMailFromAPeerWithASocketThatIsNoNumberFailsAsUnreadable)
+{
+    // A mail's wire form as its writer gives it, but for the items' text, which a peer may fill with anything.
+    const auto wireWithItems = [](const std::string& items) {
+        Engine::BinaryWriter writer;
+        for (const char* text : {"m1", "", "s1", "Ann", "r1", "Supplies", "hello"})
+            writer.PutString(text);
+        UserCurrencies().Serialize(writer);
+        for (const std::string& text : {std::string("3:10;"), items, std::string()})
+            writer.PutString(text);
+        for (int i = 0; i < 3; ++i) {
+            writer.PutBool(false);
+            writer.PutPackedLong(0);
+        }
+        writer.PutPackedLong(1'700'000'000'000);
+        return writer.TakeData();
+    };
+    EXPECT_EQ(ReadWhole<Mail>(wireWithItems("canned_beans:2:1:0:0:0:0:0:4|8|;")).Items().at(0).sockets,
+              (std::vector<int32_t>{4, 8}));
+    EXPECT_THROW(ReadWhole<Mail>(wireWithItems("canned_beans:2:1:0:0:0:0:0:4|bad|;")), Engine::ReadError);
+}
+
 TEST(UnlockableText, SkipsMalformedPiecesAndNamesContentByStringId)
 {
     using namespace UserDataExtensions;
