@@ -300,9 +300,6 @@ TEST_F(GridManagerTest, PlayersTakeTurnsOverTheIntervalAndEachIsRefreshedOnceInI
     EXPECT_EQ(seeing(), (std::vector<bool>{true, true, true, true}));
     EXPECT_TRUE(Seen(late).contains(other->GetObjectId()));
 
-    // The next interval's turns are the five players', each taken once.
-    place({0, 0, 0});
-    lateSelf->GetTransform().SetPosition({0, 0, 0});
     auto count = [&](bool seen) {
         int players = 0;
         for (Engine::ConnectionId id : server->ConnectionIds())
@@ -310,44 +307,33 @@ TEST_F(GridManagerTest, PlayersTakeTurnsOverTheIntervalAndEachIsRefreshedOnceInI
                 ++players;
         return players;
     };
-    std::vector<int> refreshed;
-    for (int update = 0; update < 8; ++update) {
-        grid->UpdateInterestManagement(12.5f);
-        refreshed.push_back(count(false));
-    }
-    EXPECT_EQ(refreshed, (std::vector<int>{0, 1, 1, 2, 3, 3, 4, 5}));
+    // All five players moved to `position`, then an interval in eight updates: after each, how many players have
+    // been refreshed since the move (those whose view now holds the other player, or no longer does).
+    auto interval = [&](glm::vec3 position) {
+        place(position);
+        lateSelf->GetTransform().SetPosition(position);
+        const bool seenAfterRefresh = position.x != 0.0f;
+        std::vector<int> refreshed;
+        for (int update = 0; update < 8; ++update) {
+            grid->UpdateInterestManagement(12.5f);
+            refreshed.push_back(count(seenAfterRefresh));
+        }
+        return refreshed;
+    };
+
+    // The next interval's turns are the five players', each taken once.
+    EXPECT_EQ(interval({0, 0, 0}), (std::vector<int>{0, 1, 1, 2, 3, 3, 4, 5}));
 
     // Two a turn at most: five players take three turns, of one, two and two, at a third of the interval each.
     grid->playersPerTurn = 2;
-    place({490, 0, 490});
-    lateSelf->GetTransform().SetPosition({490, 0, 490});
-    refreshed.clear();
-    for (int update = 0; update < 8; ++update) {
-        grid->UpdateInterestManagement(12.5f);
-        refreshed.push_back(count(true));
-    }
-    EXPECT_EQ(refreshed, (std::vector<int>{0, 0, 1, 1, 1, 3, 3, 5}));
+    EXPECT_EQ(interval({490, 0, 490}), (std::vector<int>{0, 0, 1, 1, 1, 3, 3, 5}));
 
     // As many as a turn takes are all refreshed at the interval's end, as in one refresh; but the one refreshed in
     // the first third of the last interval goes once an interval and a third (its spacing) has passed since then.
     grid->playersPerTurn = 50;
-    place({0, 0, 0});
-    lateSelf->GetTransform().SetPosition({0, 0, 0});
-    refreshed.clear();
-    for (int update = 0; update < 8; ++update) {
-        grid->UpdateInterestManagement(12.5f);
-        refreshed.push_back(count(false));
-    }
-    EXPECT_EQ(refreshed, (std::vector<int>{0, 0, 0, 0, 0, 1, 1, 5}));
+    EXPECT_EQ(interval({0, 0, 0}), (std::vector<int>{0, 0, 0, 0, 0, 1, 1, 5}));
     // The next interval holds one refresh of all at its end.
-    place({490, 0, 490});
-    lateSelf->GetTransform().SetPosition({490, 0, 490});
-    refreshed.clear();
-    for (int update = 0; update < 8; ++update) {
-        grid->UpdateInterestManagement(12.5f);
-        refreshed.push_back(count(true));
-    }
-    EXPECT_EQ(refreshed, (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 5}));
+    EXPECT_EQ(interval({490, 0, 490}), (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 5}));
 }
 
 TEST_F(GridManagerTest, NoRefreshGapGrowsPastAnIntervalAndASpacingWhenMostPlayersLeaveOrComeBack)
