@@ -109,9 +109,10 @@ Image Image::DecodePng(std::span<const std::uint8_t> bytes, const std::string& n
     // The header gives the size before any pixel is made, so a small file describing a huge picture costs nothing.
     // A header the decoder cannot read is left to the decoding below, which names what is wrong with it.
     if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels) != 0 &&
-        (w > MaxPictureSide || h > MaxPictureSide))
-        throw AssetLoadError(name, fmt::format("the picture is {} by {} pixels, more than the largest side of {}", w, h,
-                                               MaxPictureSide));
+        static_cast<std::int64_t>(w) * h > MaxPicturePixels)
+        throw AssetLoadError(name, fmt::format("the picture is {} by {} pixels, more than the {} pixels a picture may "
+                                               "hold",
+                                               w, h, MaxPicturePixels));
     stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
     if (!pixels) {
         const char* why = stbi_failure_reason();

@@ -25,13 +25,14 @@ struct Image {
     glm::vec4 Average(int x0, int y0, int x1, int y1) const;
     float Luminance(int x, int y) const;
 
-    /// The widest or tallest picture a file may hold. Pictures are decoded where no GPU may be present (a host, a
-    /// tool, the catalog's loaders), so this is a fixed texture side that desktop GPUs take, not what the present
-    /// device reports. The game's own pictures are at most 192 by 128 pixels.
-    static constexpr int MaxPictureSide = 8192;
+    /// The most pixels a picture file may hold: a bound on what decoding one may allocate (256 MiB of pixels), as
+    /// files come from downloads and peers. Its sides are bounded only where it is drawn, by the largest texture
+    /// that the device takes (pictures are also decoded where no GPU is present: a host, a tool, the catalog's
+    /// loaders). The game's own pictures are at most 192 by 128 pixels.
+    static constexpr std::int64_t MaxPicturePixels = std::int64_t{8192} * 8192;
 
-    /// Throws AssetLoadError naming the file when it is missing, truncated, not a picture, or wider or taller than
-    /// MaxPictureSide (read from its header, before anything is decoded).
+    /// Throws AssetLoadError naming the file when it is missing, truncated, not a picture, or of more pixels than
+    /// MaxPicturePixels (read from its header, before anything is decoded).
     static Image LoadPng(const std::string& path);
     static Image DecodePng(std::span<const std::uint8_t> bytes, const std::string& name);
     /// The picture as PNG file bytes; throws AssetLoadError for an empty picture.

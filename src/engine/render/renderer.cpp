@@ -80,6 +80,11 @@ Renderer::Renderer(GraphicsDevice& device) : _device(device)
     }
 }
 
+int Renderer::LargestTextureSide() const
+{
+    return _gpu ? _gpu->maxTextureSide : 0;
+}
+
 Renderer::~Renderer()
 {
     if (_gpu)

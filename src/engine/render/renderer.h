@@ -24,6 +24,8 @@ struct RenderStats {
     int overlayBatches = 0;
     /// GL errors raised while drawing the frame; anything but 0 is a fault of the renderer or driver.
     int gpuErrors = 0;
+    /// Draws that used a texture's fallback because the texture is wider or taller than the device takes.
+    int texturesRefused = 0;
 };
 
 /// Draws a render world through a device. On the null device Render only keeps camera screen sizes
@@ -46,6 +48,8 @@ public:
     /// Shows the frame and waits out the frame-rate cap.
     void Present();
     const RenderStats& Stats() const { return _stats; }
+    /// The widest or tallest flat texture the device takes (read once from its context); 0 without graphics.
+    int LargestTextureSide() const;
 
     /// The screen as last drawn (call before Present). Black on the null device.
     Image ReadScreen();

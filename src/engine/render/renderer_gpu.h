@@ -31,6 +31,8 @@ struct GpuTexture {
     std::uint64_t version = 0;
     unsigned settingsVersion = 0;
     std::weak_ptr<Texture> owner;
+    /// The version last refused for being larger than the device takes (0 for none), so each is told once.
+    std::uint64_t refusedVersion = 0;
 };
 
 struct GpuTarget {
@@ -160,6 +162,9 @@ struct Renderer::Gpu {
     std::shared_ptr<Material> defaultLine;
     int maxSamples = 1;
     float maxAnisotropy = 0.0f;
+    /// The widest or tallest flat texture and cube face the device takes, read once from the context.
+    int maxTextureSide = 0;
+    int maxCubeSide = 0;
     const GraphicsSettings* settings = nullptr;
     RenderStats* stats = nullptr;
     struct OverlayProgram;
@@ -170,6 +175,10 @@ struct Renderer::Gpu {
     void Sweep();
 
     // renderer_resources.cpp
+    /// The texture itself, or, when it is larger than the device takes, the fallback (else white): the refused one
+    /// is logged once for each of its versions and counted in the frame's stats.
+    const std::shared_ptr<Texture>& Drawable(const std::shared_ptr<Texture>& texture,
+                                             const std::shared_ptr<Texture>& fallback);
     std::uint32_t TextureHandle(const std::shared_ptr<Texture>& texture, const std::shared_ptr<Texture>& fallback);
     void BindTexture(const std::shared_ptr<Texture>& texture, int unit, const std::shared_ptr<Texture>& fallback);
     GpuTarget& TargetFor(const std::shared_ptr<RenderTexture>& texture);

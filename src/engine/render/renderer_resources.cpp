@@ -1,3 +1,4 @@
+#include "engine/base/log.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_instance.h"
@@ -89,6 +90,8 @@ Renderer::Gpu::Gpu()
     GLint samples = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &samples);
     maxSamples = std::max(samples, 1);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSide);
+    glGetIntegerv(GL_MAX_CUBE_MAP_TEXTURE_SIZE, &maxCubeSide);
     const char* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     if (ext && std::string(ext).find("GL_EXT_texture_filter_anisotropic") != std::string::npos)
         glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy);
@@ -183,6 +186,28 @@ void Renderer::Gpu::Sweep()
     sweepMeshes(deformed);
 }
 
+const std::shared_ptr<Texture>& Renderer::Gpu::Drawable(const std::shared_ptr<Texture>& texture,
+                                                        const std::shared_ptr<Texture>& fallback)
+{
+    const int limit = texture->Shape() == TextureShape::Cube ? maxCubeSide : maxTextureSide;
+    if (texture->Width() <= limit && texture->Height() <= limit)
+        return texture;
+    // Given to the device it would only fail, and draw as nothing; it is told once and drawn as its stand-in.
+    GpuTexture& gpu = textures[texture->Id()];
+    gpu.owner = texture;
+    if (gpu.refusedVersion != texture->Version()) {
+        gpu.refusedVersion = texture->Version();
+        Log::Error("render",
+                   "The texture '{}' is {} by {} pixels, larger than the {} a side that this device takes; "
+                   "it is drawn as {}",
+                   texture->Name(), texture->Width(), texture->Height(), limit,
+                   fallback && fallback != texture ? "its fallback" : "white");
+    }
+    if (stats != nullptr)
+        ++stats->texturesRefused;
+    return Drawable(fallback && fallback != texture ? fallback : white, nullptr);
+}
+
 std::uint32_t Renderer::Gpu::TextureHandle(const std::shared_ptr<Texture>& given,
                                            const std::shared_ptr<Texture>& fallback)
 {
@@ -250,7 +275,7 @@ std::uint32_t Renderer::Gpu::TextureHandle(const std::shared_ptr<Texture>& given
 void Renderer::Gpu::BindTexture(const std::shared_ptr<Texture>& texture, int unit,
                                 const std::shared_ptr<Texture>& fallback)
 {
-    const std::shared_ptr<Texture>& chosen = texture ? texture : (fallback ? fallback : white);
+    const std::shared_ptr<Texture>& chosen = Drawable(texture ? texture : (fallback ? fallback : white), fallback);
     const GLuint id = TextureHandle(chosen, white);
     glActiveTexture(GL_TEXTURE0 + unit);
     glBindTexture(chosen->Shape() == TextureShape::Cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, id);

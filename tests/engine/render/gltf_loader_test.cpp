@@ -338,10 +338,10 @@ std::string Claiming(int width, int height)
 
 }  // namespace image_size_test
 
-TEST(ImageFiles, PicturesWiderOrTallerThanTheLimitAreRefusedFromTheirHeader)
+TEST(ImageFiles, PicturesOfMorePixelsThanTheBoundAreRefusedFromTheirHeader)
 {
     const Engine::Testing::ScopedScratchFolder scratch("dravel-render-picture-size");
-    const int limit = Engine::Image::MaxPictureSide;
+    constexpr std::int64_t bound = Engine::Image::MaxPicturePixels;
     struct Case {
         std::string file;
         std::string bytes;
@@ -349,11 +349,12 @@ TEST(ImageFiles, PicturesWiderOrTallerThanTheLimitAreRefusedFromTheirHeader)
     };
     const std::vector<Case> cases = {
         {"claims_16000x16000.png", image_size_test::Claiming(16000, 16000), true},
-        {"claims_wide.png", image_size_test::Claiming(limit + 1, 1), true},
-        {"claims_tall.png", image_size_test::Claiming(1, limit + 1), true},
-        {"real_too_wide.png", Engine::Image(limit + 1, 1, glm::vec4(1)).EncodePng(), true},
-        // At the limit the size is allowed; the file then fails only because its pixels are missing.
-        {"claims_at_limit.png", image_size_test::Claiming(limit, 1), false},
+        {"claims_a_row_past.png", image_size_test::Claiming(8192, 8193), true},
+        {"claims_a_column_past.png", image_size_test::Claiming(8193, 8192), true},
+        // At the bound the size is allowed, and so is a side longer than any device takes, which only the renderer
+        // refuses; the files then fail only because their pixels are missing.
+        {"claims_at_the_bound.png", image_size_test::Claiming(8192, 8192), false},
+        {"claims_wide.png", image_size_test::Claiming(65536, 1), false},
     };
     for (const Case& c : cases) {
         const std::string path = (scratch.Path() / c.file).string();
@@ -365,17 +366,18 @@ TEST(ImageFiles, PicturesWiderOrTallerThanTheLimitAreRefusedFromTheirHeader)
             ADD_FAILURE() << c.file << " loaded";
         } catch (const Engine::AssetLoadError& error) {
             EXPECT_EQ(error.Path(), path);
-            EXPECT_EQ(error.Reason().find(fmt::format("largest side of {}", limit)) != std::string::npos,
+            EXPECT_EQ(error.Reason().find(fmt::format("more than the {} pixels", bound)) != std::string::npos,
                       c.refusedForSize)
                 << c.file << ": " << error.what();
         }
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << c.file;
     }
 
-    // A real picture at the limit loads, and so does every picture of the game's art.
-    const std::string wide = (scratch.Path() / "at_limit.png").string();
-    Engine::Image(limit, 2, glm::vec4(0, 1, 0, 1)).SavePng(wide);
-    EXPECT_EQ(Engine::TextureAsset::LoadPng(wide, "at_limit")->Texture()->Width(), limit);
+    // A real picture wider than the largest texture side of common devices loads, and so does every picture of the
+    // game's art.
+    const std::string wide = (scratch.Path() / "wide.png").string();
+    Engine::Image(20000, 2, glm::vec4(0, 1, 0, 1)).SavePng(wide);
+    EXPECT_EQ(Engine::TextureAsset::LoadPng(wide, "wide")->Texture()->Width(), 20000);
     int pictures = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(Engine::Testing::ArtRoot())) {
         if (entry.path().extension() != ".png")

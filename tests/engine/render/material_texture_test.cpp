@@ -1,6 +1,9 @@
 #include "render_fixture.h"
 
 #include "engine/render/texture.h"
+#include "support/logged_errors.h"
+
+#include <fmt/core.h>
 
 namespace RenderTest {
 
@@ -83,6 +86,41 @@ TEST_F(TextureRender, CompressedAndEditedTexturesDrawWhatTheyHold)
     texture->Compress();
     EXPECT_TRUE(
         Near(Draw("texture_compressed").At(int(lowerLeft.x), int(lowerLeft.y)), texture->GetPixel(0, 0), 0.02f));
+}
+
+TEST_F(TextureRender, TexturesLargerThanTheDeviceTakesAreRefusedWithAnErrorAndDrawnAsTheirFallback)
+{
+    const int side = renderer->LargestTextureSide();
+    ASSERT_GT(side, 0);
+    AddCamera({0, 0, -2}, {0, 0, 0});
+    auto material = Unlit(glm::vec4(1));
+    AddMesh(Engine::MeshShapes::Quad(2), {0, 0, 0}, glm::vec4(1))->SetSharedMaterial(material);
+    const auto middle = [](const Engine::Image& image) { return image.At(image.width / 2, image.height / 2); };
+
+    // As long as the device takes, a picture draws what it holds.
+    auto fits = std::make_shared<Engine::Texture>(side, 1, glm::vec4(1, 0, 0, 1), false);
+    material->SetMainTexture(fits);
+    EXPECT_TRUE(Near(middle(Draw("texture_at_the_device_side")), glm::vec4(1, 0, 0, 1), 0.02f));
+    EXPECT_EQ(renderer->Stats().texturesRefused, 0);
+
+    // A pixel more either way is not handed to the device, where it would fail and draw as nothing (Draw checks that
+    // no GL error was raised): it is named in an error, counted, and the draw uses the fallback.
+    struct Case {
+        const char* name;
+        int width;
+        int height;
+    };
+    for (const Case c : {Case{"too_wide", side + 1, 1}, Case{"too_tall", 1, side + 1}}) {
+        Engine::Testing::ExpectLoggedError(
+            fmt::format("'{}' is {} by {} pixels, larger than the {} a side that this "
+                        "device takes",
+                        c.name, c.width, c.height, side));
+        auto large = std::make_shared<Engine::Texture>(c.width, c.height, glm::vec4(1, 0, 0, 1), false);
+        large->SetName(c.name);
+        material->SetMainTexture(large);
+        EXPECT_TRUE(Near(middle(Draw(c.name)), glm::vec4(1), 0.02f)) << c.name;
+        EXPECT_EQ(renderer->Stats().texturesRefused, 1) << c.name;
+    }
 }
 
 }  // namespace RenderTest
