@@ -93,9 +93,10 @@ constexpr double AwaySeconds = 3.0;
 constexpr double RespawnAfterSeconds = 4.0;
 /// Churn: a bot that walks into danger stops this near a zombie, within the reach of its claws.
 constexpr float DangerReach = 1.2f;
-/// Churn: the health a bot that walks into danger enters with, each time it joins or follows a map change (it reports
-/// the record it brought): a blow or two of the pack's from death, as a player's character after a lost fight. Whole,
-/// a character standing among a pack withstands the blows that land for longer than a short run's stays.
+/// Churn: the health a bot that walks into danger enters with, each time it joins (it reports the record it brought): a
+/// blow or two of the pack's from death, as a player's character after a lost fight. Whole, a character standing among
+/// a pack withstands the blows that land for longer than a short run's stays. Following a map change it reports the
+/// character whole, as it stands after the respawn that the pack's blows brought.
 constexpr int WoundedHp = 5;
 /// Churn: zombies within this of the cell's middle belong to its pack, or have come out of it after the bots there.
 constexpr float PackReach = 2.0f * LoadField::PackSide;
@@ -278,9 +279,10 @@ void ApplyListChange(Engine::BinaryReader& reader, std::vector<T>& items)
 
 /// What a bot is, besides its connection: its character's weapon, and the churn or flood it takes part in.
 struct BotSetup {
-    std::vector<std::uint8_t> ready;
-    glm::vec2 home{0.0f};  ///< The middle of its group's cell of the field.
-    float reach = 40.0f;   ///< Half the side of that cell.
+    std::vector<std::uint8_t> ready;       ///< The record it reports on its first entry after each join.
+    std::vector<std::uint8_t> readyAgain;  ///< The record it reports following a map change: the character whole.
+    glm::vec2 home{0.0f};                  ///< The middle of its group's cell of the field.
+    float reach = 40.0f;                   ///< Half the side of that cell.
     unsigned seed = 1;
     const LoadBotCalls* calls = nullptr;
     std::optional<LoadBotCalls::Weapon> weapon;  ///< The right hand's, when the content knows it.
@@ -367,8 +369,9 @@ public:
 protected:
     void WriteClientReady(Engine::BinaryWriter& writer) override
     {
-        for (std::uint8_t byte : _setup.ready)
+        for (std::uint8_t byte : _reportedThisJoin ? _setup.readyAgain : _setup.ready)
             writer.PutByte(byte);
+        _reportedThisJoin = true;
     }
     void OnServerSceneChange(const std::string& sceneName) override
     {
@@ -475,6 +478,7 @@ private:
         } else if (!IsStarted() && _rejoinAt > 0.0 && _clock >= _rejoinAt) {
             _rejoinAt = 0.0;
             _sceneChanges = 0;
+            _reportedThisJoin = false;
             _diedThisStay = false;
             ScheduleLeave();
             if (Start("127.0.0.1", _port))
@@ -1020,7 +1024,8 @@ private:
     bool _leaving = false;
     double _leaveAt = 0.0;
     double _rejoinAt = 0.0;
-    int _sceneChanges = 0;  ///< In this connection.
+    int _sceneChanges = 0;           ///< In this connection.
+    bool _reportedThisJoin = false;  ///< It has reported ready in this connection: it entered once already.
     int _mapChanges = 0;
     unsigned _floodTurn = 0;
 };
@@ -1096,6 +1101,7 @@ int RunLoadBots(const LoadBotOptions& options)
             at = setup.home + glm::vec2(LoadField::PackSide, 0.0f);
         setup.ready = load_bots::ReadyData(
             character, index, at, setup.walksIntoDanger ? load_bots::WoundedHp : std::numeric_limits<int>::max());
+        setup.readyAgain = load_bots::ReadyData(character, index, at, std::numeric_limits<int>::max());
         setup.calls = calls ? &*calls : nullptr;
         setup.weapon = weapon;
         setup.gear = gear;
