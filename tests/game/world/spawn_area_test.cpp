@@ -66,6 +66,17 @@ protected:
         return area;
     }
 
+    /// A square area at the middle whose drops each hold a scrap, past its first frame, with no spawn asked for yet.
+    Korvane::ItemDropSpawnArea& ScrapDropArea()
+    {
+        DropTemplate()->itemDropManager.randomItems.push_back(Korvane::ItemDrop{scrap, 1, 1, 1, 1, 1.0f});
+        auto& area = MakeArea<Korvane::ItemDropSpawnArea>(Engine::Vec3(0, 0, 0));
+        area.remotePrefab.hashAssetId = DropAsset;
+        area.type = GameAreaType::Square;
+        StepFrame(0.1);
+        return area;
+    }
+
     /// The item drops spawned on the server now.
     std::vector<Engine::Ref<ItemDropEntity>> Drops() const
     {
@@ -206,11 +217,7 @@ TEST_F(SpawnAreaTest, ItemDropAreaSpawnsReplacesAndRetries)
 
 TEST_F(SpawnAreaTest, SpawnsWhoseWaitsEndTogetherGoAFewAFrameInTheOrderTheyFellDue)
 {
-    DropTemplate()->itemDropManager.randomItems.push_back(Korvane::ItemDrop{scrap, 1, 1, 1, 1, 1.0f});
-    auto& area = MakeArea<Korvane::ItemDropSpawnArea>(Engine::Vec3(0, 0, 0));
-    area.remotePrefab.hashAssetId = DropAsset;
-    area.type = GameAreaType::Square;
-    StepFrame(0.1);
+    auto& area = ScrapDropArea();
     auto levels = [&] {
         std::vector<int32_t> seen;
         for (const Engine::Ref<ItemDropEntity>& drop : Drops())
@@ -249,11 +256,7 @@ TEST_F(SpawnAreaTest, SpawnsWhoseWaitsEndTogetherGoAFewAFrameInTheOrderTheyFellD
 
 TEST_F(SpawnAreaTest, SpawnsFallingDueFasterThanTheTurnsGoAFewFramesLateAtTheirOwnPace)
 {
-    DropTemplate()->itemDropManager.randomItems.push_back(Korvane::ItemDrop{scrap, 1, 1, 1, 1, 1.0f});
-    auto& area = MakeArea<Korvane::ItemDropSpawnArea>(Engine::Vec3(0, 0, 0));
-    area.remotePrefab.hashAssetId = DropAsset;
-    area.type = GameAreaType::Square;
-    StepFrame(0.1);
+    auto& area = ScrapDropArea();
     // Each frame's drops by level, the level telling the frame in which their routines began.
     int frame = 0;
     std::map<int32_t, std::size_t> counted;
