@@ -143,12 +143,19 @@ public:
 
 private:
     // A content path: one counted load, held until the scene unloads. A missing asset reads as none, so that the
-    // strict reader names the field; an asset that exists but fails to load throws its own error.
+    // strict reader names the field, and so does a key that can be no content path (the catalog's refusal names
+    // neither the file nor the field); an asset that exists but fails to load throws its own error.
     Ref<Object> ResolveAsset(std::string_view key)
     {
         AssetCatalog* catalog = Catalog().Get();
-        if (catalog == nullptr || !catalog->Locate(key))
+        if (catalog == nullptr)
             return {};
+        try {
+            if (!catalog->Locate(key))
+                return {};
+        } catch (const AssetError&) {
+            return {};
+        }
         Ref<Object> asset = catalog->Load(key);
         _held.emplace_back(key);
         return asset;

@@ -325,6 +325,20 @@ TEST_F(SceneFiles, AssetReferencesAreHeldByTheSceneUntilItUnloads)
     EXPECT_EQ(FindObjectOfType<Tank>()->fuel->amount, 5);
     EXPECT_EQ(catalog.LoadCount("data/fuel.json"), 1);
     EXPECT_THROW(SceneManager::LoadScene("typo", LoadSceneMode::Additive), ContentError);
+    // A key that can be no content path names no asset either: the error names the scene file and the field, where
+    // the catalog's own refusal named neither.
+    for (const char* objects : {R"({"components": [{"$type": "Engine.Testing.Tank", "fuel": "../data/fuel.json"}]})",
+                                R"({"components": [{"$type": "Engine.Testing.Tank", "fuel": "data: fuel.json"}]})",
+                                R"({"template": "data:crate.glb"})"}) {
+        Write("scenes/refused.json", std::string(R"({"objects": [)") + objects + "]}");
+        try {
+            SceneManager::LoadScene("refused", LoadSceneMode::Additive);
+            ADD_FAILURE() << objects << " loaded";
+        } catch (const ContentError& error) {
+            EXPECT_EQ(error.File(), "scenes/refused.json") << objects;
+            EXPECT_THAT(error.FieldPath(), ::testing::StartsWith("objects[0]")) << objects;
+        }
+    }
 
     SceneManager::LoadScene("field");
     EXPECT_EQ(catalog.LoadCount("data/fuel.json"), 0);
