@@ -283,37 +283,69 @@ void ReadTemplate(const std::string& key)
     } catch (const Engine::AssetError&) {}  // an asset it names that exists but does not load
 }
 
-/// Whether the value, or any value inside it, is the string.
-bool HoldsString(const Engine::Value& value, std::string_view text)
+/// Every text in the value, at any depth.
+void AddTexts(const Engine::Value& value, std::vector<std::string>& texts)
 {
-    if (const std::string* string = value.TryString())
-        return *string == text;
-    if (value.IsArray())
-        return std::any_of(value.AsArray().begin(), value.AsArray().end(),
-                           [&](const Engine::Value& item) { return HoldsString(item, text); });
-    if (value.IsObject())
+    if (const std::string* text = value.TryString())
+        texts.push_back(*text);
+    else if (value.IsArray())
+        for (const Engine::Value& item : value.AsArray())
+            AddTexts(item, texts);
+    else if (value.IsObject())
         for (const auto& [member, item] : value.AsObject())
-            if (HoldsString(item, text))
-                return true;
-    return false;
+            AddTexts(item, texts);
 }
 
-/// A scene load's error names the file (or the key) it is about before its first ": ", as content and asset errors
-/// do: a path with a folder in it, or a name that the scene file itself gives (a file at the top of the content, as
-/// "a.json"); a standard library error's text ("vector::_M_range_check: ...", "filesystem error: ...") does not.
+/// The names by which the object records in the list, and the objects below them, name other files: each object's
+/// template, and every text in the fields of its components and overrides, where reference fields hold their keys.
+/// Names, tags, ids, class names and the paths of overrides name no file.
+void AddReferences(const Engine::Value& objects, std::vector<std::string>& names)
+{
+    if (!objects.IsArray())
+        return;
+    for (const Engine::Value& object : objects.AsArray()) {
+        if (!object.IsObject())
+            continue;
+        if (const Engine::Value* name = object.Find("template"); name != nullptr && name->IsString())
+            names.push_back(name->AsString());
+        if (const Engine::Value* components = object.Find("components"); components != nullptr && components->IsArray())
+            for (const Engine::Value& component : components->AsArray())
+                if (component.IsObject())
+                    for (const auto& [member, value] : component.AsObject())
+                        if (member != Engine::TypeMember && member != "id" && member != "enabled")
+                            AddTexts(value, names);
+        if (const Engine::Value* overrides = object.Find("overrides"); overrides != nullptr && overrides->IsArray())
+            for (const Engine::Value& change : overrides->AsArray())
+                if (const Engine::Value* fields = change.IsObject() ? change.Find("fields") : nullptr)
+                    AddTexts(*fields, names);
+        if (const Engine::Value* children = object.Find("children"))
+            AddReferences(*children, names);
+    }
+}
+
+/// A scene load's error names the file (or the key) it is about, then ": ", as content and asset errors do: the scene
+/// file itself or a file below a folder, which a file it names may name in turn, with a folder before the first
+/// ": "; or a file at the top of the content ("a.json", or "a: b.json"), by the whole of a name that the scene file
+/// gives it where it names a file, as it reads once its escapes are undone. A standard library error's text
+/// ("vector::_M_range_check: ...", "filesystem error: ...") names none, nor does a name that the scene gives only
+/// where it names no file (an object named "filesystem error").
 bool NamesAFile(const std::string& error, std::string_view scene)
 {
     const std::size_t colon = error.find(": ");
-    if (colon == 0 || colon == std::string::npos)
-        return false;
-    const std::string_view named = std::string_view(error).substr(0, colon);
-    if (named.find('/') != std::string_view::npos)
+    if (colon != 0 && colon != std::string::npos && error.substr(0, colon).find('/') != std::string::npos)
         return true;
+    std::vector<std::string> names;
     try {
-        return HoldsString(Engine::Json::Parse(scene), named);
+        const Engine::Value document = Engine::Json::Parse(scene);
+        if (const Engine::Value* objects = document.IsObject() ? document.Find("objects") : nullptr)
+            AddReferences(*objects, names);
     } catch (const Engine::JsonError&) {
         return false;  // then the error is about the scene file itself, whose key has a folder
     }
+    return std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+        return !name.empty() && error.size() > name.size() + 2 && error.starts_with(name) &&
+               error.compare(name.size(), 2, ": ") == 0;
+    });
 }
 
 void ReadScene(const std::string& key, std::string_view bytes, fuzz_per_process::InputClock& clock)
