@@ -12,6 +12,7 @@
 #include "client/control/input/input_manager.h"
 #include "engine/device/command_line.h"
 #include "engine/device/development_run.h"
+#include "engine/device/large_pages.h"
 
 namespace main_cpp {
 
@@ -63,6 +64,7 @@ int Main(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    Engine::LargePages::StartOnLargePagesIfUseful(argv);
     try {
         return main_cpp::Main(argc, argv);
     } catch (const std::exception& error) {

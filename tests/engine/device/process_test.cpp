@@ -4,10 +4,12 @@
 #include "engine/device/command_line.h"
 #include "engine/device/data_folder.h"
 #include "engine/device/development_run.h"
+#include "engine/device/large_pages.h"
 #include "engine/device/processor_count.h"
 
 #include <algorithm>
 #include <thread>
+#include <utility>
 #include "engine/device/environment.h"
 #include "engine/device/platform.h"
 
@@ -109,6 +111,39 @@ TEST(Application, IdentityAndPlatformKind)
 }  // namespace process_test
 
 namespace process_test {
+
+TEST(LargePages, TheKernelsChosenPolicyIsTheBracketedWord)
+{
+    using Engine::LargePages::KernelPolicy;
+    const std::pair<const char*, KernelPolicy> cases[] = {
+        {"always [madvise] never\n", KernelPolicy::WhenAsked},
+        {"[always] madvise never\n", KernelPolicy::Always},
+        {"always madvise [never]\n", KernelPolicy::Never},
+        {"always madvise never\n", KernelPolicy::Unknown},
+        {"[inherit] always\n", KernelPolicy::Unknown},
+        {"", KernelPolicy::Unknown},
+        {"[madvise", KernelPolicy::Unknown},
+    };
+    for (const auto& [text, policy] : cases)
+        EXPECT_EQ(Engine::LargePages::ParseKernelPolicy(text), policy) << text;
+}
+
+TEST(LargePages, StartsAgainOnlyWhenTheKernelWaitsToBeAskedAndNothingSaysOtherwise)
+{
+    using Engine::LargePages::KernelPolicy;
+    using Engine::LargePages::SettingsToStartWith;
+    EXPECT_EQ(SettingsToStartWith(std::nullopt, KernelPolicy::WhenAsked), "glibc.malloc.hugetlb=1");
+    EXPECT_EQ(SettingsToStartWith("", KernelPolicy::WhenAsked), "glibc.malloc.hugetlb=1");
+    EXPECT_EQ(SettingsToStartWith("glibc.malloc.check=3", KernelPolicy::WhenAsked),
+              "glibc.malloc.check=3:glibc.malloc.hugetlb=1");
+    // The user's own choice, or the settings this program started again with, stand: no second start.
+    EXPECT_EQ(SettingsToStartWith("glibc.malloc.hugetlb=0", KernelPolicy::WhenAsked), std::nullopt);
+    EXPECT_EQ(SettingsToStartWith("glibc.malloc.check=3:glibc.malloc.hugetlb=1", KernelPolicy::WhenAsked),
+              std::nullopt);
+    // Always gives them unasked; never and an unreadable policy give none either way.
+    for (const KernelPolicy policy : {KernelPolicy::Always, KernelPolicy::Never, KernelPolicy::Unknown})
+        EXPECT_EQ(SettingsToStartWith(std::nullopt, policy), std::nullopt);
+}
 
 TEST(ProcessorCount, MatchesWhatTheProcessMayUse)
 {

@@ -1,0 +1,93 @@
+#include "engine/device/large_pages.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "engine/device/environment.h"
+
+namespace Engine::LargePages {
+
+namespace {
+
+constexpr std::string_view settingsVariable = "GLIBC_TUNABLES";
+constexpr std::string_view heapSetting = "glibc.malloc.hugetlb";
+constexpr std::string_view kernelFile = "/sys/kernel/mm/transparent_hugepage/enabled";
+
+// A sanitizer's own allocator takes the heap's place, and other C libraries read no such settings: starting again
+// would only cost time.
+constexpr bool restartHelps()
+{
+#if defined(__linux__) && defined(__GLIBC__)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+    return false;
+#endif
+#endif
+    return true;
+#else
+    return false;
+#endif
+}
+
+}  // namespace
+
+KernelPolicy ParseKernelPolicy(std::string_view enabledFile)
+{
+    const std::size_t open = enabledFile.find('[');
+    const std::size_t close = enabledFile.find(']', open);
+    if (open == std::string_view::npos || close == std::string_view::npos)
+        return KernelPolicy::Unknown;
+    const std::string_view chosen = enabledFile.substr(open + 1, close - open - 1);
+    if (chosen == "never")
+        return KernelPolicy::Never;
+    if (chosen == "madvise")
+        return KernelPolicy::WhenAsked;
+    if (chosen == "always")
+        return KernelPolicy::Always;
+    return KernelPolicy::Unknown;
+}
+
+KernelPolicy ReadKernelPolicy()
+{
+    std::ifstream file{std::string(kernelFile)};
+    if (!file)
+        return KernelPolicy::Unknown;
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    return ParseKernelPolicy(text);
+}
+
+std::optional<std::string> SettingsToStartWith(std::optional<std::string_view> current, KernelPolicy policy)
+{
+    if (policy != KernelPolicy::WhenAsked)
+        return std::nullopt;
+    std::string settings;
+    if (current && !current->empty()) {
+        if (current->find(heapSetting) != std::string_view::npos)
+            return std::nullopt;
+        settings.append(*current).push_back(':');
+    }
+    settings.append(heapSetting).append("=1");
+    return settings;
+}
+
+void StartOnLargePagesIfUseful(char** argv)
+{
+    if constexpr (!restartHelps())
+        return;
+    if (argv == nullptr || argv[0] == nullptr)
+        return;
+    const std::optional<std::string> current = ProcessEnvironment::Get(settingsVariable);
+    const std::optional<std::string> settings = SettingsToStartWith(current, ReadKernelPolicy());
+    if (!settings || !ProcessEnvironment::Set(settingsVariable, *settings))
+        return;
+    execv("/proc/self/exe", argv);
+    // Still here: the program goes on as it is, and what it starts later sees the environment it was given.
+    if (current)
+        ProcessEnvironment::Set(settingsVariable, *current);
+    else
+        ProcessEnvironment::Unset(settingsVariable);
+}
+
+}  // namespace Engine::LargePages
