@@ -65,6 +65,7 @@ int Main(int argc, char** argv)
 int main(int argc, char** argv)
 {
     Engine::LargePages::StartOnLargePagesIfUseful(argv);
+    Engine::LargePages::PutCodeOnLargePages();
     try {
         return main_cpp::Main(argc, argv);
     } catch (const std::exception& error) {

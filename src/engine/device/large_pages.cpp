@@ -1,6 +1,10 @@
 #include "engine/device/large_pages.h"
 
+#include <link.h>
+#include <sys/mman.h>
 #include <unistd.h>
+
+#include <cstdint>
 
 #include <fstream>
 #include <iterator>
@@ -88,6 +92,44 @@ void StartOnLargePagesIfUseful(char** argv)
         ProcessEnvironment::Set(settingsVariable, *current);
     else
         ProcessEnvironment::Unset(settingsVariable);
+}
+
+void PutCodeOnLargePages()
+{
+#if defined(__linux__)
+    if (ReadKernelPolicy() == KernelPolicy::Never)
+        return;
+    struct Range {
+        std::uintptr_t begin = 0;
+        std::uintptr_t end = 0;
+    } code;
+    // The first object listed is the program itself.
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) {
+            auto& range = *static_cast<Range*>(data);
+            for (int i = 0; i < info->dlpi_phnum; ++i) {
+                const ElfW(Phdr)& header = info->dlpi_phdr[i];
+                if (header.p_type == PT_LOAD && (header.p_flags & PF_X) != 0) {
+                    range.begin = info->dlpi_addr + header.p_vaddr;
+                    range.end = range.begin + header.p_memsz;
+                    break;
+                }
+            }
+            return 1;
+        },
+        &code);
+    constexpr std::uintptr_t largePage = std::uintptr_t{2} << 20;
+    const std::uintptr_t begin = (code.begin + largePage - 1) & ~(largePage - 1);
+    const std::uintptr_t end = code.end & ~(largePage - 1);
+    if (end <= begin)
+        return;
+#if !defined(MADV_COLLAPSE)
+    constexpr int MADV_COLLAPSE = 25;
+#endif
+    // Collapsing now costs a few milliseconds; where the kernel cannot, it may still do so later in the background.
+    if (madvise(reinterpret_cast<void*>(begin), end - begin, MADV_COLLAPSE) != 0)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#endif
 }
 
 }  // namespace Engine::LargePages
