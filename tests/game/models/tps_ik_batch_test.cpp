@@ -77,6 +77,8 @@ protected:
             std::numeric_limits<std::size_t>::max();  ///< The host's own, looking where the camera does.
         /// The main camera hangs below this survivor's right hand, which its IK turns (else below nothing).
         std::size_t carriesCamera = std::numeric_limits<std::size_t>::max();
+        /// Put below the next survivor's object in the frames the others reach outside, and made a root again after.
+        std::size_t carried = std::numeric_limits<std::size_t>::max();
     };
 
     /// Steps survivors through walking, turning, aiming, reloading and a weapon change; a survivor index at or past
@@ -145,6 +147,12 @@ protected:
                 model.isReloading = frame >= 20 && frame < 28 && i % 3 == 0;
                 model.isWeaponChanging = frame >= 30 && frame < 33 && i % 5 == 1;
             }
+            if (setup.carried < count && setup.carried + 1 < count &&
+                (frame == setup.outsideFrom || frame == setup.outsideUntil)) {
+                Engine::Transform* carrier =
+                    frame == setup.outsideFrom ? &survivors[setup.carried + 1]->GetTransform() : nullptr;
+                survivors[setup.carried]->GetTransform().SetParent(carrier);
+            }
             if (setup.toggled < count && frame % 9 == 4) {
                 survivors[setup.toggled]->SetActive(false);
                 survivors[setup.toggled]->SetActive(true);
@@ -205,6 +213,7 @@ TEST_F(TpsIkBatchTest, BatchedSolvesPoseEveryBoneToTheBitAsTheSolvesOneByOne)
         {"the host's own looks where the camera does", {40, 40, 40, 0, 0, 40, 13}, 39, 1},
         {"the camera hangs below the host's own hand", {40, 40, 40, 0, 0, 40, 13, 13}, 39, 1},
         {"the camera hangs below another survivor's hand", {40, 40, 40, 0, 0, 40, 13, 21}, 0, 40},
+        {"one is carried by another for a while", {40, 40, 40, 12, 25, 40, 40, 40, 30}, 40, 40},
     };
     for (const Case& c : cases) {
         const Outcome serial = Run(c.setup, std::numeric_limits<std::size_t>::max());

@@ -242,11 +242,12 @@ private:
     Engine::Ref<BaseCharacterEntity> _lookCharacter;  ///< `_lookEntity` as a character.
     // The frame batches of the IK (TpsIkBatch): the frames of the last late update, of the last disable and of the
     // batch that solved this model, and whether the transforms its solve reaches lie below its object, for the
-    // transforms named in the key.
+    // objects named in the key (held, so that no other object takes one's place) and its counts.
     std::int64_t _ikCalledFrame = -1;
     std::int64_t _ikDisabledFrame = -1;
     std::int64_t _ikBatchedFrame = -1;
-    std::vector<const void*> _ikInsideKey;
+    std::vector<Engine::Ref<Engine::Object>> _ikInsideObjects;
+    std::vector<std::uint64_t> _ikInsideCounts;
     bool _ikInside = false;
 };
 

@@ -59,18 +59,47 @@ void Reset()
 
 const Engine::ProcessReset::Registration registration{"third-person IK batch", &Reset};
 
-void AddKey(std::vector<const void*>& key, const void* pointer)
-{
-    key.push_back(pointer);
-}
+/// Walks the key of one model's inside test, either comparing it with the one kept (reading only the handles, never
+/// the objects) or laying it anew.
+class KeyWalk {
+public:
+    KeyWalk(std::vector<Engine::Ref<Engine::Object>>& objects, std::vector<std::uint64_t>& counts, bool store)
+        : _objects(objects), _counts(counts), _store(store)
+    {
+        if (_store) {
+            _objects.clear();
+            _counts.clear();
+        }
+    }
 
-/// By the object's id, which no later object reuses (an address may be), and 0 once it is gone.
-template <class T>
-void AddKey(std::vector<const void*>& key, const Engine::Ref<T>& ref)
-{
-    const std::int64_t id = ref.Get() != nullptr ? ref.InstanceId() : 0;
-    key.push_back(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(id)));
-}
+    template <class T>
+    void Add(const Engine::Ref<T>& ref)
+    {
+        if (_store)
+            _objects.emplace_back(ref);
+        else if (_same)
+            _same = _object < _objects.size() && _objects[_object] == ref;
+        ++_object;
+    }
+    void Count(std::uint64_t count)
+    {
+        if (_store)
+            _counts.push_back(count);
+        else if (_same)
+            _same = _count < _counts.size() && _counts[_count] == count;
+        ++_count;
+    }
+    /// After a comparing walk: the key met is the one kept.
+    bool Same() const noexcept { return _same && _object == _objects.size() && _count == _counts.size(); }
+
+private:
+    std::vector<Engine::Ref<Engine::Object>>& _objects;
+    std::vector<std::uint64_t>& _counts;
+    bool _store;
+    bool _same = true;
+    std::size_t _object = 0;
+    std::size_t _count = 0;
+};
 
 }  // namespace tps_ik_batch
 
@@ -278,56 +307,66 @@ TpsIkBatch::Role TpsIkBatch::PlaceOf(TpsCharacterModel& model)
 }
 
 // Every transform the solve moves or reads must lie below the model's object, so that no other thread reaches it.
-// The answer is kept while the transforms named and the parents of existing transforms are the same.
+// The answer is kept while the objects named, the counts and branches that place them and the parents of existing
+// transforms are the same. The objects are told apart by their shared records, which the key holds, so the walk reads
+// none of them: a target that dies since keeps its place in the key, and as a gone transform never lies outside,
+// that can only keep an answer of "outside" a while longer, which solves the frame one by one, as without the batch.
 bool TpsIkBatch::StaysInside(TpsCharacterModel& model)
 {
-    using tps_ik_batch::AddKey;
-    // Each pool thread builds its keys in a list of its own.
-    thread_local std::vector<const void*> key;
-    key.clear();
-    AddKey(key, reinterpret_cast<const void*>(static_cast<std::uintptr_t>(Engine::Detail::SceneChanges::parents)));
-    const Engine::HandReach& reach = *model.fullBodyBipedIk;
-    AddKey(key, reach.rightHand.bone);
-    AddKey(key, reach.rightHand.target);
-    AddKey(key, reach.leftHand.bone);
-    AddKey(key, reach.leftHand.target);
-    AddKey(key, reach.rightArm.bendGoal);
-    AddKey(key, reach.leftArm.bendGoal);
-    AddKey(key, model._bonePreparer);
-    AddKey(key, model.adsHandTransform);
+    using tps_ik_batch::KeyWalk;
     const Engine::Ref<BaseEquipmentEntity> weapon = model.GetRightHandEquipmentEntity();
-    AddKey(key, reinterpret_cast<const void*>(static_cast<std::uintptr_t>(weapon.InstanceId())));
-    if (weapon) {
-        AddKey(key, weapon->supportHandTransform);
-        AddKey(key, weapon->CurrentAdsTransform());
-        AddKey(key, weapon->missileDamageTransform);
-    }
-    AddKey(key, model.aimIk);
-    if (model.aimIk) {
-        const Engine::AimChain& aim = *model.aimIk;
-        AddKey(key, aim.aimedTransform);
-        AddKey(key, aim.target);
-        AddKey(key, aim.pole);
-        for (const Engine::Ref<Engine::Transform>& bone : aim.chain)
-            AddKey(key, bone);
-    }
-    AddKey(key, model.lookAtIk);
-    if (model.lookAtIk) {
-        const Engine::HeadLook& look = *model.lookAtIk;
-        AddKey(key, look.head);
-        AddKey(key, look.target);
-        for (const Engine::Ref<Engine::Transform>& bone : look.spine)
-            AddKey(key, bone);
-    }
-    AddKey(key, model.recoil);
-    if (model.recoil)
-        AddKey(key, model.recoil->targetTransform);
-    AddKey(key, model.swayNBob);
-    if (model.swayNBob)
-        AddKey(key, model.swayNBob->targetTransform);
-    if (key == model._ikInsideKey)
+    const auto walk = [&](KeyWalk& key) {
+        key.Count(Engine::Detail::SceneChanges::parents);
+        const Engine::HandReach& reach = *model.fullBodyBipedIk;
+        key.Add(reach.rightHand.bone);
+        key.Add(reach.rightHand.target);
+        key.Add(reach.leftHand.bone);
+        key.Add(reach.leftHand.target);
+        key.Add(reach.rightArm.bendGoal);
+        key.Add(reach.leftArm.bendGoal);
+        key.Add(model._bonePreparer);
+        key.Add(model.adsHandTransform);
+        key.Add(weapon);
+        key.Count(weapon ? 1 : 0);
+        if (weapon) {
+            key.Add(weapon->supportHandTransform);
+            key.Add(weapon->CurrentAdsTransform());
+            key.Add(weapon->missileDamageTransform);
+        }
+        key.Add(model.aimIk);
+        key.Count(model.aimIk ? model.aimIk->chain.size() + 1 : 0);
+        if (model.aimIk) {
+            const Engine::AimChain& aim = *model.aimIk;
+            key.Add(aim.aimedTransform);
+            key.Add(aim.target);
+            key.Add(aim.pole);
+            for (const Engine::Ref<Engine::Transform>& bone : aim.chain)
+                key.Add(bone);
+        }
+        key.Add(model.lookAtIk);
+        key.Count(model.lookAtIk ? model.lookAtIk->spine.size() + 1 : 0);
+        if (model.lookAtIk) {
+            const Engine::HeadLook& look = *model.lookAtIk;
+            key.Add(look.head);
+            key.Add(look.target);
+            for (const Engine::Ref<Engine::Transform>& bone : look.spine)
+                key.Add(bone);
+        }
+        key.Add(model.recoil);
+        key.Count(model.recoil ? 1 : 0);
+        if (model.recoil)
+            key.Add(model.recoil->targetTransform);
+        key.Add(model.swayNBob);
+        key.Count(model.swayNBob ? 1 : 0);
+        if (model.swayNBob)
+            key.Add(model.swayNBob->targetTransform);
+    };
+    KeyWalk compare(model._ikInsideObjects, model._ikInsideCounts, false);
+    walk(compare);
+    if (compare.Same())
         return model._ikInside;
 
+    const Engine::HandReach& reach = *model.fullBodyBipedIk;
     const Engine::Transform& top = model.GetTransform();
     const auto inside = [&](const Engine::Transform* transform) {
         return transform == nullptr || transform->IsChildOf(top);
@@ -362,7 +401,8 @@ bool TpsIkBatch::StaysInside(TpsCharacterModel& model)
         result = inside(model.recoil->targetTransform.Get());
     if (result && model.swayNBob)
         result = inside(model.swayNBob->targetTransform.Get());
-    model._ikInsideKey = key;
+    KeyWalk store(model._ikInsideObjects, model._ikInsideCounts, true);
+    walk(store);
     model._ikInside = result;
     return result;
 }
