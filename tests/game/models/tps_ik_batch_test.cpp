@@ -79,6 +79,9 @@ protected:
         std::size_t carriesCamera = std::numeric_limits<std::size_t>::max();
         /// Put below the next survivor's object in the frames the others reach outside, and made a root again after.
         std::size_t carried = std::numeric_limits<std::size_t>::max();
+        /// Its right upper arm, which the hand's reach turns, is put below the scene's shared target in those frames,
+        /// and back after.
+        std::size_t lendsArm = std::numeric_limits<std::size_t>::max();
     };
 
     /// Steps survivors through walking, turning, aiming, reloading and a weapon change; a survivor index at or past
@@ -126,6 +129,14 @@ protected:
         const Engine::Ref<Engine::Transform> ownAimTarget =
             setup.outsider < count ? survivors[setup.outsider]->GetComponent<TpsCharacterModel>()->aimIk->target
                                    : Engine::Ref<Engine::Transform>();
+        Engine::Ref<Engine::Transform> lentArm, armParent;
+        if (setup.lendsArm < count) {
+            lentArm = survivors[setup.lendsArm]->GetTransform().Find(
+                "Survivor/Hips/Spine/Chest/UpperChest/RightShoulder/RightUpperArm");
+            EXPECT_TRUE(lentArm);
+            if (lentArm)
+                armParent = Engine::Ref<Engine::Transform>(*lentArm->Parent());
+        }
         Outcome outcome;
         for (int frame = 0; frame < 40; ++frame) {
             const bool outside = frame >= setup.outsideFrom && frame < setup.outsideUntil;
@@ -153,6 +164,8 @@ protected:
                     frame == setup.outsideFrom ? &survivors[setup.carried + 1]->GetTransform() : nullptr;
                 survivors[setup.carried]->GetTransform().SetParent(carrier);
             }
+            if (lentArm && (frame == setup.outsideFrom || frame == setup.outsideUntil))
+                lentArm->SetParent(frame == setup.outsideFrom ? &target.GetTransform() : armParent.Get());
             if (setup.toggled < count && frame % 9 == 4) {
                 survivors[setup.toggled]->SetActive(false);
                 survivors[setup.toggled]->SetActive(true);
@@ -214,6 +227,10 @@ TEST_F(TpsIkBatchTest, BatchedSolvesPoseEveryBoneToTheBitAsTheSolvesOneByOne)
         {"the camera hangs below the host's own hand", {40, 40, 40, 0, 0, 40, 13, 13}, 39, 1},
         {"the camera hangs below another survivor's hand", {40, 40, 40, 0, 0, 40, 13, 21}, 0, 40},
         {"one is carried by another for a while", {40, 40, 40, 12, 25, 40, 40, 40, 30}, 40, 40},
+        {"one's right upper arm is put outside its object for a while",
+         {40, 40, 40, 12, 25, 40, 40, 40, 40, 9},
+         40,
+         40},
     };
     for (const Case& c : cases) {
         const Outcome serial = Run(c.setup, std::numeric_limits<std::size_t>::max());
