@@ -63,9 +63,11 @@ public:
     void AddListener(C& owner, M method)
     {
         C* self = &owner;
-        Add(Entry{owner.AnchorOf(), &owner, Detail::KeyOf(method), true,
-                  MakeCall([self, method](Args... args) { (self->*method)(std::forward<Args>(args)...); })});
+        Add(Entry{owner.AnchorOf(),
+                  MakeCall([self, method](Args... args) { (self->*method)(std::forward<Args>(args)...); }), &owner,
+                  Detail::KeyOf(method), true});
     }
+
     template <class C, class M>
         requires std::is_base_of_v<Object, C> && std::is_member_function_pointer_v<M>
     bool RemoveListener(C& owner, M method)
@@ -78,13 +80,13 @@ public:
         requires std::is_invocable_v<F&, Args...>
     void AddListener(const Object& owner, F&& function)
     {
-        Add(Entry{owner.AnchorOf(), &owner, {}, false, MakeCall(std::forward<F>(function))});
+        Add(Entry{owner.AnchorOf(), MakeCall(std::forward<F>(function)), &owner, {}, false});
     }
 
     /// A plain function: removable by the same pointer.
     void AddListener(void (*function)(Args...))
     {
-        Add(Entry{nullptr, nullptr, Detail::KeyOf(function), true, MakeCall(function)});
+        Add(Entry{nullptr, MakeCall(function), nullptr, Detail::KeyOf(function), true});
     }
     bool RemoveListener(void (*function)(Args...)) { return RemoveLast(nullptr, Detail::KeyOf(function), true); }
 
@@ -95,17 +97,18 @@ public:
             return;
         for (Entry& entry : _state->entries)
             if (!entry.removed && entry.target == &owner)
-                MarkRemoved(entry);
+                MarkRemoved(*_state, entry);
         CompactIfWorthIt();
     }
+
     void RemoveAllListeners()
     {
         if (!_state)
             return;
         for (Entry& entry : _state->entries)
             if (!entry.removed)
-                MarkRemoved(entry);
-        Compact();
+                MarkRemoved(*_state, entry);
+        Compact(*_state);
     }
 
     /// Live listeners now.
@@ -123,35 +126,61 @@ public:
     {
         if (!_state)
             return;
-        // Held for the raise: a listener may destroy this event (with its owner) or add listeners and move the list.
-        const std::shared_ptr<State> state = _state;
-        const std::size_t count = state->entries.size();
-        ++state->raising;
-        for (std::size_t i = 0; i < count && !state->abandoned; ++i) {
-            if (!state->entries[i].IsLive())
+        // A listener may destroy this event (with its owner), remove itself or others, or add listeners and so move
+        // the list. None of that frees what the raise still reads: an event destroyed in a raise leaves its list to
+        // the raise (Abandon), and a listener removed while it runs hands its function to the raise's record of the
+        // call (MarkRemoved). So the raise takes no counted reference of its own, whose counts, on lines each
+        // listener's call finds cold, would wait for each line in turn.
+        State& state = *_state;
+        const std::size_t count = state.entries.size();
+        ++state.raising;
+        bool metDead = false;
+        for (std::size_t i = 0; i < count && !state.abandoned; ++i) {
+            // Each listener's owner record and function lie apart from the list: their loads are started a few
+            // listeners ahead, and the load of the entry that names them a few further still.
+            if (i + 2 * fetchAhead < count)
+                __builtin_prefetch(state.entries.data() + i + 2 * fetchAhead);
+            if (i + fetchAhead < count) {
+                const Entry& ahead = state.entries[i + fetchAhead];
+                __builtin_prefetch(ahead.anchor.get());
+                __builtin_prefetch(ahead.call.get());
+            }
+            const Entry& entry = state.entries[i];
+            if (!entry.IsLive()) {
+                metDead = true;
                 continue;
-            const std::shared_ptr<const Function> call = state->entries[i].call;
-            const std::shared_ptr<Detail::Anchor> anchor = state->entries[i].anchor;
+            }
+            Running running{i, {}, {}, state.running};
+            state.running = &running;
+            const Function& call = *entry.call;
             try {
-                (*call)(args...);
+                call(args...);
             } catch (...) {
                 // Read the owner only now: the listener may have disposed it before throwing.
-                Detail::ReportListenerError(anchor ? anchor->object : nullptr, "event");
+                Detail::ReportListenerError(OwnerOf(state, running), "event");
             }
+            state.running = running.outer;
         }
-        --state->raising;
-        if (!state->abandoned)
-            Compact();
+        if (--state.raising == 0 && state.abandoned) {
+            const std::shared_ptr<State> last = std::move(state.self);
+            return;
+        }
+        // Listeners of owners that die later in the raise, or in a raise inside this one, are dropped after the next.
+        if (!state.abandoned && (metDead || state.removed > 0))
+            Compact(state);
     }
+
     void operator()(Args... args) { Invoke(std::forward<Args>(args)...); }
 
 private:
+    static constexpr std::size_t fetchAhead = 4;
+
     struct Entry {
         std::shared_ptr<Detail::Anchor> anchor;  ///< Null for a plain function.
+        std::shared_ptr<const Function> call;
         const void* target = nullptr;
         Detail::MethodKey key{};
         bool hasKey = false;
-        std::shared_ptr<const Function> call;
         bool removed = false;
 
         bool IsLive() const noexcept { return !removed && (!anchor || anchor->object != nullptr); }
@@ -163,12 +192,33 @@ private:
         return std::make_shared<const Function>(std::forward<F>(function));
     }
 
+    /// A listener's call in progress, on the raise's stack. A listener removed while it runs gives its function and
+    /// owner record to the outermost such record of its own call, which lets go of them as that call returns.
+    struct Running {
+        std::size_t index;
+        std::shared_ptr<const Function> call;
+        std::shared_ptr<Detail::Anchor> anchor;
+        Running* outer;
+    };
+
     struct State {
         std::vector<Entry> entries;
         std::size_t removed = 0;  ///< Entries marked removed and not yet dropped.
         int raising = 0;
         bool abandoned = false;
+        Running* running = nullptr;   ///< The innermost call in progress.
+        std::shared_ptr<State> self;  ///< Set only when the event is gone during a raise: the last raise frees it.
     };
+
+    /// The owner of the listener whose call `running` records, or null (a plain function, or one that has died).
+    static const Object* OwnerOf(const State& state, const Running& running) noexcept
+    {
+        for (const Running* at = &running; at != nullptr; at = at->outer)
+            if (at->index == running.index && at->anchor)
+                return at->anchor->object;
+        const Entry& entry = state.entries[running.index];
+        return entry.anchor ? entry.anchor->object : nullptr;
+    }
 
     void Add(Entry entry)
     {
@@ -179,9 +229,14 @@ private:
 
     void Abandon() noexcept
     {
-        if (_state)
-            _state->abandoned = true;
-        _state.reset();
+        if (!_state)
+            return;
+        State& state = *_state;
+        state.abandoned = true;
+        if (state.raising > 0)
+            state.self = std::move(_state);
+        else
+            _state.reset();
     }
 
     bool RemoveLast(const void* target, const Detail::MethodKey& key, bool hasKey)
@@ -191,7 +246,7 @@ private:
         for (std::size_t i = _state->entries.size(); i-- > 0;) {
             Entry& entry = _state->entries[i];
             if (!entry.removed && entry.hasKey == hasKey && entry.target == target && entry.key == key) {
-                MarkRemoved(entry);
+                MarkRemoved(*_state, entry);
                 CompactIfWorthIt();
                 return true;
             }
@@ -199,13 +254,24 @@ private:
         return false;
     }
 
-    /// The function (and what it holds) goes at once; the entry stays, skipped, until the list is compacted.
-    void MarkRemoved(Entry& entry) noexcept
+    /// The function (and what it holds) goes at once, unless it is running: then it goes as its call returns. The
+    /// entry stays, skipped, until the list is compacted.
+    static void MarkRemoved(State& state, Entry& entry) noexcept
     {
         entry.removed = true;
+        ++state.removed;
+        const std::size_t index = static_cast<std::size_t>(&entry - state.entries.data());
+        Running* keeper = nullptr;
+        for (Running* at = state.running; at != nullptr; at = at->outer)
+            if (at->index == index)
+                keeper = at;
+        if (keeper != nullptr) {
+            keeper->call = std::move(entry.call);
+            keeper->anchor = std::move(entry.anchor);
+            return;
+        }
         entry.call.reset();
         entry.anchor.reset();
-        ++_state->removed;
     }
 
     /// Dropping entries moves the rest of the list, so removals wait for the end of the next raise, or until they are
@@ -213,15 +279,15 @@ private:
     void CompactIfWorthIt()
     {
         if (_state && _state->removed * 2 >= _state->entries.size())
-            Compact();
+            Compact(*_state);
     }
 
-    void Compact()
+    static void Compact(State& state)
     {
-        if (!_state || _state->raising != 0)
+        if (state.raising != 0)
             return;
-        std::erase_if(_state->entries, [](const Entry& entry) { return !entry.IsLive(); });
-        _state->removed = 0;
+        std::erase_if(state.entries, [](const Entry& entry) { return !entry.IsLive(); });
+        state.removed = 0;
     }
 
     std::shared_ptr<State> _state;  ///< Made with the first listener.

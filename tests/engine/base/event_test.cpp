@@ -153,6 +153,102 @@ TEST_F(EventJournal, AnExceptionIsLoggedWithItsOwnerAndTheRestStillRun)
     other.Invoke(7);
 }
 
+// A listener that removes itself, or is removed by a raise inside its own call, keeps what it holds until its call
+// returns and then lets go of it; the same when the event itself goes in a nested raise.
+TEST_F(EventJournal, AListenerRemovedWhileItRunsKeepsItsFunctionUntilItsCallReturns)
+{
+    Engine::Event<int> event;
+    Listener a("a"), b("b");
+    auto held = std::make_shared<std::string>("kept");
+    std::weak_ptr<std::string> watch = held;
+    event.AddListener(a, [&event, held](int value) {
+        if (value == 1) {
+            event.Invoke(2);  // the inner raise removes this very listener
+            journal->push_back("after inner " + *held);
+        }
+    });
+    event.AddListener(b, [&event, &a](int value) {
+        journal->push_back("b" + std::to_string(value));
+        if (value == 2)
+            event.RemoveListeners(a);
+    });
+    held.reset();
+    EXPECT_FALSE(watch.expired());
+    event.Invoke(1);
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(lines, (std::vector<std::string>{"b2", "after inner kept", "b1"}));
+    EXPECT_EQ(event.ListenerCount(), 1u);
+    lines.clear();
+    event.Invoke(3);
+    EXPECT_EQ(lines, (std::vector<std::string>{"b3"}));
+
+    // Removed by itself and then throwing: logged with its owner, freed after.
+    Engine::Event<int> other;
+    Listener t("t");
+    auto token = std::make_shared<int>(7);
+    std::weak_ptr<int> tokenWatch = token;
+    other.AddListener(t, [&other, &t, token](int) {
+        other.RemoveListeners(t);
+        journal->push_back("token " + std::to_string(*token));
+        throw std::runtime_error("removed then broke");
+    });
+    token.reset();
+    Engine::Testing::ExpectLoggedError("removed then broke");
+    other.Invoke(0);
+    EXPECT_TRUE(tokenWatch.expired());
+    EXPECT_EQ(lines.back(), "token 7");
+    EXPECT_EQ(other.ListenerCount(), 0u);
+
+    // The event's owner goes in a nested raise: both raises stop, and the list goes with the outer one.
+    struct Owner : Engine::Object {
+        Engine::Event<int> changed;
+    };
+    auto* owner = new Owner;
+    Listener c("c");
+    auto last = std::make_shared<int>(0);
+    std::weak_ptr<int> lastWatch = last;
+    owner->changed.AddListener(c, [owner, last](int value) {
+        journal->push_back("c" + std::to_string(value));
+        if (value == 0)
+            owner->changed.Invoke(1);
+        else
+            Engine::Dispose(*owner);
+    });
+    owner->changed.AddListener(c, &Listener::Hear);
+    last.reset();
+    lines.clear();
+    owner->changed.Invoke(0);
+    EXPECT_TRUE(lastWatch.expired());
+    EXPECT_EQ(lines, (std::vector<std::string>{"c0", "c1"}));
+}
+
+// A long list whose owners die between raises: their listeners are dropped by a raise, and the rest still run in
+// order.
+TEST_F(EventJournal, ALongListDropsTheListenersOfOwnersThatDied)
+{
+    Engine::Event<int> event;
+    std::vector<Listener*> owners;
+    for (int i = 0; i < 20; ++i) {
+        owners.push_back(new Listener(std::to_string(i)));
+        event.AddListener(*owners.back(), &Listener::Hear);
+    }
+    for (int i : {0, 3, 4, 5, 19})
+        Engine::Dispose(*owners[static_cast<std::size_t>(i)]);
+    event.Invoke(1);
+    std::vector<std::string> expected;
+    for (int i = 0; i < 20; ++i)
+        if (i != 0 && (i < 3 || i > 5) && i != 19)
+            expected.push_back(std::to_string(i) + "1");
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(event.ListenerCount(), 15u);
+    for (std::size_t i = 0; i < owners.size(); ++i)
+        if (i != 0 && (i < 3 || i > 5) && i != 19)
+            Engine::Dispose(*owners[i]);
+    event.Invoke(2);
+    EXPECT_EQ(event.ListenerCount(), 0u);
+    EXPECT_EQ(lines.size(), expected.size());
+}
+
 TEST_F(EventJournal, ARemovedListenerLetsGoOfWhatItHoldsAtOnce)
 {
     // Many owners leave a long list one by one (as frame phase handlers do): each runs no more, and what its
