@@ -228,6 +228,21 @@ void BaseGameEntity::ComponentWalkList::Prefetch() const noexcept
         entry.Prefetch();
 }
 
+void BaseGameEntity::PrefetchComponentWalk(bool late, int stage) const noexcept
+{
+    const ComponentWalkList& list = late ? _lateUpdatingComponents : _updatingComponents;
+    if (stage == 0) {
+        __builtin_prefetch(&list.entries);
+        return;
+    }
+    const char* const begin = reinterpret_cast<const char*>(list.entries.data());
+    const char* const end = reinterpret_cast<const char*>(list.entries.data() + list.entries.size());
+    for (const char* line = begin; line < end; line += 64)
+        __builtin_prefetch(line);
+    if (begin != end)
+        __builtin_prefetch(end - 1);
+}
+
 void BaseGameEntity::DoUpdate()
 {
     // The walk reads each component's record and object, which a frame over every entity has left cold: their loads

@@ -155,6 +155,10 @@ public:
     /// subscriber list. A walk calls the stages on entities ahead of the one it sends, the higher stage nearer;
     /// changes nothing.
     void PrefetchForStateSend(int stage) const noexcept;
+    /// Starts loading the list of components that DoUpdate (or, with `late`, DoLateUpdate) walks, for a walk over
+    /// every entity: `stage` 0 the entity's own record of the list, 1 the list's entries. A walk calls the stages on
+    /// entities ahead of the one it updates, the higher stage nearer; changes nothing.
+    void PrefetchComponentWalk(bool late, int stage) const noexcept;
     /// Starts loading what the update's record of the hit boxes' poses will read, for a walk that updates every
     /// entity on a frame that records them: `stage` 0 the entity's own fields, 1 its list of boxes, 2 the boxes'
     /// records and first lines, 3 the boxes' fields, 4 their transforms and the slots the entries take. Each stage

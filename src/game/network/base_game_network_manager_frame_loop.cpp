@@ -166,7 +166,26 @@ void BaseGameNetworkManager::UpdateGameEntities()
 
 void BaseGameNetworkManager::LateUpdateGameEntities()
 {
-    ForEachEnabledGameEntity([](BaseGameEntity& entity) { entity.DoLateUpdate(); });
+    // Each late update walks the entity's list of late components and asks the entity's kept identity whether they
+    // run (the handle in the entity, the identity's record, then its fields), each through the one before and cold
+    // after a frame through every entity: the stages are started six, four and two entities ahead.
+    const auto ahead = [](const std::vector<Engine::Ref<BaseGameEntity>>& entities, std::size_t i) {
+        if (i + 6 < entities.size())
+            if (const BaseGameEntity* entity = entities[i + 6].Get()) {
+                entity->PrefetchKeptIdentityHandle();
+                entity->PrefetchComponentWalk(true, 0);
+            }
+        if (i + 4 < entities.size())
+            if (const BaseGameEntity* entity = entities[i + 4].Get()) {
+                entity->PrefetchKeptIdentity();
+                entity->PrefetchComponentWalk(true, 1);
+            }
+        if (i + 2 < entities.size())
+            if (const BaseGameEntity* entity = entities[i + 2].Get())
+                if (const Engine::NetworkIdentity* identity = entity->KeptIdentityIfAny())
+                    identity->PrefetchState();
+    };
+    ForEachEnabledGameEntity([](BaseGameEntity& entity) { entity.DoLateUpdate(); }, ahead);
 }
 
 void BaseGameNetworkManager::SendServerStates(std::int64_t timestamp)
