@@ -182,6 +182,25 @@ TEST_F(EventJournal, AListenerRemovedWhileItRunsKeepsItsFunctionUntilItsCallRetu
     event.Invoke(3);
     EXPECT_EQ(lines, (std::vector<std::string>{"b3"}));
 
+    // Removing itself in a raise inside its own call: the outer call still runs on what it holds.
+    Engine::Event<int> nested;
+    Listener n("n");
+    auto inner = std::make_shared<std::string>("still here");
+    std::weak_ptr<std::string> innerWatch = inner;
+    nested.AddListener(n, [&nested, &n, inner](int value) {
+        if (value == 1) {
+            nested.Invoke(2);
+            journal->push_back(*inner);
+        } else {
+            nested.RemoveListeners(n);
+        }
+    });
+    inner.reset();
+    nested.Invoke(1);
+    EXPECT_TRUE(innerWatch.expired());
+    EXPECT_EQ(lines.back(), "still here");
+    EXPECT_EQ(nested.ListenerCount(), 0u);
+
     // Removed by itself and then throwing: logged with its owner, freed after.
     Engine::Event<int> other;
     Listener t("t");
