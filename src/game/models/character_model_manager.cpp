@@ -52,6 +52,7 @@ void CharacterModelManager::SetIsFps(bool isFps)
     if (_isFps == isFps)
         return;
     _isFps = isFps;
+    ++_stateSerial;
     UpdateVisibleState();
 }
 
@@ -71,6 +72,7 @@ void CharacterModelManager::EntityAwake()
 
 void CharacterModelManager::EntityOnDestroy()
 {
+    ++_stateSerial;
     mainTpsModel = nullptr;
     remoteFpsModelPrefab = AssetReferenceBaseCharacterModel();
     _activeFpsModel = nullptr;
@@ -83,6 +85,7 @@ bool CharacterModelManager::ValidateMainTpsModel()
     if (mainTpsModel)
         return false;
     mainTpsModel = GetComponent<BaseCharacterModel>();
+    ++_stateSerial;
     return true;
 }
 
@@ -90,6 +93,7 @@ bool CharacterModelManager::MigrateVehicleModels()
 {
     if (!mainTpsModel || vehicleModels.empty())
         return false;
+    ++_stateSerial;
     mainTpsModel->vehicleModels = std::move(vehicleModels);
     vehicleModels = {};
     return true;
@@ -97,6 +101,7 @@ bool CharacterModelManager::MigrateVehicleModels()
 
 uint8_t CharacterModelManager::InitTpsModel(BaseCharacterModel& model)
 {
+    ++_stateSerial;
     if (!mainTpsModel)
         ValidateMainTpsModel();
     // With no model authored as the main one (nor one on the manager's object), the first to register is the main
@@ -116,6 +121,7 @@ uint8_t CharacterModelManager::InitTpsModel(BaseCharacterModel& model)
 
 void CharacterModelManager::InitFpsModel(BaseCharacterModel& model)
 {
+    ++_stateSerial;
     model.SetEntity(Entity());
     model.SetIsTpsModel(false);
     model.SetIsFpsModel(true);
@@ -138,11 +144,13 @@ void CharacterModelManager::Switch(Engine::Ref<BaseCharacterModel>& active, Engi
 
 void CharacterModelManager::SwitchTpsModel(Engine::Ref<BaseCharacterModel> nextModel)
 {
+    ++_stateSerial;
     Switch(_activeTpsModel, std::move(nextModel));
 }
 
 void CharacterModelManager::SwitchFpsModel(Engine::Ref<BaseCharacterModel> nextModel)
 {
+    ++_stateSerial;
     Switch(_activeFpsModel, std::move(nextModel));
 }
 
@@ -157,6 +165,7 @@ Engine::Task<Engine::Ref<BaseCharacterModel>> CharacterModelManager::Instantiate
         co_return Engine::Ref<BaseCharacterModel>();
     BaseCharacterModel& made = Engine::Instantiate(*prefab, *container);
     _mainFpsModel = made;
+    ++_stateSerial;
     made.GetTransform().SetLocalPosition(FpsModelPositionOffsets());
     made.GetTransform().SetLocalEulerAngles(FpsModelRotationOffsets());
     InitFpsModel(made);
@@ -174,6 +183,7 @@ void CharacterModelManager::UpdatePassengingVehicle(Engine::Ref<VehicleType> veh
     if (!vehicleType) {
         if (_dirtyVehicleDataId == 0)
             return;
+        ++_stateSerial;
         _dirtyVehicleDataId = 0;
         _dirtySeatIndex = 0;
         if (mainTpsModel)
@@ -185,6 +195,7 @@ void CharacterModelManager::UpdatePassengingVehicle(Engine::Ref<VehicleType> veh
     const int32_t dataId = vehicleType->DataId();
     if (dataId == _dirtyVehicleDataId && seatIndex == _dirtySeatIndex)
         return;
+    ++_stateSerial;
     _dirtyVehicleDataId = dataId;
     _dirtySeatIndex = seatIndex;
     auto seatModel = [&](const BaseCharacterModel& main) -> Engine::Ref<BaseCharacterModel> {
@@ -211,6 +222,7 @@ void CharacterModelManager::SetIsHide(uint8_t setter, bool isHide)
     const std::pair<uint8_t, bool> answer{setter, isHide};
     if (_lastHideAnswer == answer && _shownTpsModel == mainTpsModel && _shownFpsModel == _mainFpsModel)
         return;
+    ++_stateSerial;
     _lastHideAnswer = answer;
     _hideStates.insert_or_assign(setter, isHide);
     UpdateVisibleState();
@@ -219,6 +231,7 @@ void CharacterModelManager::SetIsHide(uint8_t setter, bool isHide)
 void CharacterModelManager::UpdateVisibleState()
 {
     using State = GameEntityModel::EVisibleState;
+    ++_stateSerial;
     const bool hide = IsHide();
     _shownTpsModel = mainTpsModel;
     _shownFpsModel = _mainFpsModel;

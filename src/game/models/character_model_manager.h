@@ -31,7 +31,9 @@ class PlayerCharacterEntityMetaData;
 /// scene under the given container; a second one does not destroy the first.
 class CharacterModelManager : public BaseGameEntityComponent<BaseGameEntity> {
     // What the entity's every frame reads (the vehicle and hide answers, the active and shown models) sits together
-    // ahead of the main model, so that a manager left cold by a frame over every character costs few lines.
+    // ahead of the main model, so that a manager left cold by a frame over every character costs few lines; the
+    // serial first, as a settled entity reads only it and the active model.
+    std::uint64_t _stateSerial = 0;
     Engine::Ref<BaseCharacterModel> _activeTpsModel;
     Engine::Ref<BaseCharacterModel> _mainFpsModel;
     /// The models the visible state was last applied to; another model there must be shown it again.
@@ -47,6 +49,7 @@ public:
     static constexpr uint8_t HIDE_SETTER_ENTITY = 0;
     static constexpr uint8_t HIDE_SETTER_CONTROLLER = 1;
 
+    /// Written in place only as the object is made; afterwards through SetMainTpsModel, which counts the change.
     Engine::Ref<BaseCharacterModel> mainTpsModel;
     AssetReferenceBaseCharacterModel remoteFpsModelPrefab;
     glm::vec3 fpsModelPositionOffsets{0, 0, 0};
@@ -55,7 +58,11 @@ public:
     std::vector<VehicleCharacterModel> vehicleModels;
 
     Engine::Ref<BaseCharacterModel> MainTpsModel() const { return mainTpsModel; }
-    void SetMainTpsModel(Engine::Ref<BaseCharacterModel> value) { mainTpsModel = std::move(value); }
+    void SetMainTpsModel(Engine::Ref<BaseCharacterModel> value)
+    {
+        mainTpsModel = std::move(value);
+        ++_stateSerial;
+    }
     /// A player character's kind may override the first-person model and its offsets.
     const AssetReferenceBaseCharacterModel& RemoteFpsModelPrefab();
     void SetRemoteFpsModelPrefab(AssetReferenceBaseCharacterModel value) { remoteFpsModelPrefab = std::move(value); }
@@ -66,14 +73,29 @@ public:
     bool TryGetMetaData(Engine::Ref<PlayerCharacterEntityMetaData>& metaData);
 
     const Engine::Ref<BaseCharacterModel>& ActiveTpsModel() const { return _activeTpsModel; }
-    void SetActiveTpsModel(Engine::Ref<BaseCharacterModel> value) { _activeTpsModel = std::move(value); }
+    void SetActiveTpsModel(Engine::Ref<BaseCharacterModel> value)
+    {
+        _activeTpsModel = std::move(value);
+        ++_stateSerial;
+    }
     Engine::Ref<BaseCharacterModel> ActiveFpsModel() const { return _activeFpsModel; }
-    void SetActiveFpsModel(Engine::Ref<BaseCharacterModel> value) { _activeFpsModel = std::move(value); }
+    void SetActiveFpsModel(Engine::Ref<BaseCharacterModel> value)
+    {
+        _activeFpsModel = std::move(value);
+        ++_stateSerial;
+    }
     Engine::Ref<BaseCharacterModel> MainFpsModel() const { return _mainFpsModel; }
-    void SetMainFpsModel(Engine::Ref<BaseCharacterModel> value) { _mainFpsModel = std::move(value); }
+    void SetMainFpsModel(Engine::Ref<BaseCharacterModel> value)
+    {
+        _mainFpsModel = std::move(value);
+        ++_stateSerial;
+    }
     bool IsFps() const { return _isFps; }
     void SetIsFps(bool isFps);
     bool IsHide() const;
+    /// Grows with every change the manager makes to its models, its vehicle and hide answers or its view: a call that
+    /// changed nothing (the serial stood across it) changes nothing when made again while the serial stands.
+    std::uint64_t StateSerial() const { return _stateSerial; }
 
     /// Registers a third-person model; the main one is made active. Answers a per-manager number (wrapping at 256).
     uint8_t InitTpsModel(BaseCharacterModel& model);

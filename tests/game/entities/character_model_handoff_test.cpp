@@ -7,6 +7,7 @@
 #include "game/data/items/equipment_types.h"
 #include "game/data/items/usable_items.h"
 #include "game/data/items/weapon_item.h"
+#include "game/data/settings/vehicle_type.h"
 #include "game/entities/combat/character_action_components.h"
 #include "game/entities/combat/damage_info.h"
 #include "game/entities/combat/damage_info_extensions.h"
@@ -249,6 +250,49 @@ TEST_F(CharacterModelHandoffTest, AModelSwitchedInIsAnimatedFromTheNextFrameAndA
     Steps(2);
     ASSERT_EQ(survivor->CharacterModel().Get(), model.Get());
     EXPECT_EQ(model->animationSteps.size(), 2u);
+}
+
+TEST_F(CharacterModelHandoffTest, WhatTheManagerIsToldBetweenFramesIsPutRightByTheNextFrameOnFoot)
+{
+    using State = Korvane::GameEntityModel::EVisibleState;
+    Korvane::CharacterModelManager& manager = *survivor->ModelManager;
+    const Engine::Ref<Korvane::VehicleType> jeep = Engine::DataAsset::Create<Korvane::VehicleType>("jeep");
+    Engine::SceneObject& seat = Engine::CreateObject("Driver", survivor->GetTransform());
+    const Engine::Ref<RecordingModel> driver = Engine::RefTo(seat.AddComponent<RecordingModel>());
+    Steps(3);
+    ASSERT_EQ(manager.ActiveTpsModel().Get(), model.Get());
+    EXPECT_EQ(model->VisibleState(), State::Visible);
+
+    // Frames that changed nothing in the manager, then a ride told it by another caller (the jeep has no seat models,
+    // so the seat is shown by hand): the next frame, on foot, switches back.
+    manager.UpdatePassengingVehicle(jeep, 0);
+    manager.SwitchTpsModel(driver);
+    ASSERT_EQ(manager.ActiveTpsModel().Get(), driver.Get());
+    Steps(1);
+    EXPECT_EQ(manager.ActiveTpsModel().Get(), model.Get());
+
+    // Another main model, shown otherwise meanwhile: the next frame shows it the entity's answer.
+    Steps(2);
+    driver->SetVisibleState(State::Invisible);
+    manager.SetMainTpsModel(driver);
+    Steps(1);
+    EXPECT_EQ(driver->VisibleState(), State::Visible);
+    manager.SetMainTpsModel(model);
+    Steps(2);
+
+    // Another answer while nothing changed in the manager.
+    const Engine::Ref<Survivor> watcher = Spawn<Survivor>(SurvivorAsset, {5, 0, 0});
+    ASSERT_TRUE(watcher);
+    Korvane::GameInstance::SetPlayingCharacterAsEntity(watcher);
+    Steps(2);
+    EXPECT_EQ(model->VisibleState(), State::Visible);
+    survivor->ForceHide = true;
+    Steps(1);
+    EXPECT_EQ(model->VisibleState(), State::Invisible) << "hidden from the playing character";
+    survivor->ForceHide = false;
+    Steps(1);
+    EXPECT_EQ(model->VisibleState(), State::Visible);
+    Korvane::GameInstance::SetPlayingCharacterAsEntity({});
 }
 
 TEST_F(CharacterModelHandoffTest, AModelOnAChildWithNoAuthoredMainModelBecomesTheMainOne)

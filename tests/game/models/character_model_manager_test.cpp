@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+
 namespace Korvane::ModelsTests {
 namespace {
 
@@ -125,6 +128,41 @@ TEST_F(CharacterModelManagerTest, TheSameHideAnswerEveryFrameChangesNothingUntil
     manager->SetIsHide(CharacterModelManager::HIDE_SETTER_ENTITY, false);
     EXPECT_EQ(seats[1]->VisibleState(), State::Visible);
     EXPECT_EQ(main->VisibleState(), State::Invisible) << "the former main model is left alone";
+}
+
+TEST_F(CharacterModelManagerTest, TheSerialMovesWithEveryChangeAndStandsAcrossCallsThatChangeNothing)
+{
+    using Setter = std::uint8_t;
+    constexpr Setter entity = CharacterModelManager::HIDE_SETTER_ENTITY;
+    constexpr Setter controller = CharacterModelManager::HIDE_SETTER_CONTROLLER;
+    const struct {
+        const char* what;
+        std::function<void()> call;
+        bool changes;
+    } calls[] = {
+        {"on foot again", [&] { manager->UpdatePassengingVehicle({}, 0); }, false},
+        {"a seat", [&] { manager->UpdatePassengingVehicle(jeep, 0); }, true},
+        {"the same seat", [&] { manager->UpdatePassengingVehicle(jeep, 0); }, false},
+        {"another seat", [&] { manager->UpdatePassengingVehicle(jeep, 1); }, true},
+        {"on foot", [&] { manager->UpdatePassengingVehicle({}, 0); }, true},
+        {"a hide answer", [&] { manager->SetIsHide(entity, true); }, true},
+        {"the same answer", [&] { manager->SetIsHide(entity, true); }, false},
+        {"another setter's answer", [&] { manager->SetIsHide(controller, false); }, true},
+        {"the first setter again", [&] { manager->SetIsHide(entity, true); }, true},
+        {"first person", [&] { manager->SetIsFps(true); }, true},
+        {"first person again", [&] { manager->SetIsFps(true); }, false},
+        {"another main model", [&] { manager->SetMainTpsModel(seats[1]); }, true},
+        {"the answer for the new main model", [&] { manager->SetIsHide(entity, true); }, true},
+        {"an active model", [&] { manager->SwitchTpsModel(seats[0]); }, true},
+        {"a first-person main model", [&] { manager->SetMainFpsModel(seats[0]); }, true},
+        {"its answer", [&] { manager->SetIsHide(entity, true); }, true},
+    };
+    for (const auto& [what, call, changes] : calls) {
+        SCOPED_TRACE(what);
+        const std::uint64_t before = manager->StateSerial();
+        call();
+        EXPECT_EQ(manager->StateSerial() != before, changes);
+    }
 }
 
 TEST_F(CharacterModelManagerTest, ModelNumbersWrapAfter255)

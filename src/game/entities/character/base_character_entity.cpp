@@ -484,11 +484,27 @@ void BaseCharacterEntity::EntityUpdate()
     }
 
     if (ModelManager) {
-        ModelManager->UpdatePassengingVehicle(PassengingVehicleEntity() ? PassengingVehicleType() : nullptr,
-                                              PassengingVehicleSeatIndex());
+        // Both calls mostly change nothing, frame after frame. While the manager has changed nothing since last
+        // frame's calls, made on foot, changed nothing, the vehicle call would change nothing again and the hide call
+        // only for another answer: neither is made, and the manager's record is left unread.
+        CharacterModelManager& manager = *ModelManager;
+        const bool riding = static_cast<bool>(PassengingVehicleEntity());
+        const std::uint64_t serial = manager.StateSerial();
+        const bool settled = !riding && _settledModelManager == ModelManager && serial == _settledModelSerial;
+        if (!settled)
+            manager.UpdatePassengingVehicle(riding ? PassengingVehicleType() : nullptr, PassengingVehicleSeatIndex());
         Engine::Ref<BasePlayerCharacterEntity> playing = GameInstance::PlayingCharacterEntity();
-        ModelManager->SetIsHide(CharacterModelManager::HIDE_SETTER_ENTITY,
-                                playing && GameEntityExtensions::IsHideFrom(*this, *playing));
+        const bool hide = playing && GameEntityExtensions::IsHideFrom(*this, *playing);
+        if (!settled || hide != _settledModelHide)
+            manager.SetIsHide(CharacterModelManager::HIDE_SETTER_ENTITY, hide);
+        if (riding || manager.StateSerial() != serial) {
+            _settledModelManager.Reset();
+        } else {
+            if (!(_settledModelManager == ModelManager))
+                _settledModelManager = ModelManager;
+            _settledModelSerial = serial;
+            _settledModelHide = hide;
+        }
     }
     const Engine::Ref<GameInstance>& instance = GameInstance::Singleton();
     if (IsClient() || (instance && instance->updateAnimationAtServer)) {
@@ -545,6 +561,7 @@ void BaseCharacterEntity::Clean()
     SkillAndBuffComponent.Reset();
     LadderComponent.Reset();
     ModelManager.Reset();
+    _settledModelManager.Reset();
     AttackPhysicFunctions.reset();
     FindPhysicFunctions.reset();
     CharacterDataCacheManager::RemoveCaches(*this);

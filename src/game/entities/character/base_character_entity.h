@@ -654,6 +654,9 @@ protected:
     SyncRecordList<CharacterItem, SyncListCharacterItem> nonEquipItems{*this};
     SyncRecordList<CharacterSummon, SyncListCharacterSummon> summons{*this};
 
+    float _lastActionTime = 0;
+    std::vector<std::string> _restrictBuffTags;
+    // What the update reads every frame follows, together, up to the models and their manager's settled calls below.
     bool _isRecaching = false;
     SyncListRecachingState _selectableWeaponSetsRecachingState;
     SyncListRecachingState _attributesRecachingState;
@@ -664,8 +667,6 @@ protected:
     SyncListRecachingState _summonsRecachingState;
     int32_t _countDownToUpdateAppearances = 0;
     bool _appearanceChangedBeyondLists = false;
-    float _lastActionTime = 0;
-    std::vector<std::string> _restrictBuffTags;
     bool _lastGrounded = false;
     Engine::Vec3 _lastGroundedPosition{0.0f};
 
@@ -673,14 +674,20 @@ private:
     /// For a change of the entity's own equipment lists, weapon set or sheathing: the models compare the lists.
     void MarkToUpdateEquipmentModels() { _countDownToUpdateAppearances = FRAMES_BEFORE_UPDATE_APPEARANCES; }
 
+    /// The third-person model the update last saw, and the same model as a character model (none when it is not).
+    Engine::Ref<GameEntityModel> _castModel;
+    Engine::Ref<BaseCharacterModel> _castCharacterModel;
+    /// The model manager whose vehicle and hide calls of the last update, made on foot, changed nothing (its serial
+    /// stood across them), that serial and the hide answer given: while the same manager's serial stands, the same
+    /// calls would change nothing again. Empty while riding and after a frame whose calls changed something.
+    Engine::Ref<CharacterModelManager> _settledModelManager;
+    std::uint64_t _settledModelSerial = 0;
+    bool _settledModelHide = false;
     int32_t _iconDataId = 0;
     int32_t _frameDataId = 0;
     int32_t _titleDataId = 0;
     int32_t _factionId = 0;
     bool _isCharacterCallsRegistered = false;
-    /// The third-person model the update last saw, and the same model as a character model (none when it is not).
-    Engine::Ref<GameEntityModel> _castModel;
-    Engine::Ref<BaseCharacterModel> _castCharacterModel;
     /// The right hand's weapon of the set in use, as the move speed reads it; null when there is none.
     const IWeaponItem* RightHandWeaponForSpeed() const;
     /// The registered item the right hand's weapon was last read from for the move speed, and its weapon view (null

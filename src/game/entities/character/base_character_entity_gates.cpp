@@ -89,8 +89,8 @@ float BaseCharacterEntity::GetMoveSpeed(Korvane::MovementState movementState,
         speed *= reload->MoveSpeedRateWhileReloading();
     } else if (charge != nullptr && charge->IsCharging()) {
         speed *= charge->MoveSpeedRateWhileCharging();
-    } else if (!IsWeaponsSheathed() && !IsMonsterCharacter()) {
-        // A monster's weapon never changes its speed, so its weapon is not looked up for the rate.
+    } else if (!IsMonsterCharacter() && !IsWeaponsSheathed()) {
+        // A monster's weapon never changes its speed, so neither its sheathing nor its weapon is read for the rate.
         if (const IWeaponItem* weapon = RightHandWeaponForSpeed())
             speed *= weapon->MoveSpeedRateWhileEquipped();
     }
