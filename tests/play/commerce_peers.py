@@ -161,9 +161,10 @@ class CommerceBetweenPeers(Scenario):
         bags["Guest"] = bag(until(guest, lambda s: bag(s).get("water_bottle", 0) >= 2))
 
         # Through the road portal: the host takes the game, and the guest with it, to the outskirts.
-        # Round the brick house on the corner, east of which the road leaves.
-        self.walk(guest, (33.0, -12.0), within=1.5)
+        # Round the brick house on the corner, east of which the road leaves. The host goes first: a guest waiting by
+        # the house stood in the host's way there, and the host's walks stopped short against it.
         self.walk(host, ROAD_CORNER, within=1.5)
+        self.walk(guest, (33.0, -12.0), within=1.5)
         self.assertTrue(host.ask(f"move {TOWN_PORTAL[0] + 1} {TOWN_PORTAL[1]}")["ok"])
         for peer in (host, guest):
             there = peer.watch(lambda r: r["map"] == "town_outskirts" and r["self"], timeout=90, interval=0.5)
