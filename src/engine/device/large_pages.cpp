@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <system_error>
 
 #include <fstream>
 #include <iterator>
@@ -86,6 +88,11 @@ void StartOnLargePagesIfUseful(char** argv)
     const std::optional<std::string> settings = SettingsToStartWith(current, ReadKernelPolicy());
     if (!settings || !ProcessEnvironment::Set(settingsVariable, *settings))
         return;
+    // By the program's own path where it still has one, so that the process keeps its name ("exe" otherwise).
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error && std::filesystem::is_regular_file(self, error))
+        execv(self.c_str(), argv);
     execv("/proc/self/exe", argv);
     // Still here: the program goes on as it is, and what it starts later sees the environment it was given.
     if (current)
