@@ -23,6 +23,7 @@
 #include "engine/net/net_value.h"
 #include "engine/net/network_types.h"
 #include "game/character/social_messages.h"
+#include "game/data/items/cash_shop.h"
 #include "game/entities/player/crafting/player_character_crafting_component.h"
 #include "game/entities/player/player_character_building_component.h"
 #include "game/entities/player/player_character_dealing_component.h"
@@ -229,6 +230,11 @@ void WriteSeeds(const std::filesystem::path& folder)
         const Engine::ObjectId hostObject = hostEntity->Identity()->GetObjectId();
         const std::int32_t scrap = Content::Get().Item("data/items/scrap_metal.json")->DataId();
         const std::int32_t machete = Content::Get().Item("data/weapons/machete.json")->DataId();
+        const std::int32_t ammoBundle =
+            Content::Get().catalog.Load<CashShopItem>("data/cash_shop/ammo_bundle.json")->DataId();
+        const std::int32_t medicPack =
+            Content::Get().catalog.Load<CashShopItem>("data/cash_shop/field_medic_pack.json")->DataId();
+        const std::int32_t cache = Content::Get().catalog.Load<Gacha>("data/gachas/scavenger_cache.json")->DataId();
         // The members named through the classes above are the bases' own, so they look up the real parts' calls.
         const Engine::NetworkBehaviour& npc = *entity->NpcAction;
         const Engine::NetworkBehaviour& self = *entity;
@@ -370,8 +376,16 @@ void WriteSeeds(const std::filesystem::path& folder)
             .Write("mail_long");
         seed.Request(Ids::CreateGuild, RequestCreateGuildMessage{.guildName = std::string(2000, 'g')})
             .Write("guild_long_name");
-        seed.Request(Ids::CashShopBuy, RequestCashShopBuyMessage{.dataId = scrap, .amount = 1}).Write("cash_shop");
-        seed.Request(Ids::OpenGacha, RequestOpenGachaMessage{}).Write("gacha");
+        seed.Request(Ids::CashShopBuy, RequestCashShopBuyMessage{.dataId = ammoBundle, .amount = 2}).Write("cash_shop");
+        seed.Request(Ids::CashShopBuy,
+                     RequestCashShopBuyMessage{
+                         .dataId = medicPack, .currencyType = CashShopItemCurrencyType::SoftCurrency, .amount = 1})
+            .Write("cash_shop_for_soft_currency");
+        seed.Request(Ids::CashShopBuy, RequestCashShopBuyMessage{.dataId = scrap, .amount = 1})
+            .Write("cash_shop_no_such_offer");
+        seed.Request(Ids::OpenGacha, RequestOpenGachaMessage{.dataId = cache, .openMode = GachaOpenMode::Single})
+            .Request(Ids::OpenGacha, RequestOpenGachaMessage{.dataId = cache, .openMode = GachaOpenMode::Multiple})
+            .Write("gacha");
         // Game-master commands, which no guest may use, and one that claims to come from the server.
         seed.Chat("/help").Write("command_help");
         seed.Chat("/add_item scrap_metal 10").Write("command_add_item");

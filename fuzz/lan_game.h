@@ -1,10 +1,10 @@
 #pragma once
 // A LAN host and one guest in one process over the in-process transport, both entered into the map "field"; made
 // anew for each fuzz input. Shared by the fuzz targets that play one side as hostile. The game's data (items,
-// currencies, the trader's shop and lockers, the gameplay rule) is the real content, read once per process; the
-// guest enters with a stocked bag, worn and held equipment, a filled locker and money of every kind, and stands in
-// the trader's shop. The field holds no monster, harvestable, quest or drop, so nothing there rightly makes wealth
-// but a purchase.
+// currencies, the trader's shop and lockers, the cash shop's offers and the gachas, the gameplay rule) is the real
+// content, read once per process; the guest enters with a stocked bag, worn and held equipment, a filled locker and
+// money of every kind, and stands in the trader's shop. The field holds no monster, harvestable, quest or drop, so
+// nothing there rightly makes wealth but a purchase (from the trader, the cash shop or a gacha).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -42,6 +42,7 @@
 #include "game/character/player_character_data.h"
 #include "game/character/storage_ids.h"
 #include "game/data/items/base_item.h"
+#include "game/data/items/cash_shop.h"
 #include "game/data/settings/network_setting.h"
 #include "game/data/world/map_info.h"
 #include "game/data/world/npc_dialog.h"
@@ -146,17 +147,27 @@ public:
                                                                                      database->playerCharacters.end()));
         const std::vector<Engine::Ref<Korvane::BaseNpcDialog>> dialogs{shop, lockers};
         GameInstance::AddNpcDialogs(dialogs);
+        // The offers of the cash shop that the content's game instance names, as it sets up purchasing (no item of the
+        // content makes offers of its own).
+        for (const Engine::Ref<Korvane::CashShopItem>& offer : cashShop->cashShopItems)
+            if (offer)
+                GameInstance::CashShopItems().insert_or_assign(offer->DataId(), offer);
+        GameInstance::AddGachas(database->gachas);
     }
 
     /// What one unit of an item is worth in soft currency: at least what selling it pays and at most what the
-    /// cheapest shop entry asks for it, so that neither a sale nor a purchase at the content's prices adds worth. A
-    /// price list where a unit sells for more than it costs is itself money from nothing, and shows as such. Items
-    /// that neither sell nor are sold are worth 1, so that a copy of one still counts.
+    /// cheapest shop entry asks for it, and no more than its share of the soft price of a cash-shop offer that gives
+    /// it, so that neither a sale nor a purchase at the content's prices adds worth. A price list where a unit sells
+    /// for more than it costs is itself money from nothing, and shows as such. Items that neither sell nor are sold
+    /// are worth 1, so that a copy of one still counts.
     std::int64_t ValueOf(std::int32_t dataId) const
     {
         const auto found = _values.find(dataId);
         return found != _values.end() ? found->second : 1;
     }
+    /// What one unit of hard currency is worth in soft currency: the most that a unit buys in the cash shop or from a
+    /// gacha at the values above, so that spending it there adds no worth.
+    std::int64_t HardCurrencyValue() const { return _hardCurrencyValue; }
     /// Whether a right play can add units of this item: only a purchase can, in this world.
     bool CanBeBought(std::int32_t dataId) const { return _bought.contains(dataId); }
 
@@ -165,6 +176,7 @@ public:
     Engine::Ref<Korvane::BaseGameplayRule> rule;
     Engine::Ref<Korvane::NpcDialog> shop;
     Engine::Ref<Korvane::NpcDialog> lockers;
+    Engine::Ref<Korvane::CashShopDatabase> cashShop;
 
 private:
     Content() : catalog(std::vector<std::filesystem::path>{ContentRoot()})
@@ -173,10 +185,12 @@ private:
         rule = catalog.Load<Korvane::BaseGameplayRule>("settings/survival_gameplay_rule.json");
         shop = catalog.Load<Korvane::NpcDialog>("data/npc_dialogs/marta_shop.json");
         lockers = catalog.Load<Korvane::NpcDialog>("data/npc_dialogs/marta_storage.json");
+        cashShop = catalog.Load<Korvane::CashShopDatabase>("data/cash_shop/cash_shop.json");
         const float rate = rule->GetSellPriceRate();
+        std::map<std::int32_t, std::int64_t> sold;
         for (const Engine::Ref<Korvane::BaseItem>& item : database->items)
             if (item)
-                _values[item->DataId()] = std::max<std::int64_t>(
+                sold[item->DataId()] = _values[item->DataId()] = std::max<std::int64_t>(
                     1, static_cast<std::int64_t>(std::ceil(rate * static_cast<float>(rule->GetItemSellPrice(*item)))));
         std::map<std::int32_t, std::int64_t> cheapest;
         for (const Korvane::NpcSellItem& entry : shop->sellItems) {
@@ -191,16 +205,74 @@ private:
             _values[dataId] = std::max(_values[dataId], unit);
             _bought.insert(dataId);
         }
+        ValueTheCashShop(sold);
+    }
+
+    /// Lowers the values of the items a cash-shop offer gives for soft currency, each in proportion, until the
+    /// offer's items are worth no more than it costs (never below what selling them pays), and values hard currency.
+    void ValueTheCashShop(const std::map<std::int32_t, std::int64_t>& sold)
+    {
+        const auto worth = [this](const std::vector<Korvane::ItemAmount>& items) {
+            std::int64_t sum = 0;
+            for (const Korvane::ItemAmount& entry : items)
+                if (entry.item)
+                    sum += ValueOf(entry.item->DataId()) * std::max<std::int64_t>(0, entry.amount);
+            return sum;
+        };
+        for (const Engine::Ref<Korvane::CashShopItem>& offer : cashShop->cashShopItems) {
+            if (!offer)
+                continue;
+            for (const Korvane::ItemAmount& entry : offer->receiveItems)
+                if (entry.item)
+                    _bought.insert(entry.item->DataId());
+            const std::int64_t price =
+                std::max<std::int64_t>(0, std::int64_t{offer->sellPriceSoftCurrency} - offer->receiveSoftCurrency);
+            const std::int64_t given = worth(offer->receiveItems);
+            if (offer->sellPriceSoftCurrency < 1 || given <= price)
+                continue;
+            for (const Korvane::ItemAmount& entry : offer->receiveItems)
+                if (entry.item) {
+                    const std::int32_t dataId = entry.item->DataId();
+                    const auto floor = sold.find(dataId);
+                    _values[dataId] =
+                        std::max(floor != sold.end() ? floor->second : 1, ValueOf(dataId) * price / given);
+                }
+        }
+        // A unit of hard currency buys at most this much worth: in an offer, or in the best draw of a gacha.
+        const auto perUnit = [this](std::int64_t given, std::int64_t price) {
+            if (price >= 1)
+                _hardCurrencyValue = std::max(_hardCurrencyValue, (given + price - 1) / price);
+        };
+        for (const Engine::Ref<Korvane::CashShopItem>& offer : cashShop->cashShopItems)
+            if (offer && offer->sellPriceHardCurrency >= 1)
+                perUnit(worth(offer->receiveItems) + std::max(0, offer->receiveSoftCurrency),
+                        offer->sellPriceHardCurrency);
+        for (const Engine::Ref<Korvane::Gacha>& gacha : database->gachas) {
+            if (!gacha)
+                continue;
+            std::int64_t best = 0;
+            for (const Korvane::ItemRandomByWeight& entry : gacha->randomItems) {
+                if (!entry.item || entry.randomWeight < 1)
+                    continue;
+                std::int32_t least = 0, most = 0;
+                entry.GetMinMaxAmount(least, most);
+                best = std::max(best, ValueOf(entry.item->DataId()) * std::max(0, most));
+                _bought.insert(entry.item->DataId());
+            }
+            perUnit(best, gacha->singleModeOpenPrice);
+            perUnit(best * std::max(0, gacha->multipleModeOpenCount), gacha->multipleModeOpenPrice);
+        }
     }
 
     std::map<std::int32_t, std::int64_t> _values;
     std::set<std::int32_t> _bought;
+    std::int64_t _hardCurrencyValue = 0;
 };
 
 /// What the guest owns: units of every item wherever they are (bag, worn, in either hand of any weapon set, loaded
 /// into a weapon as ammunition or into its sockets, its locker, its guild's storage, a building's storage, on the
 /// ground), soft currency on the character, the user and in its guild, and the other currencies apart. `worth` is
-/// all of it in soft currency.
+/// the items and the soft and hard currency, in soft currency.
 struct Wealth {
     std::map<std::int32_t, std::int64_t> items;
     std::int64_t softCurrency = 0;
@@ -318,7 +390,7 @@ inline Wealth WealthOf(Korvane::LanRpgNetworkManager& host, const std::map<std::
                 identity ? identity->GetComponent<ItemDropEntity>() : Engine::Ref<ItemDropEntity>())
             for (const CharacterItem& item : drop->DropItems)
                 wealth.Add(item);
-    wealth.worth = wealth.softCurrency;
+    wealth.worth = wealth.softCurrency + wealth.hardCurrency * Content::Get().HardCurrencyValue();
     for (const auto& [dataId, amount] : wealth.items)
         wealth.worth += amount * Content::Get().ValueOf(dataId);
     return wealth;
