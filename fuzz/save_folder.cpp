@@ -8,8 +8,9 @@
 // place, a damaged one puts none; afterwards no journal, no waiting file and no other process's cut-short write is
 // left, and every other file holds what it held. What loads is then held against the files of the folder as the
 // commit left it, each read on its own by the record readers: every character file that reads is listed once and
-// no other, with the same items (entries and amounts of each item kind, in the bag, equipped and in the weapon sets)
-// and the same currencies; each character's player storage gives the player entries of its owner in
+// no other, with the same items (entries and amounts of each item kind, in the bag, equipped and in the weapon sets,
+// and the rounds and enhancers loaded into them) and the same currencies; each character's player storage gives the
+// player entries of its owner in
 // "<id>_storage.sav" and no others, none when there is no such file. A file that does not read fails the load, as
 // does a name too long for any file (the disk cannot say whether it is there), and either leaves nothing loaded. A
 // second listing finds the same.
@@ -229,7 +230,8 @@ Korvane::DefaultGameSaveSystem& SaveSystem()
     return *saveSystem;
 }
 
-/// What a record holds of worth: for each item kind its entries and their amounts, and each currency.
+/// What a record holds of worth: for each item kind its entries and their amounts (with the rounds loaded into weapons
+/// and the enhancers in sockets, each kind under its own id), and each currency.
 struct Holding {
     std::string id;
     std::map<int32_t, std::pair<int64_t, int64_t>> items;
@@ -243,6 +245,11 @@ void Add(Holding& holding, const Korvane::CharacterItem& item)
     auto& [entries, amount] = holding.items[item.dataId];
     ++entries;
     amount += item.amount;
+    if (item.ammoDataId != 0)
+        holding.items[item.ammoDataId].second += item.ammo;
+    for (const int32_t socket : item.sockets)
+        if (socket != 0)
+            holding.items[socket].second += 1;
 }
 
 Holding HeldBy(const Korvane::PlayerCharacterData& character)
