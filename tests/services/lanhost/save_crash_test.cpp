@@ -651,6 +651,10 @@ TEST_F(SaveCrashTest, KilledAtRandomMomentsTheSavesLoadAndAgree)
         EXPECT_EQ(loaded.extras, loaded.level % 5) << "the storage file's other items are of another state";
     }
     ::unsetenv(ChildFolderVariable);
+    // A run whose saves never reached the disk would pass every check above on empty folders (about one kill in ten
+    // comes before the first save).
+    if (kills >= 10)
+        EXPECT_LT(empty, kills / 2) << "most kills came before any save reached the disk";
     std::cout << kills << " kills: " << finishedCommits << " left a commit for the next load to finish, " << empty
               << " came before the first save\n";
 }
