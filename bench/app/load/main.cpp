@@ -418,7 +418,7 @@ constexpr const char* Usage =
     "  --stay-seconds S        churn: a bot stays at most this long before it leaves (half the run, 6 to 60)\n"
     "  --field-half-side M     half the side of the field the bots play on\n"
     "  --cells-per-side N      cells per side of that field\n"
-    "  --record-seeds DIR      keep what the bots receive in DIR as fuzzing seeds\n"
+    "  --record-seeds DIR      keep what the first bot and flooder exchange with the host in DIR as fuzzing seeds\n"
     "  --dravel PATH           the game program (beside bench_load)\n"
     "  --content DIR           the game's content (the checkout's)\n"
     "  --keep                  keep the run's folder even when nothing failed\n"
