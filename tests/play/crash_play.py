@@ -5,7 +5,8 @@ after the save timer (every 2 s) has handed the character to the writer, a quart
 files, the moment its journal, or its first file waiting for the journal, appears in the folder (watched by
 inotify), and a quarter the same way inside the set that the map change writes.
 After each kill the save folder, finished as the next load finishes it, holds files that all read whole and that
-together hold exactly the scrap there was, neither lost nor doubled; the next start loads that same character (no
+together hold exactly the scrap there was, neither lost nor doubled, the bag and each storage as they stood together
+at one moment of the run (where it began, or one move further); the next start loads that same character (no
 error, nothing made anew), where it stood (a start enters the town: one saved on the outskirts comes in at the
 town's entry point), with the same scrap in the bag and the storages as the files; and once it has loaded no
 half-written file of the kill is left. A new character takes over every 20 kills, before the old one starves.
@@ -378,8 +379,15 @@ class CrashPlay(_survival.SurvivalPlay):
             mark = tuple(SET_MARKS)[kill // len(MODES) % len(SET_MARKS)]
             with self.subTest(kill=kill, place=place, mode="load only" if last else mode):
                 launched = time.time()
-                held = saved[3][3 if place == "box" else 1]
-                running = self.launch(moving_run(place, out_first=held > STORED), f"kill{kill}")
+                # The kinds of storage in the files: 1 the player's lockers, 3 a building's (the box).
+                moving, other = (3, 1) if place == "box" else (1, 3)
+                out_first = saved[3][moving] > STORED
+                # The states that the run goes through: where it starts, and one move further (the moves go back and
+                # forth, out of the storage first when `out_first`).
+                began = (saved[0], saved[3][moving], saved[3][other])
+                step = MOVED if out_first else -MOVED
+                run_states = {began, (began[0] + step, began[1] - step, began[2])}
+                running = self.launch(moving_run(place, out_first=out_first), f"kill{kill}")
                 try:
                     entered = running.wait_for(re.compile(r"Surroundings 'entered'"), 120)
                     log = running.log
@@ -477,6 +485,11 @@ class CrashPlay(_survival.SurvivalPlay):
                 counts["files read"] += 1
                 self.assertEqual(carried + stored, GIVEN, f"bag {carried}, storages {stored}")
                 counts["scrap whole"] += 1
+                # Not only the sum: the bag and each storage hold what they held together at one moment of the run.
+                held = (carried, saved[3][moving], saved[3][other])
+                self.assertIn(held, run_states, f"the files hold (bag, {place}, the other storage) {held}, a state "
+                                                f"the run never went through: {sorted(run_states)}")
+                counts["a state of the run"] += 1
         summary = ", ".join(f"{name} {count}" for name, count in sorted(counts.items()))
         print(f"\n{KILLS} kills (seed {SEED}) in {time.monotonic() - started:.0f} s: {summary}", file=sys.stderr)
 
