@@ -32,8 +32,9 @@ BY_CHANCE = ("no aim at a", "of a loot in", "m of a monster in")
 LAST_START = 100.0
 # Metres from the nearest zombie at which the shooting begins.
 NEAR = 14
-# Metres from the character within which a zombie stands between it and the pile it takes.
-ON_THE_PILE = 1.5
+# Metres from the character within which a zombie may stand between it and the pile it takes (one 1.7 m off took the
+# crosshair from the pile).
+ON_THE_PILE = 2.5
 
 
 def fight(shots=14):
