@@ -100,8 +100,9 @@ def fold_overrides(record, templates):
     return record
 
 
-def as_layout(record, templates):
-    """The plain object as an instance of the theme's column or row, or None where it is not one."""
+def as_layout(record, templates, own):
+    """The plain object as an instance of the theme's column or row, or None where it is not one (or is the file of
+    that column or row itself, `own`)."""
     components = record.get("components", [])
     if "template" in record or len(components) < 2:
         return None
@@ -111,6 +112,8 @@ def as_layout(record, templates):
     if any(key in part for part in (rect, group) for key in ("id", "enabled")):
         return None
     template = LAYOUTS[group["$type"]]
+    if own is not None and os.path.abspath(own) == os.path.abspath(os.path.join(templates.content, template)):
+        return None
     if any(group.get(flag) != wanted for flag, wanted in templates.flags(template).items()):
         return None
     parameters = templates.parameters(template)
@@ -136,10 +139,10 @@ def as_layout(record, templates):
     return instance
 
 
-def compact(record, templates):
+def compact(record, templates, own=None):
     if not isinstance(record, dict):
         return record
-    record = as_layout(record, templates) or record
+    record = as_layout(record, templates, own) or record
     if isinstance(record.get("template"), str):
         record = fold_overrides(record, templates)
     if isinstance(record.get("children"), list):
@@ -157,7 +160,7 @@ def main(arguments):
         if "objects" in document:
             document["objects"] = [compact(item, templates) for item in document["objects"]]
         else:
-            document = compact(document, templates)
+            document = compact(document, templates, path)
         text = format_content.lay_out(document, 0, 0, "") + "\n"
         with open(path + ".tmp", "w", encoding="utf-8") as stream:
             stream.write(text)
