@@ -58,13 +58,13 @@ FLAGS = {"childControlWidth": True, "childControlHeight": True, "childForceExpan
          "childForceExpandHeight": False}
 
 
-def convert(document):
+def convert(document, path="screen.json"):
     """The document after the converter, and after a second run over its result."""
     with tempfile.TemporaryDirectory() as root:
-        for path, template in THEME.items():
-            pathlib.Path(root, path).parent.mkdir(parents=True, exist_ok=True)
-            pathlib.Path(root, path).write_text(json.dumps(template))
-        screen = pathlib.Path(root, "screen.json")
+        for theme_path, template in THEME.items():
+            pathlib.Path(root, theme_path).parent.mkdir(parents=True, exist_ok=True)
+            pathlib.Path(root, theme_path).write_text(json.dumps(template))
+        screen = pathlib.Path(root, path)
         screen.write_text(json.dumps(document))
         compact_ui.main(["--content", root, str(screen)])
         once = screen.read_text()
@@ -100,6 +100,8 @@ class CompactTest(unittest.TestCase):
             "set": {"Engine.RectTransform": {"pivot": [0, 1]}},
             "components": [{"$type": "Engine.LayoutElement", "minHeight": 48}], "children": []})
         self.assertEqual(converted["children"][1:], [other, named])
+        self.assertEqual(convert(THEME["ui/theme/column.json"], "ui/theme/column.json")[0],
+                         THEME["ui/theme/column.json"], "the column is not made an instance of itself")
 
 
 if __name__ == "__main__":
