@@ -198,6 +198,38 @@ glm::vec3 ReadVector(const Value& value, const ReadContext& context)
     return result;
 }
 
+/// A plain member of a template's instances that sets one field at or below the instance's root, declared by the
+/// template as `"text": "Label:Engine.Text.text"` (the field `text` of the Text on the child `Label`) or
+/// `"onClick": "Engine.Button.onClick"` (on the root). A template made from another inherits its parameters.
+struct TemplateParameter {
+    std::string name;
+    std::string object;
+    std::string type;
+    std::string field;
+};
+using TemplateParameters = std::vector<TemplateParameter>;
+
+/// The parameters of every template file read, by content path; a file read again replaces its entry.
+std::unordered_map<std::string, TemplateParameters>& ParameterTable()
+{
+    static std::unordered_map<std::string, TemplateParameters> table;
+    return table;
+}
+
+const TemplateParameters* ParametersOf(const std::string& contentPath)
+{
+    auto found = ParameterTable().find(contentPath);
+    return found != ParameterTable().end() ? &found->second : nullptr;
+}
+
+const TemplateParameter* FindParameter(const TemplateParameters& parameters, std::string_view name)
+{
+    for (const TemplateParameter& parameter : parameters)
+        if (parameter.name == name)
+            return &parameter;
+    return nullptr;
+}
+
 /// Reads one file's objects: first every object and component is made (so references can point anywhere in the
 /// file), then the fields are read.
 class ObjectReader {
@@ -212,21 +244,33 @@ public:
     {
         if (!record.IsObject())
             _context.Fail("an object is a record");
-        for (const auto& [member, value] : record.AsObject())
-            if (!IsObjectMember(member)) {
-                ReadContext::Step step(_context, member);
-                _context.Fail("unknown member");
-            }
-        Detail::SceneRuntime& runtime = Detail::SceneRuntime::Get();
-        SceneObject* object;
+        const bool templateRoot = scene == nullptr && parent == nullptr;
+        const TemplateParameters* parameters = nullptr;
         if (const Value* templatePath = record.Find("template")) {
             ReadContext::Step step(_context, "template");
             const std::string* path = templatePath->TryString();
             if (path == nullptr)
                 _context.Fail("expected a content path");
             CheckContentPath(*path, _context.File());
+            if (path->ends_with(".json")) {
+                Detail::LoadTemplate(*path);
+                parameters = ParametersOf(*path);
+            }
+        }
+        for (const auto& [member, value] : record.AsObject())
+            if (!IsObjectMember(member) && !(templateRoot && member == "parameters") &&
+                !(parameters != nullptr && FindParameter(*parameters, member) != nullptr)) {
+                ReadContext::Step step(_context, member);
+                _context.Fail(record.Find("template") != nullptr ? "neither a member nor a parameter of the template"
+                                                                 : "unknown member");
+            }
+        Detail::SceneRuntime& runtime = Detail::SceneRuntime::Get();
+        SceneObject* object;
+        if (const Value* templatePath = record.Find("template")) {
+            ReadContext::Step step(_context, "template");
+            const std::string& path = templatePath->AsString();
             SceneObject& copy =
-                runtime.CopyDormant(path->ends_with(".json") ? Detail::LoadTemplate(*path) : TemplateAsset(*path));
+                runtime.CopyDormant(path.ends_with(".json") ? Detail::LoadTemplate(path) : TemplateAsset(path));
             runtime.Place(copy, scene, parent);
             object = &copy;
         } else
@@ -242,6 +286,14 @@ public:
                 ReadContext::Step item(_context, index++);
                 MakeComponent(entry, *object);
             }
+        }
+        for (const auto& [member, value] : record.AsObject()) {
+            ReadContext::Step step(_context, member);
+            if (member == "set")
+                AddSettings(value, *object);
+            else if (const TemplateParameter* parameter =
+                         parameters != nullptr ? FindParameter(*parameters, member) : nullptr)
+                AddParameter(*parameter, value, *object);
         }
         if (const Value* overrides = record.Find("overrides")) {
             ReadContext::Step step(_context, "overrides");
@@ -264,6 +316,42 @@ public:
             }
         }
         return *object;
+    }
+
+    /// The parameters that the template file `document` (made as `root`) declares, with those it inherits.
+    TemplateParameters ReadParameters(const Value& document, SceneObject& root)
+    {
+        TemplateParameters parameters;
+        if (const Value* base = document.Find("template"); base != nullptr && base->AsString().ends_with(".json"))
+            if (const TemplateParameters* inherited = ParametersOf(base->AsString()))
+                parameters = *inherited;
+        const Value* declared = document.Find("parameters");
+        if (declared == nullptr)
+            return parameters;
+        ReadContext::Step step(_context, "parameters");
+        if (!declared->IsObject())
+            _context.Fail("expected a record of names to \"object:Type.field\"");
+        for (const auto& [name, target] : declared->AsObject()) {
+            ReadContext::Step item(_context, name);
+            if (IsObjectMember(name) || name == "parameters")
+                _context.Fail("a parameter cannot take the name of an object's member");
+            const std::string* text = target.TryString();
+            const std::size_t dot = text != nullptr ? text->rfind('.') : std::string::npos;
+            if (dot == std::string::npos || dot + 1 == text->size())
+                _context.Fail("expected \"object:Full.TypeName.field\", the object's path left out for the root");
+            TemplateParameter parameter{name, {}, text->substr(0, dot), text->substr(dot + 1)};
+            if (const std::size_t colon = parameter.type.rfind(':'); colon != std::string::npos) {
+                parameter.object = parameter.type.substr(0, colon);
+                parameter.type.erase(0, colon + 1);
+            }
+            Component& component = ComponentOf(ObjectBelow(root, parameter.object), parameter.type);
+            const TypeInfo* actual = Types::Find(typeid(component));
+            if (actual == nullptr || actual->FindField(parameter.field) == nullptr)
+                _context.Fail(fmt::format("{} has no field '{}'", parameter.type, parameter.field));
+            std::erase_if(parameters, [&](const TemplateParameter& known) { return known.name == name; });
+            parameters.push_back(std::move(parameter));
+        }
+        return parameters;
     }
 
     /// Fields still to read; each call reads up to `count` of them. Returns true when none are left.
@@ -307,9 +395,9 @@ private:
 
     static bool IsObjectMember(std::string_view member)
     {
-        static constexpr std::string_view members[] = {"id",         "name",     "tag",      "layer",
-                                                       "active",     "position", "rotation", "scale",
-                                                       "components", "children", "template", "overrides"};
+        static constexpr std::string_view members[] = {"id",       "name",      "tag",   "layer",      "active",
+                                                       "position", "rotation",  "scale", "components", "children",
+                                                       "template", "overrides", "set"};
         for (std::string_view known : members)
             if (member == known)
                 return true;
@@ -408,26 +496,13 @@ private:
         SceneObject* target = &instance;
         if (const Value* path = entry.Find("object"); path != nullptr && !path->AsString().empty()) {
             ReadContext::Step step(_context, "object");
-            Ref<Transform> found = instance.GetTransform().Find(path->AsString());
-            if (!found)
-                _context.Fail(fmt::format("no object '{}' below the instance", path->AsString()));
-            target = &found->Owner();
+            target = &ObjectBelow(instance, path->AsString());
         }
         const Value* typeName = entry.Find("component");
-        const TypeInfo* type = typeName != nullptr ? Types::Find(typeName->AsString()) : nullptr;
-        if (type == nullptr) {
+        Component* component;
+        {
             ReadContext::Step step(_context, "component");
-            _context.Fail("names the described class of the component to change");
-        }
-        Component* component = nullptr;
-        for (std::size_t i = 0; i < target->ComponentCount() && component == nullptr; ++i) {
-            Component& candidate = target->ComponentAt(i);
-            if (const TypeInfo* actual = Types::Find(typeid(candidate)); actual != nullptr && actual->IsA(*type))
-                component = &candidate;
-        }
-        if (component == nullptr) {
-            ReadContext::Step step(_context, "component");
-            _context.Fail(fmt::format("{} has no {}", target->Name(), type->FullName()));
+            component = &ComponentOf(*target, typeName != nullptr ? typeName->AsString() : std::string());
         }
         const Value* fields = entry.Find("fields");
         if (fields == nullptr || !fields->IsObject()) {
@@ -436,6 +511,63 @@ private:
         }
         ReadContext::Step step(_context, "fields");
         _reads.push_back({Ref<Component>(*component), *fields, _context.FieldPath()});
+    }
+
+    /// `"set": {"Path/Below:Full.TypeName": {fields}}`, or a bare type name for a component of the instance's root.
+    void AddSettings(const Value& settings, SceneObject& instance)
+    {
+        if (!settings.IsObject())
+            _context.Fail("expected a record of \"object:Type\" to fields");
+        for (const auto& [key, fields] : settings.AsObject()) {
+            ReadContext::Step step(_context, key);
+            const std::size_t colon = key.rfind(':');
+            SceneObject& target =
+                colon == std::string::npos ? instance : ObjectBelow(instance, std::string_view(key).substr(0, colon));
+            Component& component = ComponentOf(target, colon == std::string::npos ? key : key.substr(colon + 1));
+            if (!fields.IsObject())
+                _context.Fail("expected a record of fields");
+            _reads.push_back({Ref<Component>(component), fields, _context.FieldPath()});
+        }
+    }
+
+    /// A parameter's value, read into the field it names; the path names the parameter and, where it differs, the
+    /// field.
+    void AddParameter(const TemplateParameter& parameter, const Value& value, SceneObject& instance)
+    {
+        SceneObject& target = parameter.object.empty() ? instance : ObjectBelow(instance, parameter.object);
+        Component& component = ComponentOf(target, parameter.type);
+        Value fields = Value::MakeObject();
+        fields.Set(parameter.field, value);
+        std::string path = _context.FieldPath();
+        if (parameter.name == parameter.field) {
+            const std::size_t dot = path.rfind('.');
+            path.resize(dot == std::string::npos ? 0 : dot);
+        }
+        _reads.push_back({Ref<Component>(component), std::move(fields), std::move(path)});
+    }
+
+    SceneObject& ObjectBelow(SceneObject& instance, std::string_view path)
+    {
+        if (path.empty())
+            return instance;
+        Ref<Transform> found = instance.GetTransform().Find(path);
+        if (!found)
+            _context.Fail(fmt::format("no object '{}' below the instance", path));
+        return found->Owner();
+    }
+
+    /// The first component of the described class `typeName` (or one derived from it) on `target`.
+    Component& ComponentOf(SceneObject& target, const std::string& typeName)
+    {
+        const TypeInfo* type = Types::Find(typeName);
+        if (type == nullptr)
+            _context.Fail(fmt::format("'{}' is not a described class", typeName));
+        for (std::size_t i = 0; i < target.ComponentCount(); ++i) {
+            Component& candidate = target.ComponentAt(i);
+            if (const TypeInfo* actual = Types::Find(typeid(candidate)); actual != nullptr && actual->IsA(*type))
+                return candidate;
+        }
+        _context.Fail(fmt::format("{} has no {}", target.Name(), type->FullName()));
     }
 
     LocalResolver _resolver;
@@ -549,6 +681,7 @@ void ResetSettings()
 {
     ContentDirectory() = "content";
     Catalog() = nullptr;
+    ParameterTable().clear();
 }
 const ProcessReset::Registration resetRegistration{"scene files", &ResetSettings};
 
@@ -589,7 +722,9 @@ SceneObject& LoadTemplate(const std::string& contentPath)
         const Value document = scene_file::ReadFile(contentPath);
         scene_file::ObjectReader reader(contentPath);
         made = &reader.Make(document, nullptr, nullptr);
+        scene_file::TemplateParameters parameters = reader.ReadParameters(document, *made);
         reader.ReadFields(SIZE_MAX);
+        scene_file::ParameterTable()[contentPath] = std::move(parameters);
         for (std::string& key : reader.TakeHeldAssets())
             runtime.templateAssets.push_back(std::move(key));
     } catch (...) {

@@ -84,6 +84,7 @@ protected:
         std::filesystem::remove_all(_folder, ignored);
     }
 
+public:
     const std::filesystem::path& Folder() const { return _folder; }
 
     void Write(const std::string& path, const std::string& text) { std::ofstream(_folder / path) << text; }
@@ -288,6 +289,114 @@ TEST_F(SceneFiles, BadContentFailsWithTheFileAndFieldAndLeavesTheScenes)
     Write("templates/loop.json", R"({"children": [{"template": "templates/loop.json"}]})");
     EXPECT_THROW(SceneManager::LoadScene("loop"), ContentError);
     EXPECT_EQ(SceneManager::SceneCount(), 1u);
+}
+
+/// A sign: its parameters set the holder's count on the root and the board's value below it; the big sign made from
+/// it inherits them, uses one at its own root and adds one for the post.
+void WriteSignTemplates(SceneFiles& files)
+{
+    files.Write("templates/sign.json", R"({
+        "name": "Sign", "parameters": {"count": "Engine.Testing.Holder.count", "board": "Board:Engine.Testing.Quiet.value"},
+        "components": [{"$type": "Engine.Testing.Holder"}],
+        "children": [{"name": "Board", "components": [{"$type": "Engine.Testing.Quiet", "value": 1}]},
+                     {"name": "Post", "children": [{"name": "Foot", "components": [{"$type": "Engine.Testing.Quiet"}]}]}]
+    })");
+    files.Write("templates/big_sign.json", R"({
+        "template": "templates/sign.json", "name": "BigSign", "count": 5,
+        "parameters": {"foot": "Post/Foot:Engine.Testing.Quiet.value"}
+    })");
+}
+
+TEST_F(SceneFiles, ParametersAndCompactSettingsSetFieldsBelowAnInstance)
+{
+    WriteSignTemplates(*this);
+    Write("scenes/signs.json", R"({"objects": [
+        {"template": "templates/big_sign.json", "id": "big", "name": "Big", "board": 8, "foot": 9},
+        {"template": "templates/sign.json", "id": "small", "name": "Small", "count": 2,
+         "set": {"Engine.Testing.Holder": {"target": "#big/Board:Engine.Testing.Quiet", "count": 3},
+                 "Post/Foot:Engine.Testing.Quiet": {"value": 4}}}
+    ]})");
+    SceneManager::LoadScene("signs");
+
+    Ref<SceneObject> big = FindObject("Big");
+    Ref<SceneObject> small = FindObject("Small");
+    ASSERT_TRUE(big && small);
+    EXPECT_EQ(big->GetComponent<Holder>()->count, 5) << "the big sign's own value for the inherited parameter";
+    EXPECT_EQ(big->GetTransform().Find("Board")->Owner().GetComponent<Quiet>()->value, 8);
+    EXPECT_EQ(big->GetTransform().Find("Post/Foot")->Owner().GetComponent<Quiet>()->value, 9);
+    Ref<Holder> holder = small->GetComponent<Holder>();
+    EXPECT_EQ(holder->count, 3) << "members are read in the order they are written";
+    ASSERT_TRUE(holder->target);
+    EXPECT_EQ(holder->target->value, 8);
+    EXPECT_EQ(small->GetTransform().Find("Board")->Owner().GetComponent<Quiet>()->value, 1);
+    EXPECT_EQ(small->GetTransform().Find("Post/Foot")->Owner().GetComponent<Quiet>()->value, 4);
+}
+
+TEST_F(SceneFiles, BrokenCompactMembersNameTheFileAndTheField)
+{
+    WriteSignTemplates(*this);
+    struct Case {
+        const char* file;
+        const char* text;
+        const char* failingFile;
+        const char* fieldPath;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"scenes/typo.json", R"({"objects": [{"template": "templates/sign.json", "bord": 3}]})", "scenes/typo.json",
+         "objects[0].bord", "neither a member nor a parameter"},
+        {"scenes/inherited.json", R"({"objects": [{"template": "templates/sign.json", "foot": 3}]})",
+         "scenes/inherited.json", "objects[0].foot", "neither a member nor a parameter"},
+        {"scenes/plain.json", R"({"objects": [{"name": "A", "count": 3}]})", "scenes/plain.json", "objects[0].count",
+         "unknown member"},
+        {"scenes/declared.json", R"({"objects": [{"name": "A", "parameters": {}}]})", "scenes/declared.json",
+         "objects[0].parameters", "unknown member"},
+        {"scenes/child.json",
+         R"({"objects": [{"template": "templates/sign.json", "set": {"Nope:Engine.Testing.Quiet": {"value": 1}}}]})",
+         "scenes/child.json", "objects[0].set.Nope:Engine.Testing.Quiet", "no object 'Nope' below the instance"},
+        {"scenes/lacks.json",
+         R"({"objects": [{"template": "templates/sign.json", "set": {"Board:Engine.Testing.Holder": {"count": 1}}}]})",
+         "scenes/lacks.json", "objects[0].set.Board:Engine.Testing.Holder", "Board has no Engine.Testing.Holder"},
+        {"scenes/class.json",
+         R"({"objects": [{"template": "templates/sign.json", "set": {"Engine.Testing.Nothing": {"count": 1}}}]})",
+         "scenes/class.json", "objects[0].set.Engine.Testing.Nothing", "not a described class"},
+        {"scenes/field.json",
+         R"({"objects": [{"template": "templates/sign.json", "set": {"Board:Engine.Testing.Quiet": {"valu": 1}}}]})",
+         "scenes/field.json", "objects[0].set.Board:Engine.Testing.Quiet.valu", ""},
+        {"scenes/kind.json",
+         R"({"objects": [{"template": "templates/sign.json", "set": {"Board:Engine.Testing.Quiet": {"value": "x"}}}]})",
+         "scenes/kind.json", "objects[0].set.Board:Engine.Testing.Quiet.value", ""},
+        {"scenes/same.json", R"({"objects": [{"template": "templates/sign.json", "count": "many"}]})",
+         "scenes/same.json", "objects[0].count", ""},
+        {"scenes/renamed.json", R"({"objects": [{"template": "templates/sign.json", "board": [1]}]})",
+         "scenes/renamed.json", "objects[0].board.value", ""},
+        {"scenes/undeclared.json", R"({"objects": [{"template": "templates/bad_child.json"}]})",
+         "templates/bad_child.json", "parameters.x", "no object 'Nope' below the instance"},
+        {"scenes/unfielded.json", R"({"objects": [{"template": "templates/bad_field.json"}]})",
+         "templates/bad_field.json", "parameters.x", "Engine.Testing.Quiet has no field 'valu'"},
+        {"scenes/unformed.json", R"({"objects": [{"template": "templates/bad_form.json"}]})", "templates/bad_form.json",
+         "parameters.x", "expected \"object:Full.TypeName.field\""},
+        {"scenes/member.json", R"({"objects": [{"template": "templates/bad_name.json"}]})", "templates/bad_name.json",
+         "parameters.name", "cannot take the name"},
+    };
+    Write("templates/bad_child.json", R"({"parameters": {"x": "Nope:Engine.Testing.Quiet.value"}})");
+    Write("templates/bad_field.json",
+          R"({"components": [{"$type": "Engine.Testing.Quiet"}], "parameters": {"x": "Engine.Testing.Quiet.valu"}})");
+    Write("templates/bad_form.json", R"({"components": [{"$type": "Engine.Testing.Quiet"}], "parameters": {"x": 3}})");
+    Write("templates/bad_name.json", R"({"components": [{"$type": "Engine.Testing.Quiet"}],
+                                          "parameters": {"name": "Engine.Testing.Quiet.value"}})");
+    for (const Case& broken : cases) {
+        SCOPED_TRACE(broken.file);
+        Write(broken.file, broken.text);
+        try {
+            SceneManager::LoadScene(broken.file);
+            ADD_FAILURE() << "loaded broken content";
+        } catch (const ContentError& error) {
+            EXPECT_EQ(error.File(), broken.failingFile);
+            EXPECT_EQ(error.FieldPath(), broken.fieldPath);
+            EXPECT_THAT(error.Reason(), ::testing::HasSubstr(broken.reason));
+        }
+    }
 }
 
 TEST_F(SceneFiles, AdditiveScenesAreNamedByTheFileAndLeftToTheCaller)
