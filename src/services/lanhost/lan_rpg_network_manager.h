@@ -56,6 +56,9 @@ public:
     std::vector<CharacterBuff> selectedCharacterSummonBuffs;
     std::vector<CharacterItem> selectedCharacterStorageItems;
     EnableGmCommandType enableGmCommands = EnableGmCommandType::Everyone;
+    /// Raised with the reason when the saved world of the map cannot be loaded: the host has stopped by then, and
+    /// its files are left as they are.
+    Engine::Event<const std::string&> onWorldLoadFailed;
 
     LanRpgNetworkManager();
     ~LanRpgNetworkManager() override;

@@ -40,11 +40,13 @@ protected:
         return CutInHalf(Korvane::StorageSaveData::FileName(id));
     }
 
+    /// Cut in half, with no good copy left beside it.
     std::vector<char> CutInHalf(const std::string& name)
     {
         std::vector<char> bytes = Bytes(name);
         bytes.resize(bytes.size() / 2);
         std::ofstream(folder / name, std::ios::binary | std::ios::trunc).write(bytes.data(), bytes.size());
+        std::filesystem::remove(Korvane::SaveFiles::LastGoodCopyOf(folder / name));
         return bytes;
     }
 

@@ -120,7 +120,7 @@ TEST_F(SaveFolderTest, StorageRecordRoundTripsAndAShorterSaveReplacesALongerFile
     StorageCharacterItem expected = shorter.storageItems[0];
     expected.characterItem.equipSlotIndex = 0;  // not kept in the file
     EXPECT_EQ(read.storageItems[0], expected);
-    EXPECT_EQ(Files(), std::set<std::string>{"host_world_storage.sav"});
+    EXPECT_EQ(Files(), (std::set<std::string>{"host_world_storage.sav", "host_world_storage.sav.last"}));
 }
 
 TEST_F(SaveFolderTest, StorageEntryOptionalMembersDefaultAndRequiredOnesFailTheFile)
@@ -201,7 +201,8 @@ TEST_F(SaveFolderTest, CharacterAndPlayerStorageSurviveARestart)
     EXPECT_EQ(storage[1].dataId, 2);
     EXPECT_EQ(storage[1].amount, 5);
     // Every file was written beside and renamed: nothing else is left in the folder.
-    EXPECT_EQ(Files(), (std::set<std::string>{"alice.sav", "alice_storage.sav"}));
+    EXPECT_EQ(Files(),
+              (std::set<std::string>{"alice.sav", "alice.sav.last", "alice_storage.sav", "alice_storage.sav.last"}));
 }
 
 TEST_F(SaveFolderTest, PlayerStorageFileKeepsOtherOwnersButLoadsOnlyItsOwn)
