@@ -374,9 +374,9 @@ void DefaultGameSaveSystem::RequireSaved(const std::string& ownerId, const std::
     if (std::find(saved.begin(), saved.end(), fileName) == saved.end())
         return;  // never written: a first start
     const std::string message =
-        fmt::format("{} is missing, and so is its last good copy, though {} says it was saved", path.string(),
+        fmt::format("{} and its last good copy are missing, though {} says it was saved", path.string(),
                     PlayerCharacterDataExtensions::PersistentCharacterFileName(ownerId));
-    Engine::Log::Error(default_game_save_system::LogTag, "Cannot load {}", message);
+    Engine::Log::Error(default_game_save_system::LogTag, "Cannot load: {}", message);
     throw SaveFileError(message);
 }
 
