@@ -128,6 +128,8 @@ void LanRpgNetworkManager::Awake()
 void LanRpgNetworkManager::Update()
 {
     BaseGameNetworkManager::Update();
+    WatchHoldings();
+    SaveChangedHoldings();
     const float now = static_cast<float>(Engine::Time::UnscaledSeconds());
     if (now - _lastSaveTime > autoSaveDuration) {
         if (IsClientConnected() || IsServer())
@@ -258,6 +260,7 @@ void LanRpgNetworkManager::NotifyStorageItemsUpdated(StorageType storageType, co
     if (storageType != StorageType::Player || !selectedCharacter || storageOwnerId != selectedCharacter->Id())
         return;
     selectedCharacterStorageItems = storageItems;
+    _holdingsChanged = _holdingsChanged || !IsServer();
 }
 
 Engine::Ref<BasePlayerCharacterEntity> LanRpgNetworkManager::LocalPlayerCharacterEntity() const
