@@ -19,6 +19,7 @@ import sys
 import time
 
 import _peers
+import world_peers
 from _play import SOURCE_DIR, Scenario, main
 
 KILLS = int(os.environ.get("DRAVEL_CUT_OFF_KILLS", "6"))
@@ -35,16 +36,11 @@ LEFT = re.compile(r"Character '[^']*' left at")
 SAVED = re.compile(r"Holdings saved as the host changed them \(([\d.]+) ms\)")
 
 
+flat = world_peers.flat
+
+
 def bag(line):
-    totals = collections.Counter()
-    for entry in line["bag"]:
-        if entry["item"]:
-            totals[entry["item"]] += entry["amount"]
-    return totals
-
-
-def flat(a, b):
-    return ((a[0] - b[0]) ** 2 + (a[-1] - b[-1]) ** 2) ** 0.5
+    return collections.Counter(world_peers.carried(line))
 
 
 class GuestCutOff(Scenario):

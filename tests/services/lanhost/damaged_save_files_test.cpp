@@ -8,6 +8,7 @@
 #include "game/character/storage_ids.h"
 
 #include "engine/device/data_folder.h"
+#include "save_folder_fixture.h"
 #include "support/logged_errors.h"
 
 #include <gtest/gtest.h>
@@ -69,23 +70,8 @@ const std::vector<Damage>& Damages()
     return damages;
 }
 
-class DamagedSaveFilesTest : public testing::Test {
+class DamagedSaveFilesTest : public save_folder_fixture::SaveFolderTest {
 protected:
-    void SetUp() override
-    {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        folder = fs::temp_directory_path() /
-                 (std::string("lanhost_damaged-") + info->name() + "-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        Engine::DataFolder::SetPath(folder);
-    }
-    void TearDown() override
-    {
-        Engine::DataFolder::SetPath({});
-        fs::remove_all(folder);
-    }
-
     /// A host "hero" with 7 bandages in its bag, 5 scrap in its lockers and 3 water in a box, saved twice as the
     /// game saves (the second save's character file names the files of the first).
     void SaveGame()
@@ -134,11 +120,10 @@ protected:
         return loaded;
     }
 
-    fs::path folder;
     PlayerCharacterData hero;
 };
 
-const std::vector<std::string> Files{"hero.sav", "hero_storage.sav", "hero_world_storage.sav"};
+const std::vector<std::string> SavedFiles{"hero.sav", "hero_storage.sav", "hero_world_storage.sav"};
 
 TEST_F(DamagedSaveFilesTest, ADamagedOrDeletedFileLoadsItsLastGoodCopyAndTheDamagedOneIsKeptAside)
 {
@@ -148,7 +133,7 @@ TEST_F(DamagedSaveFilesTest, ADamagedOrDeletedFileLoadsItsLastGoodCopyAndTheDama
     const fs::path pristine = folder.string() + "-pristine";
     fs::remove_all(pristine);
     fs::copy(folder, pristine);
-    for (const std::string& file : Files) {
+    for (const std::string& file : SavedFiles) {
         const Bytes good = Read(folder / file);
         for (const Damage& damage : Damages()) {
             SCOPED_TRACE(file + " " + damage.name);
