@@ -365,6 +365,10 @@ void DefaultGameSaveSystem::RequireSaved(const std::string& ownerId, const std::
 {
     if (!SaveFiles::IsUsableId(fileName, "Cannot load"))
         return;
+    // What the character file names stays named by its next save, the worlds of the maps not played now among it.
+    if (_ownersRead.insert(ownerId).second)
+        for (const std::string& name : default_game_save_system::SavedFilesOf(ownerId))
+            _savedFiles.insert(name);
     const std::filesystem::path path = SaveFiles::PathOf(fileName);
     if (SaveFiles::ExistsOrCopy(path)) {
         _savedFiles.insert(fileName);

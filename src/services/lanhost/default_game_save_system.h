@@ -71,6 +71,8 @@ private:
     bool _isReadyToSave = false;
     /// The files of characters known to be on the disk: saved by this process, or found by a load.
     std::set<std::string> _savedFiles;
+    /// The characters whose files' names were taken from their character files into _savedFiles.
+    std::set<std::string> _ownersRead;
     std::vector<std::string> _unreadableCharacterFiles;
 };
 
