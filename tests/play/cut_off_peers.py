@@ -221,8 +221,10 @@ class GuestCutOff(Scenario):
         started = time.monotonic()
         for kill in range(KILLS):
             way = WAYS[kill % len(WAYS)]
-            # Every other kill comes within the first quarter second, where the window lies; the others later.
-            delay = chance.uniform(0.0, KILL_WITHIN) if kill % 2 == 0 else chance.uniform(KILL_WITHIN, KILL_LATE)
+            # Every other kill comes within the first quarter second, where the window lies, the others later; the
+            # turns shift each round of the ways, so that each way meets both.
+            early = (kill + kill // len(WAYS)) % 2 == 0
+            delay = chance.uniform(0.0, KILL_WITHIN) if early else chance.uniform(KILL_WITHIN, KILL_LATE)
             with self.subTest(kill=kill, way=way, delay=round(delay, 3)):
                 state["scrap"] = scrap
                 if not self.ask_for(way, state):
@@ -231,7 +233,7 @@ class GuestCutOff(Scenario):
                 self.cut_off(delay)
                 scrap, value, state = self.counted()
                 whole = sum(scrap.values()) == held and value == began
-                counts[f"{way}, {'whole' if whole else 'changed'}"] += 1
+                counts[f"{way} {'early' if early else 'late'}, {'whole' if whole else 'changed'}"] += 1
                 if not whole and delay < KILL_WITHIN:
                     # Killed between the host's change and the guest's save of it: measured, not a failure.
                     lost_within.append(delay)
