@@ -18,7 +18,10 @@
 #include "game/network/interest/grid_manager.h"
 #include "game/network/records/lobby_records.h"
 #include "game/network/server_handlers.h"
+#include "services/lanhost/base_game_save_system.h"
 #include "services/lanhost/lan_rpg_network_manager.h"
+
+#include <fmt/format.h>
 
 #include <memory>
 #include <string>
@@ -68,6 +71,7 @@ private:
     void OnCharacters(const Korvane::ResponseCharactersMessage& response);
     void CreateCharacter();
     void Fail(const std::string& why);
+    void OnWorldLoadFailed(const std::string& why) { Fail("the saved world cannot be loaded: " + why); }
     bool GuestsHaveChosen();
 
     bool _waitLogged = false;
@@ -138,6 +142,7 @@ void LanPlay::StartManager()
     if (!address.empty())
         manager.networkAddress = address;
     _manager = Engine::RefTo(manager);
+    manager.onWorldLoadFailed.AddListener(*this, &LanPlay::OnWorldLoadFailed);
     manager.StartLobby();
     if (!manager.IsClient())
         return Fail("the lobby did not start");
@@ -163,6 +168,13 @@ void LanPlay::OnCharacters(const Korvane::ResponseCharactersMessage& response)
         }
     if (_created)
         return Fail("the new character is not usable");
+    // A character whose file cannot be read may be the one asked for: none is made in its place.
+    const std::vector<std::string> unreadable = _manager->SaveSystem().UnreadableCharacterFiles();
+    if (!unreadable.empty())
+        return Fail(
+            fmt::format("character '{}' is not among those that could be loaded, and {} cannot be read: no "
+                        "character is made in its place",
+                        characterName, fmt::join(unreadable, ", ")));
     CreateCharacter();
 }
 

@@ -14,6 +14,8 @@ JOURNAL = ".save-commit"
 JOURNAL_HEAD = "DRVCOMMIT 1"
 JOURNAL_END = "end"
 PENDING = ".commit"
+# The last good copy of a save file, written beside it with the same bytes in the same set.
+COPY = ".last"
 
 
 class SaveObject(dict):
@@ -129,8 +131,10 @@ def is_leftover(name):
     if name.startswith(".") and name.endswith(PENDING) and len(name) > len(PENDING) + 1:
         return True
     written = _WRITTEN.fullmatch(name)
-    return bool(written) and (written[1].endswith(".sav") or written[1].endswith(".sav" + PENDING)
-                              or written[1] == JOURNAL)
+    if not written:
+        return False
+    target = written[1].removesuffix(PENDING)
+    return target.removesuffix(COPY).endswith(".sav") or written[1] == JOURNAL
 
 
 def journal_names(data):

@@ -112,9 +112,10 @@ class ScriptedPlay(_play.Scenario):
         """Writes the script, plays it to its quit step and returns (log, reports by label)."""
         return self.run_script(script, name, ["--offline", *options, "--character", self.CHARACTER], timeout=timeout)
 
-    def run_script(self, script, name, options, timeout=180, quits_by_script=True):
+    def run_script(self, script, name, options, timeout=180, quits_by_script=True, exit_code=0):
         """Plays the script in a window with these options and returns (log, reports by label); the run must end
-        well, by the script's quit step unless `quits_by_script` is false, with no error logged."""
+        well, by the script's quit step unless `quits_by_script` is false, with no error logged. A run that must
+        fail instead ends by itself with `exit_code`, errors allowed."""
         path = self.folder / f"{name}.txt"
         path.write_text(script)
         args = [*options, "--data-dir", str(self.data_dir), "--input-script", str(path)]
@@ -134,7 +135,9 @@ class ScriptedPlay(_play.Scenario):
             os.killpg(process.pid, signal.SIGKILL)
             _, log = process.communicate()
             self.fail(f"the game did not end in {timeout} s; the log's end:\n{log[-4000:]}")
-        self.assertEqual(process.returncode, 0, log[-4000:])
+        self.assertEqual(process.returncode, exit_code, log[-4000:])
+        if exit_code:
+            return log, {}
         if quits_by_script:
             self.assertIn("The input script quits the game", log, log[-4000:])
         self.assertIsNone(LOGGED_ERROR.search(log), log[-4000:])

@@ -275,8 +275,9 @@ class FullDiskPlay(_play.Scenario):
         saved = self.settled_saves()
 
         # Each start on a (nearly) full disk loads the character, and its first save on entering writes all five
-        # files as one set, then its journal: with room for none of them, for the character's file alone and for
-        # the five files but not the journal, the set fails as a whole.
+        # files with their last good copies as one set, then its journal: with room for none of them, for the
+        # character's file alone and for the five files but not their copies and the journal, the set fails as a
+        # whole.
         page = os.statvfs(self.disk).f_frsize
         pages = {name: -(-len(data) // page) for name, data in saved.items()}
         (stem,) = _stems(saved)

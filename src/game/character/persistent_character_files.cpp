@@ -32,7 +32,8 @@ bool IsSaveFile(const std::filesystem::directory_entry& entry)
     return entry.is_regular_file(error) && entry.path().extension() == ".sav";
 }
 
-// The ".sav" files directly in the data folder, as the file system lists them; none when there is no folder.
+// The ".sav" files directly in the data folder, as the file system lists them, with those of which only the last
+// good copy is left; none when there is no folder.
 std::vector<std::filesystem::path> SaveFilesOfFolder()
 {
     std::vector<std::filesystem::path> paths;
@@ -40,9 +41,17 @@ std::vector<std::filesystem::path> SaveFilesOfFolder()
     std::filesystem::directory_iterator folder(Engine::DataFolder::Path(), error);
     if (error)
         return paths;
-    for (const auto& entry : folder)
-        if (IsSaveFile(entry))
+    for (const auto& entry : folder) {
+        if (IsSaveFile(entry)) {
             paths.push_back(entry.path());
+            continue;
+        }
+        if (!entry.is_regular_file(error) || !SaveFiles::IsLastGoodCopy(entry.path().filename().string()))
+            continue;
+        const std::filesystem::path file = entry.path().parent_path() / entry.path().stem();
+        if (!std::filesystem::exists(file, error) && !error)
+            paths.push_back(file);
+    }
     return paths;
 }
 
@@ -51,15 +60,6 @@ bool IsOtherKindOfSave(const std::string& fileName)
 {
     return fileName.size() < 5 || fileName.find("_world_") != std::string::npos ||
            fileName.find("_storage") != std::string::npos || fileName.find("_summon_buffs") != std::string::npos;
-}
-
-// A file that is not there is no error; one that cannot be removed is.
-void Remove(const std::filesystem::path& path)
-{
-    std::error_code error;
-    std::filesystem::remove(path, error);
-    if (error)
-        throw SaveFileError("cannot delete " + path.string() + ": " + error.message());
 }
 
 }  // namespace persistent_character_files
@@ -81,24 +81,29 @@ void PlayerCharacterDataExtensions::SavePersistentCharacterData(const IPlayerCha
     std::vector<uint8_t> bytes = SerializeSaveFile(savingData, persistent_character_files::CharacterSelector());
     std::filesystem::path path = SaveFiles::PathOf(PersistentCharacterFileName(savingData.Id()));
     Engine::Log::Info(persistent_character_files::LogTag, "Character Saving to: {}", path.string());
-    SaveFiles::Write(path, bytes);
+    SaveFiles::WriteWithCopy(path, bytes);
     Engine::Log::Info(persistent_character_files::LogTag, "Character Saved to: {}", path.string());
 }
 
 IPlayerCharacterData& PlayerCharacterDataExtensions::LoadPersistentCharacterData(IPlayerCharacterData& characterData,
                                                                                  const std::string& path)
 {
-    if (!SaveFiles::Exists(path))
+    if (!SaveFiles::ExistsOrCopy(path))
         return characterData;
-    PlayerCharacterData loadedData;
+    auto loadedData = std::make_unique<PlayerCharacterData>();
     try {
-        DeserializeSaveFile(SaveFiles::Read(path), loadedData, persistent_character_files::CharacterSelector(),
-                            PlayerCharacterDataTypeBinder());
+        const auto check = [&](std::span<const uint8_t> bytes) {
+            loadedData = std::make_unique<PlayerCharacterData>();
+            DeserializeSaveFile(bytes, *loadedData, persistent_character_files::CharacterSelector(),
+                                PlayerCharacterDataTypeBinder());
+        };
+        if (!SaveFiles::ReadChecked(path, check))
+            return characterData;
     } catch (const std::exception& error) {
         Engine::Log::Error(persistent_character_files::LogTag, "Cannot load character from {}: {}", path, error.what());
         throw;
     }
-    return CloneTo(loadedData, characterData);
+    return CloneTo(*loadedData, characterData);
 }
 
 IPlayerCharacterData& PlayerCharacterDataExtensions::LoadPersistentCharacterDataById(
@@ -109,7 +114,8 @@ IPlayerCharacterData& PlayerCharacterDataExtensions::LoadPersistentCharacterData
     return LoadPersistentCharacterData(characterData, SaveFiles::PathOf(PersistentCharacterFileName(id)).string());
 }
 
-std::vector<std::unique_ptr<PlayerCharacterData>> PlayerCharacterDataExtensions::LoadAllPersistentCharacterData()
+std::vector<std::unique_ptr<PlayerCharacterData>> PlayerCharacterDataExtensions::LoadAllPersistentCharacterData(
+    std::vector<std::string>* unreadable)
 {
     std::vector<std::unique_ptr<PlayerCharacterData>> result;
     std::string folder = Engine::DataFolder::Path().string();
@@ -123,6 +129,8 @@ std::vector<std::unique_ptr<PlayerCharacterData>> PlayerCharacterDataExtensions:
             LoadPersistentCharacterData(*characterData, path.string());
         } catch (const std::exception&) {
             // Logged by the load; the file stays for the player to recover, the other characters are listed.
+            if (unreadable != nullptr)
+                unreadable->push_back(path.filename().string());
             continue;
         }
         result.push_back(std::move(characterData));
@@ -134,7 +142,7 @@ std::vector<std::unique_ptr<PlayerCharacterData>> PlayerCharacterDataExtensions:
 void PlayerCharacterDataExtensions::DeleteAllPersistentCharacterData()
 {
     for (const std::filesystem::path& path : persistent_character_files::SaveFilesOfFolder())
-        persistent_character_files::Remove(path);
+        SaveFiles::RemoveWithCopy(path);
 }
 
 void PlayerCharacterDataExtensions::DeletePersistentCharacterData(const std::string& id)
@@ -145,7 +153,7 @@ void PlayerCharacterDataExtensions::DeletePersistentCharacterData(const std::str
     }
     if (!SaveFiles::IsUsableId(id, "Cannot delete character"))
         return;
-    persistent_character_files::Remove(SaveFiles::PathOf(PersistentCharacterFileName(id)));
+    SaveFiles::RemoveWithCopy(SaveFiles::PathOf(PersistentCharacterFileName(id)));
 }
 
 void PlayerCharacterDataExtensions::DeletePersistentCharacterData(const IPlayerCharacterData* characterData)

@@ -20,16 +20,19 @@ namespace PlayerCharacterDataExtensions {
 void SavePersistentCharacterData(const IPlayerCharacterData& characterData);
 /// Fills `characterData` from the file at `path` when there is one, replacing every field (the file leaves out
 /// user, party, guild, channel, safe area, pet, unmute time and guild skills, which therefore become empty). A
-/// damaged or unreadable file throws (Engine::ReadError, SaveFileError) with `characterData` untouched, and the
+/// damaged file is read from its last good copy when that reads (SaveFiles::ReadChecked). A damaged or unreadable
+/// file without one throws (Engine::ReadError, SaveFileError) with `characterData` untouched, and the
 /// file is left as it is.
 IPlayerCharacterData& LoadPersistentCharacterData(IPlayerCharacterData& characterData, const std::string& path);
 IPlayerCharacterData& LoadPersistentCharacterDataById(IPlayerCharacterData& characterData, const std::string& id);
-/// Every character file of the folder, in the order the file system lists them. A file that cannot be read is
-/// logged and skipped (it stays on the disk), so the other characters can still be chosen.
-std::vector<std::unique_ptr<PlayerCharacterData>> LoadAllPersistentCharacterData();
-/// Deletes every ".sav" file of the folder: characters, worlds, storages and summon buffs.
+/// Every character file of the folder, in the order the file system lists them; a damaged or missing file whose last
+/// good copy reads is loaded from that copy. A file that cannot be read is logged and skipped (it stays on the
+/// disk), so the other characters can still be chosen; its name goes to `unreadable`.
+std::vector<std::unique_ptr<PlayerCharacterData>> LoadAllPersistentCharacterData(
+    std::vector<std::string>* unreadable = nullptr);
+/// Deletes every ".sav" file of the folder and their last good copies: characters, worlds, storages and summon buffs.
 void DeleteAllPersistentCharacterData();
-/// Deletes the character's own file only; its world and summon-buff files stay.
+/// Deletes the character's own file (and its copy) only; its world and summon-buff files stay.
 void DeletePersistentCharacterData(const std::string& id);
 void DeletePersistentCharacterData(const IPlayerCharacterData* characterData);
 

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <span>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -30,6 +33,26 @@ void Write(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)
 bool Exists(const std::filesystem::path& path);
 /// The whole file; throws SaveFileError when it cannot be read (a missing file included: test first).
 std::vector<uint8_t> Read(const std::filesystem::path& path);
+
+/// The last good copy of a save file: the same bytes, written beside it by the same set (its name does not end in
+/// ".sav", so nothing lists it as a save of its own).
+std::filesystem::path LastGoodCopyOf(const std::filesystem::path& path);
+/// Writes the last good copy, then the file (each as Write does). A save that must reach the disk as one step goes
+/// through the save writer instead, which puts both in its set.
+void WriteWithCopy(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
+/// Whether a file name is that of a last good copy.
+bool IsLastGoodCopy(std::string_view fileName);
+/// Whether there is a save file at `path` or its last good copy.
+bool ExistsOrCopy(const std::filesystem::path& path);
+/// Removes a save file and its last good copy; a missing one is no error, one that cannot be removed throws.
+void RemoveWithCopy(const std::filesystem::path& path);
+
+/// Reads a save file and checks it with `check` (which throws for a file it refuses). When the file is missing or
+/// refused and its last good copy passes, that copy is used: the refusal is logged, the damaged file is kept aside
+/// as "<name>.damaged" (then "-2" and on), and the file is written again from the copy. Nothing when neither is
+/// there; the file's own failure is thrown when no copy helps.
+std::optional<std::vector<uint8_t>> ReadChecked(const std::filesystem::path& path,
+                                                const std::function<void(std::span<const uint8_t>)>& check);
 
 }  // namespace SaveFiles
 

@@ -29,14 +29,17 @@ SurrogateSelector WorldSelector()
     return selector;
 }
 
-// Reads the file into a fresh record and hands back its list; the caller's list is already empty.
-// A file that cannot be read is reported and left on the disk as it is.
+// Reads the file (or its last good copy) into a fresh record, empty when neither is there; the caller's list is
+// already empty. A file that cannot be read, without a good copy, is reported and left on the disk as it is.
 template <class Record>
 Record ReadFile(const std::filesystem::path& path, const SurrogateSelector& selector)
 {
     Record read;
     try {
-        DeserializeSaveFile(SaveFiles::Read(path), read, selector, PlayerCharacterDataTypeBinder());
+        SaveFiles::ReadChecked(path, [&](std::span<const uint8_t> bytes) {
+            read = Record();
+            DeserializeSaveFile(bytes, read, selector, PlayerCharacterDataTypeBinder());
+        });
     } catch (const std::exception& error) {
         Engine::Log::Error("SaveFiles", "Cannot load {}: {}", path.string(), error.what());
         throw;
@@ -50,8 +53,8 @@ void SummonBuffsSaveData::SavePersistentData(const std::string& id) const
 {
     if (!SaveFiles::IsUsableId(id, "Cannot save summon buffs"))
         return;
-    SaveFiles::Write(SaveFiles::PathOf(FileName(id)),
-                     SerializeSaveFile(*this, world_save_files::SummonBuffsSelector()));
+    SaveFiles::WriteWithCopy(SaveFiles::PathOf(FileName(id)),
+                             SerializeSaveFile(*this, world_save_files::SummonBuffsSelector()));
 }
 
 void SummonBuffsSaveData::LoadPersistentData(const std::string& id)
@@ -60,8 +63,6 @@ void SummonBuffsSaveData::LoadPersistentData(const std::string& id)
     if (!SaveFiles::IsUsableId(id, "Cannot load summon buffs"))
         return;
     std::filesystem::path path = SaveFiles::PathOf(FileName(id));
-    if (!SaveFiles::Exists(path))
-        return;
     summonBuffs =
         world_save_files::ReadFile<SummonBuffsSaveData>(path, world_save_files::SummonBuffsSelector()).summonBuffs;
 }
@@ -70,7 +71,8 @@ void WorldSaveData::SavePersistentData(const std::string& id, const std::string&
 {
     if (!SaveFiles::IsUsableId(id, "Cannot save world") || !SaveFiles::IsUsableId(map, "Cannot save world"))
         return;
-    SaveFiles::Write(SaveFiles::PathOf(FileName(id, map)), SerializeSaveFile(*this, world_save_files::WorldSelector()));
+    SaveFiles::WriteWithCopy(SaveFiles::PathOf(FileName(id, map)),
+                             SerializeSaveFile(*this, world_save_files::WorldSelector()));
 }
 
 void WorldSaveData::LoadPersistentData(const std::string& id, const std::string& map)
@@ -79,8 +81,6 @@ void WorldSaveData::LoadPersistentData(const std::string& id, const std::string&
     if (!SaveFiles::IsUsableId(id, "Cannot load world") || !SaveFiles::IsUsableId(map, "Cannot load world"))
         return;
     std::filesystem::path path = SaveFiles::PathOf(FileName(id, map));
-    if (!SaveFiles::Exists(path))
-        return;
     buildings = world_save_files::ReadFile<WorldSaveData>(path, world_save_files::WorldSelector()).buildings;
 }
 

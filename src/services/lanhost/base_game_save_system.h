@@ -6,6 +6,7 @@
 #include "engine/base/task.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Korvane {
@@ -37,6 +38,9 @@ public:
     virtual void SaveSummonBuffs(const IPlayerCharacterData& playerCharacterData,
                                  const std::vector<CharacterSummon>& summons) = 0;
     virtual std::vector<std::unique_ptr<PlayerCharacterData>> LoadCharacters() = 0;
+    /// The character files that the last LoadCharacters could not read (nor their last good copies): characters
+    /// that exist but cannot be shown, so that nothing is made in their place.
+    virtual std::vector<std::string> UnreadableCharacterFiles() const { return {}; }
     virtual std::vector<CharacterBuff> LoadSummonBuffs(const IPlayerCharacterData& playerCharacterData) = 0;
     virtual std::vector<CharacterItem> LoadPlayerStorage(const IPlayerCharacterData* playerCharacterData) = 0;
     virtual void OnSceneChanging() = 0;

@@ -4,6 +4,7 @@
 #include "game/character/persistent_character_files.h"
 #include "game/character/player_character_data.h"
 #include "game/character/player_character_data_extensions.h"
+#include "game/character/save_file_format.h"
 #include "game/character/save_files.h"
 #include "game/character/storage_ids.h"
 #include "game/data/world/map_info.h"
@@ -88,6 +89,56 @@ std::string CurrentMapId()
     return map ? map->Id() : std::string();
 }
 
+/// Released however the hand-over ends: a writer left held would write only when flushed.
+struct Held {
+    SaveFileWriter& writer;
+    explicit Held(SaveFileWriter& held) : writer(held) { writer.Hold(); }
+    ~Held() { writer.Release(); }
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+};
+
+/// The entry of a character file that names the other files saved for the character (its storage, summon buffs and,
+/// for a host, its worlds and world storages), one name a line: a file named there and missing, with its last good
+/// copy, was lost, not yet written. Files of earlier versions have no such entry.
+constexpr std::string_view SavedFilesEntry = "savedFiles";
+
+/// Whether `name` is one of the files of `id` that its character file keeps track of.
+bool IsFileOf(const std::string& name, const std::string& id)
+{
+    if (!name.starts_with(id + "_") || !name.ends_with(".sav"))
+        return false;
+    const std::string rest = name.substr(id.size());
+    return rest == "_storage.sav" || rest == "_summon_buffs.sav" || rest == "_world_storage.sav" ||
+           rest.starts_with("_world_");
+}
+
+/// The files that the character file of `id` says were saved; none when it names none or cannot be read.
+std::vector<std::string> SavedFilesOf(const std::string& id)
+{
+    const std::filesystem::path path =
+        SaveFiles::PathOf(PlayerCharacterDataExtensions::PersistentCharacterFileName(id));
+    std::optional<std::string> names;
+    try {
+        SaveFiles::ReadChecked(path, [&](std::span<const uint8_t> bytes) {
+            names = SaveFileFormat::Decode(bytes, PlayerCharacterDataTypeBinder())
+                        .Entries()
+                        .GetNullableString(SavedFilesEntry);
+        });
+    } catch (const std::exception&) {
+        return {};
+    }
+    std::vector<std::string> files;
+    std::size_t at = 0;
+    while (names && at < names->size()) {
+        const std::size_t end = std::min(names->find('\n', at), names->size());
+        if (end > at)
+            files.push_back(names->substr(at, end - at));
+        at = end + 1;
+    }
+    return files;
+}
+
 // The world loads at once; the awaitable form lets a save system that reads slowly finish later.
 Engine::Task<> Completed()
 {
@@ -139,9 +190,13 @@ void DefaultGameSaveSystem::LoadWorld(const IPlayerCharacterData* hostPlayerChar
     if (hostPlayerCharacterData != nullptr && !hostPlayerCharacterData->Id().empty()) {
         WaitForWrites();
         const std::string& hostId = hostPlayerCharacterData->Id();
-        worldSaveData.LoadPersistentData(hostId, default_game_save_system::CurrentMapId());
-        default_game_save_system::PlaceSavedBuildings(worldSaveData.buildings);
+        const std::string map = default_game_save_system::CurrentMapId();
+        // Both are checked before anything is placed: a world refused halfway would leave the scene half loaded.
+        RequireSaved(hostId, WorldSaveData::FileName(hostId, map));
+        RequireSaved(hostId, StorageSaveData::FileName(hostId + "_world"));
+        worldSaveData.LoadPersistentData(hostId, map);
         worldStorageSaveData.LoadPersistentData(hostId + "_world");
+        default_game_save_system::PlaceSavedBuildings(worldSaveData.buildings);
         default_game_save_system::GroupInto(worldStorageSaveData, storageItems);
     }
     _isReadyToSave = true;
@@ -168,8 +223,7 @@ void DefaultGameSaveSystem::SaveWorld(const IPlayerCharacterData& hostPlayerChar
     SurrogateSelectorExtension::AddAllEngineValueSurrogates(selector);
     selector.Add(SaveType::BuildingSaveData);
     selector.Add(SaveType::WorldSaveData);
-    _writer->Submit(SaveFiles::PathOf(WorldSaveData::FileName(hostId, map)),
-                    SerializeSaveFile(worldSaveData, selector));
+    Submit(WorldSaveData::FileName(hostId, map), SerializeSaveFile(worldSaveData, selector));
 }
 
 void DefaultGameSaveSystem::SaveStorage(const IPlayerCharacterData& hostPlayerCharacterData,
@@ -187,7 +241,7 @@ void DefaultGameSaveSystem::SaveStorage(const IPlayerCharacterData& hostPlayerCh
         for (const CharacterItem& item : items)
             worldStorageSaveData.storageItems.push_back({storageId.storageType, storageId.storageOwnerId, item});
     }
-    _writer->Submit(SaveFiles::PathOf(StorageSaveData::FileName(id)), worldStorageSaveData.Serialize());
+    Submit(StorageSaveData::FileName(id), worldStorageSaveData.Serialize());
 }
 
 void DefaultGameSaveSystem::SavePlayerStorage(const IPlayerCharacterData& playerCharacterData,
@@ -202,7 +256,7 @@ void DefaultGameSaveSystem::SavePlayerStorage(const IPlayerCharacterData& player
     });
     for (const CharacterItem& item : storageItems)
         entries.push_back({StorageType::Player, id, item});
-    _writer->Submit(SaveFiles::PathOf(StorageSaveData::FileName(id)), playerStorageSaveData.Serialize());
+    Submit(StorageSaveData::FileName(id), playerStorageSaveData.Serialize());
 }
 
 void DefaultGameSaveSystem::SaveCharacter(const IPlayerCharacterData& playerCharacterData)
@@ -212,8 +266,17 @@ void DefaultGameSaveSystem::SaveCharacter(const IPlayerCharacterData& playerChar
     if (saving.Id().empty() || !SaveFiles::IsUsableId(saving.Id(), "Cannot save character"))
         return;
     const SurrogateSelector selector = default_game_save_system::CharacterSelector();
+    std::string savedFiles;
+    for (const std::string& name : _savedFiles)
+        if (default_game_save_system::IsFileOf(name, saving.Id()))
+            savedFiles += name + "\n";
+    const auto serialize = [&] {
+        SaveObject root = *WriteSaveObject(saving, selector);
+        root.Entries().AddString(std::string(default_game_save_system::SavedFilesEntry), savedFiles);
+        return SaveFileFormat::Encode(root);
+    };
     // The content without the new time stamp decides whether the file changed.
-    std::vector<uint8_t> content = SerializeSaveFile(saving, selector);
+    std::vector<uint8_t> content = serialize();
     saving.SetLastUpdate(Engine::Time::UnixSeconds());
     std::filesystem::path path =
         SaveFiles::PathOf(PlayerCharacterDataExtensions::PersistentCharacterFileName(saving.Id()));
@@ -221,16 +284,9 @@ void DefaultGameSaveSystem::SaveCharacter(const IPlayerCharacterData& playerChar
     const auto landed = [shown = path.string()] {
         Engine::Log::Info(default_game_save_system::LogTag, "Character Saved to: {}", shown);
     };
-    std::vector<uint8_t> bytes = SerializeSaveFile(saving, selector);
-    // Released however the hand-over ends: a writer left held would write only when flushed.
-    struct Held {
-        SaveFileWriter& writer;
-        explicit Held(SaveFileWriter& held) : writer(held) { writer.Hold(); }
-        ~Held() { writer.Release(); }
-        Held(const Held&) = delete;
-        Held& operator=(const Held&) = delete;
-    } held(*_writer);
-    if (_writer->Submit(path, std::move(bytes), std::move(content), landed))
+    std::vector<uint8_t> bytes = serialize();
+    const default_game_save_system::Held held(*_writer);
+    if (Submit(path.filename().string(), std::move(bytes), std::move(content), landed))
         Engine::Log::Info(default_game_save_system::LogTag, "Character Saving to: {}", path.string());
 }
 
@@ -263,19 +319,20 @@ void DefaultGameSaveSystem::SaveSummonBuffs(const IPlayerCharacterData& playerCh
     SurrogateSelectorExtension::AddAllEngineValueSurrogates(selector);
     selector.Add(SaveType::CharacterBuff);
     selector.Add(SaveType::SummonBuffsSaveData);
-    _writer->Submit(SaveFiles::PathOf(SummonBuffsSaveData::FileName(id)),
-                    SerializeSaveFile(summonBuffsSaveData, selector));
+    Submit(SummonBuffsSaveData::FileName(id), SerializeSaveFile(summonBuffsSaveData, selector));
 }
 
 std::vector<std::unique_ptr<PlayerCharacterData>> DefaultGameSaveSystem::LoadCharacters()
 {
     WaitForWrites();
-    return PlayerCharacterDataExtensions::LoadAllPersistentCharacterData();
+    _unreadableCharacterFiles.clear();
+    return PlayerCharacterDataExtensions::LoadAllPersistentCharacterData(&_unreadableCharacterFiles);
 }
 
 std::vector<CharacterBuff> DefaultGameSaveSystem::LoadSummonBuffs(const IPlayerCharacterData& playerCharacterData)
 {
     WaitForWrites();
+    RequireSaved(playerCharacterData.Id(), SummonBuffsSaveData::FileName(playerCharacterData.Id()));
     summonBuffsSaveData.LoadPersistentData(playerCharacterData.Id());
     return summonBuffsSaveData.summonBuffs;
 }
@@ -286,10 +343,45 @@ std::vector<CharacterItem> DefaultGameSaveSystem::LoadPlayerStorage(const IPlaye
     if (playerCharacterData == nullptr || playerCharacterData->Id().empty())
         return {};
     WaitForWrites();
+    RequireSaved(playerCharacterData->Id(), StorageSaveData::FileName(playerCharacterData->Id()));
     playerStorageSaveData.LoadPersistentData(playerCharacterData->Id());
     default_game_save_system::GroupInto(playerStorageSaveData, playerStorageItems);
     auto found = playerStorageItems.find(StorageId(StorageType::Player, playerCharacterData->Id()));
     return found != playerStorageItems.end() ? found->second : std::vector<CharacterItem>();
+}
+
+bool DefaultGameSaveSystem::Submit(const std::string& fileName, std::vector<uint8_t> bytes,
+                                   std::vector<uint8_t> content, std::function<void()> landed)
+{
+    const std::filesystem::path path = SaveFiles::PathOf(fileName);
+    // The copy goes first, in the same set: a load takes it when the file itself is damaged or gone.
+    const default_game_save_system::Held held(*_writer);
+    _writer->Submit(SaveFiles::LastGoodCopyOf(path), bytes, content);
+    _savedFiles.insert(fileName);
+    return _writer->Submit(path, std::move(bytes), std::move(content), std::move(landed));
+}
+
+void DefaultGameSaveSystem::RequireSaved(const std::string& ownerId, const std::string& fileName)
+{
+    if (!SaveFiles::IsUsableId(fileName, "Cannot load"))
+        return;
+    // What the character file names stays named by its next save, the worlds of the maps not played now among it.
+    if (_ownersRead.insert(ownerId).second)
+        for (const std::string& name : default_game_save_system::SavedFilesOf(ownerId))
+            _savedFiles.insert(name);
+    const std::filesystem::path path = SaveFiles::PathOf(fileName);
+    if (SaveFiles::ExistsOrCopy(path)) {
+        _savedFiles.insert(fileName);
+        return;
+    }
+    const std::vector<std::string> saved = default_game_save_system::SavedFilesOf(ownerId);
+    if (std::find(saved.begin(), saved.end(), fileName) == saved.end())
+        return;  // never written: a first start
+    const std::string message =
+        fmt::format("{} and its last good copy are missing, though {} says it was saved", path.string(),
+                    PlayerCharacterDataExtensions::PersistentCharacterFileName(ownerId));
+    Engine::Log::Error(default_game_save_system::LogTag, "Cannot load: {}", message);
+    throw SaveFileError(message);
 }
 
 DESCRIBE(BaseGameSaveSystem, Engine::DataAsset);

@@ -7,7 +7,11 @@
 #include "game/character/summon_buffs_save_data.h"
 #include "game/character/world_save_data.h"
 
+#include <functional>
 #include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace Korvane {
 
@@ -49,12 +53,27 @@ public:
     void BeginSaveSet() override { _writer->Hold(); }
     void EndSaveSet() override { _writer->Release(); }
 
-    /// What PreSpawnEntities does, at once. A damaged world or storage file throws, leaving it not ready to save.
+    std::vector<std::string> UnreadableCharacterFiles() const override { return _unreadableCharacterFiles; }
+
+    /// What PreSpawnEntities does, at once. A damaged world or storage file without a good copy, or one that its
+    /// host's file says was saved and that is gone with its copy, throws before anything is placed, leaving it not
+    /// ready to save.
     void LoadWorld(const IPlayerCharacterData* hostPlayerCharacterData, StorageItemsMap& storageItems);
 
 private:
+    /// Hands a file and its last good copy to the writer as SaveFileWriter::Submit does.
+    bool Submit(const std::string& fileName, std::vector<uint8_t> bytes, std::vector<uint8_t> content = {},
+                std::function<void()> landed = {});
+    /// Throws SaveFileError when the file and its copy are gone though the character file of `ownerId` names it.
+    void RequireSaved(const std::string& ownerId, const std::string& fileName);
+
     std::unique_ptr<SaveFileWriter> _writer;
     bool _isReadyToSave = false;
+    /// The files of characters known to be on the disk: saved by this process, or found by a load.
+    std::set<std::string> _savedFiles;
+    /// The characters whose files' names were taken from their character files into _savedFiles.
+    std::set<std::string> _ownersRead;
+    std::vector<std::string> _unreadableCharacterFiles;
 };
 
 }  // namespace Korvane

@@ -18,7 +18,11 @@
 #include "game/instance/game_instance.h"
 #include "game/instance/ui_text_keys.h"
 #include "game/network/game_networking_consts.h"
+#include "game/network/game_networking_reponse_utils.h"
+#include "game/network/network_ui_interfaces.h"
 #include "game/network/records/lobby_records.h"
+
+#include <fmt/core.h>
 
 #include <optional>
 #include <stdexcept>
@@ -98,6 +102,21 @@ std::vector<std::shared_ptr<PlayerCharacterData>> LanRpgClientLobbyHandlers::Get
     return usable;
 }
 
+void LanRpgClientLobbyHandlers::TellUnreadableCharacters()
+{
+    const Engine::Ref<IMessageDialog>& dialog = GameNetworkingReponseUtils::MessageDialog();
+    for (const std::string& file : _manager->SaveSystem().UnreadableCharacterFiles()) {
+        if (!_toldUnreadable.insert(file).second || !dialog)
+            continue;
+        // The list does not show it, and nothing offered here writes over its file: it stays for the player.
+        dialog->ShowMessageDialog(
+            "A character cannot be loaded",
+            fmt::format("The save file {} and its last good copy cannot be read. The character is not listed; its "
+                        "files are kept as they are.",
+                        file));
+    }
+}
+
 bool LanRpgClientLobbyHandlers::RequestChannels(const RequestMapChannelsMessage& data,
                                                 Engine::ResponseHandler<ResponseMapChannelsMessage> callback)
 {
@@ -122,6 +141,7 @@ bool LanRpgClientLobbyHandlers::RequestCharacters(const EmptyMessage&,
 {
     ResponseCharactersMessage response;
     response.characters = GetCharacters(response.selectedCharacterId);
+    TellUnreadableCharacters();
     lan_rpg_lobby_handlers_cpp::AnswerNextFrame(std::move(callback), Engine::ResponseCode::Success, std::move(response))
         .Forget();
     return true;

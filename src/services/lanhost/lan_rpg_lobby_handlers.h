@@ -6,6 +6,7 @@
 #include "game/network/server_message_handlers.h"
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,11 @@ protected:
     void Awake() override;
 
 private:
+    /// Shows, once each, the character files that cannot be read (the list leaves them out).
+    void TellUnreadableCharacters();
+
     Engine::Ref<LanRpgNetworkManager> _manager;
+    std::set<std::string> _toldUnreadable;
 };
 
 /// The host's side of the LAN lobby: selecting a character (only on a lobby, only a character that no other

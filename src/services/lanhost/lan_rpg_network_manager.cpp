@@ -9,12 +9,15 @@
 #include "services/lanhost/lan_rpg_server_storage_message_handlers.h"
 #include "services/lanhost/lan_rpg_user_content_handlers.h"
 
+#include "engine/base/binary.h"
 #include "engine/base/log.h"
 #include "engine/base/time.h"
 #include "engine/net/lan_discovery_component.h"
 #include "engine/net/network_identity.h"
 #include "engine/scene/scene_object.h"
 #include "game/character/player_character_data.h"
+#include "game/character/save_files.h"
+#include "game/data/world/map_info.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/network/client/default_client_chat_handlers.h"
@@ -23,6 +26,8 @@
 #include "game/network/client/default_client_request_handlers.h"
 #include "game/network/client_response_actions.h"
 #include "game/network/game_networking_consts.h"
+#include "game/network/game_networking_reponse_utils.h"
+#include "game/network/network_ui_interfaces.h"
 #include "game/network/server/default_server_building_handlers.h"
 #include "game/network/server/default_server_character_message_handlers.h"
 #include "game/network/server/default_server_chat_handlers.h"
@@ -123,6 +128,8 @@ void LanRpgNetworkManager::Awake()
 void LanRpgNetworkManager::Update()
 {
     BaseGameNetworkManager::Update();
+    WatchHoldings();
+    SaveChangedHoldings();
     const float now = static_cast<float>(Engine::Time::UnscaledSeconds());
     if (now - _lastSaveTime > autoSaveDuration) {
         if (IsClientConnected() || IsServer())
@@ -223,7 +230,27 @@ Engine::Task<> LanRpgNetworkManager::PreSpawnEntities()
         co_return;
     StorageItemsMap none;
     StorageItemsMap& storageItems = ServerStorageHandlers ? ServerStorageHandlers->GetAllStorageItems() : none;
-    co_await SaveSystem().PreSpawnEntities(selectedCharacter.get(), storageItems);
+    std::string failure;
+    try {
+        co_await SaveSystem().PreSpawnEntities(selectedCharacter.get(), storageItems);
+    } catch (const Engine::ReadError& error) {
+        failure = error.what();
+    } catch (const SaveFileError& error) {
+        failure = error.what();
+    }
+    if (failure.empty())
+        co_return;
+    // Played on, the map would be empty and its next save would write over what could not be read: the game stops
+    // instead, and the files stay for the player to recover.
+    const std::string map = CurrentMapInfo() ? CurrentMapInfo()->Id() : std::string();
+    Engine::Log::Error(LogTag, "The saved world of map '{}' cannot be loaded, so the game stops: {}", map, failure);
+    if (const Engine::Ref<IMessageDialog>& dialog = GameNetworkingReponseUtils::MessageDialog())
+        dialog->ShowMessageDialog("The world cannot be loaded",
+                                  fmt::format("The saved world of this map cannot be read ({}). Its files are kept "
+                                              "as they are; the game has stopped.",
+                                              failure));
+    StopHost();
+    onWorldLoadFailed.Invoke(failure);
 }
 
 void LanRpgNetworkManager::NotifyStorageItemsUpdated(StorageType storageType, const std::string& storageOwnerId,
@@ -233,6 +260,7 @@ void LanRpgNetworkManager::NotifyStorageItemsUpdated(StorageType storageType, co
     if (storageType != StorageType::Player || !selectedCharacter || storageOwnerId != selectedCharacter->Id())
         return;
     selectedCharacterStorageItems = storageItems;
+    _holdingsChanged = _holdingsChanged || !IsServer();
 }
 
 Engine::Ref<BasePlayerCharacterEntity> LanRpgNetworkManager::LocalPlayerCharacterEntity() const

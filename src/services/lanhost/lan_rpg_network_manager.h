@@ -56,6 +56,9 @@ public:
     std::vector<CharacterBuff> selectedCharacterSummonBuffs;
     std::vector<CharacterItem> selectedCharacterStorageItems;
     EnableGmCommandType enableGmCommands = EnableGmCommandType::Everyone;
+    /// Raised with the reason when the saved world of the map cannot be loaded: the host has stopped by then, and
+    /// its files are left as they are.
+    Engine::Event<const std::string&> onWorldLoadFailed;
 
     LanRpgNetworkManager();
     ~LanRpgNetworkManager() override;
@@ -129,8 +132,19 @@ private:
     /// Puts a character that the last warp carried where that warp leads; false for any other character.
     bool TakeWarpArrival(PlayerCharacterData& data, const std::string& mapId);
 
+    /// A guest keeps its own character's file: each change that the host makes to what the character holds (its bag,
+    /// equipment, weapon sets, currencies and lockers) is saved and on the disk before the next frame's requests go
+    /// out, so that a guest cut off after a request does not come back with what the host took or gave.
+    void WatchHoldings();
+    void OnHoldingsListChanged(Engine::ListOperation operation, int32_t index);
+    void OnCharacterCurrenciesChanged(const CharacterCurrencies& currencies);
+    void OnUserCurrenciesChanged(const UserCurrencies& currencies);
+    void SaveChangedHoldings();
+
     Engine::Ref<Engine::LanDiscoveryComponent> _cacheDiscovery;
     float _lastSaveTime = 0;
+    Engine::Ref<BasePlayerCharacterEntity> _watchedHoldings;
+    bool _holdingsChanged = false;
     std::optional<glm::vec3> _teleportPosition;
     /// The map change a warp made, and the characters in the game then: each arrives once where the warp leads,
     /// not where its own record (saved on the map it left) would put it.

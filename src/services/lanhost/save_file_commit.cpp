@@ -102,9 +102,12 @@ bool IsCutShortWrite(const std::string& name)
     std::smatch match;
     if (!std::regex_match(name, match, written) || match[2].str() == std::to_string(::getpid()))
         return false;
-    const std::string target = match[1].str();
-    return target.ends_with(".sav") || target.ends_with(std::string(".sav") + std::string(PendingSuffix)) ||
-           target == SaveFileCommit::JournalName;
+    std::string target = match[1].str();
+    if (target == SaveFileCommit::JournalName)
+        return true;
+    if (target.ends_with(PendingSuffix))
+        target.resize(target.size() - PendingSuffix.size());
+    return target.ends_with(".sav") || SaveFiles::IsLastGoodCopy(target);
 }
 
 void ClearPending(const std::filesystem::path& folder)

@@ -42,7 +42,7 @@ void StorageSaveData::SavePersistentData(const std::string& id) const
 {
     if (!SaveFiles::IsUsableId(id, "Cannot save storage"))
         return;
-    SaveFiles::Write(SaveFiles::PathOf(FileName(id)), Serialize());
+    SaveFiles::WriteWithCopy(SaveFiles::PathOf(FileName(id)), Serialize());
 }
 
 void StorageSaveData::LoadPersistentData(const std::string& id)
@@ -51,11 +51,14 @@ void StorageSaveData::LoadPersistentData(const std::string& id)
     if (!SaveFiles::IsUsableId(id, "Cannot load storage"))
         return;
     std::filesystem::path path = SaveFiles::PathOf(FileName(id));
-    if (!SaveFiles::Exists(path))
-        return;
     StorageSaveData read;
     try {
-        DeserializeSaveFile(SaveFiles::Read(path), read, Selector(), PlayerCharacterDataTypeBinder());
+        const auto check = [&](std::span<const uint8_t> bytes) {
+            read = StorageSaveData();
+            DeserializeSaveFile(bytes, read, Selector(), PlayerCharacterDataTypeBinder());
+        };
+        if (!SaveFiles::ReadChecked(path, check))
+            return;
     } catch (const std::exception& error) {
         Engine::Log::Error("SaveFiles", "Cannot load {}: {}", path.string(), error.what());
         throw;

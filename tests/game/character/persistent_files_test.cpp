@@ -46,7 +46,9 @@ TEST(PersistentCharacterFiles, SavedCharacterLoadsBackWithTheSavingTime)
     SavePersistentCharacterData(character);
     int64_t after = Engine::Time::UnixSeconds();
     EXPECT_EQ(character.LastUpdate(), int64_t{1} << 40);  // the caller's record keeps its own
-    EXPECT_EQ(folder.Listing(), (std::set<std::string>{"saves", "saves/" + character.Id() + ".sav"}));
+    // The file and its last good copy.
+    EXPECT_EQ(folder.Listing(), (std::set<std::string>{"saves", "saves/" + character.Id() + ".sav",
+                                                       "saves/" + character.Id() + ".sav.last"}));
 
     // A record holding what the file does not store loses it, except the user benefits.
     PlayerCharacterData loaded;
@@ -81,7 +83,7 @@ TEST(PersistentCharacterFiles, SavingReplacesTheFileWholeAndLeavesNoTemporaryFil
     SavePersistentCharacterData(character);
     std::string second = Contents(path);
     EXPECT_LT(second.size(), first.size());
-    EXPECT_EQ(folder.Listing().size(), 2u);
+    EXPECT_EQ(folder.Listing().size(), 3u);
     PlayerCharacterData loaded;
     LoadPersistentCharacterData(loaded, path.string());
     EXPECT_TRUE(loaded.NonEquipItems().Empty());
@@ -186,7 +188,8 @@ TEST(PersistentCharacterFiles, DeletingRemovesOwnFilesOnlyAndDeletingAllRemovesE
     alpha.SetId("alpha");
     DeletePersistentCharacterData(&alpha);
     EXPECT_EQ(folder.Listing(),
-              (std::set<std::string>{"saves", "saves/alpha_summon_buffs.sav", "saves/alpha_world_town.sav",
+              (std::set<std::string>{"saves", "saves/alpha_summon_buffs.sav", "saves/alpha_summon_buffs.sav.last",
+                                     "saves/alpha_world_town.sav", "saves/alpha_world_town.sav.last",
                                      "saves/alpha_storage.sav", "saves/readme.txt"}));
     DeleteAllPersistentCharacterData();
     EXPECT_EQ(folder.Listing(), (std::set<std::string>{"saves", "saves/readme.txt"}));
@@ -249,12 +252,19 @@ TEST(WorldAndSummonBuffFiles, RoundTripPerMapAndFoldTheBuildingAngles)
         EXPECT_EQ(read.buildings[i].Position(), glm::vec3(1, 2, 3));
     }
 
-    // A damaged world file fails, leaves the list empty and stays on the disk.
+    // A damaged world file loads its last good copy; without one it fails, leaves the list empty and stays on the
+    // disk.
     std::filesystem::path path = folder.Path() / "host_world_town.sav";
     std::string sound = Contents(path);
     std::string damaged = sound;
     damaged[damaged.size() / 2] ^= 0x10;
     std::ofstream(path, std::ios::binary | std::ios::trunc) << damaged;
+    read.LoadPersistentData("host", "town");
+    EXPECT_EQ(read.buildings.size(), world.buildings.size());
+    EXPECT_EQ(Contents(path), sound);
+    EXPECT_EQ(Contents(folder.Path() / "host_world_town.sav.damaged"), damaged);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << damaged;
+    std::filesystem::remove(folder.Path() / "host_world_town.sav.last");
     Engine::Testing::ExpectLoggedError("host_world_town.sav");
     EXPECT_THROW(read.LoadPersistentData("host", "town"), Engine::ReadError);
     EXPECT_TRUE(read.buildings.empty());

@@ -40,11 +40,13 @@ protected:
         return CutInHalf(Korvane::StorageSaveData::FileName(id));
     }
 
+    /// Cut in half, with no good copy left beside it.
     std::vector<char> CutInHalf(const std::string& name)
     {
         std::vector<char> bytes = Bytes(name);
         bytes.resize(bytes.size() / 2);
         std::ofstream(folder / name, std::ios::binary | std::ios::trunc).write(bytes.data(), bytes.size());
+        std::filesystem::remove(Korvane::SaveFiles::LastGoodCopyOf(folder / name));
         return bytes;
     }
 
@@ -126,6 +128,37 @@ TEST_F(LanDamagedSaveTest, AGuestWhoseStorageCannotBeReadWhenItEntersStopsAndThe
     host->Save({}, true, true);
     SaveSystem().WaitForWrites();
     EXPECT_EQ(Bytes(Korvane::StorageSaveData::FileName("guest1")), storage);
+}
+
+/// A world storage file that cannot be read, with no good copy beside it, stops the host with the reason rather than
+/// leaving it on its way into the map for ever; the file is not written over by the stopping host's saves.
+TEST_F(LanDamagedSaveTest, AWorldThatCannotBeLoadedStopsTheHostAndIsLeftAsItIs)
+{
+    Engine::Testing::ExpectLoggedError("Cannot load");
+    Engine::Testing::ExpectLoggedError("The saved world of map 'field' cannot be loaded");
+    SaveCharacter("host1", "field", {7, 0, 8});
+    SaveCharacter("guest1", "field", {1, 0, 1});
+    const std::string name = Korvane::StorageSaveData::FileName("host1_world");
+    std::ofstream(folder / name, std::ios::binary) << "not a save file";
+    const std::vector<char> damaged = Bytes(name);
+    StartBoth();
+    Select(*guest, "guest1");
+    Select(*host, "host1");
+    struct Listener : Engine::Component {
+        std::string reason;
+        void OnFailed(const std::string& why) { reason = why; }
+    };
+    Listener& listener = Engine::CreateObject("listener").AddComponent<Listener>();
+    host->onWorldLoadFailed.AddListener(listener, &Listener::OnFailed);
+    Answer<Korvane::ResponseEnterGameMessage> answer;
+    ASSERT_TRUE(host->ClientLobbyHandlers->RequestEnterGame({}, answer.Callback()));
+    ASSERT_TRUE(Answered(answer));
+    host->EnterGame(answer.response);
+    ASSERT_TRUE(StepUntil([&] { return !listener.reason.empty(); }));
+    EXPECT_TRUE(StepUntil([&] { return !host->IsServer() && !guest->IsClient(); }));
+    EXPECT_EQ(SpawnedPlayers(), 0u);
+    SaveSystem().WaitForWrites();
+    EXPECT_EQ(Bytes(name), damaged);
 }
 
 }  // namespace lan_damaged_save_test

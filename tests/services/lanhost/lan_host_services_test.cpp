@@ -5,6 +5,8 @@
 #include "services/lanhost/lan_rpg_server_party_message_handlers.h"
 #include "services/lanhost/lan_rpg_server_storage_handlers.h"
 
+#include "game/character/persistent_character_files.h"
+
 #include "game/character/player_character_data_extensions.h"
 #include "game/character/player_character_operations.h"
 #include "game/character/storage_ids.h"
@@ -240,6 +242,42 @@ TEST_F(LanServicesTest, AStorageOpenedThroughItsBuildingClosesWhenThePlayerWalks
     EXPECT_FALSE(Storages().IsStorageOpenFor(hostConnection, {Korvane::StorageType::Building, "doomed"}));
     EXPECT_TRUE(Storages().IsStorageOpenFor(hostConnection, own));
     EXPECT_EQ(Storages().userUsingStorages[hostConnection].size(), 1u);
+}
+
+/// What the host changes in a guest's holdings (a pick-up, a drop, a move into the guest's lockers) is in the guest's
+/// own character file as soon as the guest has it, not only at the next save of the timer: a guest cut off then does
+/// not come back with what the host took or gave.
+TEST_F(LanServicesTest, AGuestSavesItsCharacterAsSoonAsTheHostChangesWhatItHolds)
+{
+    Play();
+    guest->autoSaveDuration = 1e9f;  // only the change itself saves
+    SaveSystem().WaitForWrites();
+    const auto scrapInFile = [&] {
+        SaveSystem().WaitForWrites();
+        Korvane::PlayerCharacterData saved;
+        Soft::LoadPersistentCharacterDataById(saved, "guest1");
+        int amount = 0;
+        for (const Korvane::CharacterItem& item : saved.NonEquipItems().ToVector())
+            amount += item.dataId == scrap->DataId() ? item.amount : 0;
+        return amount;
+    };
+    const auto scrapHeld = [&] {
+        const Engine::Ref<Korvane::BasePlayerCharacterEntity> own = guest->LocalPlayerCharacterEntity();
+        int amount = 0;
+        for (const Korvane::CharacterItem& item :
+             own ? own->NonEquipItems().ToVector() : std::vector<Korvane::CharacterItem>())
+            amount += item.dataId == scrap->DataId() ? item.amount : 0;
+        return amount;
+    };
+    ASSERT_EQ(scrapInFile(), 0);
+    guestEntity->NonEquipItems().Add(Korvane::CharacterItem::Create(scrap->DataId(), 1, 5));
+    ASSERT_TRUE(StepUntil([&] { return scrapHeld() == 5; }));
+    EXPECT_EQ(scrapInFile(), 5) << "picked up";
+    Korvane::CharacterItem fewer = guestEntity->NonEquipItems().Get(0);
+    fewer.amount = 2;
+    guestEntity->NonEquipItems().Set(0, fewer);
+    ASSERT_TRUE(StepUntil([&] { return scrapHeld() == 2; }));
+    EXPECT_EQ(scrapInFile(), 2) << "dropped";
 }
 
 TEST_F(LanServicesTest, AnNpcOpensThePlayerStorageThroughTheStorageServiceWhichSendsWhatItHolds)

@@ -480,6 +480,9 @@ TEST_F(SaveCrashTest, TheLogSaysACharacterWasSavedOnlyOnceItsFileIsOnTheDisk)
     saveSystem->Writer().SetRetryDelay(std::chrono::milliseconds(5));
     auto hero = Hero();
     Engine::Testing::ExpectLoggedError("Cannot write");
+    // The file lands with its last good copy, under a journal: its rename fails after the commit, and the next load
+    // says so until the rename can be done.
+    Engine::Testing::ExpectLoggedError("in place");
     BlockRenameOnto(folder / "hero.sav");
     saveSystem->SaveCharacter(*hero);
     EXPECT_FALSE(saveSystem->WaitForWrites());
@@ -600,7 +603,9 @@ TEST_F(SaveCrashTest, KilledAtRandomMomentsTheSavesLoadAndAgree)
         kills = std::max(1, std::atoi(count));
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     std::mt19937 random(12345);
-    std::uniform_int_distribution<int> delayUs(0, 40000);
+    // Each save writes every file with its last good copy, twice the files of one set: the kills spread over as
+    // many writes.
+    std::uniform_int_distribution<int> delayUs(0, 80000);
     ::setenv(ChildFolderVariable, folder.c_str(), 1);
     int finishedCommits = 0;
     int empty = 0;

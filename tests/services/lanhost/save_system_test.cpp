@@ -16,6 +16,7 @@
 #include "game/character/character_buff.h"
 #include "game/character/character_summon.h"
 #include "game/entities/monster/monster_character_entity.h"
+#include "save_folder_fixture.h"
 #include "support/logged_errors.h"
 #include "support/scene_test.h"
 
@@ -33,32 +34,7 @@ namespace save_system_test {
 using namespace Korvane;
 namespace fs = std::filesystem;
 
-class SaveFolderTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        folder = fs::temp_directory_path() /
-                 (std::string("lanhost_save-") + info->name() + "-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        Engine::DataFolder::SetPath(folder);
-    }
-    void TearDown() override
-    {
-        Engine::DataFolder::SetPath({});
-        fs::remove_all(folder);
-    }
-    std::set<std::string> Files() const
-    {
-        std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder))
-            names.insert(entry.path().filename().string());
-        return names;
-    }
-
-    fs::path folder;
-};
+using SaveFolderTest = save_folder_fixture::SaveFolderTest;
 
 CharacterItem Item(int32_t dataId, int32_t amount)
 {
@@ -120,7 +96,7 @@ TEST_F(SaveFolderTest, StorageRecordRoundTripsAndAShorterSaveReplacesALongerFile
     StorageCharacterItem expected = shorter.storageItems[0];
     expected.characterItem.equipSlotIndex = 0;  // not kept in the file
     EXPECT_EQ(read.storageItems[0], expected);
-    EXPECT_EQ(Files(), std::set<std::string>{"host_world_storage.sav"});
+    EXPECT_EQ(Files(), (std::set<std::string>{"host_world_storage.sav", "host_world_storage.sav.last"}));
 }
 
 TEST_F(SaveFolderTest, StorageEntryOptionalMembersDefaultAndRequiredOnesFailTheFile)
@@ -201,7 +177,8 @@ TEST_F(SaveFolderTest, CharacterAndPlayerStorageSurviveARestart)
     EXPECT_EQ(storage[1].dataId, 2);
     EXPECT_EQ(storage[1].amount, 5);
     // Every file was written beside and renamed: nothing else is left in the folder.
-    EXPECT_EQ(Files(), (std::set<std::string>{"alice.sav", "alice_storage.sav"}));
+    EXPECT_EQ(Files(),
+              (std::set<std::string>{"alice.sav", "alice.sav.last", "alice_storage.sav", "alice_storage.sav.last"}));
 }
 
 TEST_F(SaveFolderTest, PlayerStorageFileKeepsOtherOwnersButLoadsOnlyItsOwn)

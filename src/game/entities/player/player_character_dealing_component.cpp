@@ -135,6 +135,14 @@ void PlayerCharacterDealingComponent::ClearDealingData()
     _dealingItems.clear();
 }
 
+void PlayerCharacterDealingComponent::EndDealOfGonePartner()
+{
+    if (_dealingState != DealingState::None && !_dealingCharacter) {
+        ClearDealingData();
+        SetDealingCharacter({});
+    }
+}
+
 void PlayerCharacterDealingComponent::StopDealing()
 {
     Engine::Ref<PlayerCharacterDealingComponent> partner = LinkedPartnerDealing();
@@ -313,6 +321,8 @@ void PlayerCharacterDealingComponent::CmdSendDealingRequest(Engine::ObjectId obj
         SendGameMessage(UITextKeys::UI_ERROR_CHARACTER_NOT_FOUND);
         return;
     }
+    EndDealOfGonePartner();
+    target->Dealing->EndDealOfGonePartner();
     // A side in a deal of its own may not ask another: its partner would keep a link to it.
     if (_dealingState != DealingState::None || target->Dealing->DealingCharacter()) {
         SendGameMessage(UITextKeys::UI_ERROR_CHARACTER_IS_DEALING);

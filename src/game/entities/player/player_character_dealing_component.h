@@ -66,6 +66,9 @@ public:
     void UpdateQuestTaskDealing();
     void StopDealing();
     void ClearDealingData();
+    /// A partner that left in the middle of a deal (cut off, gone from the map) leaves this side's state behind,
+    /// which would refuse every later deal: such a deal is over.
+    void EndDealOfGonePartner();
 
     // Owner client senders.
     bool CallCmdSendDealingRequest(Engine::ObjectId objectId);

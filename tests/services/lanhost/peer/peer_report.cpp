@@ -146,9 +146,15 @@ std::string ReportLine(const std::string& label)
             characters.push_back(peer_report_cpp::Character(*character));
     report["characters"] = characters;
     Json drops = Json::array();
-    for (const auto& drop : Engine::FindObjectsOfType<Korvane::ItemDropEntity>())
-        drops.push_back(
-            {{"id", drop->GetObjectId()}, {"position", peer_report_cpp::Position(drop->GetTransform().Position())}});
+    for (const auto& drop : Engine::FindObjectsOfType<Korvane::ItemDropEntity>()) {
+        // What a pile gives is known on the host only.
+        Json items = Json::array();
+        for (const Korvane::CharacterItem& item : drop->DropItems)
+            items.push_back({{"item", peer_report_cpp::ItemId(item)}, {"amount", item.amount}});
+        drops.push_back({{"id", drop->GetObjectId()},
+                         {"position", peer_report_cpp::Position(drop->GetTransform().Position())},
+                         {"items", items}});
+    }
     for (const auto& drop : Engine::FindObjectsOfType<Korvane::BaseRewardDropEntity>())
         drops.push_back(
             {{"id", drop->GetObjectId()}, {"position", peer_report_cpp::Position(drop->GetTransform().Position())}});

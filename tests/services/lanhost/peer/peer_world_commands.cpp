@@ -28,6 +28,7 @@
 #include "game/world/building_entity.h"
 #include "game/world/camp_fire_entity.h"
 #include "game/world/harvestable_entity.h"
+#include "game/world/item_drop_entity.h"
 #include "game/world/queued_workbench_entity.h"
 #include "game/world/storage_entity.h"
 
@@ -366,6 +367,26 @@ void Npc(const std::vector<std::string>& words, Korvane::BasePlayerCharacterEnti
     Answer(command, false, "usage: npc-talk ID | npc-menu INDEX | npc-buy INDEX AMOUNT | sell ITEM AMOUNT");
 }
 
+/// `drop ITEM AMOUNT`: part of a bag entry put on the ground.
+void Drop(const std::vector<std::string>& words, Korvane::BasePlayerCharacterEntity& self)
+{
+    const std::optional<double> amount = words.size() == 3 ? Number(words[2]) : std::nullopt;
+    const int index = words.size() == 3 ? BagIndex(self, words[1]) : -1;
+    if (!amount || index < 0)
+        return Answer("drop", false, "usage: drop ITEM AMOUNT (an item in the bag)");
+    Answer("drop", self.CallCmdDropItem(index, static_cast<std::int32_t>(*amount)));
+}
+
+/// `pickup ID`: a pile on the ground taken into the bag.
+void Pickup(const std::vector<std::string>& words, Korvane::BasePlayerCharacterEntity& self)
+{
+    const Engine::Ref<Korvane::ItemDropEntity> pile =
+        words.size() == 2 ? Spawned<Korvane::ItemDropEntity>(words[1]) : nullptr;
+    if (!pile)
+        return Answer("pickup", false, "no such pile in view");
+    Answer("pickup", self.CallCmdPickup(pile->GetObjectId()));
+}
+
 }  // namespace peer_world_commands_cpp
 
 bool RunWorldCommand(const std::vector<std::string>& words)
@@ -373,7 +394,7 @@ bool RunWorldCommand(const std::vector<std::string>& words)
     using namespace peer_world_commands_cpp;
     static const std::vector<std::string> names{"world",    "harvest",    "build",        "set-code", "open-storage",
                                                 "fire-on",  "to-storage", "from-storage", "craft",    "npc-talk",
-                                                "npc-menu", "npc-buy",    "sell"};
+                                                "npc-menu", "npc-buy",    "sell",         "drop",     "pickup"};
     const std::string& command = words[0];
     if (std::find(names.begin(), names.end(), command) == names.end())
         return false;
@@ -393,6 +414,10 @@ bool RunWorldCommand(const std::vector<std::string>& words)
         MoveStorageItem(words, *self);
     else if (command == "craft")
         Craft(words, *self);
+    else if (command == "drop")
+        Drop(words, *self);
+    else if (command == "pickup")
+        Pickup(words, *self);
     else
         Npc(words, *self);
     return true;
