@@ -8,6 +8,10 @@
 - A plain object whose first two components are a RectTransform and a vertical or horizontal layout group with the
   theme's four child flags becomes an instance of `ui/theme/column.json` or `ui/theme/row.json`, its fields
   parameters.
+- A `ui/theme/panel.json` instance whose first child is a bare `ui/theme/title.json` instance named Title becomes a
+  `ui/theme/titled_panel.json` instance with the title's text as its `title`.
+- A LayoutElement of an instance that only sets sizes, beside the one on the template's root, is folded into that
+  one: the layout takes the larger of two values of one priority, so each field keeps the larger.
 The result is laid out by tools/format_content.py.
 """
 
@@ -23,8 +27,11 @@ LAYOUTS = {
     "Engine.VerticalLayoutGroup": "ui/theme/column.json",
     "Engine.HorizontalLayoutGroup": "ui/theme/row.json",
 }
+SIZES = ("minWidth", "minHeight", "preferredWidth", "preferredHeight", "flexibleWidth", "flexibleHeight")
+ELEMENT = "Engine.LayoutElement"
+PANEL, TITLED_PANEL, TITLE = "ui/theme/panel.json", "ui/theme/titled_panel.json", "ui/theme/title.json"
 # Members that an instance's parameters and settings follow, so that they read first.
-HEAD = ("template", "id", "name", "tag", "layer", "active", "position", "rotation", "scale")
+HEAD = ("template", "id", "name", "tag", "layer", "active", "position", "rotation", "scale", "title")
 
 
 def read(path):
@@ -58,6 +65,22 @@ class Templates:
         self.known[path] = found
         return found
 
+    def root_fields(self, path, type_name):
+        """The fields that the template gives the one `type_name` on its root, or None where it has none, several, or
+        one that is not plain."""
+        if not path.endswith(".json") or not os.path.exists(os.path.join(self.content, path)):
+            return None
+        document = self.document(path)
+        own = [c for c in document.get("components", []) if c.get("$type") == type_name]
+        base = document.get("template")
+        if isinstance(base, str):
+            fields = None if own else self.root_fields(base, type_name)
+        else:
+            fields = {k: v for k, v in own[0].items() if k != "$type"} if len(own) == 1 else None
+        if fields is None or any(k in fields for k in ("id", "enabled", "ignoreLayout", "layoutPriority")):
+            return None
+        return instance_fields(document, self, type_name, fields)
+
     def flags(self, path):
         for component in self.document(path)["components"]:
             if component["$type"] in LAYOUTS:
@@ -67,6 +90,67 @@ class Templates:
 
 def settings_key(object_path, type_name):
     return f"{object_path}:{type_name}" if object_path else type_name
+
+
+def instance_fields(record, templates, type_name, fields):
+    """`fields` of the root's `type_name` after the instance's own parameters and `set`, in the order written."""
+    fields = dict(fields)
+    base = record.get("template")
+    parameters = templates.parameters(base) if isinstance(base, str) else {}
+    for key, value in record.items():
+        if key == "set":
+            fields.update(value.get(type_name, {}))
+        elif parameters.get(key, ("", "", ""))[:2] == ("", type_name):
+            fields[parameters[key][2]] = value
+    return fields
+
+
+def fold_layout_elements(record, templates):
+    base = templates.root_fields(record["template"], ELEMENT)
+    extra = [c for c in record.get("components", [])
+             if c.get("$type") == ELEMENT and set(c) - {"$type"} <= set(SIZES)]
+    if base is None or not extra:
+        return record
+    parameters = templates.parameters(record["template"])
+    by_field = {target[2]: name for name, target in parameters.items() if target[:2] == ("", ELEMENT)}
+    settings = record.get("set", {}).get(ELEMENT, {})
+    if any(field in settings and by_field.get(field) in record for field in SIZES):
+        return record
+    fields = instance_fields(record, templates, ELEMENT, base)
+    for element in extra:
+        for field, value in element.items():
+            if field == "$type" or float(value) < 0:
+                continue
+            current = fields.get(field)
+            if current is not None and float(current) >= 0 and float(current) >= float(value):
+                continue
+            fields[field] = value
+            if field in settings or field not in by_field:
+                record.setdefault("set", {}).setdefault(ELEMENT, {})[field] = value
+            else:
+                record[by_field[field]] = value
+    record["components"] = [c for c in record["components"] if not any(c is e for e in extra)]
+    if not record["components"]:
+        del record["components"]
+    return record
+
+
+def as_titled_panel(record, templates, own):
+    children = record.get("children")
+    if record.get("template") != PANEL or not children or is_file(own, templates, TITLED_PANEL):
+        return record
+    title = children[0]
+    if not isinstance(title, dict) or title.get("template") != TITLE or title.get("name") != "Title":
+        return record
+    if set(title) - {"template", "name", "text"}:
+        return record
+    record["template"] = TITLED_PANEL
+    if "text" in title:
+        record["title"] = title["text"]
+    record["children"] = children[1:]
+    if not record["children"]:
+        del record["children"]
+    return record
 
 
 def reorder(record):
@@ -100,6 +184,10 @@ def fold_overrides(record, templates):
     return record
 
 
+def is_file(own, templates, template):
+    return own is not None and os.path.abspath(own) == os.path.abspath(os.path.join(templates.content, template))
+
+
 def as_layout(record, templates, own):
     """The plain object as an instance of the theme's column or row, or None where it is not one (or is the file of
     that column or row itself, `own`)."""
@@ -112,7 +200,7 @@ def as_layout(record, templates, own):
     if any(key in part for part in (rect, group) for key in ("id", "enabled")):
         return None
     template = LAYOUTS[group["$type"]]
-    if own is not None and os.path.abspath(own) == os.path.abspath(os.path.join(templates.content, template)):
+    if is_file(own, templates, template):
         return None
     if any(group.get(flag) != wanted for flag, wanted in templates.flags(template).items()):
         return None
@@ -144,7 +232,8 @@ def compact(record, templates, own=None):
         return record
     record = as_layout(record, templates, own) or record
     if isinstance(record.get("template"), str):
-        record = fold_overrides(record, templates)
+        record = fold_layout_elements(fold_overrides(record, templates), templates)
+        record = as_titled_panel(record, templates, own)
     if isinstance(record.get("children"), list):
         record["children"] = [compact(child, templates) for child in record["children"]]
     return reorder(record)

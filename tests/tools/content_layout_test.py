@@ -39,10 +39,18 @@ class FormatTest(unittest.TestCase):
 
 THEME = {
     "ui/theme/button.json": {
-        "name": "Button", "parameters": {"text": "Label:Engine.Text.text", "onClick": "Engine.Button.onClick"},
-        "components": [{"$type": "Engine.RectTransform"}, {"$type": "Engine.Button"}],
+        "name": "Button", "parameters": {"text": "Label:Engine.Text.text", "onClick": "Engine.Button.onClick",
+                                         "preferredHeight": "Engine.LayoutElement.preferredHeight"},
+        "components": [{"$type": "Engine.RectTransform"}, {"$type": "Engine.Button"},
+                       {"$type": "Engine.LayoutElement", "minWidth": 140, "preferredHeight": 48}],
         "children": [{"name": "Label", "components": [{"$type": "Engine.Text"}]}]},
-    "ui/theme/button_primary.json": {"template": "ui/theme/button.json", "name": "PrimaryButton"},
+    "ui/theme/button_primary.json": {"template": "ui/theme/button.json", "name": "PrimaryButton",
+                                     "set": {"Engine.LayoutElement": {"minHeight": 40}}},
+    "ui/theme/panel.json": {"name": "Panel", "components": [{"$type": "Engine.RectTransform"}]},
+    "ui/theme/title.json": {"name": "Title", "parameters": {"text": "Engine.Text.text"},
+                            "components": [{"$type": "Engine.Text"}]},
+    "ui/theme/titled_panel.json": {"template": "ui/theme/panel.json", "parameters": {"title": "Title:Engine.Text.text"},
+                                   "children": [{"template": "ui/theme/title.json", "name": "Title"}]},
     "ui/theme/column.json": {
         "parameters": {"sizeDelta": "Engine.RectTransform.sizeDelta", "spacing": "Engine.VerticalLayoutGroup.spacing"},
         "components": [{"$type": "Engine.RectTransform"},
@@ -102,6 +110,50 @@ class CompactTest(unittest.TestCase):
         self.assertEqual(converted["children"][1:], [other, named])
         self.assertEqual(convert(THEME["ui/theme/column.json"], "ui/theme/column.json")[0],
                          THEME["ui/theme/column.json"], "the column is not made an instance of itself")
+
+    def test_a_panel_whose_first_child_is_a_bare_title_takes_it_as_its_title(self):
+        title = {"template": "ui/theme/title.json", "name": "Title", "text": "Notes"}
+        hint = {"template": "ui/theme/title.json", "name": "Hint", "text": "Below"}
+        sized = dict(title, fontSize=30)
+        converted, stable = convert({"children": [
+            {"template": "ui/theme/panel.json", "name": "A", "children": [title, hint]},
+            {"template": "ui/theme/panel.json", "name": "B", "children": [title]},
+            {"template": "ui/theme/panel.json", "name": "C", "children": [sized, hint]},
+            {"template": "ui/theme/panel.json", "name": "D", "children": [hint, title]}]})
+        self.assertTrue(stable)
+        self.assertEqual(converted["children"], [
+            {"template": "ui/theme/titled_panel.json", "name": "A", "title": "Notes", "children": [hint]},
+            {"template": "ui/theme/titled_panel.json", "name": "B", "title": "Notes"},
+            {"template": "ui/theme/panel.json", "name": "C", "children": [sized, hint]},
+            {"template": "ui/theme/panel.json", "name": "D", "children": [hint, title]}])
+        self.assertEqual(convert(THEME["ui/theme/titled_panel.json"], "ui/theme/titled_panel.json")[0],
+                         THEME["ui/theme/titled_panel.json"], "the titled panel is not made an instance of itself")
+
+    def test_a_second_layout_element_folds_into_the_templates_keeping_the_larger_values(self):
+        def button(template="ui/theme/button.json", **members):
+            return {"template": template, "name": "B", **members}
+        cases = [
+            # (instance, what it becomes)
+            (button(components=[{"$type": "Engine.LayoutElement", "preferredHeight": 52}]),
+             button(preferredHeight=52)),
+            (button(components=[{"$type": "Engine.LayoutElement", "preferredHeight": 40, "minWidth": 100}]),
+             button()),
+            (button(preferredHeight=60, components=[{"$type": "Engine.LayoutElement", "preferredHeight": 52}]),
+             button(preferredHeight=60)),
+            (button(components=[{"$type": "Engine.LayoutElement", "flexibleWidth": 1, "minHeight": 30}]),
+             button(set={"Engine.LayoutElement": {"flexibleWidth": 1, "minHeight": 30}})),
+            (button("ui/theme/button_primary.json",
+                    components=[{"$type": "Engine.LayoutElement", "minHeight": 30, "minWidth": 160}]),
+             button("ui/theme/button_primary.json", set={"Engine.LayoutElement": {"minWidth": 160}})),
+            (button(components=[{"$type": "Engine.LayoutElement", "preferredHeight": 52, "ignoreLayout": True}]),
+             button(components=[{"$type": "Engine.LayoutElement", "preferredHeight": 52, "ignoreLayout": True}])),
+            (button("ui/theme/column.json", components=[{"$type": "Engine.LayoutElement", "preferredHeight": 52}]),
+             button("ui/theme/column.json", components=[{"$type": "Engine.LayoutElement", "preferredHeight": 52}])),
+        ]
+        converted, stable = convert({"children": [instance for instance, _ in cases]})
+        self.assertTrue(stable)
+        for (instance, expected), got in zip(cases, converted["children"]):
+            self.assertEqual(got, expected, instance)
 
 
 if __name__ == "__main__":

@@ -332,6 +332,46 @@ TEST_F(SceneFiles, ParametersAndCompactSettingsSetFieldsBelowAnInstance)
     EXPECT_EQ(small->GetTransform().Find("Post/Foot")->Owner().GetComponent<Quiet>()->value, 4);
 }
 
+TEST_F(SceneFiles, NestedInstancesTakeParametersAndReferencesOfEveryForm)
+{
+    WriteSignTemplates(*this);
+    // A yard nests a sign whose parameters point into the yard; the scene sets the nested sign's fields in turn.
+    Write("templates/yard.json", R"({"name": "Yard", "id": "yard",
+        "components": [{"$type": "Engine.Testing.Holder", "target": "#stone:Engine.Testing.Quiet"}],
+        "children": [
+          {"template": "templates/sign.json", "name": "Inner", "board": 6,
+           "set": {"Engine.Testing.Holder": {"target": "#mark", "root": "#yard", "outside": "#stone:Engine.Transform"}}},
+          {"id": "stone", "name": "Stone", "components": [{"$type": "Engine.Testing.Quiet", "id": "mark", "value": 7}]}
+        ]})");
+    Write("scenes/yards.json", R"({"objects": [
+        {"template": "templates/yard.json", "id": "first", "name": "First",
+         "set": {"Inner:Engine.Testing.Holder": {"count": 11, "list": ["#first/Inner/Board:Engine.Testing.Quiet"]},
+                 "Inner/Post/Foot:Engine.Testing.Quiet": {"value": 12}}},
+        {"template": "templates/big_sign.json", "name": "Second", "foot": 13,
+         "set": {"Engine.Testing.Holder": {"target": "#first/Stone:Engine.Testing.Quiet", "root": "#first"}}}
+    ]})");
+    SceneManager::LoadScene("yards");
+
+    Ref<SceneObject> first = FindObject("First");
+    Ref<SceneObject> second = FindObject("Second");
+    ASSERT_TRUE(first && second);
+    Ref<Quiet> stone = first->GetTransform().Find("Stone")->Owner().GetComponent<Quiet>();
+    Ref<Holder> inner = first->GetTransform().Find("Inner")->Owner().GetComponent<Holder>();
+    Ref<Quiet> board = first->GetTransform().Find("Inner/Board")->Owner().GetComponent<Quiet>();
+    EXPECT_EQ(first->GetComponent<Holder>()->target, stone) << "#id:Type inside the template points into the copy";
+    EXPECT_EQ(inner->target, stone) << "#id of a component";
+    EXPECT_EQ(inner->root, first) << "#id of the template's root is the copy's root";
+    EXPECT_EQ(inner->outside, Ref<Transform>(stone->Owner().GetTransform()));
+    EXPECT_EQ(inner->count, 11) << "set reaches a nested instance's components by path";
+    ASSERT_EQ(inner->list.size(), 1u);
+    EXPECT_EQ(inner->list[0], Ref<Component>(*board)) << "#id/Child:Type in the scene";
+    EXPECT_EQ(board->value, 6) << "the nested instance's parameter, set in the template";
+    EXPECT_EQ(first->GetTransform().Find("Inner/Post/Foot")->Owner().GetComponent<Quiet>()->value, 12);
+    EXPECT_EQ(second->GetTransform().Find("Post/Foot")->Owner().GetComponent<Quiet>()->value, 13);
+    EXPECT_EQ(second->GetComponent<Holder>()->target, stone) << "a reference into another instance of the file";
+    EXPECT_EQ(second->GetComponent<Holder>()->root, first);
+}
+
 TEST_F(SceneFiles, BrokenCompactMembersNameTheFileAndTheField)
 {
     WriteSignTemplates(*this);
