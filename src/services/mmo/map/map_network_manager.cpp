@@ -260,6 +260,8 @@ Engine::Task<> MapNetworkManager::EnterGameRoutine(ResponseEnterGameMessage resp
 {
     const Engine::RequestResult<Engine::EmptyMessage> answer = co_await SendClientSafeDisconnect();
     if (answer.code != Engine::ResponseCode::Success) {
+        Engine::Log::Warning(LogTag, "The map server did not let the client leave (response {})",
+                             static_cast<int>(answer.code));
         if (const Engine::Ref<IMessageDialog>& dialog = GameNetworkingReponseUtils::MessageDialog())
             dialog->ShowMessageDialog(LanguageManager::GetText(KeyName(UITextKeys::UI_LABEL_ERROR)),
                                       LanguageManager::GetText(KeyName(UITextKeys::UI_ERROR_INTERNAL_SERVER_ERROR)));
