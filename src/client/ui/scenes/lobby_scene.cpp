@@ -123,6 +123,11 @@ void UISceneLobby::LoadUserHandle()
 void UISceneLobby::OnRequestedUserHandle(Engine::ResponseHandlerData&, Engine::ResponseCode code,
                                          const ResponseUserHandleMessage& response)
 {
+    // A request that its connection took with it when it closed (a switch to another map server, a lost server)
+    // says nothing of the account: the disconnect is handled where it is seen.
+    const Engine::Ref<BaseGameNetworkManager> manager = BaseGameNetworkManager::Singleton();
+    if (code == Engine::ResponseCode::Timeout && !(manager && manager->IsClientConnected()))
+        return;
     if (GameNetworkingReponseUtils::ShowUnhandledResponseMessageDialog(code, response.message)) {
         SignOut();
         return;

@@ -148,6 +148,8 @@ void MMOClientInstance::StartMapClient(const std::string& address, std::int32_t 
     Engine::Ref<Korvane::MMO::MapNetworkManager> manager = MapNetworkManager();
     manager->useWebSocket = useWebSocket;
     manager->webSocketSecure = webSocketSecure;
+    manager->networkAddress = address;
+    manager->networkPort = static_cast<std::uint16_t>(port);
     manager->StartClient(address, static_cast<std::uint16_t>(port));
 }
 

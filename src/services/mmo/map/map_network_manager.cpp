@@ -282,6 +282,8 @@ Engine::Task<> MapNetworkManager::SwitchServer(std::string address, std::int32_t
     loadOfflineSceneWhenClientStopped = false;
     StopClient();
     Engine::Log::Info(LogTag, "Switching to the map server at {}:{}", address, port);
+    networkAddress = address;
+    networkPort = static_cast<std::uint16_t>(port);
     StartClient(address, static_cast<std::uint16_t>(port));
     loadOfflineSceneWhenClientStopped = loadOffline;
 }

@@ -3,9 +3,12 @@
 #include "engine/base/describe.h"
 #include "engine/base/log.h"
 #include "game/character/mail.h"
+#include "game/instance/game_instance.h"
 #include "game/instance/ui_text_keys.h"
+#include "game/network/server_handlers.h"
 #include "services/mmo/instances/mmo_server_instance.h"
 #include "services/rest/gate_rest_client.h"
+#include "services/rest/user_rest_client.h"
 
 DESCRIBE(Korvane::MMO::MMOServerBankMessageHandlers, Engine::Component);
 DESCRIBE(Korvane::MMO::MMOServerCashShopMessageHandlers, Engine::Component);
@@ -72,6 +75,41 @@ Engine::Task<> MMOServerLobbyMessageHandlers::EnterGame(std::string channelId, s
     response.networkAddress = channel->publicAddress;
     response.networkPort = channel->publicPort;
     response.hasPassword = !channel->IsOpen();
+    result(Engine::ResponseCode::Success, response);
+}
+
+void MMOServerLobbyMessageHandlers::HandleRequestUserHandle(Engine::RequestHandlerData& requestHandler,
+                                                            const Engine::EmptyMessage& request,
+                                                            Engine::RequestResponder<ResponseUserHandleMessage> result)
+{
+    std::string userId;
+    const Engine::Ref<IServerUserHandlers>& users = GameInstance::ServerUserHandlers();
+    if (!users || !users->TryGetUserId(requestHandler.connectionId, userId)) {
+        ResponseUserHandleMessage response;
+        response.message = UITextKeys::UI_ERROR_NOT_LOGGED_IN;
+        result(Engine::ResponseCode::Error, response);
+        return;
+    }
+    UserHandle(std::move(userId), std::move(result)).Forget();
+}
+
+Engine::Task<> MMOServerLobbyMessageHandlers::UserHandle(std::string userId,
+                                                         Engine::RequestResponder<ResponseUserHandleMessage> result)
+{
+    ResponseUserHandleMessage response;
+    const Engine::Ref<MMOServerInstance> instance = MMOServerInstance::Singleton();
+    if (!instance || !instance->UserRestClient()) {
+        response.message = UITextKeys::UI_ERROR_SERVICE_NOT_AVAILABLE;
+        result(Engine::ResponseCode::Error, response);
+        co_return;
+    }
+    const auto handle = co_await instance->UserRestClient()->GetUserHandle(userId);
+    if (RestClientResultExtensions::IsError(handle) || !handle.HasContent()) {
+        response.message = UITextKeys::UI_ERROR_SERVICE_NOT_AVAILABLE;
+        result(Engine::ResponseCode::Error, response);
+        co_return;
+    }
+    response.userHandleData = handle.Content();
     result(Engine::ResponseCode::Success, response);
 }
 

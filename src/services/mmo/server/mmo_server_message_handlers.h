@@ -39,9 +39,10 @@ DRAVEL_MMO_UNANSWERED_CLASS(MMOServerUserContentMessageHandlers, IServerUserCont
 DRAVEL_MMO_UNANSWERED_CLASS(MMOServerLobbyUnansweredRequests, IServerLobbyMessageHandlers, DRAVEL_LOBBY_REQUESTS)
 #undef DRAVEL_MMO_UNANSWERED_CLASS
 
-/// The lobby's requests. Of the sign-in road it serves entering the game: the answer names the game channel's map
-/// server as the gate lists it (the asked channel, else the first game channel), and whether it needs a password.
-/// Setting a pet answers that the service is not available; the other lobby requests are not served here.
+/// The lobby's requests. Of the sign-in road it serves the user's handle, as the user web service keeps it for the
+/// connection's confirmed user, and entering the game: the answer names the game channel's map server as the gate
+/// lists it (the asked channel, else the first game channel), and whether it needs a password. Setting a pet
+/// answers that the service is not available; the other lobby requests are not served here.
 class MMOServerLobbyMessageHandlers : public MMOServerLobbyUnansweredRequests {
 public:
     std::int32_t minHandleNameLength = 4;
@@ -53,6 +54,8 @@ public:
 
     void HandleRequestEnterGame(Engine::RequestHandlerData& requestHandler, const RequestEnterGameMessage& request,
                                 Engine::RequestResponder<ResponseEnterGameMessage> result) override;
+    void HandleRequestUserHandle(Engine::RequestHandlerData& requestHandler, const Engine::EmptyMessage& request,
+                                 Engine::RequestResponder<ResponseUserHandleMessage> result) override;
     void HandleRequestSetPetDataId(Engine::RequestHandlerData& requestHandler,
                                    const RequestSetPetDataIdMessage& request,
                                    Engine::RequestResponder<ResponseSetPetDataIdMessage> result) override;
@@ -62,6 +65,7 @@ public:
                                      Engine::RequestResponder<ResponseMoveToSafeAreaMessage> result);
 
 private:
+    Engine::Task<> UserHandle(std::string userId, Engine::RequestResponder<ResponseUserHandleMessage> result);
     Engine::Task<> EnterGame(std::string channelId, std::string characterId,
                              Engine::RequestResponder<ResponseEnterGameMessage> result);
 };
