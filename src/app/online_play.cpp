@@ -165,6 +165,8 @@ Engine::Task<> OnlinePlay::Run()
     auto& manager = object.AddComponent<MMO::MapNetworkManager>();
     object.AddComponent<GridManager>();
     manager.doNotDestroyOnSceneChanges = true;
+    // A connection that ends for good goes back to the home scene; a switch between servers turns this off meanwhile.
+    manager.loadOfflineSceneWhenClientStopped = true;
     _client = Engine::RefTo(object.AddComponent<MMO::MMOClientInstance>());
     // The web-service clients take their address from the client configuration, which every one of them reads.
     const std::optional<MMO::ClientConfig> config = co_await MMO::ConfigManager::ReadClientConfig(false);
