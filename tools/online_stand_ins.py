@@ -1,4 +1,4 @@
-#!/ usr / bin / env python3
+#!/usr/bin/env python3
 """Runs the online road on this machine, on 127.0.0.1 alone: the user web service stand-in, a lobby map server and
 a game map server, each in a folder of its own below a temporary folder, with a copy of the content whose client
 configuration names the stand-in. Prints the command that plays on them and runs until Ctrl+C.
@@ -11,6 +11,7 @@ import json
 import os
 import pathlib
 import shutil
+import signal
 import socket
 import subprocess
 import sys
@@ -27,14 +28,10 @@ def free_port():
         return probe.getsockname()[1]
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--build", default=str(SOURCE / "build/release"), help="the build folder with dravel")
-    build = pathlib.Path(parser.parse_args().build).resolve()
-    folder = pathlib.Path(tempfile.mkdtemp(prefix="dravel-online-"))
+def loopback_content(folder):
+    """A copy of the content whose games listen on the loopback alone and announce nothing."""
     content = folder / "content"
     shutil.copytree(SOURCE / "content", content)
-#Games here listen on the loopback alone and announce nothing.
     setting = {"$type": "Korvane.NetworkSetting", "networkAddress": "127.0.0.1", "networkPort": free_port(),
                "maxConnections": 4, "bindAddress": "127.0.0.1", "announceOnLan": False}
     (content / "settings/test_network.json").write_text(json.dumps(setting))
@@ -45,6 +42,20 @@ def main():
             if component["$type"] == "Korvane.GameInstance":
                 component["networkSetting"] = "settings/test_network.json"
     init_file.write_text(json.dumps(init, indent=2))
+    return content
+
+
+def _interrupt(signum, frame):
+    raise KeyboardInterrupt
+
+
+def main():
+    signal.signal(signal.SIGTERM, _interrupt)
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", default=str(SOURCE / "build/release"), help="the build folder with dravel")
+    build = pathlib.Path(parser.parse_args().build).resolve()
+    folder = pathlib.Path(tempfile.mkdtemp(prefix="dravel-online-"))
+    content = loopback_content(folder)
 
     lobby_port, game_port = free_port(), free_port()
     processes = []
@@ -57,15 +68,15 @@ def main():
     for name, kind, port, extra in (("lobby", 0, lobby_port, ["-channelId", "lobby-1"]),
                                     ("game", 1, game_port, ["-channelId", "game-1", "-mapName", GAME_MAP])):
         (folder / name).mkdir()
+        log = open(folder / name / "log.txt", "w")
         processes.append(subprocess.Popen(
             [str(build / "dravel"), "--headless", "--content", str(content), "--data-dir", str(folder / name / "data"),
              "-startMapServer", "-mapServerType", str(kind), "-mapPort", str(port), *extra],
-            cwd=folder / name, env={**os.environ, "userApiUrl": url},
-            stdout=open(folder / name / "log.txt", "w"), stderr=subprocess.STDOUT))
+            cwd=folder / name, env={**os.environ, "userApiUrl": url}, stdout=log, stderr=subprocess.STDOUT))
     print(f"The user web service stand-in answers at {url}; the servers log into {folder}/*/log.txt.")
     print(f"Play:  {build / 'dravel'} --online --content {content}")
-try:
-    while all(process.poll() is None for process in processes):
+    try:
+        while all(process.poll() is None for process in processes):
             time.sleep(0.5)
     except KeyboardInterrupt:
         pass
@@ -73,6 +84,7 @@ try:
         process.terminate()
     for process in processes:
         process.wait()
+    shutil.rmtree(folder, ignore_errors=True)
     return 0
 
 
