@@ -133,6 +133,23 @@ void MapNetworkManager::RegisterMessages()
         message.Deserialize(context.reader);
         OnPartyMatchMakingInvitationReceived().Invoke(message);
     });
+    // The exchanges; the client awaits each answer in its request.
+    RegisterServerRequest<RequestExchangeCurrencyMessage, ResponseExchangeCurrencyMessage>(
+        GameNetworkingConsts::ExchangeCurrency, [this](auto& data, const auto& request, auto result) {
+            HandleRequestExchangeCurrency(data, request, std::move(result));
+        });
+    RegisterServerRequest<RequestExchangeItemMessage, ResponseExchangeItemMessage>(
+        GameNetworkingConsts::ExchangeItem, [this](auto& data, const auto& request, auto result) {
+            HandleRequestExchangeItem(data, request, std::move(result));
+        });
+    RegisterServerRequest<RequestExchangeItemV2Message, ResponseExchangeItemV2Message>(
+        GameNetworkingConsts::ExchangeItemV2, [this](auto& data, const auto& request, auto result) {
+            HandleRequestExchangeItemV2(data, request, std::move(result));
+        });
+    RegisterServerRequest<RequestExchangeUnlockableMessage, ResponseExchangeUnlockableMessage>(
+        GameNetworkingConsts::ExchangeUnlockable, [this](auto& data, const auto& request, auto result) {
+            HandleRequestExchangeUnlockable(data, request, std::move(result));
+        });
     // TODO(services/mmo/rooms): subscribe the gate room's cross-server events (players, parties, guilds, chat,
     // currencies, benefits and party match-making invitations) once the gate room manager exists.
 }
@@ -141,6 +158,72 @@ void MapNetworkManager::SendPartyMatchMakingInvitation(const PartyMatchMakingInv
 {
     ClientSendMessage(GameNetworkingConsts::PartyMatchMakingInvitation, 0, Engine::DeliveryMethod::ReliableUnordered,
                       [&message](Engine::BinaryWriter& writer) { message.Serialize(writer); });
+}
+
+namespace map_network_manager_cpp {
+
+template <class Response>
+void ServiceNotAvailable(Engine::RequestResponder<Response>& result)
+{
+    Response response;
+    response.message = UITextKeys::UI_ERROR_SERVICE_NOT_AVAILABLE;
+    result(Engine::ResponseCode::Error, response);
+}
+
+}  // namespace map_network_manager_cpp
+
+Engine::Task<Engine::RequestResult<ResponseExchangeCurrencyMessage>> MapNetworkManager::RequestExchangeCurrency(
+    const RequestExchangeCurrencyMessage& request)
+{
+    return ClientSendRequestAsync<RequestExchangeCurrencyMessage, ResponseExchangeCurrencyMessage>(
+        GameNetworkingConsts::ExchangeCurrency, request, 30000);
+}
+
+Engine::Task<Engine::RequestResult<ResponseExchangeItemMessage>> MapNetworkManager::RequestExchangeItem(
+    const RequestExchangeItemMessage& request)
+{
+    return ClientSendRequestAsync<RequestExchangeItemMessage, ResponseExchangeItemMessage>(
+        GameNetworkingConsts::ExchangeItem, request, 30000);
+}
+
+Engine::Task<Engine::RequestResult<ResponseExchangeItemV2Message>> MapNetworkManager::RequestExchangeItemV2(
+    const RequestExchangeItemV2Message& request)
+{
+    return ClientSendRequestAsync<RequestExchangeItemV2Message, ResponseExchangeItemV2Message>(
+        GameNetworkingConsts::ExchangeItemV2, request, 30000);
+}
+
+Engine::Task<Engine::RequestResult<ResponseExchangeUnlockableMessage>> MapNetworkManager::RequestExchangeUnlockable(
+    const RequestExchangeUnlockableMessage& request)
+{
+    return ClientSendRequestAsync<RequestExchangeUnlockableMessage, ResponseExchangeUnlockableMessage>(
+        GameNetworkingConsts::ExchangeUnlockable, request, 30000);
+}
+
+void MapNetworkManager::HandleRequestExchangeCurrency(Engine::RequestHandlerData&,
+                                                      const RequestExchangeCurrencyMessage&,
+                                                      Engine::RequestResponder<ResponseExchangeCurrencyMessage> result)
+{
+    map_network_manager_cpp::ServiceNotAvailable(result);
+}
+
+void MapNetworkManager::HandleRequestExchangeItem(Engine::RequestHandlerData&, const RequestExchangeItemMessage&,
+                                                  Engine::RequestResponder<ResponseExchangeItemMessage> result)
+{
+    map_network_manager_cpp::ServiceNotAvailable(result);
+}
+
+void MapNetworkManager::HandleRequestExchangeItemV2(Engine::RequestHandlerData&, const RequestExchangeItemV2Message&,
+                                                    Engine::RequestResponder<ResponseExchangeItemV2Message> result)
+{
+    map_network_manager_cpp::ServiceNotAvailable(result);
+}
+
+void MapNetworkManager::HandleRequestExchangeUnlockable(
+    Engine::RequestHandlerData&, const RequestExchangeUnlockableMessage&,
+    Engine::RequestResponder<ResponseExchangeUnlockableMessage> result)
+{
+    map_network_manager_cpp::ServiceNotAvailable(result);
 }
 
 MapConnectionData MapNetworkManager::OwnConnectionData() const

@@ -2,6 +2,7 @@
 
 #include "engine/base/event.h"
 #include "game/network/base_game_network_manager.h"
+#include "services/mmo/map/exchange_messages.h"
 #include "services/mmo/map/map_connection_data.h"
 
 #include <glm/glm.hpp>
@@ -65,6 +66,29 @@ public:
     void ProceedBeforeQuit();
     void KickUser(const std::string& userId, UITextKeys message);
     void SendPartyMatchMakingInvitation(const PartyMatchMakingInvitationMessage& message);
+
+    // The exchanges (requests 302 to 305): sent as built, answered with the response code and record unchanged.
+    Engine::Task<Engine::RequestResult<ResponseExchangeCurrencyMessage>> RequestExchangeCurrency(
+        const RequestExchangeCurrencyMessage& request);
+    Engine::Task<Engine::RequestResult<ResponseExchangeItemMessage>> RequestExchangeItem(
+        const RequestExchangeItemMessage& request);
+    Engine::Task<Engine::RequestResult<ResponseExchangeItemV2Message>> RequestExchangeItemV2(
+        const RequestExchangeItemV2Message& request);
+    Engine::Task<Engine::RequestResult<ResponseExchangeUnlockableMessage>> RequestExchangeUnlockable(
+        const RequestExchangeUnlockableMessage& request);
+    /// A map server does no exchange itself: each answers at once that the service is not available.
+    void HandleRequestExchangeCurrency(Engine::RequestHandlerData& requestHandler,
+                                       const RequestExchangeCurrencyMessage& request,
+                                       Engine::RequestResponder<ResponseExchangeCurrencyMessage> result);
+    void HandleRequestExchangeItem(Engine::RequestHandlerData& requestHandler,
+                                   const RequestExchangeItemMessage& request,
+                                   Engine::RequestResponder<ResponseExchangeItemMessage> result);
+    void HandleRequestExchangeItemV2(Engine::RequestHandlerData& requestHandler,
+                                     const RequestExchangeItemV2Message& request,
+                                     Engine::RequestResponder<ResponseExchangeItemV2Message> result);
+    void HandleRequestExchangeUnlockable(Engine::RequestHandlerData& requestHandler,
+                                         const RequestExchangeUnlockableMessage& request,
+                                         Engine::RequestResponder<ResponseExchangeUnlockableMessage> result);
     /// Server: sends message 101 to one client, which then connects to that map server.
     bool SendWarp(Engine::ConnectionId connectionId, const MMOWarpMessage& message);
 

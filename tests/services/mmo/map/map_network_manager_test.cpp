@@ -9,10 +9,13 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
+#include "game/character/social_messages.h"
 #include "game/data/settings/network_setting.h"
 #include "game/data/world/map_info.h"
 #include "game/instance/game_instance.h"
+#include "game/instance/ui_text_keys.h"
 #include "game/network/client_generic_actions.h"
+#include "game/network/game_networking_consts.h"
 #include "game/network/records/lobby_records.h"
 #include "game/network/records/server_info_records.h"
 #include "game/network/server_handlers.h"
@@ -218,6 +221,61 @@ TEST_F(MapNetworkManagerTest, EnteringTheGameSwitchesServersAfterASafeDisconnect
     ASSERT_TRUE(StepUntil([&] { return !third.entered.empty(); }));
     EXPECT_EQ(stops, 2);
     EXPECT_EQ(client.refused, 0);
+}
+
+TEST_F(MapNetworkManagerTest, ExchangesAreAnsweredAsUnavailableAndInvitationsReachAListeningClient)
+{
+    SignIn("device-c");
+    TestMapManager& server = Server(4630);
+    TestMapManager& client = Client();
+    ASSERT_TRUE(client.StartClient("127.0.0.1", 4630));
+    ASSERT_TRUE(StepUntil([&] { return !server.entered.empty(); }));
+    StepFrames(5);
+
+    RequestExchangeItemV2Message request;
+    request.selectedExchanges[ExchangeItemV2Key(2, 3)] = 4;
+    EXPECT_EQ(request.selectedExchanges.begin()->first, "2_3");
+    Engine::Task<Engine::RequestResult<ResponseExchangeItemV2Message>> exchange = client.RequestExchangeItemV2(request);
+    Engine::Task<Engine::RequestResult<ResponseExchangeCurrencyMessage>> currency =
+        client.RequestExchangeCurrency(RequestExchangeCurrencyMessage{CurrencyType::HardCurrency, 2});
+    ASSERT_TRUE(StepUntil([&] { return exchange.IsDone() && currency.IsDone(); }));
+    for (const ResponseExchangeMessage& response :
+         {static_cast<const ResponseExchangeMessage&>(exchange.GetResult().response),
+          static_cast<const ResponseExchangeMessage&>(currency.GetResult().response)}) {
+        EXPECT_EQ(response.message, UITextKeys::UI_ERROR_SERVICE_NOT_AVAILABLE);
+        EXPECT_EQ(response.userCurrencies, UserCurrencies{});
+        EXPECT_TRUE(response.currencies.empty());
+    }
+
+    std::vector<PartyMatchMakingInvitationMessage> received;
+    Engine::Object listener;
+    MapNetworkManager::OnPartyMatchMakingInvitationReceived().AddListener(
+        listener, [&received](const PartyMatchMakingInvitationMessage& message) { received.push_back(message); });
+    PartyMatchMakingInvitationMessage invitation{"u7", "Ash", 3, *GameInstance::UserId(), "room-1"};
+    ASSERT_TRUE(
+        server.ServerSendMessage(server.entered.front(), GameNetworkingConsts::PartyMatchMakingInvitation, 0,
+                                 Engine::DeliveryMethod::ReliableUnordered,
+                                 [&invitation](Engine::BinaryWriter& writer) { invitation.Serialize(writer); }));
+    ASSERT_TRUE(StepUntil([&] { return !received.empty(); }));
+    EXPECT_EQ(received.front().inviterName, "Ash");
+    EXPECT_EQ(received.front().roomId, "room-1");
+    EXPECT_EQ(received.front().inviterLevel, 3);
+}
+
+TEST(ExchangeMessagesTest, EmptyMapsTravelAsCountZeroAndLongCountsAreRefused)
+{
+    Engine::BinaryWriter writer;
+    RequestExchangeItemMessage{}.Serialize(writer);
+    EXPECT_EQ(writer.Data().size(), 8u);
+    RequestExchangeItemMessage read;
+    read.selectedItems["kept"] = 1;
+    Engine::BinaryReader reader(writer.Data());
+    read.Deserialize(reader);
+    EXPECT_TRUE(read.selectedItems.empty());
+
+    const std::vector<std::uint8_t> huge{0xFF, 0xFF, 0xFF, 0x7F, 1, 2};
+    Engine::BinaryReader hostile(huge);
+    EXPECT_THROW(read.Deserialize(hostile), Engine::ReadError);
 }
 
 TEST(MapConnectionDataTest, TheReadersRefuseShortLongAndTrailingData)
