@@ -6,6 +6,7 @@
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
+#include "game/core/generic_utils_scene.h"
 #include "game/instance/game_instance.h"
 #include "game/instance/ui_text_keys.h"
 #include "game/network/client_generic_actions.h"
@@ -38,15 +39,6 @@ const Engine::ProcessReset::Registration reset{"MMO client instance", [] {
                                                    MMOClientInstance::SelectedCentralPort = 0;
                                                }};
 
-template <class T>
-Engine::Ref<T> TakeOrAdd(Engine::SceneObject& object)
-{
-    Engine::Ref<T> found;
-    if (object.TryGetComponent(found) && found)
-        return found;
-    return Engine::RefTo(object.AddComponent<T>());
-}
-
 }  // namespace mmo_client_instance_cpp
 
 Engine::Ref<MMOClientInstance> MMOClientInstance::Singleton()
@@ -74,7 +66,6 @@ Engine::Event<>& MMOClientInstance::OnMapClientStoppedEvent()
 
 void MMOClientInstance::Awake()
 {
-    using mmo_client_instance_cpp::TakeOrAdd;
     Engine::Ref<MMOClientInstance>& current = mmo_client_instance_cpp::Current();
     if (current && current.Get() != this) {
         Engine::Destroy(Owner());
@@ -82,17 +73,17 @@ void MMOClientInstance::Awake()
     }
     Engine::SceneManager::KeepAcrossLoads(Owner());
     current = Engine::RefTo(*this);
-    _auth = TakeOrAdd<Korvane::MMO::AuthRestClient>(Owner());
+    _auth = GenericUtils::GetOrAddComponent<Korvane::MMO::AuthRestClient>(&Owner());
     _auth->ReadAndApplyClientConfig();
     // TODO(services/rest): the exchange, guild, shop, purchase, gacha, daily reward, subscription and unlockable
     // content clients, each with its client configuration, in their order beside these.
-    _gate = TakeOrAdd<Korvane::GateRestClient>(Owner());
+    _gate = GenericUtils::GetOrAddComponent<Korvane::GateRestClient>(&Owner());
     _gate->ReadAndApplyClientConfig();
-    _mail = TakeOrAdd<Korvane::MailRestClient>(Owner());
+    _mail = GenericUtils::GetOrAddComponent<Korvane::MailRestClient>(&Owner());
     _mail->ReadAndApplyClientConfig();
     // TODO(services/mmo/rooms): the party match-making and user notification room managers, with the client
     // configuration's realtime service address.
-    _user = TakeOrAdd<Korvane::UserRestClient>(Owner());
+    _user = GenericUtils::GetOrAddComponent<Korvane::UserRestClient>(&Owner());
     _user->ReadAndApplyClientConfig();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
+#include "game/core/generic_utils_scene.h"
 #include "game/data/items/cash_shop.h"
 #include "services/mmo/auth/auth_rest_client.h"
 #include "services/mmo/config/configs.h"
@@ -28,15 +29,6 @@ Engine::Ref<MMOServerInstance>& Current()
 {
     static Engine::Ref<MMOServerInstance> current;
     return current;
-}
-
-template <class T>
-Engine::Ref<T> TakeOrAdd(Engine::SceneObject& object)
-{
-    Engine::Ref<T> found;
-    if (object.TryGetComponent(found) && found)
-        return found;
-    return Engine::RefTo(object.AddComponent<T>());
 }
 
 /// The body the validation service reads, members in this order.
@@ -104,7 +96,6 @@ Engine::Ref<MMOServerInstance> MMOServerInstance::Singleton()
 
 void MMOServerInstance::Awake()
 {
-    using mmo_server_instance_cpp::TakeOrAdd;
     Engine::Ref<MMOServerInstance>& current = mmo_server_instance_cpp::Current();
     if (current && current.Get() != this) {
         Engine::Destroy(Owner());
@@ -113,10 +104,10 @@ void MMOServerInstance::Awake()
     Engine::SceneManager::KeepAcrossLoads(Owner());
     current = Engine::RefTo(*this);
     // TODO(services/mmo/database): the database service client, with the server configuration's address and secret.
-    _auth = TakeOrAdd<Korvane::MMO::AuthRestClient>(Owner());
-    _gate = TakeOrAdd<Korvane::GateRestClient>(Owner());
-    _mail = TakeOrAdd<Korvane::MailRestClient>(Owner());
-    _user = TakeOrAdd<Korvane::UserRestClient>(Owner());
+    _auth = GenericUtils::GetOrAddComponent<Korvane::MMO::AuthRestClient>(&Owner());
+    _gate = GenericUtils::GetOrAddComponent<Korvane::GateRestClient>(&Owner());
+    _mail = GenericUtils::GetOrAddComponent<Korvane::MailRestClient>(&Owner());
+    _user = GenericUtils::GetOrAddComponent<Korvane::UserRestClient>(&Owner());
     // TODO(services/rest): the other user web-service clients (missions, shops, exchange, guild services and the
     // rest), each applying the server configuration as these do.
     for (BaseMMORestClient* client :
@@ -124,7 +115,10 @@ void MMOServerInstance::Awake()
           static_cast<BaseMMORestClient*>(_mail.Get()), static_cast<BaseMMORestClient*>(_user.Get())})
         client->ReadAndApplyServerConfig();
     Engine::Ref<IChatProfanityDetector> detector = Owner().GetComponentInChildren<IChatProfanityDetector>();
-    _profanity = detector ? detector : TakeOrAdd<DisabledChatProfanityDetector>(Owner()).As<IChatProfanityDetector>();
+    _profanity =
+        detector
+            ? detector
+            : GenericUtils::GetOrAddComponent<DisabledChatProfanityDetector>(&Owner()).As<IChatProfanityDetector>();
 }
 
 void MMOServerInstance::OnDestroy()

@@ -7,6 +7,7 @@
 #include "engine/scene/application.h"
 #include "engine/scene/scene_object.h"
 #include "game/character/social_messages.h"
+#include "game/core/generic_utils_scene.h"
 #include "game/data/world/map_info.h"
 #include "game/instance/game_instance.h"
 #include "game/instance/language_manager.h"
@@ -41,15 +42,6 @@ namespace Korvane::MMO {
 
 namespace map_network_manager_cpp {
 
-template <class T>
-Engine::Ref<T> TakeOrAdd(Engine::SceneObject& object)
-{
-    Engine::Ref<T> found;
-    if (object.TryGetComponent(found) && found)
-        return found;
-    return Engine::RefTo(object.AddComponent<T>());
-}
-
 /// Refusals come from outside: a few lines, then a count.
 Engine::RateLimitedLog& RefusalLog()
 {
@@ -79,45 +71,44 @@ void MapNetworkManager::Awake()
 
 void MapNetworkManager::PrepareMapHandlers()
 {
-    using map_network_manager_cpp::TakeOrAdd;
     Engine::SceneObject& object = Owner();
-    ServerMailHandlers = TakeOrAdd<MMOServerMailHandlers>(object);
-    ServerUserHandlers = TakeOrAdd<MMOServerUserHandlers>(object);
-    ServerBuildingHandlers = TakeOrAdd<DefaultServerBuildingHandlers>(object);
-    ServerPlayerHandlers = TakeOrAdd<DefaultServerPlayerHandlers>(object);
-    ServerGameMessageHandlers = TakeOrAdd<DefaultServerGameMessageHandlers>(object);
-    ServerStorageHandlers = TakeOrAdd<MMOServerStorageHandlers>(object);
-    ServerPartyHandlers = TakeOrAdd<DefaultServerPartyHandlers>(object);
-    ServerGuildHandlers = TakeOrAdd<MMOServerGuildHandlers>(object);
-    ServerChatHandlers = TakeOrAdd<DefaultServerChatHandlers>(object);
-    ServerLogHandlers = TakeOrAdd<DefaultServerLogHandlers>(object);
-    ServerCashShopMessageHandlers = TakeOrAdd<MMOServerCashShopMessageHandlers>(object);
-    ServerMailMessageHandlers = TakeOrAdd<MMOServerMailMessageHandlers>(object);
-    ServerStorageMessageHandlers = TakeOrAdd<MMOServerStorageMessageHandlers>(object);
-    ServerCharacterMessageHandlers = TakeOrAdd<MMOServerCharacterMessageHandlers>(object);
-    ServerInventoryMessageHandlers = TakeOrAdd<DefaultServerInventoryMessageHandlers>(object);
-    ServerPartyMessageHandlers = TakeOrAdd<MMOServerPartyMessageHandlers>(object);
-    ServerGuildMessageHandlers = TakeOrAdd<MMOServerGuildMessageHandlers>(object);
-    ServerGachaMessageHandlers = TakeOrAdd<MMOServerGachaMessageHandlers>(object);
-    ServerFriendMessageHandlers = TakeOrAdd<MMOServerFriendMessageHandlers>(object);
-    ServerBankMessageHandlers = TakeOrAdd<MMOServerBankMessageHandlers>(object);
-    ServerLobbyMessageHandlers = TakeOrAdd<MMOServerLobbyMessageHandlers>(object);
-    ServerUserContentMessageHandlers = TakeOrAdd<MMOServerUserContentMessageHandlers>(object);
-    ClientCashShopHandlers = TakeOrAdd<DefaultClientCashShopHandlers>(object);
-    ClientMailHandlers = TakeOrAdd<MMOClientMailHandlers>(object);
-    ClientStorageHandlers = TakeOrAdd<DefaultClientStorageHandlers>(object);
-    ClientCharacterHandlers = TakeOrAdd<DefaultClientCharacterHandlers>(object);
-    ClientInventoryHandlers = TakeOrAdd<DefaultClientInventoryHandlers>(object);
-    ClientPartyHandlers = TakeOrAdd<DefaultClientPartyHandlers>(object);
-    ClientGuildHandlers = TakeOrAdd<DefaultClientGuildHandlers>(object);
-    ClientGachaHandlers = TakeOrAdd<DefaultClientGachaHandlers>(object);
-    ClientFriendHandlers = TakeOrAdd<DefaultClientFriendHandlers>(object);
-    ClientBankHandlers = TakeOrAdd<DefaultClientBankHandlers>(object);
-    ClientLobbyHandlers = TakeOrAdd<DefaultClientLobbyHandlers>(object);
-    ClientUserContentHandlers = TakeOrAdd<DefaultClientUserContentHandlers>(object);
-    ClientOnlinePlayerHandlers = TakeOrAdd<DefaultClientOnlinePlayerHandlers>(object);
-    ClientChatHandlers = TakeOrAdd<DefaultClientChatHandlers>(object);
-    ClientGameMessageHandlers = TakeOrAdd<DefaultClientGameMessageHandlers>(object);
+    ServerMailHandlers = GenericUtils::GetOrAddComponent<MMOServerMailHandlers>(&object);
+    ServerUserHandlers = GenericUtils::GetOrAddComponent<MMOServerUserHandlers>(&object);
+    ServerBuildingHandlers = GenericUtils::GetOrAddComponent<DefaultServerBuildingHandlers>(&object);
+    ServerPlayerHandlers = GenericUtils::GetOrAddComponent<DefaultServerPlayerHandlers>(&object);
+    ServerGameMessageHandlers = GenericUtils::GetOrAddComponent<DefaultServerGameMessageHandlers>(&object);
+    ServerStorageHandlers = GenericUtils::GetOrAddComponent<MMOServerStorageHandlers>(&object);
+    ServerPartyHandlers = GenericUtils::GetOrAddComponent<DefaultServerPartyHandlers>(&object);
+    ServerGuildHandlers = GenericUtils::GetOrAddComponent<MMOServerGuildHandlers>(&object);
+    ServerChatHandlers = GenericUtils::GetOrAddComponent<DefaultServerChatHandlers>(&object);
+    ServerLogHandlers = GenericUtils::GetOrAddComponent<DefaultServerLogHandlers>(&object);
+    ServerCashShopMessageHandlers = GenericUtils::GetOrAddComponent<MMOServerCashShopMessageHandlers>(&object);
+    ServerMailMessageHandlers = GenericUtils::GetOrAddComponent<MMOServerMailMessageHandlers>(&object);
+    ServerStorageMessageHandlers = GenericUtils::GetOrAddComponent<MMOServerStorageMessageHandlers>(&object);
+    ServerCharacterMessageHandlers = GenericUtils::GetOrAddComponent<MMOServerCharacterMessageHandlers>(&object);
+    ServerInventoryMessageHandlers = GenericUtils::GetOrAddComponent<DefaultServerInventoryMessageHandlers>(&object);
+    ServerPartyMessageHandlers = GenericUtils::GetOrAddComponent<MMOServerPartyMessageHandlers>(&object);
+    ServerGuildMessageHandlers = GenericUtils::GetOrAddComponent<MMOServerGuildMessageHandlers>(&object);
+    ServerGachaMessageHandlers = GenericUtils::GetOrAddComponent<MMOServerGachaMessageHandlers>(&object);
+    ServerFriendMessageHandlers = GenericUtils::GetOrAddComponent<MMOServerFriendMessageHandlers>(&object);
+    ServerBankMessageHandlers = GenericUtils::GetOrAddComponent<MMOServerBankMessageHandlers>(&object);
+    ServerLobbyMessageHandlers = GenericUtils::GetOrAddComponent<MMOServerLobbyMessageHandlers>(&object);
+    ServerUserContentMessageHandlers = GenericUtils::GetOrAddComponent<MMOServerUserContentMessageHandlers>(&object);
+    ClientCashShopHandlers = GenericUtils::GetOrAddComponent<DefaultClientCashShopHandlers>(&object);
+    ClientMailHandlers = GenericUtils::GetOrAddComponent<MMOClientMailHandlers>(&object);
+    ClientStorageHandlers = GenericUtils::GetOrAddComponent<DefaultClientStorageHandlers>(&object);
+    ClientCharacterHandlers = GenericUtils::GetOrAddComponent<DefaultClientCharacterHandlers>(&object);
+    ClientInventoryHandlers = GenericUtils::GetOrAddComponent<DefaultClientInventoryHandlers>(&object);
+    ClientPartyHandlers = GenericUtils::GetOrAddComponent<DefaultClientPartyHandlers>(&object);
+    ClientGuildHandlers = GenericUtils::GetOrAddComponent<DefaultClientGuildHandlers>(&object);
+    ClientGachaHandlers = GenericUtils::GetOrAddComponent<DefaultClientGachaHandlers>(&object);
+    ClientFriendHandlers = GenericUtils::GetOrAddComponent<DefaultClientFriendHandlers>(&object);
+    ClientBankHandlers = GenericUtils::GetOrAddComponent<DefaultClientBankHandlers>(&object);
+    ClientLobbyHandlers = GenericUtils::GetOrAddComponent<DefaultClientLobbyHandlers>(&object);
+    ClientUserContentHandlers = GenericUtils::GetOrAddComponent<DefaultClientUserContentHandlers>(&object);
+    ClientOnlinePlayerHandlers = GenericUtils::GetOrAddComponent<DefaultClientOnlinePlayerHandlers>(&object);
+    ClientChatHandlers = GenericUtils::GetOrAddComponent<DefaultClientChatHandlers>(&object);
+    ClientGameMessageHandlers = GenericUtils::GetOrAddComponent<DefaultClientGameMessageHandlers>(&object);
 }
 
 void MapNetworkManager::RegisterMessages()
