@@ -94,6 +94,18 @@ struct OptionParser {
             (name == "help" ? result.help : name == "version" ? result.version : result.headless) = true;
             return true;
         }
+        if (name == "online") {
+            if (inlineValue)
+                return Fail("dravel: --online takes no value");
+            return SetPlayMode(PlayMode::Online);
+        }
+        if (name == "channel") {
+            std::string value = inlineValue ? std::string(*inlineValue) : index + 1 < args.size() ? args[++index] : "";
+            if (value.empty())
+                return Fail("dravel: --channel needs a channel's id (--channel ID)");
+            result.channelId = std::move(value);
+            return true;
+        }
         if (name == "offline" || name == "host") {
             if (inlineValue) {
                 return Fail("dravel: --" + std::string(name) + " takes no value");
@@ -187,7 +199,7 @@ struct OptionParser {
     bool SetPlayMode(PlayMode mode)
     {
         if (result.playMode != PlayMode::Home && result.playMode != mode) {
-            return Fail("dravel: choose one of --offline, --host and --join");
+            return Fail("dravel: choose one of --offline, --host, --join and --online");
         }
         result.playMode = mode;
         return true;
@@ -321,6 +333,11 @@ std::string UsageText()
            "                    attack by pointer) in place of the shooter controls.\n"
            "  --catalog URL     Download the remote catalog whose manifest is at URL before\n"
            "                    play, and use its files in place of the local ones.\n"
+           "  --online          Play online: sign in as this device's guest on the user web\n"
+           "                    service that the client configuration names, take a lobby\n"
+           "                    from the gate and enter a game channel from there.\n"
+           "  --channel ID      With --online: the game channel to enter (default: the first\n"
+           "                    that the gate lists).\n"
            "  --touch-controls  Show the on-screen touch controls, for a touch screen.\n"
            "  --dev             A development run: -offline skips the account flow, -no-spawn\n"
            "                    starts maps without spawning anything.\n"
@@ -328,6 +345,19 @@ std::string UsageText()
            "                    gave them (see below).\n"
            "\n"
            "Any other -name value pair is passed on to the game.\n"
+           "\n"
+           "Map servers (with --headless): -startMapServer runs one, configured by these\n"
+           "arguments, then the environment variable of the same name without the dash,\n"
+           "then ./Config/serverConfig.json (written with defaults, owner-only, when missing):\n"
+           "  -mapServerType 0|1  A lobby (0, the default) or a game map server (1).\n"
+           "  -mapName NAME       The map a game map server runs.\n"
+           "  -mapPort N          The port it listens on (default 6000).\n"
+           "  -mapMaxConnections N  Its connection limit.\n"
+           "  -publicAddress ADDRESS  Where clients reach it.\n"
+           "  -channelId ID, -channelTitle TEXT, -channelDescription TEXT, -channelTag TAG\n"
+           "                      The channel it runs.\n"
+           "  -channelPassword TEXT  Clients must enter with this password.\n"
+           "  -instanceId ID, -allocate  An instance map, or a server started for allocation.\n"
            "\n" +
            std::string(InputScriptHelp());
 }

@@ -15,9 +15,9 @@ struct GameArgument {
     std::string value;  ///< Empty when the name stood last or before another `-name`.
 };
 
-/// How the program starts play: at the home scene, or straight into an offline game, a hosted LAN game or a LAN
-/// host's game at an address.
-enum class PlayMode { Home, Offline, Host, Join };
+/// How the program starts play: at the home scene, or straight into an offline game, a hosted LAN game, a LAN
+/// host's game at an address, or the online road (sign-in, gate, lobby, map servers).
+enum class PlayMode { Home, Offline, Host, Join, Online };
 
 /// What the command line asked for. Paths are as given or as defaulted; the content folder is
 /// only checked by `LocateContent`, so that `--help` and `--version` work anywhere.
@@ -29,6 +29,7 @@ struct Arguments {
     bool development = false;    ///< `--dev`: a development run, which reads the `-offline`/`-no-spawn` switches.
     PlayMode playMode = PlayMode::Home;
     std::string joinAddress;    ///< With PlayMode::Join.
+    std::string channelId;      ///< `--channel`: with PlayMode::Online, the game channel to enter; empty: the first.
     std::string characterName;  ///< The saved character to play, made when none has that name; empty: "Survivor".
     int guests = 0;  ///< `--guests`: with PlayMode::Host, the guests the lobby waits for before the map is entered.
     std::string firstScene = "init";  ///< `--scene`: the scene that holds the game instance, opened first.

@@ -1,5 +1,7 @@
 #include "app/lan_play.h"
 
+#include "app/online_play.h"
+
 #include "client/ui/scenes/loading_network_scene.h"
 #include "engine/base/log.h"
 #include "engine/scene/application.h"
@@ -254,6 +256,11 @@ public:
 void StartPlayWhenLoaded(const Arguments& arguments)
 {
     using lan_play_cpp::LanPlay;
+    // The online roles never build a LAN manager.
+    if (IsMapServerStart())
+        return StartMapServerWhenLoaded(arguments);
+    if (arguments.playMode == PlayMode::Online)
+        return StartOnlineWhenLoaded(arguments);
     if (arguments.playMode == PlayMode::Home) {
         // The home screen starts the process's one LAN manager in the mode the player picks.
         Engine::SceneObject& object = Engine::CreateObject("LAN Network Manager");

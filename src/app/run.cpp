@@ -31,6 +31,7 @@
 #include "game/entities/entity_nameplates.h"
 #include "game/instance/game_instance.h"
 #include "game/instance/string_tables.h"
+#include "services/mmo/config/config_manager.h"
 
 #include <cstdlib>
 #include <exception>
@@ -130,6 +131,8 @@ int RunGame(const Arguments& arguments)
     Engine::RenderAssets::RegisterLoaders(catalog);
     Engine::Font::RegisterLoaders(catalog);
     Engine::SceneManager::UseAssetCatalog(&catalog);
+    // The copy of the client configuration that ships with the game.
+    Korvane::MMO::ConfigManager::SetReadOnlyDataFolder(*arguments.contentDir);
     // Downloaded files are kept in the data folder and found ahead of the local content once the catalog starts.
     Engine::RemoteCatalog remoteCatalog(arguments.dataDir / "catalog", arguments.catalogUrl);
     if (!arguments.catalogUrl.empty())

@@ -20,6 +20,7 @@ class IPlayerCharacterData;
 class IBuildingSaveData;
 class IActivatableEntity;
 class PartyData;
+class Mail;
 class GuildData;
 struct CharacterItem;
 struct StorageId;
@@ -276,10 +277,11 @@ public:
                                        const Engine::Ref<IPlayerCharacterData>& clientSender) const = 0;
 };
 
+/// Mail sent by server code to a user; answers whether it was sent.
 class IServerMailHandlers {
 public:
     virtual ~IServerMailHandlers() = default;
-    // TODO(services/mmo): the mail services of the map server, with the mail web-service client.
+    virtual Engine::Task<bool> SendMail(Mail mail) = 0;
 };
 
 }  // namespace Korvane

@@ -47,43 +47,7 @@ bool LanRpgServerStorageHandlers::CanAccessStorage(const IPlayerCharacterData& p
                                                    const Engine::Ref<IActivatableEntity>& storageEntity,
                                                    const StorageId& storageId, UITextKeys& uiTextKeys) const
 {
-    using lan_rpg_server_storage_handlers_cpp::IsBlank;
-    uiTextKeys = UITextKeys::UI_ERROR_CANNOT_ACCESS_STORAGE;
-    if (!ServerStorageHandlersExtensions::CanAccessStorage(playerCharacter, storageId))
-        return false;
-    Engine::Ref<BaseGameNetworkManager> manager = BaseGameNetworkManager::Singleton();
-    const bool inSafeArea = !IsBlank(playerCharacter.CurrentSafeArea());
-    if (manager && manager->IsLobby()) {
-        if (storageId.storageType == StorageType::Building || !inSafeArea)
-            return false;
-        uiTextKeys = UITextKeys::NONE;
-        return true;
-    }
-    const bool entityGiven = static_cast<bool>(storageEntity);
-    if (manager && manager->IsGame() && storageId.storageType != StorageType::Player &&
-        playerCharacter.CurrentHp() <= 0 && !entityGiven)
-        return false;
-    uiTextKeys = UITextKeys::NONE;
-    if (playerCharacter.CurrentHp() < 1)
-        return true;
-    switch (storageId.storageType) {
-        case StorageType::Player:
-        case StorageType::Guild:
-            if (!inSafeArea) {
-                uiTextKeys = UITextKeys::UI_ERROR_CANNOT_ACCESS_STORAGE;
-                return false;
-            }
-            return true;
-        case StorageType::Building:
-            if (!entityGiven || lan_rpg_server_storage_handlers_cpp::DistanceTo(playerCharacter, storageEntity) >
-                                    storageEntity->GetActivatableDistance()) {
-                uiTextKeys = UITextKeys::UI_ERROR_CHARACTER_IS_TOO_FAR;
-                return false;
-            }
-            return true;
-        default:
-            return true;
-    }
+    return ServerStorageHandlersExtensions::CanAccessStorageHere(playerCharacter, storageEntity, storageId, uiTextKeys);
 }
 
 void LanRpgServerStorageHandlers::OpenStorage(Engine::ConnectionId connectionId, IPlayerCharacterData& playerCharacter,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/codec.h"
 #include "engine/base/json.h"
 #include "engine/base/object_io.h"
 
@@ -9,6 +10,7 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace Korvane::RestRecords {
 
@@ -94,6 +96,11 @@ private:
 /// error, or when the body cannot be read, Content is a default T; an unreadable body is logged once. An HTTP
 /// error's body is read like any other: test IsError, not Content.
 template <class T>
+struct IsList : std::false_type {};
+template <class T>
+struct IsList<std::vector<T>> : std::true_type {};
+
+template <class T>
 class Result : public Result<void> {
 public:
     /// Takes over the ten values of `plain`, its error text included.
@@ -109,19 +116,28 @@ public:
         UpdateContent(StringContent());
     }
 
+    /// The decoded answer; a default T when HasContent is false.
     const T& Content() const noexcept { return _content; }
+    /// False when no body was decoded (a network error, an empty or unreadable body): a caller that needs the
+    /// answer treats that as a failed call, even when IsError is false.
+    bool HasContent() const noexcept { return _hasContent; }
 
 protected:
     void UpdateContent(const std::string& stringContent) override
     {
-        if (IsNetworkError())
+        // Nothing came, or an error came with nothing to read.
+        if (IsNetworkError() || (IsHttpError() && stringContent.empty()))
             return;
         try {
             const Engine::Value record = Engine::Json::Parse(stringContent, currentJsonSettings.maxDepth);
             Engine::ReadContext context(Engine::ReadMode::Lenient);
             T read{};
-            Engine::ReadInto(read, record, context);
+            if constexpr (IsList<T>::value)
+                Engine::CodecFor<T>().Read(&read, record, context);  // an answer that is a JSON array
+            else
+                Engine::ReadInto(read, record, context);
             _content = std::move(read);
+            _hasContent = true;
         } catch (const std::exception& error) {
             LogUnreadableContent(error.what());
         }
@@ -129,6 +145,7 @@ protected:
 
 private:
     T _content{};
+    bool _hasContent = false;
 };
 
 /// True when the server answered with an error status or no usable answer arrived.

@@ -123,6 +123,12 @@ void UISceneLobby::LoadUserHandle()
 void UISceneLobby::OnRequestedUserHandle(Engine::ResponseHandlerData&, Engine::ResponseCode code,
                                          const ResponseUserHandleMessage& response)
 {
+    // A switch to another map server turns the manager's offline-scene setting off while it closes this connection,
+    // which ends the request unanswered: that says nothing of the account, and the player is on the way in.
+    const Engine::Ref<BaseGameNetworkManager> manager = BaseGameNetworkManager::Singleton();
+    if (code == Engine::ResponseCode::Timeout && manager && !manager->IsClientConnected() &&
+        !manager->loadOfflineSceneWhenClientStopped)
+        return;
     if (GameNetworkingReponseUtils::ShowUnhandledResponseMessageDialog(code, response.message)) {
         SignOut();
         return;

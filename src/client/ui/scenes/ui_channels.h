@@ -46,8 +46,8 @@ public:
 
     void OnClickSelectChannel();
     void OnClickSelectAndEnterChannel();
-    // TODO(services/mmo): OnClickSelectChannelForMatchMaking and OnClickSelectChannelAndEnterForMatchMaking, which set
-    // the party match-making room's channel, once the client's match-making room exists.
+    // TODO(services/mmo/rooms): OnClickSelectChannelForMatchMaking and OnClickSelectChannelAndEnterForMatchMaking,
+    // which set the party match-making room's channel, once the client's match-making room exists.
 
 protected:
     void UpdateData() override;

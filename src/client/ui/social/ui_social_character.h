@@ -89,9 +89,9 @@ public:
     void OnClickSendGuildInvitation();
     void OnClickKickFromParty();
     void OnClickKickFromGuild();
-    // TODO(services/mmo): OnClickSendPartyMatchMakingInvitation and OnClickKickFromPartyMatchMaking, once the party
-    // match-making room manager exists (the invitation by `userId` to the joined room, the kick by the room player
-    // whose `userId` or `id` is this member's `id`).
+    // TODO(services/mmo/rooms): OnClickSendPartyMatchMakingInvitation and OnClickKickFromPartyMatchMaking, once the
+    // party match-making room manager exists (the invitation by `userId` to the joined room, the kick by the room
+    // player whose `userId` or `id` is this member's `id`).
 
     /// "Online", or how long ago the member was last online ("Unknown" for one never heard of).
     virtual std::string GetOnlineStatusText(bool isOnline, std::int32_t offlineOffsets);

@@ -2,7 +2,9 @@
 
 #include "game/character/building_save_data.h"
 #include "game/character/player_character_data.h"
+#include "game/entities/activatable_entity.h"
 #include "game/instance/game_instance.h"
+#include "game/instance/ui_text_keys.h"
 #include "game/network/base_game_network_manager.h"
 #include "game/network/server/default_server_building_handlers.h"
 #include "game/network/server_handlers.h"
@@ -11,6 +13,12 @@
 
 #include "engine/net/network_identity.h"
 #include "engine/net/network_manager.h"
+#include "engine/scene/transform.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cctype>
 
 #include <string>
 
@@ -106,6 +114,51 @@ bool CanAccessStorage(const IPlayerCharacterData& playerCharacter, const Storage
         }
         default:
             return false;
+    }
+}
+
+bool CanAccessStorageHere(const IPlayerCharacterData& playerCharacter,
+                          const Engine::Ref<IActivatableEntity>& storageEntity, const StorageId& storageId,
+                          UITextKeys& uiTextKeys)
+{
+    uiTextKeys = UITextKeys::UI_ERROR_CANNOT_ACCESS_STORAGE;
+    if (!CanAccessStorage(playerCharacter, storageId))
+        return false;
+    Engine::Ref<BaseGameNetworkManager> manager = BaseGameNetworkManager::Singleton();
+    const std::string& safeArea = playerCharacter.CurrentSafeArea();
+    const bool inSafeArea =
+        !std::all_of(safeArea.begin(), safeArea.end(), [](unsigned char c) { return std::isspace(c) != 0; });
+    if (manager && manager->IsLobby()) {
+        if (storageId.storageType == StorageType::Building || !inSafeArea)
+            return false;
+        uiTextKeys = UITextKeys::NONE;
+        return true;
+    }
+    const bool entityGiven = static_cast<bool>(storageEntity);
+    if (manager && manager->IsGame() && storageId.storageType != StorageType::Player &&
+        playerCharacter.CurrentHp() <= 0 && !entityGiven)
+        return false;
+    uiTextKeys = UITextKeys::NONE;
+    if (playerCharacter.CurrentHp() < 1)
+        return true;
+    switch (storageId.storageType) {
+        case StorageType::Player:
+        case StorageType::Guild:
+            if (!inSafeArea) {
+                uiTextKeys = UITextKeys::UI_ERROR_CANNOT_ACCESS_STORAGE;
+                return false;
+            }
+            return true;
+        case StorageType::Building:
+            if (!entityGiven ||
+                glm::distance(playerCharacter.CurrentPosition(), storageEntity->EntityTransform().Position()) >
+                    storageEntity->GetActivatableDistance()) {
+                uiTextKeys = UITextKeys::UI_ERROR_CHARACTER_IS_TOO_FAR;
+                return false;
+            }
+            return true;
+        default:
+            return true;
     }
 }
 

@@ -166,6 +166,22 @@ TEST_F(LobbyLifecycleTest, AFailedUserHandleSignsOutAndGoesHome)
     EXPECT_FALSE(lobby);
 }
 
+/// A switch to another map server turns the offline-scene setting off and closes the lobby's connection, which ends
+/// the handle request unanswered: the player stays signed in and nothing goes home.
+TEST_F(LobbyLifecycleTest, AHandleRequestThatASwitchClosedKeepsTheSignIn)
+{
+    Korvane::GameInstance::SetUserId(std::string("user-1"));
+    Korvane::GameInstance::SetAccessToken(std::string("access"));
+    network->loadOfflineSceneWhenClientStopped = false;
+    Engine::ResponseHandlerData handler;
+    lobby->OnRequestedUserHandle(handler, Engine::ResponseCode::Timeout, Korvane::ResponseUserHandleMessage());
+    EXPECT_EQ(Korvane::GameInstance::UserId().value_or("?"), "user-1");
+    EXPECT_EQ(Korvane::GameInstance::AccessToken().value_or("?"), "access");
+    EXPECT_TRUE(network->loadOfflineAtStop.empty());
+    StepFrames(2);
+    EXPECT_TRUE(lobby);
+}
+
 /// The pages and the chat that need a playing character do nothing before one plays, and open once it does. The
 /// chat is a panel: it keeps the message name but changes no page and raises no page change.
 TEST_F(LobbyLifecycleTest, PagesThatNeedAPlayingCharacterWaitForOne)

@@ -1,0 +1,160 @@
+#include "services/mmo/instances/mmo_client_instance.h"
+
+#include "engine/base/describe.h"
+#include "engine/base/process_reset.h"
+#include "engine/scene/find_objects.h"
+#include "engine/scene/object_lifetime.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/scene_object.h"
+#include "game/core/generic_utils_scene.h"
+#include "game/instance/game_instance.h"
+#include "game/instance/ui_text_keys.h"
+#include "game/network/client_generic_actions.h"
+#include "services/mmo/auth/auth_rest_client.h"
+#include "services/mmo/map/map_network_manager.h"
+#include "services/rest/gate_rest_client.h"
+#include "services/rest/mail_rest_client.h"
+#include "services/rest/user_rest_client.h"
+
+DESCRIBE_RECORD(Korvane::MMO::MmoNetworkSetting, FIELDS(networkAddress, networkPort));
+DESCRIBE(Korvane::MMO::MMOClientInstance, Engine::Component,
+         FIELDS(mapNetworkManager, useWebSocket, webSocketSecure, networkSettings));
+
+namespace Korvane::MMO {
+
+std::string MMOClientInstance::SelectedCentralAddress;
+std::int32_t MMOClientInstance::SelectedCentralPort = 0;
+
+namespace mmo_client_instance_cpp {
+
+Engine::Ref<MMOClientInstance>& Current()
+{
+    static Engine::Ref<MMOClientInstance> current;
+    return current;
+}
+
+const Engine::ProcessReset::Registration reset{"MMO client instance", [] {
+                                                   Current() = {};
+                                                   MMOClientInstance::SelectedCentralAddress.clear();
+                                                   MMOClientInstance::SelectedCentralPort = 0;
+                                               }};
+
+}  // namespace mmo_client_instance_cpp
+
+Engine::Ref<MMOClientInstance> MMOClientInstance::Singleton()
+{
+    return mmo_client_instance_cpp::Current();
+}
+
+Engine::Event<>& MMOClientInstance::OnMapClientConnectedEvent()
+{
+    static Engine::Event<> event;
+    return event;
+}
+
+Engine::Event<Engine::DisconnectReason, int, UITextKeys>& MMOClientInstance::OnMapClientDisconnectedEvent()
+{
+    static Engine::Event<Engine::DisconnectReason, int, UITextKeys> event;
+    return event;
+}
+
+Engine::Event<>& MMOClientInstance::OnMapClientStoppedEvent()
+{
+    static Engine::Event<> event;
+    return event;
+}
+
+void MMOClientInstance::Awake()
+{
+    Engine::Ref<MMOClientInstance>& current = mmo_client_instance_cpp::Current();
+    if (current && current.Get() != this) {
+        Engine::Destroy(Owner());
+        return;
+    }
+    Engine::SceneManager::KeepAcrossLoads(Owner());
+    current = Engine::RefTo(*this);
+    _auth = GenericUtils::GetOrAddComponent<Korvane::MMO::AuthRestClient>(&Owner());
+    _auth->ReadAndApplyClientConfig();
+    // TODO(services/rest): the exchange, guild, shop, purchase, gacha, daily reward, subscription and unlockable
+    // content clients, each with its client configuration, in their order beside these.
+    _gate = GenericUtils::GetOrAddComponent<Korvane::GateRestClient>(&Owner());
+    _gate->ReadAndApplyClientConfig();
+    _mail = GenericUtils::GetOrAddComponent<Korvane::MailRestClient>(&Owner());
+    _mail->ReadAndApplyClientConfig();
+    // TODO(services/mmo/rooms): the party match-making and user notification room managers, with the client
+    // configuration's realtime service address.
+    _user = GenericUtils::GetOrAddComponent<Korvane::UserRestClient>(&Owner());
+    _user->ReadAndApplyClientConfig();
+}
+
+void MMOClientInstance::OnEnable()
+{
+    ClientGenericActions::onClientConnected().AddListener(*this, &MMOClientInstance::OnMapConnected);
+    ClientGenericActions::onClientDisconnected().AddListener(*this, &MMOClientInstance::OnMapDisconnected);
+    ClientGenericActions::onClientStopped().AddListener(*this, &MMOClientInstance::OnMapStopped);
+}
+
+void MMOClientInstance::OnDisable()
+{
+    ClientGenericActions::onClientConnected().RemoveListener(*this, &MMOClientInstance::OnMapConnected);
+    ClientGenericActions::onClientDisconnected().RemoveListener(*this, &MMOClientInstance::OnMapDisconnected);
+    ClientGenericActions::onClientStopped().RemoveListener(*this, &MMOClientInstance::OnMapStopped);
+}
+
+void MMOClientInstance::OnDestroy()
+{
+    Engine::Ref<MMOClientInstance>& current = mmo_client_instance_cpp::Current();
+    if (current.Get() == this)
+        current = {};
+}
+
+void MMOClientInstance::OnMapConnected()
+{
+    OnMapClientConnectedEvent().Invoke();
+}
+
+void MMOClientInstance::OnMapDisconnected(Engine::DisconnectReason reason, int socketError, UITextKeys message)
+{
+    OnMapClientDisconnectedEvent().Invoke(reason, socketError, message);
+}
+
+void MMOClientInstance::OnMapStopped()
+{
+    OnMapClientStoppedEvent().Invoke();
+}
+
+Engine::Ref<Korvane::MMO::MapNetworkManager> MMOClientInstance::MapNetworkManager()
+{
+    if (!mapNetworkManager)
+        mapNetworkManager = Owner().GetComponentInChildren<Korvane::MMO::MapNetworkManager>();
+    if (!mapNetworkManager)
+        mapNetworkManager = Engine::FindObjectOfType<Korvane::MMO::MapNetworkManager>();
+    if (!mapNetworkManager)
+        throw std::runtime_error("no map network manager for the MMO client instance");
+    return mapNetworkManager;
+}
+
+void MMOClientInstance::StartMapClient(const std::string& address, std::int32_t port)
+{
+    Engine::Ref<Korvane::MMO::MapNetworkManager> manager = MapNetworkManager();
+    manager->useWebSocket = useWebSocket;
+    manager->webSocketSecure = webSocketSecure;
+    manager->networkAddress = address;
+    manager->networkPort = static_cast<std::uint16_t>(port);
+    manager->StartClient(address, static_cast<std::uint16_t>(port));
+}
+
+void MMOClientInstance::StopMapClient()
+{
+    MapNetworkManager()->StopClient();
+}
+
+void MMOClientInstance::ClearClientData()
+{
+    SelectedCentralAddress.clear();
+    SelectedCentralPort = 0;
+    GameInstance::SetUserId(std::string());
+    GameInstance::SetAccessToken(std::string());
+}
+
+}  // namespace Korvane::MMO

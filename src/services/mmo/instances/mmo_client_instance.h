@@ -1,0 +1,85 @@
+#pragma once
+
+#include "engine/base/event.h"
+#include "engine/base/ref.h"
+#include "engine/net/net_types.h"
+#include "engine/scene/component.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Korvane {
+class GateRestClient;
+class MailRestClient;
+class UserRestClient;
+enum class UITextKeys : std::uint16_t;
+}  // namespace Korvane
+
+namespace Korvane::MMO {
+
+class AuthRestClient;
+class MapNetworkManager;
+
+/// One selectable server entry.
+struct MmoNetworkSetting {
+    std::string networkAddress = "127.0.0.1";
+    std::int32_t networkPort = 6000;
+};
+
+/// The client's one object of the online layer, alive from its creation to the end of the process: the user
+/// web-service clients (each given the client configuration), the connection to a map server and the process-wide
+/// events of that connection. The first one made wins; a later one destroys its own object before it makes anything.
+class MMOClientInstance : public Engine::Component {
+public:
+    Engine::Ref<MapNetworkManager> mapNetworkManager;
+    bool useWebSocket = false;
+    bool webSocketSecure = false;
+    std::vector<MmoNetworkSetting> networkSettings;
+
+    static Engine::Ref<MMOClientInstance> Singleton();
+    static std::string SelectedCentralAddress;
+    static std::int32_t SelectedCentralPort;
+    static Engine::Event<>& OnMapClientConnectedEvent();
+    static Engine::Event<Engine::DisconnectReason, int, UITextKeys>& OnMapClientDisconnectedEvent();
+    static Engine::Event<>& OnMapClientStoppedEvent();
+
+    std::string SelectedChannelId;
+    bool UseWebSocket() const { return useWebSocket; }
+    bool WebSocketSecure() const { return webSocketSecure; }
+    const std::vector<MmoNetworkSetting>& NetworkSettings() const { return networkSettings; }
+
+    const Engine::Ref<Korvane::MMO::AuthRestClient>& AuthRestClient() const { return _auth; }
+    const Engine::Ref<Korvane::GateRestClient>& GateRestClient() const { return _gate; }
+    const Engine::Ref<Korvane::MailRestClient>& MailRestClient() const { return _mail; }
+    const Engine::Ref<Korvane::UserRestClient>& UserRestClient() const { return _user; }
+    /// The authored manager, else the first among the children, else the first in the loaded scenes; throws with
+    /// none.
+    Engine::Ref<Korvane::MMO::MapNetworkManager> MapNetworkManager();
+
+    /// Starts the map client at the address with the instance's WebSocket choice; the result is not reported.
+    void StartMapClient(const std::string& address, std::int32_t port);
+    void StopMapClient();
+    /// Forgets the signed-in user and the selected central server.
+    static void ClearClientData();
+
+    void OnMapConnected();
+    void OnMapDisconnected(Engine::DisconnectReason reason, int socketError, UITextKeys message);
+    void OnMapStopped();
+
+    std::int32_t ExecutionOrder() const override { return -898; }
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    Engine::Ref<Korvane::MMO::AuthRestClient> _auth;
+    Engine::Ref<Korvane::GateRestClient> _gate;
+    Engine::Ref<Korvane::MailRestClient> _mail;
+    Engine::Ref<Korvane::UserRestClient> _user;
+};
+
+}  // namespace Korvane::MMO

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "engine/base/ref.h"
+#include "engine/base/task.h"
+#include "engine/scene/component.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Korvane {
+class CashPackage;
+class GateRestClient;
+class MailRestClient;
+class UserRestClient;
+}  // namespace Korvane
+
+namespace Korvane::MMO {
+
+class AuthRestClient;
+class MapNetworkManager;
+
+/// What a chat line becomes after the profanity check.
+struct ProfanityDetectResult {
+    std::string message;
+    bool shouldMutePlayer = false;
+    bool shouldKickPlayer = false;
+    std::int32_t muteMinutes = 0;
+};
+
+class IChatProfanityDetector {
+public:
+    virtual ~IChatProfanityDetector() = default;
+    virtual Engine::Task<ProfanityDetectResult> Proceed(std::string message) = 0;
+};
+
+/// Passes every line on unchanged, one main-loop step later.
+class DisabledChatProfanityDetector : public Engine::Component, public IChatProfanityDetector {
+public:
+    Engine::Task<ProfanityDetectResult> Proceed(std::string message) override;
+};
+
+struct IAPReceiptValidateResult {
+    bool IsSuccess = false;
+    std::int32_t ChangeCash = 0;
+};
+
+class IIAPReceiptValidator {
+public:
+    virtual ~IIAPReceiptValidator() = default;
+    virtual Engine::Task<IAPReceiptValidateResult> ValidateIAPReceipt(const CashPackage& cashPackage,
+                                                                      std::string userId, std::string characterId,
+                                                                      std::string receipt) = 0;
+};
+
+/// Accepts every receipt for the package's cash.
+class DefaultIAPReceiptValidator : public Engine::Component, public IIAPReceiptValidator {
+public:
+    Engine::Task<IAPReceiptValidateResult> ValidateIAPReceipt(const CashPackage& cashPackage, std::string userId,
+                                                              std::string characterId, std::string receipt) override;
+};
+
+/// Asks the receipt validation service; success is any answer that is no error, the body is not read. The secret is
+/// a setting (environment "iapValidatorSecretKey" over the authored value), never logged.
+class RESTIAPReceiptValidator : public Engine::Component, public IIAPReceiptValidator {
+public:
+    std::string apiUrl = "http://localhost:9802";
+    std::string secretKey = "plomby";
+
+    Engine::Task<IAPReceiptValidateResult> ValidateIAPReceipt(const CashPackage& cashPackage, std::string userId,
+                                                              std::string characterId, std::string receipt) override;
+};
+
+/// The server role's one object of the online layer: the user web-service clients for server calls (each with the
+/// server configuration applied), the chat profanity detector and the map server's WebSocket settings. The first
+/// one made wins and lives across scene loads; a later one destroys its own object.
+class MMOServerInstance : public Engine::Component {
+public:
+    bool useWebSocket = false;
+    bool webSocketSecure = false;
+    std::string webSocketCertPath;
+    std::string webSocketCertPassword;
+    Engine::Ref<MapNetworkManager> mapNetworkManager;
+
+    static Engine::Ref<MMOServerInstance> Singleton();
+
+    const Engine::Ref<Korvane::MMO::AuthRestClient>& AuthRestClient() const { return _auth; }
+    const Engine::Ref<Korvane::GateRestClient>& GateRestClient() const { return _gate; }
+    const Engine::Ref<Korvane::MailRestClient>& MailRestClient() const { return _mail; }
+    const Engine::Ref<Korvane::UserRestClient>& UserRestClient() const { return _user; }
+    const Engine::Ref<IChatProfanityDetector>& ChatProfanityDetector() const { return _profanity; }
+    /// The authored manager, else the first among the children, else the first in the loaded scenes.
+    Engine::Ref<Korvane::MMO::MapNetworkManager> MapNetworkManager();
+
+    std::int32_t ExecutionOrder() const override { return -899; }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    Engine::Ref<Korvane::MMO::AuthRestClient> _auth;
+    Engine::Ref<Korvane::GateRestClient> _gate;
+    Engine::Ref<Korvane::MailRestClient> _mail;
+    Engine::Ref<Korvane::UserRestClient> _user;
+    Engine::Ref<IChatProfanityDetector> _profanity;
+};
+
+}  // namespace Korvane::MMO

@@ -1,0 +1,139 @@
+#include "services/mmo/server/mmo_server_message_handlers.h"
+
+#include "engine/base/describe.h"
+#include "engine/base/log.h"
+#include "game/character/mail.h"
+#include "game/instance/game_instance.h"
+#include "game/instance/ui_text_keys.h"
+#include "game/network/server_handlers.h"
+#include "services/mmo/instances/mmo_server_instance.h"
+#include "services/rest/gate_rest_client.h"
+#include "services/rest/user_rest_client.h"
+
+DESCRIBE(Korvane::MMO::MMOServerBankMessageHandlers, Engine::Component);
+DESCRIBE(Korvane::MMO::MMOServerCashShopMessageHandlers, Engine::Component);
+DESCRIBE(Korvane::MMO::MMOServerFriendMessageHandlers, Engine::Component);
+DESCRIBE(Korvane::MMO::MMOServerGachaMessageHandlers, Engine::Component);
+DESCRIBE(Korvane::MMO::MMOServerGuildMessageHandlers, Engine::Component);
+DESCRIBE(Korvane::MMO::MMOServerMailMessageHandlers, Engine::Component);
+DESCRIBE(Korvane::MMO::MMOServerPartyMessageHandlers, Engine::Component);
+DESCRIBE(Korvane::MMO::MMOServerStorageMessageHandlers, Engine::Component);
+DESCRIBE(Korvane::MMO::MMOServerUserContentMessageHandlers, Engine::Component);
+DESCRIBE(Korvane::MMO::MMOServerLobbyUnansweredRequests, Engine::Component);
+DESCRIBE(Korvane::MMO::MMOServerLobbyMessageHandlers, Korvane::MMO::MMOServerLobbyUnansweredRequests,
+         FIELDS(minHandleNameLength, maxHandleNameLength, minCharacterNameLength, maxCharacterNameLength));
+DESCRIBE(Korvane::MMO::MMOServerCharacterMessageHandlers, Korvane::DefaultServerCharacterMessageHandlers);
+DESCRIBE(Korvane::MMO::MMOServerMailHandlers, Engine::Component);
+
+namespace Korvane::MMO {
+
+namespace mmo_server_message_handlers_cpp {
+
+constexpr std::string_view LogTag = "Korvane.MMO.MMOServerLobbyMessageHandlers";
+
+}  // namespace mmo_server_message_handlers_cpp
+
+void MMOServerLobbyMessageHandlers::HandleRequestEnterGame(Engine::RequestHandlerData& requestHandler,
+                                                           const RequestEnterGameMessage& request,
+                                                           Engine::RequestResponder<ResponseEnterGameMessage> result)
+{
+    EnterGame(request.channelId, request.characterId, std::move(result)).Forget();
+}
+
+Engine::Task<> MMOServerLobbyMessageHandlers::EnterGame(std::string channelId, std::string characterId,
+                                                        Engine::RequestResponder<ResponseEnterGameMessage> result)
+{
+    Engine::Ref<GateRestClient> gate = gateRestClient;
+    if (!gate)
+        if (const Engine::Ref<MMOServerInstance> instance = MMOServerInstance::Singleton())
+            gate = instance->GateRestClient();
+    ResponseEnterGameMessage response;
+    response.characterId = characterId;
+    if (!gate) {
+        response.message = UITextKeys::UI_ERROR_SERVICE_NOT_AVAILABLE;
+        result(Engine::ResponseCode::Error, response);
+        co_return;
+    }
+    std::optional<GateRestClient::ChannelDto> channel;
+    if (!channelId.empty()) {
+        const auto found = co_await gate->GetGame(channelId);
+        if (!RestClientResultExtensions::IsError(found) && found.HasContent())
+            channel = found.Content();
+    } else {
+        const auto games = co_await gate->GetGames(std::nullopt, std::nullopt, 0, 1);
+        if (!RestClientResultExtensions::IsError(games) && games.HasContent() && !games.Content().empty())
+            channel = games.Content().front();
+    }
+    if (!channel) {
+        Engine::Log::Warning(mmo_server_message_handlers_cpp::LogTag, "No game channel '{}' to enter", channelId);
+        response.message = UITextKeys::UI_ERROR_INVALID_CHANNEL_ID;
+        result(Engine::ResponseCode::Error, response);
+        co_return;
+    }
+    response.channelId = channel->channelId;
+    response.mapId = channel->mapId;
+    response.networkAddress = channel->publicAddress;
+    response.networkPort = channel->publicPort;
+    response.hasPassword = !channel->IsOpen();
+    result(Engine::ResponseCode::Success, response);
+}
+
+void MMOServerLobbyMessageHandlers::HandleRequestUserHandle(Engine::RequestHandlerData& requestHandler,
+                                                            const Engine::EmptyMessage& request,
+                                                            Engine::RequestResponder<ResponseUserHandleMessage> result)
+{
+    std::string userId;
+    const Engine::Ref<IServerUserHandlers>& users = GameInstance::ServerUserHandlers();
+    if (!users || !users->TryGetUserId(requestHandler.connectionId, userId)) {
+        ResponseUserHandleMessage response;
+        response.message = UITextKeys::UI_ERROR_NOT_LOGGED_IN;
+        result(Engine::ResponseCode::Error, response);
+        return;
+    }
+    UserHandle(std::move(userId), std::move(result)).Forget();
+}
+
+Engine::Task<> MMOServerLobbyMessageHandlers::UserHandle(std::string userId,
+                                                         Engine::RequestResponder<ResponseUserHandleMessage> result)
+{
+    ResponseUserHandleMessage response;
+    const Engine::Ref<MMOServerInstance> instance = MMOServerInstance::Singleton();
+    if (!instance || !instance->UserRestClient()) {
+        response.message = UITextKeys::UI_ERROR_SERVICE_NOT_AVAILABLE;
+        result(Engine::ResponseCode::Error, response);
+        co_return;
+    }
+    const auto handle = co_await instance->UserRestClient()->GetUserHandle(userId);
+    if (RestClientResultExtensions::IsError(handle) || !handle.HasContent()) {
+        response.message = UITextKeys::UI_ERROR_SERVICE_NOT_AVAILABLE;
+        result(Engine::ResponseCode::Error, response);
+        co_return;
+    }
+    response.userHandleData = handle.Content();
+    result(Engine::ResponseCode::Success, response);
+}
+
+void MMOServerLobbyMessageHandlers::HandleRequestSetPetDataId(
+    Engine::RequestHandlerData& requestHandler, const RequestSetPetDataIdMessage& request,
+    Engine::RequestResponder<ResponseSetPetDataIdMessage> result)
+{
+    ResponseSetPetDataIdMessage response;
+    response.message = UITextKeys::UI_ERROR_SERVICE_NOT_AVAILABLE;
+    result(Engine::ResponseCode::Error, response);
+}
+
+void MMOServerLobbyMessageHandlers::HandleRequestMoveToSafeArea(
+    Engine::RequestHandlerData& requestHandler, const Engine::EmptyMessage& request,
+    Engine::RequestResponder<ResponseMoveToSafeAreaMessage> result)
+{
+    ResponseMoveToSafeAreaMessage response;
+    response.message = UITextKeys::UI_ERROR_SERVICE_NOT_AVAILABLE;
+    result(Engine::ResponseCode::Error, response);
+}
+
+Engine::Task<bool> MMOServerMailHandlers::SendMail(Mail mail)
+{
+    co_return false;
+}
+
+}  // namespace Korvane::MMO

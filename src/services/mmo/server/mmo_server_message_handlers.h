@@ -1,0 +1,98 @@
+#pragma once
+
+#include "engine/base/task.h"
+#include "engine/scene/component.h"
+#include "game/network/server/default_server_character_message_handlers.h"
+#include "game/network/server_handlers.h"
+#include "game/network/server_message_handlers.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Korvane {
+class GateRestClient;
+class Mail;
+}  // namespace Korvane
+
+namespace Korvane::MMO {
+
+// The map server's request handlers, one component per request group. The server-side work of these requests lives
+// with the services that keep the players' records: a request that this map server does not serve is left without
+// an answer (the client's time-out ends it), and nothing is changed or logged for it.
+#define DRAVEL_MMO_UNANSWERED_REQUEST(id, Name, Operation, Request, Response, Act) \
+    void Operation(Engine::RequestHandlerData&, const Request&, Engine::RequestResponder<Response>) override {}
+#define DRAVEL_MMO_UNANSWERED_CLASS(Class, Interface, Rows)    \
+    class Class : public Engine::Component, public Interface { \
+    public:                                                    \
+        Rows(DRAVEL_MMO_UNANSWERED_REQUEST)                    \
+    };
+DRAVEL_MMO_UNANSWERED_CLASS(MMOServerBankMessageHandlers, IServerBankMessageHandlers, DRAVEL_BANK_REQUESTS)
+DRAVEL_MMO_UNANSWERED_CLASS(MMOServerCashShopMessageHandlers, IServerCashShopMessageHandlers, DRAVEL_CASH_SHOP_REQUESTS)
+DRAVEL_MMO_UNANSWERED_CLASS(MMOServerFriendMessageHandlers, IServerFriendMessageHandlers, DRAVEL_FRIEND_REQUESTS)
+DRAVEL_MMO_UNANSWERED_CLASS(MMOServerGachaMessageHandlers, IServerGachaMessageHandlers, DRAVEL_GACHA_REQUESTS)
+DRAVEL_MMO_UNANSWERED_CLASS(MMOServerGuildMessageHandlers, IServerGuildMessageHandlers, DRAVEL_GUILD_REQUESTS)
+DRAVEL_MMO_UNANSWERED_CLASS(MMOServerMailMessageHandlers, IServerMailMessageHandlers, DRAVEL_MAIL_REQUESTS)
+DRAVEL_MMO_UNANSWERED_CLASS(MMOServerPartyMessageHandlers, IServerPartyMessageHandlers, DRAVEL_PARTY_REQUESTS)
+DRAVEL_MMO_UNANSWERED_CLASS(MMOServerStorageMessageHandlers, IServerStorageMessageHandlers, DRAVEL_STORAGE_REQUESTS)
+DRAVEL_MMO_UNANSWERED_CLASS(MMOServerUserContentMessageHandlers, IServerUserContentMessageHandlers,
+                            DRAVEL_USER_CONTENT_REQUESTS)
+DRAVEL_MMO_UNANSWERED_CLASS(MMOServerLobbyUnansweredRequests, IServerLobbyMessageHandlers, DRAVEL_LOBBY_REQUESTS)
+#undef DRAVEL_MMO_UNANSWERED_CLASS
+
+/// The lobby's requests. Of the sign-in road it serves the user's handle, as the user web service keeps it for the
+/// connection's confirmed user, and entering the game: the answer names the game channel's map server as the gate
+/// lists it (the asked channel, else the first game channel), and whether it needs a password. Setting a pet
+/// answers that the service is not available; the other lobby requests are not served here.
+class MMOServerLobbyMessageHandlers : public MMOServerLobbyUnansweredRequests {
+public:
+    std::int32_t minHandleNameLength = 4;
+    std::int32_t maxHandleNameLength = 24;
+    std::int32_t minCharacterNameLength = 4;
+    std::int32_t maxCharacterNameLength = 24;
+    /// Where the game channels are listed; the server instance's gate client when not set.
+    Engine::Ref<Korvane::GateRestClient> gateRestClient;
+
+    void HandleRequestEnterGame(Engine::RequestHandlerData& requestHandler, const RequestEnterGameMessage& request,
+                                Engine::RequestResponder<ResponseEnterGameMessage> result) override;
+    void HandleRequestUserHandle(Engine::RequestHandlerData& requestHandler, const Engine::EmptyMessage& request,
+                                 Engine::RequestResponder<ResponseUserHandleMessage> result) override;
+    void HandleRequestSetPetDataId(Engine::RequestHandlerData& requestHandler,
+                                   const RequestSetPetDataIdMessage& request,
+                                   Engine::RequestResponder<ResponseSetPetDataIdMessage> result) override;
+    /// Not bound to a request id (the networking layer refuses 205 as not implemented); called directly it answers
+    /// that the service is not available.
+    void HandleRequestMoveToSafeArea(Engine::RequestHandlerData& requestHandler, const Engine::EmptyMessage& request,
+                                     Engine::RequestResponder<ResponseMoveToSafeAreaMessage> result);
+
+private:
+    Engine::Task<> UserHandle(std::string userId, Engine::RequestResponder<ResponseUserHandleMessage> result);
+    Engine::Task<> EnterGame(std::string channelId, std::string characterId,
+                             Engine::RequestResponder<ResponseEnterGameMessage> result);
+};
+
+/// The character requests: attributes and respawn as the stock handlers answer them; skill levels and the icon,
+/// frame and title shown are not served here.
+class MMOServerCharacterMessageHandlers : public DefaultServerCharacterMessageHandlers {
+public:
+    void HandleRequestIncreaseSkillLevel(Engine::RequestHandlerData&, const RequestIncreaseSkillLevelMessage&,
+                                         Engine::RequestResponder<ResponseIncreaseSkillLevelMessage>) override
+    {}
+    void HandleRequestSetIcon(Engine::RequestHandlerData&, const RequestSetIconMessage&,
+                              Engine::RequestResponder<ResponseSetIconMessage>) override
+    {}
+    void HandleRequestSetFrame(Engine::RequestHandlerData&, const RequestSetFrameMessage&,
+                               Engine::RequestResponder<ResponseSetFrameMessage>) override
+    {}
+    void HandleRequestSetTitle(Engine::RequestHandlerData&, const RequestSetTitleMessage&,
+                               Engine::RequestResponder<ResponseSetTitleMessage>) override
+    {}
+};
+
+/// Mail sent by server code. Sending goes through the mail service, which this map server does not reach for it:
+/// every mail answers false.
+class MMOServerMailHandlers : public Engine::Component, public IServerMailHandlers {
+public:
+    Engine::Task<bool> SendMail(Mail mail) override;
+};
+
+}  // namespace Korvane::MMO

@@ -1,0 +1,611 @@
+#include "support/services/user_service_stand_in.h"
+
+#include "engine/base/md5.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <random>
+#include <thread>
+
+namespace Engine::Testing {
+
+namespace user_service_stand_in_cpp {
+
+using Json = nlohmann::ordered_json;
+
+struct Account {
+    std::string userId;
+    std::string username;
+    std::string email;
+    std::string passwordHash;
+    std::string guestUdid;
+    std::string appleId;
+    std::string facebookId;
+    std::string googleId;
+    bool disabled = false;
+};
+
+struct Reply {
+    int status = 200;
+    Json body = Json::object();
+};
+
+std::string Decode(std::string_view text)
+{
+    std::string decoded;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+            decoded.push_back(static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16)));
+            i += 2;
+        } else {
+            decoded.push_back(text[i]);
+        }
+    }
+    return decoded;
+}
+
+/// The raw path split at "/" and each piece decoded on its own.
+std::vector<std::string> Segments(std::string_view target)
+{
+    target = target.substr(0, target.find('?'));
+    std::vector<std::string> segments;
+    std::size_t start = 1;
+    while (start <= target.size()) {
+        const std::size_t slash = target.find('/', start);
+        segments.push_back(Decode(target.substr(start, slash == std::string_view::npos ? target.npos : slash - start)));
+        if (slash == std::string_view::npos)
+            break;
+        start = slash + 1;
+    }
+    return segments;
+}
+
+Reply Error(int status, std::string text)
+{
+    return Reply{status, Json{{"error", std::move(text)}}};
+}
+
+}  // namespace user_service_stand_in_cpp
+
+using user_service_stand_in_cpp::Account;
+using user_service_stand_in_cpp::Error;
+using user_service_stand_in_cpp::Json;
+using user_service_stand_in_cpp::Reply;
+
+struct UserServiceStandIn::State {
+    std::string appSecret;
+    mutable std::mutex mutex;
+    std::vector<Account> accounts;
+    std::map<std::string, std::string> accessTokens;   // token -> user id
+    std::map<std::string, std::string> refreshTokens;  // token -> user id
+    std::vector<StandInChannel> channels;
+    std::vector<StandInMail> mails;
+    std::uint64_t nextMailId = 1;
+    std::map<std::string, Json> combatStats;
+    std::vector<StandInRequest> requests;
+    std::mt19937_64 random{std::random_device{}()};
+    httplib::Server server;
+    std::thread thread;
+
+    std::string NewToken()
+    {
+        static constexpr char digits[] = "0123456789abcdef";
+        std::string token;
+        for (int i = 0; i < 40; ++i)
+            token += digits[random() & 0xF];
+        return token;
+    }
+
+    Account* FindAccount(const std::string& userId)
+    {
+        for (Account& account : accounts)
+            if (account.userId == userId)
+                return &account;
+        return nullptr;
+    }
+
+    Account& NewAccount()
+    {
+        Account account;
+        account.userId = "u" + std::to_string(accounts.size() + 1);
+        accounts.push_back(account);
+        return accounts.back();
+    }
+
+    Json Tokens(const std::string& userId)
+    {
+        const std::string access = NewToken();
+        const std::string refresh = NewToken();
+        accessTokens[access] = userId;
+        refreshTokens[refresh] = userId;
+        return Json{{"userId", userId}, {"accessToken", access}, {"refreshToken", refresh}};
+    }
+
+    /// The user of a bearer token, or nothing.
+    std::optional<std::string> User(const httplib::Request& request) const
+    {
+        const std::string header = request.get_header_value("Authorization");
+        if (!header.starts_with("Bearer "))
+            return std::nullopt;
+        const auto found = accessTokens.find(header.substr(7));
+        if (found == accessTokens.end())
+            return std::nullopt;
+        return found->second;
+    }
+    bool IsServer(const httplib::Request& request) const
+    {
+        return !appSecret.empty() && request.get_header_value("x-api-key") == appSecret;
+    }
+
+    static Json Channel(const StandInChannel& channel)
+    {
+        // Only a marker stands for a password.
+        return Json{{"channelId", channel.channelId},
+                    {"title", channel.title},
+                    {"description", channel.description},
+                    {"tag", channel.tag},
+                    {"mapId", channel.mapId},
+                    {"publicAddress", channel.publicAddress},
+                    {"publicPort", channel.publicPort},
+                    {"players", channel.players},
+                    {"maxPlayers", channel.maxPlayers},
+                    {"password", channel.password.empty() ? "" : "***"}};
+    }
+    static Json MailJson(const StandInMail& mail)
+    {
+        return Json{{"id", mail.id},
+                    {"senderId", mail.senderId},
+                    {"senderName", mail.senderName},
+                    {"receiverId", mail.receiverId},
+                    {"title", mail.title},
+                    {"content", mail.content},
+                    {"softCurrency", mail.softCurrency},
+                    {"currencies", mail.currencies},
+                    {"items", mail.items},
+                    {"unlockableContents", mail.unlockableContents},
+                    {"isRead", mail.isRead},
+                    {"isClaim", mail.isClaim},
+                    {"isDelete", mail.isDelete},
+                    {"sentTime", mail.sentTime}};
+    }
+    static Json Claimable(const StandInMail& mail)
+    {
+        return Json{{"id", mail.id},
+                    {"softCurrency", mail.softCurrency},
+                    {"currencies", mail.currencies},
+                    {"items", mail.items},
+                    {"unlockableContents", mail.unlockableContents}};
+    }
+
+    Reply Handle(const httplib::Request& request);
+    Reply Auth(const httplib::Request& request, const std::vector<std::string>& path, const Json& body);
+    Reply Gate(const httplib::Request& request, const std::vector<std::string>& path);
+    Reply Mail(const httplib::Request& request, const std::vector<std::string>& path, const Json& body);
+    Reply UserRecords(const httplib::Request& request, const std::vector<std::string>& path, const Json& body);
+};
+
+Reply UserServiceStandIn::State::Handle(const httplib::Request& request)
+{
+    const std::vector<std::string> path = user_service_stand_in_cpp::Segments(request.target);
+    Json body = Json::object();
+    if (!request.body.empty()) {
+        body = Json::parse(request.body, nullptr, false);
+        if (body.is_discarded() || !body.is_object())
+            return Error(400, "The body is no JSON object");
+    }
+    if (path.empty())
+        return Error(404, "Not found");
+    if (path[0] == "auth")
+        return Auth(request, path, body);
+    if (path[0] == "gate")
+        return Gate(request, path);
+    if (path[0] == "mail")
+        return Mail(request, path, body);
+    if (path[0] == "user")
+        return UserRecords(request, path, body);
+    return Error(404, "Not found");
+}
+
+Reply UserServiceStandIn::State::Auth(const httplib::Request& request, const std::vector<std::string>& path,
+                                      const Json& body)
+{
+    if (path.size() != 2 || (request.method != "POST" && !(request.method == "GET" && path[1] == "linked-accounts")))
+        return Error(404, "Not found");
+    const std::string& action = path[1];
+    const auto text = [&body](const char* key) {
+        const auto found = body.find(key);
+        return found != body.end() && found->is_string() ? found->get<std::string>() : std::string();
+    };
+    if (action == "register") {
+        const std::string username = text("username");
+        if (username.empty() || text("password").empty())
+            return Error(400, "A user name and a password are needed");
+        for (const Account& account : accounts)
+            if (account.username == username)
+                return Error(409, "The user name is taken");
+        Account& account = NewAccount();
+        account.username = username;
+        account.email = text("email");
+        account.passwordHash = Digest::Md5Hex(text("password"));
+        return Reply{};
+    }
+    if (action == "login") {
+        const std::string name = text("usernameOrEmail");
+        for (const Account& account : accounts)
+            if (!account.disabled && (account.username == name || (!account.email.empty() && account.email == name)) &&
+                account.passwordHash == Digest::Md5Hex(text("password")))
+                return Reply{200, Tokens(account.userId)};
+        return Error(401, "Wrong user name or password");
+    }
+    const auto providerLogin = [this](std::string Account::* member, const std::string& id) -> Reply {
+        if (id.empty())
+            return Error(400, "No provider token");
+        for (const Account& account : accounts)
+            if (account.*member == id)
+                return account.disabled ? Error(403, "The account is disabled") : Reply{200, Tokens(account.userId)};
+        Account& account = NewAccount();
+        account.*member = id;
+        return Reply{200, Tokens(account.userId)};
+    };
+    if (action == "login-guest")
+        return providerLogin(&Account::guestUdid, text("udid"));
+    if (action == "login-apple")
+        return providerLogin(&Account::appleId, text("idToken"));
+    if (action == "login-google")
+        return providerLogin(&Account::googleId, text("idToken"));
+    if (action == "login-facebook")
+        return providerLogin(&Account::facebookId, text("id"));
+    if (action == "validate-access-token") {
+        const auto found = accessTokens.find(text("accessToken"));
+        if (found == accessTokens.end())
+            return Error(401, "Invalid access token");
+        return Reply{200, Json{{"userId", found->second}, {"accessToken", found->first}, {"refreshToken", ""}}};
+    }
+    if (action == "refresh-tokens") {
+        const auto found = refreshTokens.find(text("refreshToken"));
+        if (found == refreshTokens.end())
+            return Error(401, "Invalid refresh token");
+        const std::string userId = found->second;
+        refreshTokens.erase(found);
+        return Reply{200, Tokens(userId)};
+    }
+    if (action == "logout" && !body.contains("accessToken") && !body.contains("refreshToken")) {
+        const std::string header = request.get_header_value("Authorization");
+        if (!User(request))
+            return Error(401, "Unauthorized");
+        accessTokens.erase(header.substr(7));
+        return Reply{};
+    }
+    if (action == "logout") {
+        accessTokens.erase(text("accessToken"));
+        refreshTokens.erase(text("refreshToken"));
+        return Reply{};
+    }
+    const std::optional<std::string> userId = User(request);
+    if (!userId)
+        return Error(401, "Unauthorized");
+    Account* account = FindAccount(*userId);
+    if (account == nullptr)
+        return Error(404, "No such user");
+    if (action == "disable-account") {
+        account->disabled = true;
+        return Reply{};
+    }
+    if (action == "link-apple")
+        account->appleId = text("idToken");
+    else if (action == "link-google")
+        account->googleId = text("idToken");
+    else if (action == "link-facebook")
+        account->facebookId = text("id");
+    else if (action == "unlink-apple")
+        account->appleId.clear();
+    else if (action == "unlink-google")
+        account->googleId.clear();
+    else if (action == "unlink-facebook")
+        account->facebookId.clear();
+    else if (action != "linked-accounts")
+        return Error(404, "Not found");
+    return Reply{200, Json{{"username", account->username},
+                           {"guestUdid", account->guestUdid},
+                           {"facebookId", account->facebookId},
+                           {"googleId", account->googleId},
+                           {"appleId", account->appleId},
+                           {"steamId", ""},
+                           {"customId", ""}}};
+}
+
+Reply UserServiceStandIn::State::Gate(const httplib::Request& request, const std::vector<std::string>& path)
+{
+    if (request.method != "GET" || path.size() < 2)
+        return Error(404, "Not found");
+    const auto list = [&](std::int32_t type) {
+        const std::string tag = request.get_param_value("tag");
+        const std::string title = request.get_param_value("title");
+        const std::int64_t skip = std::atoll(request.get_param_value("skip").c_str());
+        const std::int64_t take = request.has_param("take") ? std::atoll(request.get_param_value("take").c_str()) : 20;
+        Json found = Json::array();
+        std::int64_t index = 0;
+        for (const StandInChannel& channel : channels) {
+            if (channel.type != type || (request.has_param("tag") && channel.tag != tag) ||
+                (!title.empty() && channel.title.find(title) == std::string::npos))
+                continue;
+            if (index++ >= skip && static_cast<std::int64_t>(found.size()) < take)
+                found.push_back(Channel(channel));
+        }
+        return Reply{200, found};
+    };
+    const auto one = [&](std::int32_t type, const std::string& id) {
+        for (const StandInChannel& channel : channels)
+            if (channel.type == type && channel.channelId == id)
+                return Reply{200, Channel(channel)};
+        return Error(404, "No such channel");
+    };
+    if (path[1] == "lobby" && path.size() == 2)
+        return list(0);
+    if (path[1] == "lobby" && path.size() == 3)
+        return one(0, path[2]);
+    if (path[1] == "game" && path.size() == 2)
+        return list(1);
+    if (path[1] == "game" && path.size() == 3)
+        return one(1, path[2]);
+    if (path[1] == "random-lobby" && path.size() == 2) {
+        std::vector<const StandInChannel*> lobbies;
+        for (const StandInChannel& channel : channels)
+            if (channel.type == 0)
+                lobbies.push_back(&channel);
+        if (lobbies.empty())
+            return Error(404, "No lobby is running");
+        return Reply{200, Channel(*lobbies[random() % lobbies.size()])};
+    }
+    if (path[1] == "playable" && path.size() == 3) {
+        if (!IsServer(request))
+            return Error(401, "Unauthorized");
+        const Account* account = FindAccount(path[2]);
+        return account != nullptr && !account->disabled ? Reply{} : Error(403, "Not playable");
+    }
+    return Error(404, "Not found");
+}
+
+Reply UserServiceStandIn::State::Mail(const httplib::Request& request, const std::vector<std::string>& path,
+                                      const Json& body)
+{
+    const auto parseId = [](const std::string& text) -> std::optional<std::uint64_t> {
+        if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 20)
+            return std::nullopt;
+        return std::stoull(text);
+    };
+    const auto find = [this](std::uint64_t id, const std::string& receiverId) -> StandInMail* {
+        for (StandInMail& mail : mails)
+            if (mail.id == id && mail.receiverId == receiverId && !mail.isDelete)
+                return &mail;
+        return nullptr;
+    };
+    // Server calls: creating and claiming for a receiver named in the path.
+    if ((path.size() == 1 && request.method == "POST") ||
+        (path.size() >= 3 && (path[1] == "claim" || path[1] == "claimable"))) {
+        if (!IsServer(request))
+            return Error(401, "Unauthorized");
+        if (path.size() == 1) {
+            StandInMail mail;
+            mail.id = nextMailId++;
+            mail.senderId = body.value("senderId", "");
+            mail.senderName = body.value("senderName", "");
+            mail.receiverId = body.value("receiverId", "");
+            mail.title = body.value("title", "");
+            mail.content = body.value("content", "");
+            mail.softCurrency = body.value("softCurrency", std::int64_t{0});
+            mail.currencies = body.value("currencies", "");
+            mail.items = body.value("items", "");
+            mail.unlockableContents = body.value("unlockableContents", "");
+            mails.push_back(mail);
+            return Reply{};
+        }
+        const bool claim = path[1] == "claim";
+        if ((claim && request.method != "POST") || (!claim && request.method != "GET") || path.size() > 4)
+            return Error(404, "Not found");
+        const std::string& receiverId = path[2];
+        if (path.size() == 4) {
+            const std::optional<std::uint64_t> id = parseId(path[3]);
+            StandInMail* mail = id ? find(*id, receiverId) : nullptr;
+            if (mail == nullptr || mail->isClaim)
+                return Error(404, "No such mail to claim");
+            if (claim)
+                mail->isClaim = true;
+            return Reply{200, Claimable(*mail)};
+        }
+        Json list = Json::array();
+        for (StandInMail& mail : mails)
+            if (mail.receiverId == receiverId && !mail.isDelete && !mail.isClaim) {
+                list.push_back(Claimable(mail));
+                if (claim)
+                    mail.isClaim = true;
+            }
+        return Reply{200, Json{{"mails", list}}};
+    }
+    const std::optional<std::string> userId = User(request);
+    if (!userId)
+        return Error(401, "Unauthorized");
+    if (request.method == "GET" && path.size() == 1) {
+        Json list = Json::array();
+        for (const StandInMail& mail : mails)
+            if (mail.receiverId == *userId && !mail.isDelete)
+                list.push_back(MailJson(mail));
+        return Reply{200, Json{{"mails", list}}};
+    }
+    if (request.method == "GET" && path.size() == 2 && path[1] == "count-unread") {
+        std::int32_t count = 0;
+        for (const StandInMail& mail : mails)
+            count += mail.receiverId == *userId && !mail.isDelete && !mail.isRead ? 1 : 0;
+        return Reply{200, Json{{"count", count}}};
+    }
+    if (request.method == "DELETE" && path.size() == 2 && path[1].empty()) {
+        Json list = Json::array();
+        for (StandInMail& mail : mails)
+            if (mail.receiverId == *userId && !mail.isDelete && (mail.isClaim || mail.HaveNoRewards())) {
+                mail.isDelete = true;
+                list.push_back(MailJson(mail));
+            }
+        return Reply{200, Json{{"mails", list}}};
+    }
+    const bool read = path.size() == 3 && path[1] == "read" && request.method == "GET";
+    if (!read && path.size() != 2)
+        return Error(404, "Not found");
+    const std::optional<std::uint64_t> id = parseId(path.back());
+    StandInMail* mail = id ? find(*id, *userId) : nullptr;
+    if (mail == nullptr)
+        return Error(404, "No such mail");
+    if (read)
+        mail->isRead = true;
+    else if (request.method == "DELETE")
+        mail->isDelete = true;
+    else if (request.method != "GET")
+        return Error(404, "Not found");
+    return Reply{200, MailJson(*mail)};
+}
+
+Reply UserServiceStandIn::State::UserRecords(const httplib::Request& request, const std::vector<std::string>& path,
+                                             const Json& body)
+{
+    if (path.size() < 2 || (path[1] != "combat-stats" && path[1] != "handle") || path.size() > 3)
+        return Error(404, "Not found");
+    const bool stats = path[1] == "combat-stats";
+    std::string userId;
+    if (stats && request.method == "POST" && path.size() == 2) {
+        if (!IsServer(request))
+            return Error(401, "Unauthorized");
+        userId = body.value("userId", "");
+        Json& kept = combatStats[userId];
+        if (kept.is_null())
+            kept = Json{{"userId", userId}};
+        for (const auto& [key, value] : body.items())
+            if (key != "userId" && value.is_number_integer())
+                kept[key] = kept.value(key, 0) + value.get<std::int32_t>();
+        return Reply{200, kept};
+    }
+    if (request.method != "GET")
+        return Error(404, "Not found");
+    if (path.size() == 3) {
+        userId = path[2];
+    } else {
+        const std::optional<std::string> user = User(request);
+        if (!user)
+            return Error(401, "Unauthorized");
+        userId = *user;
+    }
+    if (stats) {
+        const auto found = combatStats.find(userId);
+        return Reply{200, found == combatStats.end() ? Json{{"userId", userId}} : found->second};
+    }
+    const Account* account = FindAccount(userId);
+    if (account == nullptr)
+        return Error(404, "No such user");
+    return Reply{200, Json{{"id", account->userId},
+                           {"handleName", account->username.empty() ? account->userId : account->username},
+                           {"level", 1},
+                           {"exp", 0},
+                           {"iconDataId", 0},
+                           {"frameDataId", 0},
+                           {"titleDataId", 0}}};
+}
+
+UserServiceStandIn::UserServiceStandIn(std::string appSecret) : _state(std::make_shared<State>())
+{
+    _state->appSecret = std::move(appSecret);
+    // One request a connection, so that stopping never waits for an idle client.
+    _state->server.set_keep_alive_max_count(1);
+    const auto handler = [state = _state.get()](const httplib::Request& request, httplib::Response& response) {
+        std::lock_guard lock(state->mutex);
+        state->requests.push_back(StandInRequest{request.method, request.target,
+                                                 request.get_header_value("Authorization"),
+                                                 request.get_header_value("x-api-key"), request.body});
+        Reply reply;
+        try {
+            reply = state->Handle(request);
+        } catch (const std::exception& error) {
+            reply = Error(400, error.what());
+        }
+        response.status = reply.status;
+        response.set_content(reply.body.dump(), "application/json");
+    };
+    for (const char* pattern : {".*"}) {
+        _state->server.Get(pattern, handler);
+        _state->server.Post(pattern, handler);
+        _state->server.Delete(pattern, handler);
+        _state->server.Patch(pattern, handler);
+        _state->server.Put(pattern, handler);
+    }
+}
+
+UserServiceStandIn::~UserServiceStandIn()
+{
+    Stop();
+}
+
+int UserServiceStandIn::Start(int port)
+{
+    if (port == 0)
+        _port = _state->server.bind_to_any_port("127.0.0.1");
+    else
+        _port = _state->server.bind_to_port("127.0.0.1", port) ? port : -1;
+    if (_port <= 0)
+        throw std::runtime_error("the user service stand-in could not listen on 127.0.0.1");
+    _state->thread = std::thread([state = _state.get()] { state->server.listen_after_bind(); });
+    while (!_state->server.is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return _port;
+}
+
+void UserServiceStandIn::Stop()
+{
+    _state->server.stop();
+    if (_state->thread.joinable())
+        _state->thread.join();
+}
+
+std::string UserServiceStandIn::Url() const
+{
+    return "http://127.0.0.1:" + std::to_string(_port);
+}
+
+void UserServiceStandIn::AddChannel(StandInChannel channel)
+{
+    std::lock_guard lock(_state->mutex);
+    _state->channels.push_back(std::move(channel));
+}
+
+std::uint64_t UserServiceStandIn::AddMail(StandInMail mail)
+{
+    std::lock_guard lock(_state->mutex);
+    mail.id = _state->nextMailId++;
+    _state->mails.push_back(mail);
+    return mail.id;
+}
+
+std::vector<StandInMail> UserServiceStandIn::Mails() const
+{
+    std::lock_guard lock(_state->mutex);
+    return _state->mails;
+}
+
+std::string UserServiceStandIn::AddUser(const std::string& username, const std::string& password)
+{
+    std::lock_guard lock(_state->mutex);
+    for (const Account& account : _state->accounts)
+        if (account.username == username)
+            return account.userId;
+    Account& account = _state->NewAccount();
+    account.username = username;
+    account.passwordHash = Digest::Md5Hex(password);
+    return account.userId;
+}
+
+std::vector<StandInRequest> UserServiceStandIn::Requests() const
+{
+    std::lock_guard lock(_state->mutex);
+    return _state->requests;
+}
+
+}  // namespace Engine::Testing

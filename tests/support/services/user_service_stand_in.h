@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Engine::Testing {
+
+/// A channel that the gate stand-in lists; type 0 is a lobby, 1 a game map server.
+struct StandInChannel {
+    std::string channelId;
+    std::string title;
+    std::string description;
+    std::string tag;
+    std::string mapId;
+    std::string publicAddress = "127.0.0.1";
+    std::int32_t publicPort = 0;
+    std::int32_t players = 0;
+    std::int32_t maxPlayers = 0;
+    std::string password;  ///< Answered only as a marker.
+    std::int32_t type = 0;
+};
+
+/// A mail as the stand-in keeps it.
+struct StandInMail {
+    std::uint64_t id = 0;
+    std::string senderId;
+    std::string senderName;
+    std::string receiverId;
+    std::string title;
+    std::string content;
+    std::int64_t softCurrency = 0;
+    std::string currencies;
+    std::string items;
+    std::string unlockableContents;
+    bool isRead = false;
+    bool isClaim = false;
+    bool isDelete = false;
+    std::string sentTime = "2026-12-31T10:00:00Z";
+
+    bool HaveNoRewards() const
+    {
+        return softCurrency == 0 && currencies.empty() && items.empty() && unlockableContents.empty();
+    }
+};
+
+/// One request as the stand-in received it: the raw target (still encoded) and the two authorisation headers.
+struct StandInRequest {
+    std::string method;
+    std::string target;
+    std::string authorization;
+    std::string apiKey;
+    std::string body;
+};
+
+/// The user web service on 127.0.0.1, for tests and for trying the online road on one machine: the account
+/// ("/auth"), gate ("/gate"), mail ("/mail") and user ("/user") endpoints with in-memory tables. Player calls need a
+/// bearer access token that it issued; server calls need "x-api-key" equal to its secret. Path segments are decoded
+/// one by one, so an encoded "/" never makes a new segment. It answers on its own threads and stops when destroyed.
+class UserServiceStandIn {
+public:
+    explicit UserServiceStandIn(std::string appSecret = "plomby");
+    ~UserServiceStandIn();
+    UserServiceStandIn(const UserServiceStandIn&) = delete;
+    UserServiceStandIn& operator=(const UserServiceStandIn&) = delete;
+
+    /// Listens on `port` (0: a free one) and returns the port.
+    int Start(int port = 0);
+    void Stop();
+    int Port() const { return _port; }
+    std::string Url() const;
+
+    void AddChannel(StandInChannel channel);
+    /// The mail's id is given here; returns it.
+    std::uint64_t AddMail(StandInMail mail);
+    std::vector<StandInMail> Mails() const;
+    /// The user id of a user name, made when unknown (password "secret").
+    std::string AddUser(const std::string& username, const std::string& password);
+    std::vector<StandInRequest> Requests() const;
+
+    struct State;
+
+private:
+    std::shared_ptr<State> _state;
+    int _port = 0;
+};
+
+}  // namespace Engine::Testing
