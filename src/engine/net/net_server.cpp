@@ -83,7 +83,8 @@ void NetServer::Service()
     while (_started && GetTransport().ServerReceive(event)) {
         switch (event.kind) {
             case TransportEvent::Kind::Connected:
-                _connections[event.connectionId] = Connection{ConnectionStage::AwaitingHello, _nextGeneration++};
+                _connections[event.connectionId] = Connection{
+                    .stage = ConnectionStage::AwaitingHello, .generation = _nextGeneration++, .stageSinceMs = Now()};
                 PeerOpened(event.connectionId);
                 OnPeerConnected(event.connectionId);
                 break;
@@ -101,6 +102,37 @@ void NetServer::Service()
         return;
     ServiceKeepAlive();
     ExpireRequests();
+    ExpireJoins();
+}
+
+void NetServer::ExpireJoins()
+{
+    const std::int64_t now = Now();
+    struct Late {
+        ConnectionId id;
+        std::string_view step;
+        std::int64_t limitMs;
+    };
+    std::vector<Late> late;
+    for (auto& [id, connection] : _connections) {
+        if (!connection.joining || connection.awaitingAnswer || IsLocalConnection(id))
+            continue;
+        Late entry{id, "report ready", Settings().readyTimeoutMs};
+        if (connection.stage == ConnectionStage::AwaitingHello)
+            entry = {id, "say hello", Settings().helloTimeoutMs};
+        else if (connection.stage == ConnectionStage::Connected)
+            entry = {id, "ask to enter", Settings().enterTimeoutMs};
+        if (now - connection.stageSinceMs > entry.limitMs)
+            late.push_back(entry);
+    }
+    std::sort(late.begin(), late.end(), [](const Late& a, const Late& b) { return a.id < b.id; });
+    for (const Late& entry : late) {
+        Episodes().Write(
+            now, entry.step, LogLevel::Warning,
+            fmt::format("dropping connection {}: it did not {} within {} ms", entry.id, entry.step, entry.limitMs));
+        GetTransport().ServerDisconnect(entry.id);
+        Drop(entry.id, DisconnectReason::Timeout, 0);
+    }
 }
 
 std::vector<ConnectionId> NetServer::ConnectionIds() const
@@ -215,6 +247,8 @@ void NetServer::ChangeScene(const std::string& sceneName)
         connection.stage = ConnectionStage::Entered;
         connection.generation = _nextGeneration++;
         connection.awaitingAnswer = false;
+        connection.joining = true;
+        connection.stageSinceMs = Now();
         SendSceneName(id);
     }
 }
@@ -282,10 +316,12 @@ void NetServer::HandleControlFrame(ConnectionId from, NetProtocol::FrameKind kin
         }
         connection.stage = ConnectionStage::Connected;
         connection.generation = _nextGeneration++;
+        connection.stageSinceMs = Now();
         QueueFrame(from, FrameKind::HelloAccepted, 0, DeliveryMethod::ReliableOrdered, {});
     } else if (kind == FrameKind::NotReady) {
         connection.stage = ConnectionStage::Entered;
         connection.generation = _nextGeneration++;
+        connection.joining = false;  // it chose to step back; it is not joining
         OnClientNotReady(from);
     }
 }
@@ -315,11 +351,13 @@ void NetServer::RegisterHandshake()
                     return;
                 found->second.generation = _nextGeneration++;
                 found->second.awaitingAnswer = false;
+                found->second.stageSinceMs = Now();
                 if (!ok) {
                     net_detail::Answer(state, ResponseCode::Error, {});
                     return;
                 }
                 found->second.stage = to;
+                found->second.joining = !ready;
                 SetTakesFanOuts(id, true);
                 if (ready) {
                     net_detail::Answer(state, ResponseCode::Success, {});

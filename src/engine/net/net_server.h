@@ -103,11 +103,15 @@ private:
     void Refuse(ConnectionId id, std::string_view reason);
     void Drop(ConnectionId id, DisconnectReason reason, int socketError);
     void SendSceneName(ConnectionId id);
+    /// Drops the connections that have taken too long over a step of joining.
+    void ExpireJoins();
 
     struct Connection {
         ConnectionStage stage = ConnectionStage::AwaitingHello;
         std::uint64_t generation = 0;  ///< Changes with each stage, so that late answers can tell.
         bool awaitingAnswer = false;   ///< A handshake request is being answered.
+        bool joining = true;           ///< On its way to ready, from its link opening or a scene change.
+        std::int64_t stageSinceMs = 0;
     };
 
     bool _started = false;

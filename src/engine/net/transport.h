@@ -54,6 +54,12 @@ struct ServerOptions {
     int maxConnections = 32;
     /// Larger packets from a peer are refused by the transport where it can tell.
     std::size_t maxPacketSize = 1 << 20;
+    /// Connections whose transport handshake has begun and not ended hold a slot each: the reliable UDP transport
+    /// gives each this long, lets one address hold no more than its share and all of them together no more than the
+    /// bound, dropping the oldest first, so that requests that never complete cannot fill the table.
+    std::int64_t handshakeTimeoutMs = 5000;
+    int maxHalfOpen = 8;
+    int maxHalfOpenPerAddress = 4;
     /// TLS for the WebSocket transport; the others ignore these.
     bool secure = false;
     std::string certificatePath;  ///< PEM chain.
