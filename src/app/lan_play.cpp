@@ -20,6 +20,8 @@
 #include "game/network/server_handlers.h"
 #include "services/lanhost/lan_rpg_network_manager.h"
 
+#include <fmt/core.h>
+
 #include <memory>
 #include <string>
 
@@ -64,6 +66,9 @@ private:
     enum class Stage { WaitForData, Start, ListCharacters, Waiting, Select, EnterGame, Done };
 
     void StartManager();
+    /// A join that the host ends or never lets in: the disconnect dialog shows the reason in a window (the
+    /// manager's own step), and the run is told why here.
+    void OnClientDisconnected(Engine::DisconnectReason reason, int socketError);
     void ListCharacters();
     void OnCharacters(const Korvane::ResponseCharactersMessage& response);
     void CreateCharacter();
@@ -138,11 +143,20 @@ void LanPlay::StartManager()
     if (!address.empty())
         manager.networkAddress = address;
     _manager = Engine::RefTo(manager);
+    manager.onClientDisconnected.AddListener(*this, &LanPlay::OnClientDisconnected);
     manager.StartLobby();
     if (!manager.IsClient())
         return Fail("the lobby did not start");
     Engine::Log::Info(LogTag, "The lobby is running");
     _stage = Stage::ListCharacters;
+}
+
+void LanPlay::OnClientDisconnected(Engine::DisconnectReason reason, int)
+{
+    if (_stage == Stage::Done)
+        return;
+    Fail(fmt::format("the connection to {} ended before the game was entered ({})",
+                     address.empty() ? std::string("the host") : address, Engine::ToString(reason)));
 }
 
 void LanPlay::ListCharacters()
