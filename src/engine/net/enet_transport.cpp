@@ -469,7 +469,7 @@ void EnetTransport::PollServer()
                 if (static_cast<int>(_state->peers.size()) >= _state->maxConnections) {
                     _state->log.Write(
                         enet_time_get(), "players", LogLevel::Warning,
-                        fmt::format("the connection table is full: all {} player slots are taken, so {} "
+                        fmt::format("the connection table is full: all {} connections are taken, so {} "
                                     "is refused",
                                     _state->maxConnections, enet_transport::AddressText(event.peer->address)));
                     event.peer->data = nullptr;
@@ -593,6 +593,13 @@ std::int64_t EnetTransport::PeerSilenceMs(ConnectionId id) const
     if (found == _state->peers.end())
         return -1;
     return static_cast<std::int64_t>(enet_transport::Since(found->second->lastReceiveTime));
+}
+
+std::string EnetTransport::PeerAddressOf(ConnectionId id) const
+{
+    _state->sender.Wait();
+    auto found = _state->peers.find(id);
+    return found == _state->peers.end() ? std::string() : enet_transport::AddressText(found->second->address);
 }
 
 std::int64_t EnetTransport::ServerSilenceMs() const

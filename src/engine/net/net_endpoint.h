@@ -29,6 +29,8 @@ struct NetSettings {
     std::int64_t helloTimeoutMs = 5000;
     std::int64_t enterTimeoutMs = 10000;
     std::int64_t readyTimeoutMs = 60000;
+    /// When the table is full, a connection that has not entered after this long may give its slot to a new one.
+    std::int64_t crowdedJoinMs = 1000;
     /// A client that the server has not let in (link and hello) this long after starting gives up.
     std::int64_t connectTimeoutMs = 10000;
     std::size_t maxMessageSize = 512 * 1024;        ///< Larger datagrams from a peer are dropped.

@@ -3,6 +3,8 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <map>
+#include <optional>
 
 namespace Engine {
 
@@ -27,6 +29,9 @@ bool NetServer::Start(const ServerOptions& options)
         return false;
     ServerOptions adjusted = options;
     adjusted.maxPacketSize = std::max(options.maxPacketSize, Settings().maxMessageSize);
+    // The transport takes one more, so that a newcomer to a full table can be weighed against those still joining.
+    _maxConnections = std::max(options.maxConnections, 0);
+    adjusted.maxConnections = _maxConnections + 1;
     if (!GetTransport().StartServer(adjusted))
         return false;
     _started = true;
@@ -83,6 +88,8 @@ void NetServer::Service()
     while (_started && GetTransport().ServerReceive(event)) {
         switch (event.kind) {
             case TransportEvent::Kind::Connected:
+                if (!MakeRoomFor(event.connectionId))
+                    break;
                 _connections[event.connectionId] = Connection{
                     .stage = ConnectionStage::AwaitingHello, .generation = _nextGeneration++, .stageSinceMs = Now()};
                 PeerOpened(event.connectionId);
@@ -103,6 +110,62 @@ void NetServer::Service()
     ServiceKeepAlive();
     ExpireRequests();
     ExpireJoins();
+}
+
+bool NetServer::MakeRoomFor(ConnectionId id)
+{
+    if (IsLocalConnection(id))
+        return true;
+    int remote = 0;
+    for (auto& [other, connection] : _connections)
+        remote += IsLocalConnection(other) ? 0 : 1;
+    if (remote < _maxConnections)
+        return true;
+    const std::int64_t now = Now();
+    // Those still joining, by address, oldest first within each.
+    std::map<std::string, std::vector<ConnectionId>> joining;
+    for (ConnectionId other : ConnectionIds()) {
+        const Connection& connection = _connections.at(other);
+        if (!IsLocalConnection(other) && connection.stage < ConnectionStage::Entered && !connection.awaitingAnswer)
+            joining[GetTransport().PeerAddress(other)].push_back(other);
+    }
+    for (auto& [address, ids] : joining)
+        std::stable_sort(ids.begin(), ids.end(), [this](ConnectionId a, ConnectionId b) {
+            return _connections.at(a).stageSinceMs < _connections.at(b).stageSinceMs;
+        });
+    // The address that holds the most joining slots gives one up to a newcomer from an address holding fewer, so
+    // that one machine's links cannot keep another's guest out; otherwise a link that has been joining too long goes.
+    const std::string from = GetTransport().PeerAddress(id);
+    const std::size_t fromCount = joining.contains(from) ? joining[from].size() : 0;
+    std::optional<ConnectionId> stalest;
+    std::size_t most = 0;
+    for (auto& [address, ids] : joining)
+        if (!address.empty() && address != from && ids.size() > fromCount && ids.size() > most) {
+            most = ids.size();
+            stalest = ids.front();
+        }
+    if (!stalest)
+        for (auto& [address, ids] : joining)
+            if (_connections.at(ids.front()).stageSinceMs <= now - Settings().crowdedJoinMs &&
+                (!stalest || _connections.at(ids.front()).stageSinceMs < _connections.at(*stalest).stageSinceMs))
+                stalest = ids.front();
+    if (!stalest) {
+        Episodes().Write(now, "players", LogLevel::Warning,
+                         fmt::format("the connection table is full: all {} player slots are taken, so connection {} "
+                                     "is refused",
+                                     _maxConnections, id));
+        // Never opened here, so no hook hears of it.
+        GetTransport().ServerDisconnect(id, RefusalData("the server is full"));
+        return false;
+    }
+    Episodes().Write(
+        now, "crowded", LogLevel::Warning,
+        fmt::format("the connection table is full: connection {}, which has not entered, gives its slot to "
+                    "connection {}",
+                    *stalest, id));
+    GetTransport().ServerDisconnect(*stalest);
+    Drop(*stalest, DisconnectReason::Timeout, 0);
+    return true;
 }
 
 void NetServer::ExpireJoins()
@@ -217,13 +280,18 @@ bool NetServer::Kick(ConnectionId id, std::span<const std::uint8_t> data)
     return true;
 }
 
-void NetServer::Refuse(ConnectionId id, std::string_view reason)
+std::vector<std::uint8_t> NetServer::RefusalData(std::string_view reason)
 {
     BinaryWriter writer;
     writer.PutByte(static_cast<std::uint8_t>(NetProtocol::DisconnectKind::Rejected));
     writer.PutString(reason);
+    return writer.TakeData();
+}
+
+void NetServer::Refuse(ConnectionId id, std::string_view reason)
+{
     Flush();
-    GetTransport().ServerDisconnect(id, writer.Data());
+    GetTransport().ServerDisconnect(id, RefusalData(reason));
     Drop(id, DisconnectReason::ConnectionRejected, 0);
 }
 

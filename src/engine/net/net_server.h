@@ -105,6 +105,11 @@ private:
     void SendSceneName(ConnectionId id);
     /// Drops the connections that have taken too long over a step of joining.
     void ExpireJoins();
+    /// A new connection beyond the players' bound takes the slot of one that has not entered (from the address that
+    /// holds most such slots, or one that has waited too long), or is refused when there is none: a guest that plays
+    /// keeps its slot.
+    bool MakeRoomFor(ConnectionId id);
+    static std::vector<std::uint8_t> RefusalData(std::string_view reason);
 
     struct Connection {
         ConnectionStage stage = ConnectionStage::AwaitingHello;
@@ -115,6 +120,7 @@ private:
     };
 
     bool _started = false;
+    int _maxConnections = 0;
     std::string _sceneName;
     std::unordered_map<ConnectionId, Connection> _connections;  // found once per target of every fan-out
     std::uint64_t _nextGeneration = 1;

@@ -121,6 +121,8 @@ public:
     /// acknowledgements included), or -1 where it cannot tell; 0 between the host and its own client.
     std::int64_t SilenceMs(ConnectionId id) const;
     std::int64_t ClientSilenceMs() const;
+    /// The peer's address as text without its port, or empty where the transport cannot tell.
+    std::string PeerAddress(ConnectionId id) const { return PeerAddressOf(id); }
 
 protected:
     virtual bool OpenServer(const ServerOptions& options) = 0;
@@ -140,6 +142,7 @@ protected:
     virtual std::int64_t ServerRoundTripTime() const { return 0; }
     virtual std::int64_t PeerSilenceMs(ConnectionId id) const { return -1; }
     virtual std::int64_t ServerSilenceMs() const { return -1; }
+    virtual std::string PeerAddressOf(ConnectionId id) const { return {}; }
 
     void PushServerEvent(TransportEvent event) { _serverEvents.push_back(std::move(event)); }
     /// A remote client reports its end; after Disconnected the client half counts as stopped.

@@ -234,4 +234,55 @@ TEST(JoinSteps, APeerStuckAtAStepIsDroppedOnceItsTimeIsUpAndAPlayingClientStays)
     EXPECT_EQ(server.ConnectionIds().size(), 1u);
 }
 
+// Links that never ask to enter once held every player slot; now a newcomer to a full table takes the slot of the one
+// that has waited longest, while players keep theirs and a newcomer to a table of players is refused.
+TEST(JoinSteps, ANewcomerToAFullTableTakesTheSlotOfOneStillJoiningButNotThatOfAPlayer)
+{
+    std::int64_t now = 1000;
+    Engine::NetServer server(std::make_shared<Engine::LocalTransport>());
+    server.SetClock([&] { return now; });
+    Engine::ServerOptions options;
+    options.port = 4748;
+    options.maxConnections = 2;
+    ASSERT_TRUE(server.Start(options));
+    server.ChangeScene("field");
+    std::vector<std::unique_ptr<Engine::NetClient>> players;
+    auto join = [&] {
+        players.push_back(std::make_unique<Engine::NetClient>(std::make_shared<Engine::LocalTransport>()));
+        players.back()->SetClock([&] { return now; });
+        EXPECT_TRUE(players.back()->Start("", 4748));
+    };
+    auto step = [&] {
+        for (int i = 0; i < 10; ++i) {
+            now += 50;
+            server.Update();
+            for (auto& player : players)
+                player->Update();
+        }
+    };
+    Engine::LocalTransport idle[2];
+    for (auto& link : idle)
+        ASSERT_TRUE(link.StartClient("", 4748));
+    step();
+    ASSERT_EQ(server.ConnectionIds().size(), 2u);
+
+    WarningCount gave("gives its slot");
+    WarningCount refused("player slots are taken");
+    now += 1000;
+    join();
+    step();
+    join();
+    step();
+    ASSERT_TRUE(players[0]->IsReady());
+    ASSERT_TRUE(players[1]->IsReady());
+    EXPECT_EQ(gave.Count(), 1);
+
+    join();
+    step();
+    EXPECT_FALSE(players[2]->IsStarted());
+    EXPECT_TRUE(players[0]->IsReady());
+    EXPECT_TRUE(players[1]->IsReady());
+    EXPECT_EQ(refused.Count(), 1);
+}
+
 }  // namespace join_bounds_test
