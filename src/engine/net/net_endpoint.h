@@ -23,12 +23,10 @@ struct NetSettings {
     /// A peer from which nothing of ours arrives this long is dropped even while its link lives: a live peer pings
     /// every second, so one that only acknowledges holds a slot for nothing.
     std::int64_t idleTimeoutMs = 30000;
-    /// A server drops a connection that has not said hello this long after its link opened, has not asked to enter
-    /// this long after its hello, or has not reported ready this long after entering or a scene change. Time the
-    /// server itself takes to answer does not count.
+    /// A server drops a connection that has not said hello this long after its link opened, or has not asked to
+    /// enter this long after its hello. Time the server itself takes to answer does not count.
     std::int64_t helloTimeoutMs = 5000;
     std::int64_t enterTimeoutMs = 10000;
-    std::int64_t readyTimeoutMs = 60000;
     /// When the table is full, a connection that has not entered after this long may give its slot to a new one.
     std::int64_t crowdedJoinMs = 1000;
     /// A client that the server has not let in (link and hello) this long after starting gives up.

@@ -178,13 +178,12 @@ void NetServer::ExpireJoins()
     };
     std::vector<Late> late;
     for (auto& [id, connection] : _connections) {
-        if (!connection.joining || connection.awaitingAnswer || IsLocalConnection(id))
+        // An entered client may wait on conditions of its own before it reports ready; the idle bound covers it.
+        if (connection.stage >= ConnectionStage::Entered || connection.awaitingAnswer || IsLocalConnection(id))
             continue;
-        Late entry{id, "report ready", Settings().readyTimeoutMs};
-        if (connection.stage == ConnectionStage::AwaitingHello)
-            entry = {id, "say hello", Settings().helloTimeoutMs};
-        else if (connection.stage == ConnectionStage::Connected)
-            entry = {id, "ask to enter", Settings().enterTimeoutMs};
+        const Late entry = connection.stage == ConnectionStage::AwaitingHello
+                               ? Late{id, "say hello", Settings().helloTimeoutMs}
+                               : Late{id, "ask to enter", Settings().enterTimeoutMs};
         if (now - connection.stageSinceMs > entry.limitMs)
             late.push_back(entry);
     }
@@ -315,7 +314,6 @@ void NetServer::ChangeScene(const std::string& sceneName)
         connection.stage = ConnectionStage::Entered;
         connection.generation = _nextGeneration++;
         connection.awaitingAnswer = false;
-        connection.joining = true;
         connection.stageSinceMs = Now();
         SendSceneName(id);
     }
@@ -389,7 +387,6 @@ void NetServer::HandleControlFrame(ConnectionId from, NetProtocol::FrameKind kin
     } else if (kind == FrameKind::NotReady) {
         connection.stage = ConnectionStage::Entered;
         connection.generation = _nextGeneration++;
-        connection.joining = false;  // it chose to step back; it is not joining
         OnClientNotReady(from);
     }
 }
@@ -425,7 +422,6 @@ void NetServer::RegisterHandshake()
                     return;
                 }
                 found->second.stage = to;
-                found->second.joining = !ready;
                 SetTakesFanOuts(id, true);
                 if (ready) {
                     net_detail::Answer(state, ResponseCode::Success, {});

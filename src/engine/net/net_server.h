@@ -115,7 +115,6 @@ private:
         ConnectionStage stage = ConnectionStage::AwaitingHello;
         std::uint64_t generation = 0;  ///< Changes with each stage, so that late answers can tell.
         bool awaitingAnswer = false;   ///< A handshake request is being answered.
-        bool joining = true;           ///< On its way to ready, from its link opening or a scene change.
         std::int64_t stageSinceMs = 0;
     };
 

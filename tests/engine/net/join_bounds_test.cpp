@@ -160,7 +160,8 @@ Bytes EnterRequest()
 }
 
 // Peers that open a link and then stop at a step of joining, each answering the server's pings so that only the
-// step's deadline can end them, beside a client that joins and plays.
+// step's deadline can end them, beside a client that joins and plays. One that has entered may wait as long as it
+// likes before it reports ready (a condition of its own may hold it), as long as it answers.
 TEST(JoinSteps, APeerStuckAtAStepIsDroppedOnceItsTimeIsUpAndAPlayingClientStays)
 {
     std::int64_t now = 1000;
@@ -172,15 +173,14 @@ TEST(JoinSteps, APeerStuckAtAStepIsDroppedOnceItsTimeIsUpAndAPlayingClientStays)
     server.ChangeScene("field");
 
     struct Stuck {
-        const char* step;
+        const char* step;  ///< Where it stops; empty for one that has entered and waits.
         std::vector<Bytes> sends;
         Engine::LocalTransport link;
         Engine::ConnectionId id = -1;
     };
-    Stuck stuck[] = {
-        {"say hello", {}},
-        {"ask to enter", {Datagram(FrameKind::Hello, Hello())}},
-        {"report ready", {Datagram(FrameKind::Hello, Hello()), Datagram(FrameKind::Request, EnterRequest())}}};
+    Stuck stuck[] = {{"say hello", {}},
+                     {"ask to enter", {Datagram(FrameKind::Hello, Hello())}},
+                     {"", {Datagram(FrameKind::Hello, Hello()), Datagram(FrameKind::Request, EnterRequest())}}};
     Engine::NetClient player(std::make_shared<Engine::LocalTransport>());
     player.SetClock([&] { return now; });
     ASSERT_TRUE(player.Start("", 4747));
@@ -226,12 +226,13 @@ TEST(JoinSteps, APeerStuckAtAStepIsDroppedOnceItsTimeIsUpAndAPlayingClientStays)
         now += 250;
         step();
     }
-    for (std::size_t i = 0; i < std::size(stuck); ++i) {
+    for (std::size_t i = 0; i + 1 < std::size(stuck); ++i) {
         EXPECT_FALSE(server.HasConnection(stuck[i].id)) << stuck[i].step;
         EXPECT_EQ(logged[i]->Count(), 1) << stuck[i].step;
     }
+    EXPECT_TRUE(server.HasConnection(stuck[2].id)) << "an entered peer that answers stays";
     EXPECT_TRUE(player.IsReady());
-    EXPECT_EQ(server.ConnectionIds().size(), 1u);
+    EXPECT_EQ(server.ConnectionIds().size(), 2u);
 }
 
 // Links that never ask to enter once held every player slot; now a newcomer to a full table takes the slot of the one
