@@ -15,8 +15,8 @@ import two_d_play
 PEER = os.environ.get("DRAVEL_NET_PEER", "build/release/tests/net_test_peer")
 FLOOD_SECONDS = 90
 JOIN_MOST_S = 10
-# The host's warnings of the network layer, with their numbers taken out: each cause is said once, however long the
-# flood goes on, and these causes at least.
+# The host's warnings of the network layer, with the connections' numbers taken out: each cause (of each address) is
+# said once, however long the flood goes on, and these causes at least.
 NET_WARNING = re.compile(r"^[\d:.]+ warning \[net\] (.*)$", re.MULTILINE)
 CAUSES = ("half-open connections from 127.0.0.2 are over its share", "which has not entered, gives its slot")
 
@@ -56,7 +56,7 @@ class JoinFloodPlay(flood_play.FloodedGame):
         print("the host said:\n  " + "\n  ".join(said))
         for cause in CAUSES:
             self.assertTrue(any(cause in line for line in said), f"no '{cause}' in {said}")
-        warnings = [re.sub(r"\d+", "N", line) for line in said]
+        warnings = [re.sub(r"\bconnection \d+", "connection N", line) for line in said]
         for line in set(warnings):
             self.assertEqual(warnings.count(line), 1, f"'{line}' said more than once")
 
