@@ -69,6 +69,9 @@ private:
     enum class Stage { WaitForData, Start, ListCharacters, Waiting, Select, EnterGame, Done };
 
     void StartManager();
+    /// A join that the host ends or never lets in: the disconnect dialog shows the reason in a window (the
+    /// manager's own step), and the run is told why here.
+    void OnClientDisconnected(Engine::DisconnectReason reason, int socketError);
     void ListCharacters();
     void OnCharacters(const Korvane::ResponseCharactersMessage& response);
     void CreateCharacter();
@@ -145,11 +148,20 @@ void LanPlay::StartManager()
         manager.networkAddress = address;
     _manager = Engine::RefTo(manager);
     manager.onWorldLoadFailed.AddListener(*this, &LanPlay::OnWorldLoadFailed);
+    manager.onClientDisconnected.AddListener(*this, &LanPlay::OnClientDisconnected);
     manager.StartLobby();
     if (!manager.IsClient())
         return Fail("the lobby did not start");
     Engine::Log::Info(LogTag, "The lobby is running");
     _stage = Stage::ListCharacters;
+}
+
+void LanPlay::OnClientDisconnected(Engine::DisconnectReason reason, int)
+{
+    if (_stage == Stage::Done)
+        return;
+    Fail(fmt::format("the connection to {} ended before the game was entered ({})",
+                     address.empty() ? std::string("the host") : address, Engine::ToString(reason)));
 }
 
 void LanPlay::ListCharacters()

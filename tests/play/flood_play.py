@@ -79,7 +79,20 @@ def seconds_between(earlier, later):
     return (later - earlier) % 86400
 
 
-class FloodPlay(_play.Scenario):
+class FloodedGame(_play.Scenario):
+    """The small 2D game hosted and played by a guest, with a flood of start_flood()'s making at the host's port."""
+
+    def start_flood(self):
+        """Starts the flood; returns what check_flood() is given once the guest has played."""
+        flooder = Flooder()
+        self.addCleanup(flooder.stop)
+        return flooder
+
+    def check_flood(self, flooder, seconds, host_log):
+        sent = flooder.stop()
+        print(f"flood: {sent} datagrams in {seconds:.1f} s")
+        self.assertGreater(sent, RATE, "the flood did not run")
+
     def play(self, name, flooded):
         """Hosts the small 2D game and plays the guest's walk in it, with the flooder at the host's port from the
         lobby on when `flooded`; checks that the guest played and the host saw it as it was, and returns the seconds
@@ -90,10 +103,7 @@ class FloodPlay(_play.Scenario):
                                  "Keeper", "--content", content, "--data-dir", str(self.folder / name / "host"))
         host_log = two_d_play.HostLog(host)
         host_log.wait_for(two_d_play.HOST_WAITING, 60)
-        flooder = None
-        if flooded:
-            flooder = Flooder()
-            self.addCleanup(flooder.stop)
+        flooder = self.start_flood() if flooded else None
 
         script = self.folder / f"{name}.txt"
         script.write_text(two_d_play.SCRIPT.replace("5.0 screenshot two_d.png\n", ""))
@@ -120,9 +130,7 @@ class FloodPlay(_play.Scenario):
         host_log.wait_for(two_d_play.GUEST_ENTERED, 5)
         left = [float(n) for n in host_log.wait_for(two_d_play.GUEST_LEFT, 20).groups()]
         if flooder:
-            sent = flooder.stop()
-            print(f"flood: {sent} datagrams in {seconds:.1f} s")
-            self.assertGreater(sent, RATE, "the flood did not run")
+            self.check_flood(flooder, seconds, host_log)
         for axis, (guest_at, host_at) in enumerate(zip(stopped.position, left)):
             self.assertAlmostEqual(guest_at, host_at, delta=0.15, msg=f"{name}, axis {axis}: guest "
                                                                        f"{stopped.position}, host {left}")
@@ -137,6 +145,8 @@ class FloodPlay(_play.Scenario):
             "walk": _scripted.distance(start, stopped),
         }
 
+
+class FloodPlay(FloodedGame):
     def test_the_guest_plays_on_while_another_peer_floods_the_host(self):
         baseline = self.play("baseline", flooded=False)
         flooded = self.play("flooded", flooded=True)

@@ -2,11 +2,16 @@
 
 #include "engine/base/handoff_thread.h"
 #include "engine/net/enet_library.h"
+#include "engine/net/net_log.h"
 
 #include <enet/enet.h>
 
+#include <fmt/core.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <unordered_map>
 
@@ -89,6 +94,14 @@ private:
     HandOffThread _thread;
 };
 
+// A slot of the server's peer table that holds no connection of ours: a handshake under way, or a peer we let go
+// that has not yet acknowledged it. `connectId` tells a slot reused between two sweeps from the one seen before.
+struct SlotWatch {
+    bool watched = false;
+    enet_uint32 connectId = 0;
+    enet_uint32 since = 0;
+};
+
 struct State {
     // Declared first, so that it outlives the hosts, whose packets give their buffers back to it when destroyed.
     BufferPool buffers;
@@ -96,6 +109,11 @@ struct State {
     Sender sender;
     ENetHost* server = nullptr;
     int maxConnections = 0;
+    std::int64_t handshakeTimeoutMs = 0;
+    int maxHalfOpen = 0;
+    int maxHalfOpenPerAddress = 0;
+    std::vector<SlotWatch> slots;
+    EpisodeLog log;
     std::unordered_map<ConnectionId, ENetPeer*> peers;
 
     ENetHost* client = nullptr;
@@ -194,6 +212,88 @@ enet_uint32 Since(enet_uint32 then)
     return elapsed >= 86400000u ? 0 : elapsed;
 }
 
+std::string AddressText(const ENetAddress& address)
+{
+    char text[64] = {};
+    if (enet_address_get_host_ip(&address, text, sizeof text) != 0)
+        return "an unknown address";
+    return text;
+}
+
+bool IsHalfOpen(const ENetPeer& peer)
+{
+    return peer.state >= ENET_PEER_STATE_CONNECTING && peer.state <= ENET_PEER_STATE_CONNECTION_SUCCEEDED;
+}
+
+// The library takes a slot for a peer at its first datagram and frees a silent one only after its peer time-out, so
+// a few dozen bytes a second would keep every slot taken. Before each service this frees the slots of handshakes that
+// ran out of time or beyond the bounds, and of peers let go that still have not acknowledged it.
+void SweepSlots(State& state)
+{
+    struct Open {
+        ENetPeer* peer;
+        enet_uint32 age;
+    };
+    const enet_uint32 now = enet_time_get();
+    const auto limit = static_cast<enet_uint32>(std::clamp<std::int64_t>(state.handshakeTimeoutMs, 1, 86400000));
+    std::vector<Open> open;
+    int expired = 0;
+    std::string expiredFrom;
+    for (std::size_t i = 0; i < state.server->peerCount; ++i) {
+        ENetPeer& peer = state.server->peers[i];
+        SlotWatch& watch = state.slots[i];
+        if (peer.state == ENET_PEER_STATE_DISCONNECTED || peer.data) {
+            watch = {};
+            continue;
+        }
+        if (!watch.watched || watch.connectId != peer.connectID)
+            watch = {true, peer.connectID, now};
+        const enet_uint32 age = now - watch.since >= 86400000u ? 0 : now - watch.since;
+        if (age >= limit) {
+            if (IsHalfOpen(peer)) {
+                ++expired;
+                expiredFrom = AddressText(peer.address);
+            }
+            enet_peer_reset(&peer);
+            watch = {};
+            continue;
+        }
+        if (IsHalfOpen(peer))
+            open.push_back({&peer, age});
+    }
+    if (expired > 0)
+        state.log.Write(now, "handshake", LogLevel::Warning,
+                        fmt::format("connection attempts are dropped that did not finish their handshake within {} ms "
+                                    "({} now, the last from {})",
+                                    limit, expired, expiredFrom));
+    // Oldest first, so that a bound drops the attempts that have waited longest and a new one gets its turn.
+    std::stable_sort(open.begin(), open.end(), [](const Open& a, const Open& b) { return a.age > b.age; });
+    auto drop = [&](std::size_t index, std::string_view cause) {
+        state.log.Write(now, cause, LogLevel::Warning,
+                        fmt::format("the connection table is full: {}; the oldest are dropped", cause));
+        enet_peer_reset(open[index].peer);
+        open[index].peer = nullptr;
+    };
+    std::unordered_map<enet_uint32, int> perAddress;
+    for (Open& entry : open)
+        ++perAddress[entry.peer->address.host];
+    for (std::size_t i = 0; i < open.size(); ++i) {
+        int& count = perAddress[open[i].peer->address.host];
+        if (count <= state.maxHalfOpenPerAddress)
+            continue;
+        --count;
+        drop(i, fmt::format("half-open connections from {} are over its share of {}",
+                            AddressText(open[i].peer->address), state.maxHalfOpenPerAddress));
+    }
+    int left = static_cast<int>(std::count_if(open.begin(), open.end(), [](const Open& o) { return o.peer; }));
+    for (std::size_t i = 0; i < open.size() && left > state.maxHalfOpen; ++i) {
+        if (!open[i].peer)
+            continue;
+        --left;
+        drop(i, fmt::format("half-open connections are over their bound of {}", state.maxHalfOpen));
+    }
+}
+
 }  // namespace enet_transport
 
 bool EnsureEnetLibrary()
@@ -230,10 +330,16 @@ bool EnetTransport::OpenServer(const ServerOptions& options)
     if (!options.bindAddress.empty() && enet_address_set_host_ip(&address, options.bindAddress.c_str()) != 0)
         return false;
     address.port = options.port;
-    auto peerCount = static_cast<std::size_t>(options.maxConnections + enet_transport::SparePeers);
+    // Room for every player, every handshake the bounds allow, and a few peers on their way out.
+    const int halfOpen = std::max(options.maxHalfOpen, 1);
+    auto peerCount = static_cast<std::size_t>(options.maxConnections + halfOpen + enet_transport::SparePeers);
     _state->server = enet_host_create(&address, peerCount, ChannelCount + 1, 0, 0);
     if (!_state->server)
         return false;
+    _state->handshakeTimeoutMs = options.handshakeTimeoutMs;
+    _state->maxHalfOpen = halfOpen;
+    _state->maxHalfOpenPerAddress = std::clamp(options.maxHalfOpenPerAddress, 1, halfOpen);
+    _state->slots.assign(peerCount, {});
     _state->server->maximumPacketSize = options.maxPacketSize + 64;
     _state->server->maximumWaitingData = options.maxPacketSize * 4;
     _state->maxConnections = options.maxConnections;
@@ -355,11 +461,17 @@ void EnetTransport::PollServer()
     ENetEvent event;
     for (std::size_t i = 0; i < _state->server->peerCount; ++i)
         enet_transport::CapResendWaits(&_state->server->peers[i]);
+    enet_transport::SweepSlots(*_state);
     // Bounded, so that a flood cannot keep the caller here.
     for (int budget = 100000; budget > 0 && enet_host_service(_state->server, &event, 0) > 0; --budget) {
         switch (event.type) {
             case ENET_EVENT_TYPE_CONNECT: {
                 if (static_cast<int>(_state->peers.size()) >= _state->maxConnections) {
+                    _state->log.Write(
+                        enet_time_get(), "players", LogLevel::Warning,
+                        fmt::format("the connection table is full: all {} connections are taken, so {} "
+                                    "is refused",
+                                    _state->maxConnections, enet_transport::AddressText(event.peer->address)));
                     event.peer->data = nullptr;
                     enet_transport::SendControl(_state->buffers, event.peer, enet_transport::ControlRejected, {});
                     enet_peer_disconnect_later(event.peer, enet_transport::GracefulDisconnect);
@@ -481,6 +593,13 @@ std::int64_t EnetTransport::PeerSilenceMs(ConnectionId id) const
     if (found == _state->peers.end())
         return -1;
     return static_cast<std::int64_t>(enet_transport::Since(found->second->lastReceiveTime));
+}
+
+std::string EnetTransport::PeerAddressOf(ConnectionId id) const
+{
+    _state->sender.Wait();
+    auto found = _state->peers.find(id);
+    return found == _state->peers.end() ? std::string() : enet_transport::AddressText(found->second->address);
 }
 
 std::int64_t EnetTransport::ServerSilenceMs() const

@@ -39,6 +39,7 @@ protected:
     std::int64_t ServerRoundTripTime() const override;
     std::int64_t PeerSilenceMs(ConnectionId id) const override;
     std::int64_t ServerSilenceMs() const override;
+    std::string PeerAddressOf(ConnectionId id) const override;
 
 private:
     void PollServer();

@@ -22,6 +22,7 @@ bool NetClient::Start(std::string_view address, std::uint16_t port, const Client
         return false;
     ++_session;
     _started = true;
+    _startedMs = Now();
     _linked = _accepted = _entered = _ready = _enterPending = false;
     _early.clear();
     _earlyBytes = 0;
@@ -111,6 +112,13 @@ void NetClient::Update()
     }
     if (!_started || session != _session)
         return;
+    if (!_accepted && Now() - _startedMs > Settings().connectTimeoutMs) {
+        Log().Write(Now(), "connect", LogLevel::Warning,
+                    fmt::format("the server did not let us in within {} ms ({})", Settings().connectTimeoutMs,
+                                _linked ? "it answered no hello" : "no link to it"));
+        End(_linked ? DisconnectReason::Timeout : DisconnectReason::ConnectionFailed, 0, {});
+        return;
+    }
     ServiceKeepAlive();
     ExpireRequests();
     Flush();

@@ -99,6 +99,7 @@ private:
     /// another channel, before its answer; handled once the answer is, in arrival order.
     std::vector<std::pair<NetProtocol::FrameKind, std::vector<std::uint8_t>>> _early;
     std::size_t _earlyBytes = 0;
+    std::int64_t _startedMs = 0;
     std::uint64_t _session = 0;  ///< Moves on with every start, so that answers to an old one are ignored.
 };
 

@@ -533,10 +533,19 @@ void NetEndpoint::ServiceKeepAlive()
         Peer& peer = it.value();
         if (now - peer.lastReceivedMs > _settings.timeoutMs) {
             // A transport that still hears the peer (its own keep-alives, acknowledgements) keeps it:
-            // on a poor link our frames may wait behind a resent one while the link itself lives.
+            // on a poor link our frames may wait behind a resent one while the link itself lives. Not for ever,
+            // though: a peer that only acknowledges would hold its slot for good.
             std::int64_t heard =
                 it->first == ServerConnectionId ? _transport->ClientSilenceMs() : _transport->SilenceMs(it->first);
             if (heard < 0 || heard > _settings.timeoutMs) {
+                silent.push_back(it->first);
+                continue;
+            }
+            if (now - peer.lastReceivedMs > _settings.idleTimeoutMs) {
+                _episodes.Write(now, "idle", LogLevel::Warning,
+                                fmt::format("dropping {}: nothing of ours has arrived from it for {} ms, though its "
+                                            "link lives",
+                                            it->first, now - peer.lastReceivedMs));
                 silent.push_back(it->first);
                 continue;
             }

@@ -18,8 +18,19 @@
 namespace Engine {
 
 struct NetSettings {
-    std::int64_t timeoutMs = 10000;                 ///< A peer silent this long is dropped.
-    std::int64_t pingIntervalMs = 1000;             ///< Keeps idle links alive and measures the round trip.
+    std::int64_t timeoutMs = 10000;      ///< A peer silent this long is dropped.
+    std::int64_t pingIntervalMs = 1000;  ///< Keeps idle links alive and measures the round trip.
+    /// A peer from which nothing of ours arrives this long is dropped even while its link lives: a live peer pings
+    /// every second, so one that only acknowledges holds a slot for nothing.
+    std::int64_t idleTimeoutMs = 30000;
+    /// A server drops a connection that has not said hello this long after its link opened, or has not asked to
+    /// enter this long after its hello. Time the server itself takes to answer does not count.
+    std::int64_t helloTimeoutMs = 5000;
+    std::int64_t enterTimeoutMs = 10000;
+    /// When the table is full, a connection that has not entered after this long may give its slot to a new one.
+    std::int64_t crowdedJoinMs = 1000;
+    /// A client that the server has not let in (link and hello) this long after starting gives up.
+    std::int64_t connectTimeoutMs = 10000;
     std::size_t maxMessageSize = 512 * 1024;        ///< Larger datagrams from a peer are dropped.
     std::size_t maxPendingBytes = 8 * 1024 * 1024;  ///< A peer with more unsent data than this is dropped.
     std::size_t batchSize = 1372;                   ///< Frames are packed up to what one datagram holds unsplit.
@@ -200,6 +211,7 @@ protected:
     }
 
     RateLimitedLog& Log() { return _log; }
+    EpisodeLog& Episodes() { return _episodes; }
 
 private:
     friend void net_detail::Answer(const std::shared_ptr<net_detail::ResponderState>&, ResponseCode,
@@ -264,6 +276,7 @@ private:
     NetClock _clock = SteadyClockMs;
     NetSettings _settings;
     RateLimitedLog _log;
+    EpisodeLog _episodes;
     std::shared_ptr<NetEndpoint*> _self;
     std::unordered_map<std::uint16_t, MessageHandler> _messageHandlers;
     std::unordered_map<std::uint32_t, RawRequestHandler> _requestHandlers;

@@ -35,4 +35,22 @@ private:
     std::unordered_map<std::string, Window> _windows;
 };
 
+/// Writes a line when a kind of event begins, and the next only once that kind has been quiet for a while, with the
+/// count of those it kept back: a flood of one cause is one line, however many peers take part.
+class EpisodeLog {
+public:
+    explicit EpisodeLog(std::int64_t quietMs = 60000) : _quietMs(quietMs) {}
+
+    /// True when this call wrote its line.
+    bool Write(std::int64_t nowMs, std::string_view key, LogLevel level, std::string_view text);
+
+private:
+    struct Episode {
+        std::int64_t lastMs = 0;
+        std::int64_t keptBack = 0;
+    };
+    std::int64_t _quietMs;
+    std::unordered_map<std::string, Episode> _episodes;
+};
+
 }  // namespace Engine

@@ -3,6 +3,8 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <map>
+#include <optional>
 
 namespace Engine {
 
@@ -27,6 +29,9 @@ bool NetServer::Start(const ServerOptions& options)
         return false;
     ServerOptions adjusted = options;
     adjusted.maxPacketSize = std::max(options.maxPacketSize, Settings().maxMessageSize);
+    // The transport takes one more, so that a newcomer to a full table can be weighed against those still joining.
+    _maxConnections = std::max(options.maxConnections, 0);
+    adjusted.maxConnections = _maxConnections + 1;
     if (!GetTransport().StartServer(adjusted))
         return false;
     _started = true;
@@ -83,7 +88,10 @@ void NetServer::Service()
     while (_started && GetTransport().ServerReceive(event)) {
         switch (event.kind) {
             case TransportEvent::Kind::Connected:
-                _connections[event.connectionId] = Connection{ConnectionStage::AwaitingHello, _nextGeneration++};
+                if (!MakeRoomFor(event.connectionId))
+                    break;
+                _connections[event.connectionId] = Connection{
+                    .stage = ConnectionStage::AwaitingHello, .generation = _nextGeneration++, .stageSinceMs = Now()};
                 PeerOpened(event.connectionId);
                 OnPeerConnected(event.connectionId);
                 break;
@@ -101,6 +109,92 @@ void NetServer::Service()
         return;
     ServiceKeepAlive();
     ExpireRequests();
+    ExpireJoins();
+}
+
+bool NetServer::MakeRoomFor(ConnectionId id)
+{
+    if (IsLocalConnection(id))
+        return true;
+    int remote = 0;
+    for (auto& [other, connection] : _connections)
+        remote += IsLocalConnection(other) ? 0 : 1;
+    if (remote < _maxConnections)
+        return true;
+    const std::int64_t now = Now();
+    // Those still joining, by address, oldest first within each.
+    std::map<std::string, std::vector<ConnectionId>> joining;
+    for (ConnectionId other : ConnectionIds()) {
+        const Connection& connection = _connections.at(other);
+        if (!IsLocalConnection(other) && connection.stage < ConnectionStage::Entered && !connection.awaitingAnswer)
+            joining[GetTransport().PeerAddress(other)].push_back(other);
+    }
+    for (auto& [address, ids] : joining)
+        std::stable_sort(ids.begin(), ids.end(), [this](ConnectionId a, ConnectionId b) {
+            return _connections.at(a).stageSinceMs < _connections.at(b).stageSinceMs;
+        });
+    // The address that holds the most joining slots gives one up to a newcomer from an address holding fewer, so
+    // that one machine's links cannot keep another's guest out; otherwise a link that has been joining too long goes.
+    const std::string from = GetTransport().PeerAddress(id);
+    const std::size_t fromCount = joining.contains(from) ? joining[from].size() : 0;
+    std::optional<ConnectionId> stalest;
+    std::size_t most = 0;
+    for (auto& [address, ids] : joining)
+        if (!address.empty() && address != from && ids.size() > fromCount && ids.size() > most) {
+            most = ids.size();
+            stalest = ids.front();
+        }
+    if (!stalest)
+        for (auto& [address, ids] : joining)
+            if (_connections.at(ids.front()).stageSinceMs <= now - Settings().crowdedJoinMs &&
+                (!stalest || _connections.at(ids.front()).stageSinceMs < _connections.at(*stalest).stageSinceMs))
+                stalest = ids.front();
+    if (!stalest) {
+        Episodes().Write(now, "players", LogLevel::Warning,
+                         fmt::format("the connection table is full: all {} player slots are taken, so connection {} "
+                                     "is refused",
+                                     _maxConnections, id));
+        // Never opened here, so no hook hears of it.
+        GetTransport().ServerDisconnect(id, RefusalData("the server is full"));
+        return false;
+    }
+    Episodes().Write(
+        now, "crowded", LogLevel::Warning,
+        fmt::format("the connection table is full: connection {}, which has not entered, gives its slot to "
+                    "connection {}",
+                    *stalest, id));
+    GetTransport().ServerDisconnect(*stalest);
+    Drop(*stalest, DisconnectReason::Timeout, 0);
+    return true;
+}
+
+void NetServer::ExpireJoins()
+{
+    const std::int64_t now = Now();
+    struct Late {
+        ConnectionId id;
+        std::string_view step;
+        std::int64_t limitMs;
+    };
+    std::vector<Late> late;
+    for (auto& [id, connection] : _connections) {
+        // An entered client may wait on conditions of its own before it reports ready; the idle bound covers it.
+        if (connection.stage >= ConnectionStage::Entered || connection.awaitingAnswer || IsLocalConnection(id))
+            continue;
+        const Late entry = connection.stage == ConnectionStage::AwaitingHello
+                               ? Late{id, "say hello", Settings().helloTimeoutMs}
+                               : Late{id, "ask to enter", Settings().enterTimeoutMs};
+        if (now - connection.stageSinceMs > entry.limitMs)
+            late.push_back(entry);
+    }
+    std::sort(late.begin(), late.end(), [](const Late& a, const Late& b) { return a.id < b.id; });
+    for (const Late& entry : late) {
+        Episodes().Write(
+            now, entry.step, LogLevel::Warning,
+            fmt::format("dropping connection {}: it did not {} within {} ms", entry.id, entry.step, entry.limitMs));
+        GetTransport().ServerDisconnect(entry.id);
+        Drop(entry.id, DisconnectReason::Timeout, 0);
+    }
 }
 
 std::vector<ConnectionId> NetServer::ConnectionIds() const
@@ -185,13 +279,18 @@ bool NetServer::Kick(ConnectionId id, std::span<const std::uint8_t> data)
     return true;
 }
 
-void NetServer::Refuse(ConnectionId id, std::string_view reason)
+std::vector<std::uint8_t> NetServer::RefusalData(std::string_view reason)
 {
     BinaryWriter writer;
     writer.PutByte(static_cast<std::uint8_t>(NetProtocol::DisconnectKind::Rejected));
     writer.PutString(reason);
+    return writer.TakeData();
+}
+
+void NetServer::Refuse(ConnectionId id, std::string_view reason)
+{
     Flush();
-    GetTransport().ServerDisconnect(id, writer.Data());
+    GetTransport().ServerDisconnect(id, RefusalData(reason));
     Drop(id, DisconnectReason::ConnectionRejected, 0);
 }
 
@@ -215,6 +314,7 @@ void NetServer::ChangeScene(const std::string& sceneName)
         connection.stage = ConnectionStage::Entered;
         connection.generation = _nextGeneration++;
         connection.awaitingAnswer = false;
+        connection.stageSinceMs = Now();
         SendSceneName(id);
     }
 }
@@ -282,6 +382,7 @@ void NetServer::HandleControlFrame(ConnectionId from, NetProtocol::FrameKind kin
         }
         connection.stage = ConnectionStage::Connected;
         connection.generation = _nextGeneration++;
+        connection.stageSinceMs = Now();
         QueueFrame(from, FrameKind::HelloAccepted, 0, DeliveryMethod::ReliableOrdered, {});
     } else if (kind == FrameKind::NotReady) {
         connection.stage = ConnectionStage::Entered;
@@ -315,6 +416,7 @@ void NetServer::RegisterHandshake()
                     return;
                 found->second.generation = _nextGeneration++;
                 found->second.awaitingAnswer = false;
+                found->second.stageSinceMs = Now();
                 if (!ok) {
                     net_detail::Answer(state, ResponseCode::Error, {});
                     return;

@@ -103,14 +103,23 @@ private:
     void Refuse(ConnectionId id, std::string_view reason);
     void Drop(ConnectionId id, DisconnectReason reason, int socketError);
     void SendSceneName(ConnectionId id);
+    /// Drops the connections that have taken too long over a step of joining.
+    void ExpireJoins();
+    /// A new connection beyond the players' bound takes the slot of one that has not entered (from the address that
+    /// holds most such slots, or one that has waited too long), or is refused when there is none: a guest that plays
+    /// keeps its slot.
+    bool MakeRoomFor(ConnectionId id);
+    static std::vector<std::uint8_t> RefusalData(std::string_view reason);
 
     struct Connection {
         ConnectionStage stage = ConnectionStage::AwaitingHello;
         std::uint64_t generation = 0;  ///< Changes with each stage, so that late answers can tell.
         bool awaitingAnswer = false;   ///< A handshake request is being answered.
+        std::int64_t stageSinceMs = 0;
     };
 
     bool _started = false;
+    int _maxConnections = 0;
     std::string _sceneName;
     std::unordered_map<ConnectionId, Connection> _connections;  // found once per target of every fan-out
     std::uint64_t _nextGeneration = 1;

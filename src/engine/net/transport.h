@@ -54,6 +54,12 @@ struct ServerOptions {
     int maxConnections = 32;
     /// Larger packets from a peer are refused by the transport where it can tell.
     std::size_t maxPacketSize = 1 << 20;
+    /// Connections whose transport handshake has begun and not ended hold a slot each: the reliable UDP transport
+    /// gives each this long, lets one address hold no more than its share and all of them together no more than the
+    /// bound, dropping the oldest first, so that requests that never complete cannot fill the table.
+    std::int64_t handshakeTimeoutMs = 5000;
+    int maxHalfOpen = 8;
+    int maxHalfOpenPerAddress = 4;
     /// TLS for the WebSocket transport; the others ignore these.
     bool secure = false;
     std::string certificatePath;  ///< PEM chain.
@@ -115,6 +121,8 @@ public:
     /// acknowledgements included), or -1 where it cannot tell; 0 between the host and its own client.
     std::int64_t SilenceMs(ConnectionId id) const;
     std::int64_t ClientSilenceMs() const;
+    /// The peer's address as text without its port, or empty where the transport cannot tell.
+    std::string PeerAddress(ConnectionId id) const { return PeerAddressOf(id); }
 
 protected:
     virtual bool OpenServer(const ServerOptions& options) = 0;
@@ -134,6 +142,7 @@ protected:
     virtual std::int64_t ServerRoundTripTime() const { return 0; }
     virtual std::int64_t PeerSilenceMs(ConnectionId id) const { return -1; }
     virtual std::int64_t ServerSilenceMs() const { return -1; }
+    virtual std::string PeerAddressOf(ConnectionId id) const { return {}; }
 
     void PushServerEvent(TransportEvent event) { _serverEvents.push_back(std::move(event)); }
     /// A remote client reports its end; after Disconnected the client half counts as stopped.

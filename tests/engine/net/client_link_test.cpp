@@ -137,8 +137,24 @@ TEST(ClientLink, ALinkThatLivesWhileNothingOfOursArrivesIsReportedOnce)
         now += 400;
         client.Update();
     }
-    Engine::Log::RemoveListener(listener);
     EXPECT_TRUE(client.IsReady());  // the transport still hears the server: no time-out
+    EXPECT_EQ(warnings.size(), 1u);
+
+    // Not for ever: a server that only acknowledges is given up, and said so once.
+    std::vector<std::string> dropped;
+    auto droppedListener =
+        Engine::Log::AddListener([&](Engine::LogLevel level, std::string_view, std::string_view text) {
+            if (level == Engine::LogLevel::Warning && text.find("though its link lives") != std::string_view::npos)
+                dropped.emplace_back(text);
+        });
+    for (int i = 0; i < 100 && client.IsStarted(); ++i) {
+        now += 400;
+        client.Update();
+    }
+    Engine::Log::RemoveListener(droppedListener);
+    Engine::Log::RemoveListener(listener);
+    EXPECT_FALSE(client.IsStarted());
+    EXPECT_EQ(dropped.size(), 1u);
     EXPECT_EQ(warnings.size(), 1u);
 }
 

@@ -131,6 +131,38 @@ TEST_F(NpcShopSellingTest, SellingNeedsAnOpenShopDialogAndPaysForTheUnitsSold)
     EXPECT_EQ(Money(), 12);
 }
 
+// Thirty sales of slot 0 in one frame once sold the scrap there and then what moved up into the slot after it.
+TEST_F(NpcShopSellingTest, ABurstOnOneSlotSendsOneRequestUntilItIsAnswered)
+{
+    Engine::Ref<JunkItem> bolts = Engine::DataAsset::Create<JunkItem>("bolts");
+    bolts->sellPrice = 1;
+    bolts->maxStack = 50;
+    std::vector<Engine::Ref<BaseItem>> more{bolts};
+    GameInstance::AddItems(more);
+    seller->SetNonEquipItems({CharacterItem::Create(*scrap, 1, 10), CharacterItem::Create(*bolts, 1, 19)});
+    seller->NpcAction->SetCurrentNpcAndDialog({}, shop);
+    StepUntil([&] { return false; }, 5);
+
+    int sent = 0;
+    int answered = 0;
+    for (int i = 0; i < 30; ++i)
+        sent += sender->RequestSellItem({0, 10}, [&](Engine::ResponseHandlerData&, Engine::ResponseCode,
+                                                     const ResponseSellItemMessage&) { ++answered; })
+                    ? 1
+                    : 0;
+    EXPECT_EQ(sent, 1);
+    ASSERT_TRUE(StepUntil([&] { return answered == sent; }));
+    ASSERT_EQ(seller->NonEquipItems().Count(), 1u);
+    EXPECT_EQ(seller->NonEquipItems().Get(0).amount, 19) << "the bolts that moved into the slot stay";
+    EXPECT_EQ(Money(), 40);
+
+    // Once answered, the slot takes a request again.
+    auto sold = Sell(0, 1);
+    ASSERT_TRUE(sold);
+    EXPECT_EQ(sold->first, Engine::ResponseCode::Success);
+    EXPECT_EQ(seller->NonEquipItems().Get(0).amount, 18);
+}
+
 }  // namespace Korvane::Testing
 
 DESCRIBE(Korvane::Testing::npc_shop_selling_test::Seller, Korvane::PlayerCharacterEntity);

@@ -12,12 +12,60 @@
 #include "game/world/item_drop_entity.h"
 #include "game/world/items_container_entity.h"
 
+#include "engine/base/process_reset.h"
+#include "engine/base/time.h"
 #include "engine/net/network_identity.h"
 #include "engine/net/network_manager.h"
+
+#include <unordered_map>
+#include <vector>
 
 namespace Korvane {
 
 namespace base_character_entity_pickups {
+
+// How long a slot dropped from waits for the bag to change before it may be dropped from again: a drop that the
+// server refuses changes nothing.
+constexpr double DropAnswerSeconds = 2.0;
+
+// The slots a character has dropped from, each with the entry it held then. The server acts on a slot as the bag
+// stands when the command arrives, so a second drop of a slot before the first has reached the bag would drop what
+// moved into it: a slot is free again once its entry here has changed, or after the wait.
+struct SentDrop {
+    int32_t index = 0;
+    CharacterItem entry;
+    double at = 0;
+};
+using SentDrops = std::unordered_map<Engine::Ref<BaseCharacterEntity>, std::vector<SentDrop>>;
+
+SentDrops& Sent()
+{
+    static SentDrops sent;
+    return sent;
+}
+
+void ResetSent()
+{
+    Sent().clear();
+}
+
+const Engine::ProcessReset::Registration resetSent{"CharacterSentDrops", &ResetSent};
+
+bool TakeDropSlot(BaseCharacterEntity& self, int32_t index)
+{
+    const double now = Engine::Time::UnscaledSeconds();
+    std::erase_if(Sent(), [](const auto& entry) { return !entry.first; });
+    std::vector<SentDrop>& drops = Sent()[Engine::RefTo(self)];
+    std::erase_if(drops, [&](const SentDrop& drop) {
+        return now - drop.at > DropAnswerSeconds || drop.index >= self.NonEquipItems().Count() ||
+               !(self.NonEquipItems().Get(drop.index) == drop.entry);
+    });
+    for (const SentDrop& drop : drops)
+        if (drop.index == index)
+            return false;
+    drops.push_back({index, self.NonEquipItems().Get(index), now});
+    return true;
+}
 
 Engine::Ref<BaseGameEntity> FindSpawnedEntity(const BaseCharacterEntity& self, Engine::ObjectId objectId)
 {
@@ -101,6 +149,8 @@ bool BaseCharacterEntity::CallCmdPickupNearbyItems()
 bool BaseCharacterEntity::CallCmdDropItem(int32_t nonEquipIndex, int32_t amount)
 {
     if (amount < 1 || nonEquipIndex < 0 || nonEquipIndex >= nonEquipItems.Count() || !CanDropItem())
+        return false;
+    if (!base_character_entity_pickups::TakeDropSlot(*this, nonEquipIndex))
         return false;
     Call(&BaseCharacterEntity::CmdDropItem, nonEquipIndex, amount);
     return true;

@@ -6,7 +6,14 @@
 #include "game/network/base_game_network_manager.h"
 #include "game/network/game_networking_consts.h"
 
+#include "engine/base/process_reset.h"
+#include "game/rules/inventory_type.h"
+
 #include <tsl/ordered_map.h>
+
+#include <set>
+#include <unordered_map>
+#include <vector>
 
 namespace Korvane {
 
@@ -14,12 +21,109 @@ namespace default_client_request_handlers {
 
 constexpr std::int64_t kRequestTimeoutMs = 30000;
 
+// The server acts on a bag index as the bag stands when a request arrives. A second request on an index sent before
+// the first is answered (a double click, a burst in one frame) would act on whatever moved into that slot meanwhile,
+// so each manager's client keeps the bag indexes that its unanswered requests name and sends nothing more on them.
+using BusyIndexes = std::unordered_map<Engine::Ref<BaseGameNetworkManager>, std::set<std::int32_t>>;
+
+BusyIndexes& Busy()
+{
+    static BusyIndexes busy;
+    return busy;
+}
+
+void ResetBusy()
+{
+    Busy().clear();
+}
+
+const Engine::ProcessReset::Registration resetBusy{"ClientBusyBagIndexes", &ResetBusy};
+
+// The bag indexes a request acts on; none for a request that names no bag slot.
+template <class Request>
+std::vector<std::int32_t> BagIndexes(const Request&)
+{
+    return {};
+}
+std::vector<std::int32_t> BagIndexes(const RequestSellItemMessage& r)
+{
+    return {r.index};
+}
+std::vector<std::int32_t> BagIndexes(const RequestSellItemsMessage& r)
+{
+    return r.selectedIndexes;
+}
+std::vector<std::int32_t> BagIndexes(const RequestDismantleItemMessage& r)
+{
+    return {r.index};
+}
+std::vector<std::int32_t> BagIndexes(const RequestDismantleItemsMessage& r)
+{
+    return r.selectedIndexes;
+}
+std::vector<std::int32_t> BagIndexes(const RequestSwapOrMergeItemMessage& r)
+{
+    return {r.fromIndex, r.toIndex};
+}
+std::vector<std::int32_t> BagIndexes(const RequestEquipWeaponMessage& r)
+{
+    return {r.nonEquipIndex};
+}
+std::vector<std::int32_t> BagIndexes(const RequestEquipArmorMessage& r)
+{
+    return {r.nonEquipIndex};
+}
+std::vector<std::int32_t> BagIndexes(const RequestMoveItemToStorageMessage& r)
+{
+    return r.inventoryType == InventoryType::NonEquipItems ? std::vector<std::int32_t>{r.inventoryItemIndex}
+                                                           : std::vector<std::int32_t>{};
+}
+template <class Request>
+    requires requires(const Request& r) {
+        r.inventoryType;
+        r.index;
+    }
+std::vector<std::int32_t> BagIndexes(const Request& r)
+{
+    return r.inventoryType == InventoryType::NonEquipItems ? std::vector<std::int32_t>{r.index}
+                                                           : std::vector<std::int32_t>{};
+}
+
 template <class Request, class Response>
 bool Send(const Engine::Ref<BaseGameNetworkManager>& manager, std::uint16_t id, const Request& request,
           Engine::ResponseHandler<Response> callback)
 {
-    return manager &&
-           manager->ClientSendRequest<Request, Response>(id, request, std::move(callback), kRequestTimeoutMs);
+    if (!manager)
+        return false;
+    std::vector<std::int32_t> indexes = BagIndexes(request);
+    std::erase_if(indexes, [](std::int32_t index) { return index < 0; });
+    if (indexes.empty())
+        return manager->ClientSendRequest<Request, Response>(id, request, std::move(callback), kRequestTimeoutMs);
+    std::set<std::int32_t>& busy = Busy()[manager];
+    for (std::int32_t index : indexes)
+        if (busy.contains(index))
+            return false;
+    busy.insert(indexes.begin(), indexes.end());
+    // Runs once, with the answer, a time-out or the connection's end.
+    auto release = [manager, indexes, callback = std::move(callback)](
+                       Engine::ResponseHandlerData& data, Engine::ResponseCode code, const Response& response) {
+        auto found = Busy().find(manager);
+        if (found != Busy().end()) {
+            for (std::int32_t index : indexes)
+                found->second.erase(index);
+            if (found->second.empty())
+                Busy().erase(found);
+        }
+        if (callback)
+            callback(data, code, response);
+    };
+    if (manager->ClientSendRequest<Request, Response>(id, request, std::move(release), kRequestTimeoutMs))
+        return true;
+    auto found = Busy().find(manager);
+    if (found != Busy().end())
+        for (std::int32_t index : indexes)
+            found->second.erase(index);
+    return false;
 }
 
 }  // namespace default_client_request_handlers

@@ -1,4 +1,5 @@
-// Runs as `client <port> <name>`, `listen <port> <count>` or `announce <port> <text> <seconds>`, prints
+// Runs as `client <port> <name>`, `listen <port> <count>`, `announce <port> <text> <seconds>` or
+// `join-flood <port> <seconds>`, prints
 // what happens on standard output one line at a time, and ends by itself within a bounded time.
 #include "net_test_peer.h"
 #include "peer_objects.h"
@@ -230,12 +231,16 @@ int main(int argc, char** argv)
             return RunObjectsClient(static_cast<std::uint16_t>(std::stoi(args[1])));
         if (args.size() == 3 && args[0] == "listen")
             return RunListener(static_cast<std::uint16_t>(std::stoi(args[1])), std::stoi(args[2]));
+        if (args.size() == 3 && args[0] == "join-flood")
+            return NetTestPeer::RunJoinFlood(static_cast<std::uint16_t>(std::stoi(args[1])), std::stoi(args[2]));
         if (args.size() == 4 && args[0] == "announce")
             return RunAnnouncer(static_cast<std::uint16_t>(std::stoi(args[1])), args[2], std::stoi(args[3]));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "net_test_peer: %s\n", error.what());
         return 3;
     }
-    std::fprintf(stderr, "usage: net_test_peer client <port> <name> | listen <port> <count> | announce ...\n");
+    std::fprintf(stderr,
+                 "usage: net_test_peer client <port> <name> | listen <port> <count> | announce ... | join-flood <port> "
+                 "<seconds>\n");
     return 64;
 }

@@ -18,4 +18,8 @@ inline constexpr int AskError = 2;
 inline constexpr int AskThrow = 4;
 inline constexpr int AskNever = 5;
 
+/// Floods the host on 127.0.0.1:`port` with connection requests that never complete and links that only acknowledge
+/// for `seconds`, printing what it has done so far as a JSON line every second and at the end.
+int RunJoinFlood(std::uint16_t port, int seconds);
+
 }  // namespace NetTestPeer
