@@ -81,7 +81,9 @@ void ReadFields(Instance target, const Value& record, ReadContext& context)
             }
             continue;
         }
-        const FieldInfo* field = target.type->FindField(name);
+        // Web JSON matches member names without regard to case.
+        const FieldInfo* field =
+            context.IsStrict() ? target.type->FindField(name) : target.type->FindFieldIgnoreCase(name);
         if (field == nullptr) {
             if (!context.IsStrict())
                 continue;
