@@ -136,3 +136,6 @@ DESCRIBE_RECORD(
     KORVANE_CHARACTER_LISTS(Hotkeys, Quests, GuildSkills),
     describer.template PropertyWith<&Korvane::character_json_forms::BenefitsOf>()
         .template WithSetter<&Korvane::character_json_forms::SetBenefits>("UserBenefits"););
+
+#undef KORVANE_CHARACTER_LISTS
+#undef KORVANE_CHARACTER_LIST
