@@ -414,14 +414,15 @@ public:
 
 /// std::shared_ptr<const T> to a described record: read-only data that its holders share (a terrain's heights). Reading
 /// makes a new record (null reads as none), a copy shares the same one, and none is left out when written.
-template <class T>
+/// std::shared_ptr<T> does the same for a record that its holders share and change (a cached character).
+template <class T, class Holder = std::shared_ptr<const T>>
 class SharedRecordCodec final : public Codec {
 public:
-    SharedRecordCodec() : Codec(FieldKind::Plain, typeid(std::shared_ptr<const T>), &CodecFor<T>()) {}
+    SharedRecordCodec() : Codec(FieldKind::Plain, typeid(Holder), &CodecFor<T>()) {}
     const TypeInfo* Type() const override { return Element()->Type(); }
     void Read(void* target, const Value& value, ReadContext& context) const override
     {
-        auto& holder = *static_cast<std::shared_ptr<const T>*>(target);
+        auto& holder = *static_cast<Holder*>(target);
         if (value.IsNull()) {
             holder.reset();
             return;
@@ -432,17 +433,14 @@ public:
     }
     Value Write(const void* source, WriteContext& context) const override
     {
-        const auto& holder = *static_cast<const std::shared_ptr<const T>*>(source);
+        const auto& holder = *static_cast<const Holder*>(source);
         return holder ? Element()->Write(holder.get(), context) : Value();
     }
     void Copy(void* target, const void* source, CopyContext&) const override
     {
-        *static_cast<std::shared_ptr<const T>*>(target) = *static_cast<const std::shared_ptr<const T>*>(source);
+        *static_cast<Holder*>(target) = *static_cast<const Holder*>(source);
     }
-    bool IsAbsent(const void* source) const override
-    {
-        return *static_cast<const std::shared_ptr<const T>*>(source) == nullptr;
-    }
+    bool IsAbsent(const void* source) const override { return *static_cast<const Holder*>(source) == nullptr; }
 };
 
 /// Every AuthoredEvent shares one codec: its bindings do not depend on the event's arguments.
@@ -556,6 +554,16 @@ struct CodecOf<std::shared_ptr<const T>> {
     static const Codec& Get()
     {
         static const Detail::SharedRecordCodec<T> codec;
+        return codec;
+    }
+};
+
+template <class T>
+    requires(!std::is_const_v<T>)
+struct CodecOf<std::shared_ptr<T>> {
+    static const Codec& Get()
+    {
+        static const Detail::SharedRecordCodec<T, std::shared_ptr<T>> codec;
         return codec;
     }
 };

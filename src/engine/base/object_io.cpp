@@ -68,23 +68,6 @@ ReadContext::Step::~Step()
     _context._path.pop_back();
 }
 
-namespace object_io_cpp {
-
-/// Web JSON names its members without regard to case: an exact name is taken first, then the first field whose
-/// name differs only in case.
-const FieldInfo* FindFieldIgnoreCase(const TypeInfo& type, std::string_view name)
-{
-    for (const FieldInfo* field : type.Fields())
-        if (field->Name().size() == name.size() &&
-            std::equal(name.begin(), name.end(), field->Name().begin(), [](char a, char b) {
-                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-            }))
-            return field;
-    return nullptr;
-}
-
-}  // namespace object_io_cpp
-
 void ReadFields(Instance target, const Value& record, ReadContext& context)
 {
     if (!record.IsObject())
@@ -101,9 +84,9 @@ void ReadFields(Instance target, const Value& record, ReadContext& context)
             }
             continue;
         }
-        const FieldInfo* field = target.type->FindField(name);
-        if (field == nullptr && !context.IsStrict())
-            field = object_io_cpp::FindFieldIgnoreCase(*target.type, name);
+        // Web JSON matches member names without regard to case.
+        const FieldInfo* field =
+            context.IsStrict() ? target.type->FindField(name) : target.type->FindFieldIgnoreCase(name);
         if (field == nullptr) {
             if (!context.IsStrict())
                 continue;

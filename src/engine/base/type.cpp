@@ -4,7 +4,9 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <typeinfo>
 #include <unordered_map>
@@ -324,6 +326,21 @@ const FieldInfo* TypeInfo::FindField(std::string_view name) const
 {
     for (const FieldInfo* field : Fields())
         if (field->Name() == name)
+            return field;
+    return nullptr;
+}
+
+const FieldInfo* TypeInfo::FindFieldIgnoreCase(std::string_view name) const
+{
+    if (const FieldInfo* exact = FindField(name))
+        return exact;
+    const auto sameLetters = [name](std::string_view other) {
+        return other.size() == name.size() &&
+               std::equal(other.begin(), other.end(), name.begin(),
+                          [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
+    };
+    for (const FieldInfo* field : Fields())
+        if (sameLetters(field->Name()))
             return field;
     return nullptr;
 }

@@ -224,6 +224,8 @@ public:
     /// The fields this class lists itself.
     std::span<const FieldInfo> OwnFields() const noexcept { return _ownFields; }
     const FieldInfo* FindField(std::string_view name) const;
+    /// The field named `name` without regard to ASCII case, when no name matches exactly.
+    const FieldInfo* FindFieldIgnoreCase(std::string_view name) const;
 
     std::span<const MethodInfo* const> Methods() const;
     /// The most derived operation of this name (a derived class may list one again).

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Korvane {
@@ -37,6 +38,9 @@ public:
     const std::vector<CharacterCurrency>& Currencies() const { return _currencies; }
     const std::vector<CharacterItem>& Items() const { return _items; }
     const std::vector<UnlockableContent>& UnlockableContents() const { return _unlockableContents; }
+    void SetCurrencies(std::vector<CharacterCurrency> values) { _currencies = std::move(values); }
+    void SetItems(std::vector<CharacterItem> values) { _items = std::move(values); }
+    void SetUnlockableContents(std::vector<UnlockableContent> values) { _unlockableContents = std::move(values); }
 
     /// Any non-zero user currency or any attachment.
     bool HaveItemsToClaim() const;

@@ -8,8 +8,6 @@
 
 #include <algorithm>
 
-DESCRIBE_ENUM(Korvane::UnlockableContentType, Icon, Frame, Title, CharacterPreset, CharacterEntity, CharacterData, Pet,
-              Skin);
 DESCRIBE_UI_SELECTION_MANAGER(Korvane::UIUnlockableContentSelectionManager);
 DESCRIBE(Korvane::UIUnlockableContents, Korvane::UIBase,
          FIELDS(filterUnlockableContentTypes, listEmptyObject, uiDialog, uiPrefab, uiContainer), METHODS(GenerateList));
