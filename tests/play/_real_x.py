@@ -51,14 +51,17 @@ class RealWindow(_scripted.ScriptedPlay):
         self.addCleanup(_stop, screen)
         self.display = f":{number}"
 
-    def start_game(self, *options, size=None, offline=True, character=None):
+    def start_game(self, *options, size=None, offline=True, character=None, setup=()):
         """Starts the game on its own screen with these options and waits for its window to show and take the
-        keyboard, the pointer in its middle. Returns the process; its log lines gather in self.logs."""
+        keyboard, the pointer in its middle. `setup` holds script lines that no hand could do, run before the
+        reports (a game master's "say /warp_character ..."). Returns the process; its log lines gather in
+        self.logs."""
         size = size or self.SIZE
         self.start_screen(size)
         script = self.folder / "reports.txt"
         steps = int(REPORT_FOR / REPORT_EVERY)
-        script.write_text("".join(f"{(i + 1) * REPORT_EVERY:.2f} report r{i + 1}\n" for i in range(steps)))
+        script.write_text("".join(f"{line}\n" for line in setup) +
+                          "".join(f"{(i + 1) * REPORT_EVERY:.2f} report r{i + 1}\n" for i in range(steps)))
         args = [*options]
         if offline:
             args = ["--offline", *args, "--character", character or self.CHARACTER]
