@@ -9,8 +9,10 @@ import _real_x
 
 class RealInputPlay(_real_x.RealWindow):
     def test_keys_walk_the_mouse_turns_and_shoots_with_the_pointer_captured(self):
-        self.start_game()
-        start = self.wait_for_play()
+        # Out of the camp, where every start lies and nobody fires: on main street's open ground.
+        self.start_game(setup=[f"0.1 say /warp_character {self.CHARACTER} abandoned_town 18 0 12"])
+        self.wait_for_play()
+        start = self.wait_until(lambda r: r["z"] > 10, 10, "the warp out of the camp")
         self.hold("w", 1.0)
         walked = self.report()
         self.assertGreater(_real_x._scripted.flat_distance(start, walked), 1.0, "W held for a second walks")
