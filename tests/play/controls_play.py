@@ -188,8 +188,8 @@ TOUCH = later(later("""
 
 
 # The town's camp (x 0 to 20, z -10 to 4, and a step more for the body) is a safe area, where nobody fires; a new
-# character may start there. The box is the camp's safe area in the town's world scene, 20 x 14 m about (10, -3): the
-# spawn point at (6, 8) lies outside it, but a walk south from there goes back in.
+# character starts there, at one of the map's spawn points. The box is the camp's safe area in the town's world scene,
+# 20 x 14 m about (10, -3).
 CAMP = (-0.8, 20.8, -10.8, 4.8)
 WALK_SPEED = 4.5  # m/s, below what a walk reaches once under way
 
@@ -229,15 +229,15 @@ def leave_camp(made, script, touch=False, beyond=0.5):
 
 
 def north_of_camp(made):
-    """Whether the character starts in the yard between the camp and the brick house north of it (the map's spawn
-    point at 6, 8). That start is outside the camp, but what lies ahead of it is close: the brick house's wall and a
-    car wreck a few steps off, which a walk, a sprint or a shot runs into, and a walk away from them leads back into
-    the camp, where no shot is fired. A player would go elsewhere first."""
+    """Whether the character starts in the yard between the camp and the brick house north of it. Such a start is
+    outside the camp, but what lies ahead of it is close: the brick house's wall and a car wreck a few steps off,
+    which a walk, a sprint or a shot runs into, and a walk away from them leads back into the camp, where no shot is
+    fired. A player would go elsewhere first; a map whose spawn points all lie in the camp never starts there."""
     west, east, _, north = CAMP
     return west < made["x"] < east and north <= made["z"] < north + 6.0
 
 
-# New characters made before one starts elsewhere than north of the camp (one start in four is there).
+# New characters made before one starts elsewhere than north of the camp.
 MAKES = 6
 
 

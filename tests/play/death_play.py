@@ -1,6 +1,7 @@
 """Death in the town and the boss: a survivor who dies leaves what it carried on the ground where it fell and, by the
-respawn button, comes back at the spawn point nearest to that place with an empty bag; then the brute, met face to
-face, opens the fight with its special skill and its summons join it. No error may be logged on the way."""
+respawn button, comes back at the spawn point nearest to that place with an empty bag, in the camp's safe area away
+from whatever killed it and with the weapon set it held; then the brute, met face to face, opens the fight with its
+special skill and its summons join it. No error may be logged on the way."""
 
 import math
 
@@ -10,7 +11,9 @@ import _survival
 NAME = _scripted.ScriptedPlay.CHARACTER
 # Open ground on main street, away from every spawn point; the town's spawn points, as its map authors them.
 FALL = (18, 12)
-SPAWN_POINTS = [(12, -4), (18, -10), (6, 8), (-14, 2)]
+SPAWN_POINTS = [(12, -4), (16, -8), (6, -8), (8, 1)]
+# The camp's safe area in the town's world scene, where every spawn point lies: x 0 to 20, z -10 to 4.
+CAMP = (0, 20, -10, 4)
 # The school yard, where the brute lives; one more is called up there to meet the survivor.
 SCHOOL_YARD = (28, 60)
 
@@ -51,6 +54,11 @@ class DeathPlay(_survival.SurvivalPlay):
             self.assertLess(math.dist((respawned["x"], respawned["z"]), nearest), 1.5,
                             f"back at the spawn point nearest to {FALL}, {nearest}")
             self.assertEqual(respawned["carried"], {})
+            self.assertTrue(CAMP[0] < respawned["x"] < CAMP[1] and CAMP[2] < respawned["z"] < CAMP[3],
+                            "the survivor comes back inside the camp's safe area")
+            self.assertGreater(math.dist((respawned["x"], respawned["z"]), FALL), 10, "away from where it fell")
+            self.assertEqual((respawned["set"], respawned["right"]), (alive["set"], alive["right"]),
+                             "the weapon held before the death is held again")
 
             # The yard's own brute may see the survivor arrive and open before the report there, so the howls are
             # counted from the warp into the yard (after the respawn's report), and the monsters they call likewise.

@@ -47,7 +47,7 @@ class NetworkBetweenPeers(Scenario):
 
         # Local chat carries only so far: first from afar, then after walking up to the host, to a spot two metres
         # short of it on the guest's side (south when they stand together). The side keeps the spot on open ground
-        # at every start point: east of the one at (6, 8) stands the car wreck.
+        # at every start point.
         far = guest.report()["self"]["position"]
         there = host.report()["self"]["position"]
         apart = math.dist(far[::2], there[::2])

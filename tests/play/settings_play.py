@@ -13,10 +13,10 @@ SETTINGS_BUTTON = "settings"
 GERMAN = "Deutsch"
 SHADOWS_OFF = "shadows/Off"
 # Boxes of the picture, from the top left: the screen's title, an untranslated row title, the shadows-off check.
-TITLE = (258, 135, 440, 163)
-FRAME_RATE = (258, 409, 370, 431)
-SHADOWS_OFF_BOX = (480, 223, 506, 249)
-SHADOWS_SOFT_BOX = (800, 223, 826, 249)
+TITLE = (258, 66, 440, 94)
+FRAME_RATE = (258, 340, 370, 362)
+SHADOWS_OFF_BOX = (480, 154, 506, 180)
+SHADOWS_SOFT_BOX = (800, 154, 826, 180)
 
 
 def click(at, widget):

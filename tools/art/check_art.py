@@ -327,6 +327,36 @@ def check_first_person_pistol(path):
         expect(gap < 0.02, "first-person clip %s at %.2f s: left hand %.3f m from %s" % (clip, t, gap, what))
 
 
+def _hits(origin, direction, tri):
+    """Whether the ray from `origin` along `direction` meets the triangle in front of the origin."""
+    a, b, c = tri
+    e1, e2 = vmath.sub(b, a), vmath.sub(c, a)
+    h = vmath.cross(direction, e2)
+    det = vmath.dot(e1, h)
+    if abs(det) < 1e-12:
+        return False
+    s = vmath.sub(origin, a)
+    u = vmath.dot(s, h) / det
+    q = vmath.cross(s, e1)
+    v = vmath.dot(direction, q) / det
+    return 0.0 <= u <= 1.0 and v >= 0.0 and u + v <= 1.0 and vmath.dot(e2, q) / det > 1e-5
+
+
+def check_headlamp_over_headwear():
+    """The headlamp's glass shows over every headwear, from the front and from a little above, as the character
+    page's camera and a player behind the character see it: no cloth of the headwear lies between it and the eye."""
+    import headwear
+    glass = [p for t in headwear.headlamp().tris if t.material == "glass" for p in t.p]
+    expect(glass, "the headlamp has no glass")
+    for name, make in headwear.HEADWEAR.items():
+        cloth = [t.p for t in make().tris]
+        for pitch in (0.0, 20.0):
+            eye = (0.0, math.sin(math.radians(pitch)), math.cos(math.radians(pitch)))
+            hidden = [p for p in glass if any(_hits(p, eye, tri) for tri in cloth)]
+            expect(not hidden, "%s hides %d of the headlamp's %d glass corners from %g degrees above" %
+                   (name, len(hidden), len(glass), pitch))
+
+
 def _bounds(path):
     pts = [p for t in render.Model(path).triangles() for p in t[:3]]
     return tuple(min(p[i] for p in pts) for i in range(3)), tuple(max(p[i] for p in pts) for i in range(3))
@@ -375,6 +405,10 @@ def expected_files():
 
 def check_folder(out):
     faults = []
+    try:
+        check_headlamp_over_headwear()
+    except Fault as e:
+        faults.append("headwear: %s" % e)
     for folder, name in expected_files():
         path = os.path.join(out, folder, name)
         try:

@@ -52,12 +52,13 @@ def headband():
 
 
 def headlamp():
-    """An elastic strap round the brow with a small lamp over the forehead."""
+    """An elastic strap round the brow with a small lamp over the forehead. It is worn over any headwear, as a
+    headlamp is: the strap rides above the beanie's cuff and the lamp above the cap's peak."""
     b = Builder()
-    b.loft([_ring(1.695, (0.09, 0.11), -0.003), _ring(1.71, (0.09, 0.11), -0.003)], ["rubber"], [None] * 2,
+    b.loft([_ring(1.722, (0.092, 0.112), -0.003), _ring(1.737, (0.092, 0.112), -0.003)], ["rubber"], [None] * 2,
            cap_start=False, cap_end=False)
-    b.box((0.0, 1.702 - HEAD_Y, 0.112), (0.036, 0.026, 0.018), "plastic_olive")
-    b.box((0.0, 1.702 - HEAD_Y, 0.122), (0.022, 0.016, 0.004), "white_worn", material="glass")
+    b.box((0.0, 1.73 - HEAD_Y, 0.118), (0.036, 0.026, 0.018), "plastic_olive")
+    b.box((0.0, 1.73 - HEAD_Y, 0.128), (0.022, 0.016, 0.004), "white_worn", material="glass")
     return b
 
 

@@ -18,6 +18,15 @@ namespace Engine {
 
 namespace gltf_loader {
 
+// COLOR_0 holds linear colours, as glTF defines it; the renderer lights display colours (as it does material colours
+// and pictures), so a vertex colour is kept as the display value it stands for. Lit raw, a dark one (gun metal)
+// showed black at every angle.
+float DisplayValue(float linear)
+{
+    const float c = std::clamp(linear, 0.0f, 1.0f);
+    return c <= 0.0031308f ? c * 12.92f : 1.055f * std::pow(c, 1.0f / 2.4f) - 0.055f;
+}
+
 // glTF is right-handed; ours is left-handed. Mirroring z maps one onto the other.
 glm::vec3 Mirror(const glm::vec3& v)
 {
@@ -415,7 +424,8 @@ ModelMesh MakeMesh(const tinygltf::Model& model, const tinygltf::Mesh& src, cons
             const auto f = reader.Floats(a, components);
             colours.resize(base, glm::vec4(1.0f));
             for (size_t i = 0; i < n; ++i)
-                colours.emplace_back(f[i * components], f[i * components + 1], f[i * components + 2],
+                colours.emplace_back(DisplayValue(f[i * components]), DisplayValue(f[i * components + 1]),
+                                     DisplayValue(f[i * components + 2]),
                                      components == 4 ? f[i * components + 3] : 1.0f);
             anyColours = true;
         }

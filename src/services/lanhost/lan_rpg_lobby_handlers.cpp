@@ -150,6 +150,15 @@ bool LanRpgClientLobbyHandlers::RequestCharacters(const EmptyMessage&,
 bool LanRpgClientLobbyHandlers::RequestCreateCharacter(const RequestCreateCharacterMessage& data,
                                                        Engine::ResponseHandler<ResponseCreateCharacterMessage> callback)
 {
+    // Every creation page trims the name; one left blank never becomes a saved character.
+    if (data.characterName.find_first_not_of(" \t\r\n") == std::string::npos) {
+        lan_rpg_lobby_handlers_cpp::AnswerNextFrame(
+            std::move(callback), Engine::ResponseCode::Error,
+            lan_rpg_lobby_handlers_cpp::WithMessage<ResponseCreateCharacterMessage>(
+                UITextKeys::UI_ERROR_CHARACTER_NAME_TOO_SHORT))
+            .Forget();
+        return true;
+    }
     PlayerCharacterData character;
     character.SetId(GenericUtils::GetUniqueId());
     PlayerCharacterDataExtensions::SetNewPlayerCharacterData(character, data.characterName, data.dataId, data.entityId,

@@ -89,6 +89,30 @@ TEST(GltfLoader, MirrorsNodesConsistentlyWithTheirMeshes)
     }
 }
 
+/// Vertex colours are stored linear, as glTF defines them, and kept as the display colours they stand for: the
+/// gun-metal grey of the weapons (46 of 255) must not turn into the near-black 0.027 that its linear value reads as.
+TEST(GltfLoader, VertexColoursAreKeptAsTheDisplayColoursTheyStandFor)
+{
+    GlbBuilder b = gltf_loader_test::Triangle();
+    const float gunMetal = std::pow((46.0f / 255.0f + 0.055f) / 1.055f, 2.4f);
+    const int colours =
+        b.AddFloats({gunMetal, gunMetal, gunMetal, 1, 0.5f, 0.5f, 0.5f, 0.25f, 0, 0.002f, 1, 1}, "VEC4");
+    b.json["meshes"][0]["primitives"][0]["attributes"]["COLOR_0"] = colours;
+    const auto bytes = b.Build();
+    const Engine::ModelDescription model = Engine::LoadModelFromMemory(bytes, "coloured.glb");
+    const std::vector<glm::vec4>& loaded = model.meshes[0].mesh->Colors();
+    ASSERT_EQ(loaded.size(), 3u);
+    struct Case {
+        glm::vec4 expected;
+    };
+    const Case cases[] = {{{46.0f / 255.0f, 46.0f / 255.0f, 46.0f / 255.0f, 1}},
+                          {{0.7354f, 0.7354f, 0.7354f, 0.25f}},  // alpha is no colour and stays as it is
+                          {{0.0f, 0.002f * 12.92f, 1, 1}}};      // the straight part near black
+    for (size_t i = 0; i < 3; ++i)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_NEAR(loaded[i][c], cases[i].expected[c], 2e-3f) << "vertex " << i << " channel " << c;
+}
+
 TEST(GltfLoader, TurnsWindingSoFrontsFaceTheirNormals)
 {
     const auto bytes = gltf_loader_test::Triangle().Build();

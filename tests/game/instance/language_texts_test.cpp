@@ -1,4 +1,6 @@
+#include "game/instance/default_locale.h"
 #include "game/instance/language.h"
+#include "game/instance/string_tables.h"
 #include "game/instance/ui_locale_key_setting.h"
 
 #include "engine/base/file_io.h"
@@ -10,7 +12,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
 
 namespace language_test {
 
@@ -172,6 +180,42 @@ TEST_F(ContentTables, FeedTheLanguageManager)
         std::vector<std::filesystem::path>{_folder / "content", _folder / "missing"}));
     StartManager([](LanguageManager& manager) { manager.defaultLanguageKey = "TH"; });
     EXPECT_EQ(LanguageManager::GetText("UI_LABEL_ERROR"), "Phit");
+}
+
+TEST_F(ContentTables, TheGamesTablesNameOnlyKnownKeysAndGermanCoversEveryEnglishRewording)
+{
+    // A mistyped key is silently never looked up, and an English rewording without its German line leaves the old
+    // English text on a German screen.
+    const char* source = std::getenv("DRAVEL_SOURCE_DIR");
+    const std::filesystem::path content = std::filesystem::path(source != nullptr ? source : ".") / "content";
+    std::set<std::string> known;
+    for (const auto& [key, text] : Korvane::DefaultLocale::Texts())
+        known.insert(key);
+    const std::regex authored("\"dataKey\": \"([A-Z0-9_]+)\"");
+    for (const auto& file : std::filesystem::recursive_directory_iterator(content / "ui")) {
+        if (file.path().extension() != ".json")
+            continue;
+        std::ifstream in(file.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string body = text.str();
+        for (std::sregex_iterator it(body.begin(), body.end(), authored), end; it != end; ++it)
+            known.insert((*it)[1].str());
+    }
+    const Korvane::ContentStringTables tables({content});
+    std::map<std::string, std::set<std::string>> keysByLocale;
+    for (const std::string& code : tables.LocaleCodes()) {
+        const auto entries = tables.FindTable("String Table", code);
+        ASSERT_TRUE(entries) << code;
+        for (const LanguageData& entry : *entries) {
+            EXPECT_TRUE(known.contains(entry.key)) << code << " names the unknown key " << entry.key;
+            EXPECT_FALSE(entry.value.empty()) << code << " " << entry.key;
+            keysByLocale[code].insert(entry.key);
+        }
+    }
+    ASSERT_TRUE(keysByLocale.contains("DE"));
+    for (const std::string& key : keysByLocale["EN"])
+        EXPECT_TRUE(keysByLocale["DE"].contains(key)) << "the English rewording of " << key << " has no German line";
 }
 
 }  // namespace language_test

@@ -6,6 +6,7 @@
 #include "game/character/storage_ids.h"
 #include "game/network/game_networking_reponse_utils.h"
 #include "game/network/network_ui_interfaces.h"
+#include "game/rules/default_gameplay_rule.h"
 #include "game/rules/guild_data.h"
 #include "game/rules/party_data.h"
 #include "services/lanhost/save_file_commit.h"
@@ -266,6 +267,59 @@ TEST_F(LanGameTest, TheAutosaveWritesTheHostsProgressEveryTwoSeconds)
     StepFrames(70, 1.0 / 30);  // one autosave has passed since the spawn
     Registered(*host, "host1")->SetLevel(6);
     EXPECT_TRUE(StepUntil([&] { return savedLevel() == 6; }, 75)) << "saved within 2.5 s";
+}
+
+/// Hunger that hurts shows on its owner's screen like a hit over time from nobody, about once a second: on a guest's
+/// and on the host's own, whose character is the server's and its owner's at once. A fed character and a dead one
+/// get no hint, and no screen hints at a character it does not own.
+TEST_F(LanGameTest, AHungryCharacterHintsOnItsOwnersScreenTheHostsOwnToo)
+{
+    survivor->stats.baseStats.food = 100;
+    survivor->stats.baseStats.water = 100;
+    Korvane::GameInstance::AddCharacters(std::vector<Engine::Ref<Korvane::BaseCharacter>>{survivor});
+    EnterBoth();
+    instance->gameplayRule = Engine::DataAsset::Create<Korvane::DefaultGameplayRule>("rule");
+    const auto hostsOwn = Registered(*host, "host1");
+    const auto guestsOwn = Registered(*host, "guest1");
+    ASSERT_TRUE(hostsOwn && guestsOwn);
+    ASSERT_EQ(hostsOwn->MaxFood(), 100);
+    int onHost = 0;
+    int onGuest = 0;
+    host->onHitFromSomeoneNotify.AddListener(*host, [&](glm::vec3, std::uint32_t attacker, bool overTime) {
+        EXPECT_EQ(attacker, 0u);
+        EXPECT_TRUE(overTime);
+        ++onHost;
+    });
+    guest->onHitFromSomeoneNotify.AddListener(*guest, [&](glm::vec3, std::uint32_t, bool) { ++onGuest; });
+    const auto hintsOver = [&](int seconds) {
+        onHost = onGuest = 0;
+        StepFrames(seconds * 30, 1.0 / 30);
+        return std::pair{onHost, onGuest};
+    };
+
+    for (const auto& character : {hostsOwn, guestsOwn}) {
+        character->SetCurrentFood(100);
+        character->SetCurrentWater(100);
+    }
+    EXPECT_EQ(hintsOver(3), (std::pair{0, 0})) << "fed characters get no hint";
+
+    hostsOwn->SetCurrentFood(10);
+    const auto [hostHints, noGuestHints] = hintsOver(3);
+    EXPECT_GE(hostHints, 2) << "the host's own hungry character hints about once a second";
+    EXPECT_LE(hostHints, 4);
+    EXPECT_EQ(noGuestHints, 0) << "the guest does not own the host's character";
+    EXPECT_LT(hostsOwn->CurrentHp(), 100) << "the hunger hurts";
+
+    hostsOwn->SetCurrentFood(100);
+    guestsOwn->SetCurrentFood(10);
+    const auto [noHostHints, guestHints] = hintsOver(3);
+    EXPECT_EQ(noHostHints, 0);
+    EXPECT_GE(guestHints, 2) << "a guest's hungry character hints on the guest's screen";
+
+    guestsOwn->SetCurrentFood(100);
+    hostsOwn->SetCurrentFood(10);
+    hostsOwn->SetCurrentHp(0);
+    EXPECT_EQ(hintsOver(2).first, 0) << "the dead get no hint";
 }
 
 TEST_F(LanGameTest, SpawnedCharactersTakeTheGroupsThatListThem)

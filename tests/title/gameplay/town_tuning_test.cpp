@@ -1,5 +1,7 @@
 #include "title/gameplay/survival_gameplay_rule.h"
 
+#include "game/data/items/item_craft.h"
+#include "game/data/items/item_drop.h"
 #include "game/data/items/usable_items.h"
 #include "game/data/items/weapon_item.h"
 #include "game/data/world/monster_character.h"
@@ -9,13 +11,17 @@
 #include "support/engine_test.h"
 
 #include "engine/assets/asset_catalog.h"
+#include "engine/base/json.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <sstream>
 
 namespace town_tuning_test {
 
@@ -58,6 +64,65 @@ protected:
         const auto perRound = static_cast<float>(std::floor(damage));
         EXPECT_GT(perRound, 0);
         return static_cast<int>(std::ceil(monster->GetCharacterStats(level).hp / perRound));
+    }
+
+    static std::filesystem::path Content()
+    {
+        const char* source = std::getenv("DRAVEL_SOURCE_DIR");
+        return std::filesystem::path(source != nullptr ? source : ".") / "content";
+    }
+
+    static Engine::Value ReadJson(const std::filesystem::path& path)
+    {
+        std::ifstream file(path);
+        std::stringstream text;
+        text << file.rdbuf();
+        return Engine::Json::Parse(text.str());
+    }
+
+    /// What one looting of every item spawn area of the town's world gives, on average, by item id: each area's
+    /// pile draws its number of entries (upper bound exclusive) from its weighted tables.
+    std::map<std::string, float> MeanLootOfOneRound()
+    {
+        std::map<std::string, float> loot;
+        const Engine::Value scene = ReadJson(Content() / "scenes/test_town_world.json");
+        for (const Engine::Value& object : scene["objects"].AsArray())
+            for (const Engine::Value& area : object["components"].AsArray()) {
+                if (area["$type"].AsString() != "Korvane.ItemDropSpawnArea")
+                    continue;
+                const float piles = static_cast<float>(area["amount"].AsInt64(1));
+                const Engine::Value pile = ReadJson(Content() / area["remotePrefab"].AsString());
+                for (const Engine::Value& component : pile["components"].AsArray()) {
+                    const Engine::Value& manager = component["itemDropManager"];
+                    if (!manager.IsObject())
+                        continue;
+                    const float draws = (static_cast<float>(manager["minDropItems"].AsInt64(1)) +
+                                         static_cast<float>(manager["maxDropItems"].AsInt64(5) - 1)) /
+                                        2;
+                    const auto& tables = manager["itemRandomByWeightTables"].AsArray();
+                    for (const Engine::Value& path : tables) {
+                        const auto table = catalog->Load<Korvane::ItemRandomByWeightTable>(path.AsString());
+                        EXPECT_TRUE(table) << path.AsString();
+                        if (!table)
+                            continue;
+                        float weights = 0;
+                        for (const Korvane::ItemRandomByWeight& entry : table->randomItems)
+                            weights += static_cast<float>(std::max(entry.randomWeight, 0));
+                        for (const Korvane::ItemRandomByWeight& entry : table->randomItems) {
+                            if (!entry.item || entry.randomWeight <= 0)
+                                continue;
+                            const float amount =
+                                entry.maxAmount > entry.minAmount
+                                    ? (static_cast<float>(entry.minAmount) + static_cast<float>(entry.maxAmount - 1)) /
+                                          2
+                                    : static_cast<float>(entry.minAmount);
+                            loot[entry.item->Id()] += piles * draws / static_cast<float>(tables.size()) *
+                                                      static_cast<float>(entry.randomWeight) / weights * amount;
+                        }
+                    }
+                }
+            }
+        return loot;
     }
 
     std::unique_ptr<Engine::AssetCatalog> catalog;
@@ -132,6 +197,29 @@ TEST_F(TownTuningTest, TheStartingPistolDropsAWalkerInAFewRoundsAndTheRifleTheBr
             rounds += start.amount;
     EXPECT_GE(rounds / worst, 12);
     EXPECT_EQ(rifle->ammoCapacity, 30) << "the brute's figure counts magazines of thirty";
+}
+
+TEST_F(TownTuningTest, TheTownsHousesGiveWhatEveryRecipeNeedsWithinAQuarterHourOfLooting)
+{
+    // A pile comes back two minutes after it was taken, so a quarter hour loots every pile of the town at least
+    // four times; the zombies' drops are not counted.
+    const std::map<std::string, float> round = MeanLootOfOneRound();
+    int formulas = 0;
+    for (const auto& file : std::filesystem::directory_iterator(Content() / "data/item_craft_formulas")) {
+        const std::string path = "data/item_craft_formulas/" + file.path().filename().string();
+        const auto formula = catalog->Load<Korvane::ItemCraftFormula>(path);
+        ASSERT_TRUE(formula) << path;
+        ++formulas;
+        for (const Korvane::ItemAmount& need : formula->itemCraft.RequireItems()) {
+            ASSERT_TRUE(need.item) << path;
+            const auto found = round.find(need.item->Id());
+            const float perRound = found == round.end() ? 0 : found->second;
+            EXPECT_GE(4 * perRound, static_cast<float>(need.amount))
+                << path << " needs " << need.amount << " " << need.item->Id() << "; one round of looting gives "
+                << perRound;
+        }
+    }
+    EXPECT_GE(formulas, 1);
 }
 
 }  // namespace town_tuning_test

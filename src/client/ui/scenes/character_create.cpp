@@ -27,6 +27,7 @@
 #include "game/data/world/player_character.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
+#include "game/instance/ui_text_keys.h"
 #include "game/models/base_character_model.h"
 #include "game/network/client_handlers.h"
 #include "game/network/game_networking_reponse_utils.h"
@@ -501,11 +502,17 @@ void UICharacterCreate::OnClickCreate()
         Engine::Log::Error(character_create_cpp::LogTag, "There are no lobby requests to create a character with");
         return;
     }
+    std::string name = character_create_cpp::Trim(uiInputCharacterName ? uiInputCharacterName->Text() : std::string());
+    // A blank name would make a character nobody can tell apart in the list.
+    if (name.empty()) {
+        GameNetworkingReponseUtils::ShowUnhandledResponseMessageDialog(Engine::ResponseCode::Error,
+                                                                       UITextKeys::UI_ERROR_CHARACTER_NAME_TOO_SHORT);
+        return;
+    }
     if (buttonCreate)
         buttonCreate->SetInteractable(false);
     RequestCreateCharacterMessage request;
-    request.characterName =
-        character_create_cpp::Trim(uiInputCharacterName ? uiInputCharacterName->Text() : std::string());
+    request.characterName = std::move(name);
     request.entityId = _selectedEntityId;
     request.dataId = _selectedDataId;
     request.factionId = _selectedFactionId;

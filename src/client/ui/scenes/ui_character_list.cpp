@@ -3,8 +3,10 @@
 #include "client/ui/character/ui_character.h"
 #include "client/ui/framework/ui_list.h"
 #include "client/ui/scenes/character_create_entries.h"
+#include "client/ui/scenes/lobby_scene.h"
 #include "client/ui/scenes/ui_scene_global.h"
 #include "engine/base/describe.h"
+#include "engine/base/format.h"
 #include "engine/base/log.h"
 #include "engine/base/time.h"
 #include "engine/net/net_messages.h"
@@ -31,6 +33,9 @@ std::string Text(UITextKeys key)
 {
     return LanguageManager::GetText(KeyName(key));
 }
+
+constexpr std::string_view DeleteTitleKey = "UI_DELETE_CHARACTER";
+constexpr std::string_view DeleteDescriptionKey = "UI_DELETE_CHARACTER_DESCRIPTION";
 
 void ShowError(UITextKeys key)
 {
@@ -290,21 +295,50 @@ void UICharacterList::OnClickDelete()
     // placeholder, may go.
     if (_confirmedId.empty() || !IsStillSelected(_confirmedId))
         return;
+    // A deleted survivor is gone for good: the player says so first, as for every other loss.
+    const Engine::Ref<UISceneGlobal>& dialogs = UISceneGlobal::Singleton();
+    if (!dialogs) {
+        DeleteConfirmed(_confirmedId);
+        return;
+    }
+    const std::string title = LanguageManager::GetText(ui_character_list_cpp::DeleteTitleKey, "Delete survivor");
+    const std::string description = Engine::Strings::Format(
+        LanguageManager::GetText(ui_character_list_cpp::DeleteDescriptionKey, "Delete {0}? This cannot be undone."),
+        _selectedData->CharacterName());
+    dialogs->ShowMessageDialog(title, description, false, true, true, false, {},
+                               [self = Engine::RefTo(*this), id = _confirmedId] {
+                                   if (self && self->_confirmedId == id && self->IsStillSelected(id))
+                                       self->DeleteConfirmed(id);
+                               });
+}
+
+void UICharacterList::DeleteConfirmed(const std::string& characterId)
+{
     const Engine::Ref<IClientLobbyHandlers>& handlers = ui_character_list_cpp::Handlers();
     if (!handlers)
         return;
+    // With no other survivor left the lobby opens creation, as it does for an account that has none.
+    bool lastOne = true;
+    for (const auto& [id, record] : _recordsById)
+        if (id != characterId && !id.starts_with(LOCKED_ID_PREFIX))
+            lastOne = false;
     SetButtonsInteractable(false);
     RequestDeleteCharacterMessage request;
-    request.characterId = _confirmedId;
+    request.characterId = characterId;
     const bool sent = handlers->RequestDeleteCharacter(
-        request, [self = Engine::RefTo(*this)](Engine::ResponseHandlerData&, Engine::ResponseCode code,
-                                               const ResponseDeleteCharacterMessage& response) {
+        request, [self = Engine::RefTo(*this), lastOne](Engine::ResponseHandlerData&, Engine::ResponseCode code,
+                                                        const ResponseDeleteCharacterMessage& response) {
             if (!self)
                 return;
             self->SetButtonsInteractable(true);
             if (GameNetworkingReponseUtils::ShowUnhandledResponseMessageDialog(code, response.message))
                 return;
             self->_confirmedId.clear();
+            if (const Engine::Ref<UISceneLobby>& lobby = UISceneLobby::Singleton(); lobby && lastOne) {
+                self->ShowButtons(false);
+                lobby->OpenCharacterCreatePage();
+                return;
+            }
             self->LoadCharacters();
         });
     if (!sent)

@@ -77,7 +77,8 @@ public:
     virtual Engine::Task<std::vector<std::shared_ptr<PlayerCharacterData>>> GetCreatableCharacters();
     virtual void OnClickConfirmSelection();
     virtual void OnClickStart();
-    /// Deletes the confirmed character, without asking: the button shows only while it is the chosen one.
+    /// Asks, then deletes the confirmed character: the button shows only while it is the chosen one. Once the last
+    /// survivor is gone the lobby opens the creation page, as for an account that never had one.
     virtual void OnClickDelete();
     /// Joins the map that the answer names, asking for the channel password first when it has one.
     static void EnterGame(const ResponseEnterGameMessage& response);
@@ -94,6 +95,7 @@ protected:
 private:
     enum class KindGroup : std::uint8_t { None, Unlockable, Unlocked, Locked };
 
+    void DeleteConfirmed(const std::string& characterId);
     Engine::Task<void> BuildListRoutine(ResponseCharactersMessage response, int generation);
     std::vector<std::shared_ptr<PlayerCharacterData>> SortIntoGroups(
         const std::vector<std::shared_ptr<PlayerCharacterData>>& creatable);

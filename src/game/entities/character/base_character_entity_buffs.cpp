@@ -166,7 +166,8 @@ void BaseCharacterEntity::OnBuffHpRecovery(const EntityInfo& causer, int32_t amo
 {
     amount = std::max(amount, 0);
     SetCurrentHp(CurrentHp() + amount);
-    base_character_entity_buffs::ShowAmount(*this, CombatAmountType::HpRecovery, amount);
+    if (_showsRecoveryAmounts)
+        base_character_entity_buffs::ShowAmount(*this, CombatAmountType::HpRecovery, amount);
     onBuffHpRecovery.Invoke(causer, amount);
 }
 
@@ -182,7 +183,8 @@ void BaseCharacterEntity::OnBuffMpRecovery(const EntityInfo& causer, int32_t amo
 {
     amount = std::max(amount, 0);
     SetCurrentMp(CurrentMp() + amount);
-    base_character_entity_buffs::ShowAmount(*this, CombatAmountType::MpRecovery, amount);
+    if (_showsRecoveryAmounts)
+        base_character_entity_buffs::ShowAmount(*this, CombatAmountType::MpRecovery, amount);
     onBuffMpRecovery.Invoke(causer, amount);
 }
 
@@ -198,7 +200,8 @@ void BaseCharacterEntity::OnBuffStaminaRecovery(const EntityInfo& causer, int32_
 {
     amount = std::max(amount, 0);
     SetCurrentStamina(CurrentStamina() + amount);
-    base_character_entity_buffs::ShowAmount(*this, CombatAmountType::StaminaRecovery, amount);
+    if (_showsRecoveryAmounts)
+        base_character_entity_buffs::ShowAmount(*this, CombatAmountType::StaminaRecovery, amount);
     onBuffStaminaRecovery.Invoke(causer, amount);
 }
 
@@ -214,7 +217,8 @@ void BaseCharacterEntity::OnBuffFoodRecovery(const EntityInfo& causer, int32_t a
 {
     amount = std::max(amount, 0);
     SetCurrentFood(CurrentFood() + amount);
-    base_character_entity_buffs::ShowAmount(*this, CombatAmountType::FoodRecovery, amount);
+    if (_showsRecoveryAmounts)
+        base_character_entity_buffs::ShowAmount(*this, CombatAmountType::FoodRecovery, amount);
     onBuffFoodRecovery.Invoke(causer, amount);
 }
 
@@ -230,7 +234,8 @@ void BaseCharacterEntity::OnBuffWaterRecovery(const EntityInfo& causer, int32_t 
 {
     amount = std::max(amount, 0);
     SetCurrentWater(CurrentWater() + amount);
-    base_character_entity_buffs::ShowAmount(*this, CombatAmountType::WaterRecovery, amount);
+    if (_showsRecoveryAmounts)
+        base_character_entity_buffs::ShowAmount(*this, CombatAmountType::WaterRecovery, amount);
     onBuffWaterRecovery.Invoke(causer, amount);
 }
 

@@ -28,7 +28,8 @@ void CharacterRecoveryComponent::EntityUpdate()
         return;
     if (character->IsServer())
         UpdateAtServer(*character);
-    else if (character->IsOwnerClient())
+    // A host's own character is its owner's too: hunger that hurts it must show there as on a guest's screen.
+    if (character->IsOwnerClient())
         UpdateHungerHint(*character);
 }
 
@@ -69,7 +70,7 @@ void CharacterRecoveryComponent::UpdateHungerHint(BaseCharacterEntity& character
 {
     _updatingHungryTime += Engine::Time::UnscaledDeltaTime();
     Engine::Ref<BaseGameplayRule> rule = CurrentGameplayRule();
-    if (!rule || rule->GetDecreasingHpPerSeconds(character) <= 0 ||
+    if (!rule || character.CurrentHp() <= 0 || rule->GetDecreasingHpPerSeconds(character) <= 0 ||
         _updatingHungryTime < rule->GetRecoveryUpdateDuration())
         return;
     // Hunger shows on the screen like a hit over time from nobody.

@@ -11,7 +11,7 @@ class BaseCharacterEntity;
 
 /// The character's own regeneration and decay on the server, at the gameplay rule's update interval and rates. It
 /// runs even when nobody observes the character. Fractions carry over between updates and are cleared once at each
-/// death. On the owning client it only raises the hunger hint.
+/// death. On the owning client (a host's own character too) it also raises the hunger hint.
 class CharacterRecoveryComponent : public BaseGameEntityComponent<BaseCharacterEntity> {
 public:
     void EntityAwake() override;

@@ -114,18 +114,32 @@ TEST_F(CharacterListTest, PickingASavedCharacterShowsItsPreviewAndStartEntersThe
     EXPECT_EQ(player->CharacterName(), otherName);
 }
 
-/// Delete deletes the confirmed character at once, without a question. With the last one gone the list holds the
-/// survivor kind's placeholder alone, which the lobby is never asked to select and which cannot be deleted.
-TEST_F(CharacterListTest, DeleteDeletesTheConfirmedCharacterAtOnce)
+/// Delete asks first: No keeps the character, Yes deletes it and the list is loaded again. With the last one gone
+/// the lobby opens the creation page, as it does for an account that never had a survivor, and no placeholder is
+/// left on the list without Start or Delete.
+TEST_F(CharacterListTest, DeleteAsksFirstAndTheLastDeletionOpensCreation)
 {
     OpenList(2);
+    const Engine::Ref<Korvane::UIMessageDialog> dialog = Korvane::UISceneGlobal::Singleton()->uiMessageDialog;
     ASSERT_TRUE(StepUntil([&] { return Shown(page->buttonDelete); }));
     if (page->SelectedPlayerCharacterData()->Id() != "bram")
         ui.Click("Bram");
     ASSERT_TRUE(StepUntil([&] { return Shown(page->buttonDelete) && page->ConfirmedCharacterId() == "bram"; }));
 
     ui.Click("Delete");
-    EXPECT_FALSE(Korvane::UISceneGlobal::Singleton()->uiMessageDialog->IsVisible()) << "nothing is asked";
+    ASSERT_TRUE(dialog->IsVisible()) << "the player is asked before anything is lost";
+    EXPECT_EQ(dialog->Title(), "Delete survivor");
+    EXPECT_EQ(dialog->Description(), "Delete Bram? This cannot be undone.");
+    EXPECT_TRUE(dialog->ShowButtonYes());
+    EXPECT_TRUE(dialog->ShowButtonNo());
+    ui.Click("No");
+    StepFrames(5);
+    EXPECT_FALSE(dialog->IsVisible());
+    EXPECT_EQ(SavedIds(), (std::vector<std::string>{"ada", "bram"})) << "No deletes nothing";
+
+    ui.Click("Delete");
+    ASSERT_TRUE(dialog->IsVisible());
+    ui.Click("Yes");
     ASSERT_TRUE(StepUntil(
         [&] { return page->CharacterSelectionManager().Count() == 1 && page->SelectedPlayerCharacterData(); }));
     EXPECT_EQ(SavedIds(), std::vector<std::string>{"ada"});
@@ -134,16 +148,13 @@ TEST_F(CharacterListTest, DeleteDeletesTheConfirmedCharacterAtOnce)
 
     ASSERT_TRUE(StepUntil([&] { return Shown(page->buttonDelete) && page->ConfirmedCharacterId() == "ada"; }));
     ui.Click("Delete");
+    ui.Click("Yes");
     ASSERT_TRUE(StepUntil([&] {
-        return page->SelectedPlayerCharacterData() &&
-               page->SelectedPlayerCharacterData()->Id().starts_with(Korvane::UICharacterList::LOCKED_ID_PREFIX);
-    })) << "the kind that can be made again is offered as a placeholder";
+        const auto create = Engine::FindObjectOfType<Korvane::UICharacterCreate>();
+        return Engine::SceneManager::ActiveScene().Name() == "lobby_character_create" && create &&
+               create->CharacterSelectionManager().Count() > 0;
+    })) << "with no survivor left the player goes on to make one";
     EXPECT_TRUE(SavedIds().empty());
-    EXPECT_EQ(page->CharacterSelectionManager().Count(), 1);
-    StepFrames(5);
-    EXPECT_FALSE(Shown(page->buttonStart)) << "a placeholder is never confirmed";
-    EXPECT_FALSE(Shown(page->buttonDelete));
-    EXPECT_TRUE(page->ConfirmedCharacterId().empty());
 }
 
 /// The lobby's acceptance of one entry arriving after another entry was chosen shows no buttons, so Delete cannot
@@ -202,6 +213,8 @@ TEST_F(CharacterListTest, AStartOrDeleteThatCannotBeSentLeavesTheButtonsUsable)
     Korvane::GameInstance::SetClientLobbyHandlers(Engine::Ref<Korvane::IClientLobbyHandlers>(unsent, unsent));
     page->OnClickStart();
     page->OnClickDelete();
+    StepFrame();
+    ui.Click("Yes");
     EXPECT_EQ(unsent.tries, 2);
     EXPECT_TRUE(page->buttonStart->Interactable());
     EXPECT_TRUE(page->buttonDelete->Interactable());

@@ -2,11 +2,13 @@
 #include "client/ui/character/ui_character_class.h"
 #include "client/ui/framework/input_field_wrapper.h"
 #include "client/ui/framework/ui_group.h"
+#include "client/ui/framework/ui_message_dialog.h"
 #include "client/ui/scenes/character_create.h"
 #include "client/ui/scenes/character_create_entries.h"
 #include "client/ui/scenes/home_lan_connection.h"
 #include "client/ui/scenes/home_scene.h"
 #include "client/ui/scenes/loading_scene.h"
+#include "client/ui/scenes/ui_scene_global.h"
 #include "engine/ui/button.h"
 #include "game/data/faction.h"
 #include "game/data/world/player_character.h"
@@ -14,6 +16,7 @@
 #include "game/network/client_generic_actions.h"
 #include "game/network/records/server_info_records.h"
 #include "scenes_fixture.h"
+#include "services/lanhost/base_game_save_system.h"
 
 namespace ScenesTest {
 
@@ -105,6 +108,17 @@ TEST_F(ScenesFixture, SinglePlayerWithoutACharacterLeadsThroughLoadingToCreation
 
     bool created = false;
     page->eventOnCreateCharacter.AddListener(*page, [&] { created = true; });
+    ui.Click(Engine::Testing::UIDriver::CenterOf(page->uiInputCharacterName->Owner()));
+    ui.Type("   ");
+    ui.Click("Create");
+    StepFrames(5);
+    const Engine::Ref<Korvane::UIMessageDialog> dialog = Korvane::UISceneGlobal::Singleton()->uiMessageDialog;
+    EXPECT_TRUE(dialog->IsVisible()) << "a blank name is refused";
+    EXPECT_EQ(dialog->Description(), "Character name is too short");
+    EXPECT_FALSE(created);
+    EXPECT_TRUE(manager->SaveSystem().LoadCharacters().empty()) << "no nameless character is made";
+    EXPECT_TRUE(page->buttonCreate->IsInteractable());
+    ui.Click("OK");
     ui.Click(Engine::Testing::UIDriver::CenterOf(page->uiInputCharacterName->Owner()));
     ui.Type("  Mara  ");
     ui.Click("Create");

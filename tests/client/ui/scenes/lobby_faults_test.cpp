@@ -1,5 +1,6 @@
 #include "client/ui/character/ui_character.h"
 #include "client/ui/character/ui_character_class.h"
+#include "client/ui/framework/input_field_wrapper.h"
 #include "client/ui/framework/text_wrapper.h"
 #include "client/ui/scenes/character_create.h"
 #include "client/ui/scenes/character_create_entries.h"
@@ -364,6 +365,8 @@ TEST_F(LobbyFaultsTest, TheCreationPageFiltersOnlyByUsableRaceTogglesAndSurvives
     Korvane::GameInstance::SetClientLobbyHandlers(
         Engine::Ref<Korvane::IClientLobbyHandlers>(lobbyRequests, lobbyRequests));
     ASSERT_TRUE(page->buttonCreate);
+    ASSERT_TRUE(page->uiInputCharacterName);
+    page->uiInputCharacterName->SetText("Mara");
     page->OnClickCreate();
     EXPECT_EQ(lobbyRequests.tries, 1);
     EXPECT_TRUE(page->buttonCreate->Interactable()) << "nothing will answer a request that never went out";

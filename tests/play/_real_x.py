@@ -1,0 +1,242 @@
+"""Shared by the scenarios that drive the real window from outside, as a player's hands do: the game runs on a virtual
+screen of its own, key and pointer events reach it through the X server (xdotool), the pointer is captured by the game
+as it is in play, and what the window shows is read from screenshots of the screen (xwd). Nothing inside the program
+queues these events or knows where a widget is. The game's state is read from the reports that a script of report
+steps alone logs a few times a second; that script sends no input."""
+
+import os
+import pathlib
+import shutil
+import signal
+import struct
+import subprocess
+import threading
+import time
+import zlib
+
+import _play
+import _scripted
+
+# Seconds between two state reports, and how long the reports go on.
+REPORT_EVERY = 0.25
+REPORT_FOR = 240
+# Where the screenshots that a scenario took are kept for a person to look at.
+SHOTS = pathlib.Path(os.environ.get("DRAVEL_SCREENSHOTS", _play.SOURCE_DIR / "build/screens"))
+
+
+class RealWindow(_scripted.ScriptedPlay):
+    """One game in a real window on a virtual screen of its own, driven by X events."""
+
+    SIZE = (1280, 720)
+
+    def setUp(self):
+        super().setUp()
+        missing = [tool for tool in ("Xvfb", "xdotool", "xwd") if not shutil.which(tool)]
+        if missing:
+            self.fail(f"{', '.join(missing)} missing: ./play and ./test install tools/packages.txt")
+        self.logs = []
+        self.display = None
+
+    def start_screen(self, size):
+        """Starts a virtual screen on a free display number, reached by local clients alone."""
+        read, write = os.pipe()
+        screen = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", f"{size[0]}x{size[1]}x24", "-nolisten", "tcp",
+             "-noreset"], pass_fds=(write,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL, start_new_session=True)
+        os.close(write)
+        with os.fdopen(read) as pipe:
+            number = pipe.readline().strip()
+        self.assertTrue(number, "the virtual screen did not start")
+        self.addCleanup(_stop, screen)
+        self.display = f":{number}"
+
+    def start_game(self, *options, size=None, offline=True, character=None, setup=()):
+        """Starts the game on its own screen with these options and waits for its window to show and take the
+        keyboard, the pointer in its middle. `setup` holds script lines that no hand could do, run before the
+        reports (a game master's "say /warp_character ..."). Returns the process; its log lines gather in
+        self.logs."""
+        size = size or self.SIZE
+        self.start_screen(size)
+        script = self.folder / "reports.txt"
+        steps = int(REPORT_FOR / REPORT_EVERY)
+        script.write_text("".join(f"{line}\n" for line in setup) +
+                          "".join(f"{(i + 1) * REPORT_EVERY:.2f} report r{i + 1}\n" for i in range(steps)))
+        args = [*options]
+        if offline:
+            args = ["--offline", *args, "--character", character or self.CHARACTER]
+        env = self.window_environment(SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="x11", DISPLAY=self.display)
+        command = [str(_play.BINARY), *args, "--data-dir", str(self.data_dir), "--input-script", str(script)]
+        self.game = subprocess.Popen(command, cwd=self.folder, env=env, stdin=subprocess.DEVNULL,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
+                                     start_new_session=True)
+        reader = threading.Thread(target=lambda: self.logs.extend(iter(self.game.stderr.readline, "")), daemon=True)
+        reader.start()
+        self.addCleanup(_stop, self.game, reader)
+        self._size = size
+        self.window = self.wait_window()
+        # The window fills the screen, as a player's would at this size.
+        self.xdotool("windowmove", "--sync", self.window, "0", "0")
+        self.xdotool("windowsize", "--sync", self.window, str(size[0]), str(size[1]))
+        self.xdotool("windowfocus", "--sync", self.window)
+        self.xdotool("mousemove", "--sync", str(size[0] // 2), str(size[1] // 2))
+        return self.game
+
+    def wait_window(self, seconds=60):
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            self.assertIsNone(self.game.poll(), "the game ended before its window showed: " + self.log()[-3000:])
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Dravel$"], env=self.x_env(),
+                                   capture_output=True, text=True)
+            if found.stdout.split():
+                return found.stdout.split()[0]
+            time.sleep(0.2)
+        self.fail("no window showed in a minute: " + self.log()[-3000:])
+
+    def x_env(self):
+        return dict(os.environ, DISPLAY=self.display)
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool", *args], env=self.x_env(), check=True, capture_output=True, timeout=30)
+
+    # What a player's hands do. Key names are X key names ("e", "Escape", "space", "w").
+    def tap(self, key, hold=0.1):
+        self.xdotool("keydown", key)
+        time.sleep(hold)
+        self.xdotool("keyup", key)
+
+    def hold(self, key, seconds):
+        self.tap(key, seconds)
+
+    def move_to(self, x, y):
+        """Moves the pointer to (x, y) pixels of the screen, or parts of it where given below 1."""
+        self.xdotool("mousemove", "--sync", *(str(self.pixel(v, s)) for v, s in zip((x, y), self.screen_size())))
+
+    def move_by(self, dx, dy):
+        self.xdotool("mousemove_relative", "--", str(dx), str(dy))
+
+    def click(self, x=None, y=None, button=1):
+        if x is not None:
+            self.move_to(x, y)
+            time.sleep(0.15)
+        self.xdotool("mousedown", str(button))
+        time.sleep(0.1)
+        self.xdotool("mouseup", str(button))
+
+    def screen_size(self):
+        return getattr(self, "_size", self.SIZE)
+
+    @staticmethod
+    def pixel(value, extent):
+        return int(round(value * extent)) if isinstance(value, float) and value <= 1.0 else int(value)
+
+    # What the game tells.
+    def log(self):
+        return "".join(self.logs)
+
+    def reports(self):
+        return [_scripted.Report(match) for match in _scripted.REPORT.finditer(self.log())]
+
+    def report(self, seconds=20):
+        """The first state report logged after this call."""
+        seen = len(self.reports())
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            reports = self.reports()
+            if len(reports) > seen:
+                return reports[seen]
+            self.assertIsNone(self.game.poll(), "the game ended: " + self.log()[-3000:])
+            time.sleep(0.05)
+        self.fail("no state report in %d s: %s" % (seconds, self.log()[-3000:]))
+
+    def wait_for_play(self, seconds=60):
+        """Waits until a character plays (the first report) and returns its report."""
+        end = time.monotonic() + seconds
+        while time.monotonic() < end and not self.reports():
+            self.assertIsNone(self.game.poll(), "the game ended: " + self.log()[-3000:])
+            time.sleep(0.1)
+        self.assertTrue(self.reports(), "no character played in %d s: %s" % (seconds, self.log()[-3000:]))
+        return self.report()
+
+    def wait_until(self, test, seconds=20, what="the awaited state"):
+        """Reports until `test(report)` holds; returns that report."""
+        end = time.monotonic() + seconds
+        last = None
+        while time.monotonic() < end:
+            last = self.report()
+            if test(last):
+                return last
+        self.fail(f"{what} did not come in {seconds} s; the last report: {last}")
+
+    def screenshot(self, name):
+        """Takes the screen as a player sees it, saves it as `name`.png in the test's folder and under SHOTS, and
+        returns (width, height, rows of RGB bytes)."""
+        grabbed = subprocess.run(["xwd", "-root", "-silent", "-display", self.display], capture_output=True,
+                                 check=True, timeout=30).stdout
+        width, height, rgb = _from_xwd(grabbed)
+        path = self.folder / f"{name}.png"
+        path.write_bytes(_png(width, height, rgb))
+        SHOTS.mkdir(parents=True, exist_ok=True)
+        shutil.copy(path, SHOTS / path.name)
+        rows = [rgb[y * width * 3:(y + 1) * width * 3] for y in range(height)]
+        return width, height, rows
+
+    def quit_game(self, seconds=60):
+        """Asks the game to quit, as closing the window does, and checks that it ended well with no error logged."""
+        self.game.send_signal(signal.SIGTERM)
+        try:
+            self.game.wait(timeout=seconds)
+        except subprocess.TimeoutExpired:
+            self.fail("the game did not quit: " + self.log()[-3000:])
+        time.sleep(0.2)
+        log = self.log()
+        self.assertEqual(self.game.returncode, 0, log[-3000:])
+        errors = [line for line in log.splitlines() if _scripted.LOGGED_ERROR.match(line)]
+        self.assertEqual(errors, [], "errors logged:\n" + "\n".join(errors))
+
+
+def region(rows, box, screen):
+    """The pixels of `box` (left, top, right, bottom as parts of the screen) as a list of (r, g, b)."""
+    width, height = screen
+    left, top, right, bottom = (int(v * s) for v, s in zip(box, (width, height, width, height)))
+    pixels = []
+    for row in rows[top:bottom]:
+        pixels.extend(tuple(row[x * 3:x * 3 + 3]) for x in range(left, right))
+    return pixels
+
+
+def _from_xwd(data):
+    """(width, height, RGB bytes) of a 24-bit true-colour X window dump, as Xvfb's screen gives it."""
+    fields = struct.unpack(">25I", data[:100])
+    header_size, width, height, byte_order, bits_per_pixel, bytes_per_line, ncolors = (
+        fields[0], fields[4], fields[5], fields[7], fields[11], fields[12], fields[19])
+    masks = fields[14:17]
+    assert bits_per_pixel == 32 and masks == (0xFF0000, 0xFF00, 0xFF), "a 24-bit screen in 32-bit pixels is read"
+    pixels = data[header_size + 12 * ncolors:]
+    packed = b"".join(pixels[y * bytes_per_line:y * bytes_per_line + width * 4] for y in range(height))
+    red, green, blue = (2, 1, 0) if byte_order == 0 else (1, 2, 3)
+    rgb = bytearray(width * height * 3)
+    rgb[0::3], rgb[1::3], rgb[2::3] = packed[red::4], packed[green::4], packed[blue::4]
+    return width, height, bytes(rgb)
+
+
+def _png(width, height, rgb):
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+    stride = width * 3
+    raw = b"".join(b"\0" + rgb[y * stride:(y + 1) * stride] for y in range(height))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(raw, 6)) + chunk(b"IEND", b""))
+
+
+def _stop(process, reader=None):
+    if process.poll() is None:
+        try:
+            os.killpg(process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+    process.wait()
+    if reader:
+        reader.join(5)
+        process.stderr.close()
