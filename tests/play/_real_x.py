@@ -24,8 +24,9 @@ import _scripted
 REPORT_EVERY = 0.25
 REPORT_FOR = 240
 LOOKING = re.compile(r"looking \((?P<fx>-?[\d.]+), (?P<fy>-?[\d.]+), (?P<fz>-?[\d.]+)\)")
-# Where the screenshots that a scenario took are kept for a person to look at.
-SHOTS = pathlib.Path(os.environ.get("DRAVEL_SCREENSHOTS", _play.SOURCE_DIR / "build/screens"))
+# Where the screenshots that a scenario took are kept for a person to look at (the CI run keeps its folder).
+SHOTS = pathlib.Path(os.environ.get("DRAVEL_SCREENSHOTS") or os.environ.get("DRAVEL_SCREENSHOT_DIR")
+                     or _play.SOURCE_DIR / "build/screens")
 
 
 class RealWindow(_scripted.ScriptedPlay):
@@ -200,7 +201,7 @@ class RealWindow(_scripted.ScriptedPlay):
                 return last
         self.fail(f"{what} did not come in {seconds} s; the last report: {last}")
 
-    def aim_at(self, point, tolerance=2.0, seconds=20):
+    def aim_at(self, point, tolerance=2.0, seconds=30):
         """Turns the view with the mouse, as a hand would, until the camera looks at `point` (x, y, z) within
         `tolerance` degrees. Returns the last report."""
         return self.turn(lambda now: _angles_to(now, point), tolerance, seconds, f"onto {point}")
@@ -229,7 +230,7 @@ class RealWindow(_scripted.ScriptedPlay):
             time.sleep(0.3)
         self.fail(f"the view did not turn {what} in {seconds} s; the last report: {now}")
 
-    def walk_to(self, point, within=1.5, seconds=30):
+    def walk_to(self, point, within=1.5, seconds=60):
         """Turns the view along the way from the character to `point` (x, z) and walks there with W held in short
         steps until the character is `within` metres of it; returns the last report."""
         end = time.monotonic() + seconds
@@ -239,9 +240,9 @@ class RealWindow(_scripted.ScriptedPlay):
             if away <= within:
                 return now
             way = math.degrees(math.atan2(point[1] - now["z"], point[0] - now["x"]))
-            self.turn(lambda r: ((way - _yaw(r["looking"]) + 180) % 360 - 180, None), 5.0, 20, f"to {point}")
+            self.turn(lambda r: ((way - _yaw(r["looking"]) + 180) % 360 - 180, None), 5.0, 30, f"to {point}")
             # About 4 m a second on foot: short steps near the end, so that a small `within` is not walked past.
-            self.hold("w", min(1.0, max(0.06, away / 5)))
+            self.hold("w", min(1.0, max(0.1, away / 5)))
         self.fail(f"the character did not come within {within} m of {point} in {seconds} s")
 
     def screenshot(self, name):

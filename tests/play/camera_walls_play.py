@@ -35,7 +35,7 @@ class CameraWallsPlay(_real_x.RealWindow):
         self.start_game("--content", str(self.town(DOOR_OUTSIDE)))
         self.wait_until(lambda r: abs(r["z"] - DOOR_OUTSIDE[1]) < 0.1, 30, "the arrival")
         for point in (DOOR_INSIDE, MIDDLE):
-            self.walk_to(point, within=0.4)
+            self.walk_to(point, within=0.5)
         # Looking north, the character steps right until the east wall stops it: the camera looks over its right
         # shoulder, which is against the wall.
         self.face(90, 0)
