@@ -201,13 +201,17 @@ void Report(const std::string& label)
         bagAmount += character->NonEquipItems()[index].amount;
     std::string view = "none";
     glm::vec3 eye(0.0f);
+    glm::vec3 looking(0.0f);
     if (const auto shooter = Engine::FindObjectOfType<Korvane::ShooterPlayerCharacterController>()) {
         view = shooter->ViewMode() == Korvane::ShooterControllerViewMode::Fps        ? "first person"
                : shooter->ViewMode() == Korvane::ShooterControllerViewMode::Shoulder ? "shoulder"
                                                                                      : "third person";
         if (shooter->CacheGameplayCameraController)
-            if (const Engine::Ref<Engine::Transform> camera = shooter->CacheGameplayCameraController->CameraTransform())
+            if (const Engine::Ref<Engine::Transform> camera =
+                    shooter->CacheGameplayCameraController->CameraTransform()) {
                 eye = camera->Position();
+                looking = camera->Forward();
+            }
     }
     std::string talking = "none";
     if (character->NpcAction && character->NpcAction->CurrentNpcDialog())
@@ -246,13 +250,13 @@ void Report(const std::string& label)
         "Report '{}': position ({:.2f}, {:.2f}, {:.2f}), {}, {}, view {}, weapon set {}, right hand {} "
         "ammo {}, left hand {}, bag {} items in {} entries, dialog {}, buildings {}, hp {}, camera ({:.2f}, "
         "{:.2f}, {:.2f}), name {}, map {}, level {} exp {}, "
-        "worn [{}], bag [{}], monsters {} nearest {:.1f}, others [{}]",
+        "worn [{}], bag [{}], monsters {} nearest {:.1f}, others [{}], looking ({:.3f}, {:.3f}, {:.3f})",
         label, position.x, position.y, position.z,
         Korvane::HasFlag(character->MovementState(), Korvane::MovementState::IsGrounded) ? "grounded" : "airborne",
         ExtraStateName(character->ExtraMovementState()), view, character->EquipWeaponSet(), ItemName(weapons.rightHand),
         weapons.rightHand.ammo, ItemName(weapons.leftHand), bagAmount, character->NonEquipItems().Count(), talking,
         buildings, character->CurrentHp(), eye.x, eye.y, eye.z, character->CharacterName(), character->CurrentMapName(),
-        character->Level(), character->Exp(), worn, bag, monsters, nearest, others);
+        character->Level(), character->Exp(), worn, bag, monsters, nearest, others, looking.x, looking.y, looking.z);
     ReportSurroundings(label, *character);
     ReportWorldAround(label, *character);
 }

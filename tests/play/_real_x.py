@@ -4,8 +4,11 @@ as it is in play, and what the window shows is read from screenshots of the scre
 queues these events or knows where a widget is. The game's state is read from the reports that a script of report
 steps alone logs a few times a second; that script sends no input."""
 
+import json
+import math
 import os
 import pathlib
+import re
 import shutil
 import signal
 import struct
@@ -20,8 +23,10 @@ import _scripted
 # Seconds between two state reports, and how long the reports go on.
 REPORT_EVERY = 0.25
 REPORT_FOR = 240
-# Where the screenshots that a scenario took are kept for a person to look at.
-SHOTS = pathlib.Path(os.environ.get("DRAVEL_SCREENSHOTS", _play.SOURCE_DIR / "build/screens"))
+LOOKING = re.compile(r"looking \((?P<fx>-?[\d.]+), (?P<fy>-?[\d.]+), (?P<fz>-?[\d.]+)\)")
+# Where the screenshots that a scenario took are kept for a person to look at (the CI run keeps its folder).
+SHOTS = pathlib.Path(os.environ.get("DRAVEL_SCREENSHOTS") or os.environ.get("DRAVEL_SCREENSHOT_DIR")
+                     or _play.SOURCE_DIR / "build/screens")
 
 
 class RealWindow(_scripted.ScriptedPlay):
@@ -36,6 +41,29 @@ class RealWindow(_scripted.ScriptedPlay):
             self.fail(f"{', '.join(missing)} missing: ./play and ./test install tools/packages.txt")
         self.logs = []
         self.display = None
+
+    def town(self, arrival, monsters=False, spots=None):
+        """A copy of the game's content in which a new character arrives at `arrival` (x, z), with no zombie unless
+        `monsters`; `spots` maps a spawn area's name to the (x, z) where all it spawns lies, at once."""
+        content = _play.content_copy(self.folder)
+        town = content / "data/maps/abandoned_town.json"
+        map_info = json.loads(town.read_text())
+        map_info["spawnPoints"] = [{"x": arrival[0], "y": 0, "z": arrival[1]}]
+        town.write_text(json.dumps(map_info))
+        world_file = content / "scenes/test_town_world.json"
+        world = json.loads(world_file.read_text())
+        kept = []
+        for thing in world["objects"]:
+            kinds = [component.get("$type") for component in thing.get("components", [])]
+            if "Korvane.MonsterSpawnArea" in kinds and not monsters:
+                continue
+            if spots and thing["name"] in spots:
+                thing["position"][0], thing["position"][2] = spots[thing["name"]]
+                thing["components"][0].update(type="Radius", randomRadius=0)
+            kept.append(thing)
+        world["objects"] = kept
+        world_file.write_text(json.dumps(world))
+        return content
 
     def start_screen(self, size):
         """Starts a virtual screen on a free display number, reached by local clients alone."""
@@ -135,7 +163,15 @@ class RealWindow(_scripted.ScriptedPlay):
         return "".join(self.logs)
 
     def reports(self):
-        return [_scripted.Report(match) for match in _scripted.REPORT.finditer(self.log())]
+        """Every state report so far; each also has `looking`, the camera's forward direction."""
+        log = self.log()
+        reports = []
+        for match in _scripted.REPORT.finditer(log):
+            report = _scripted.Report(match)
+            looking = LOOKING.search(log, match.end(), log.find("\n", match.end()))
+            report["looking"] = tuple(float(v) for v in looking.groups()) if looking else (0.0, 0.0, 0.0)
+            reports.append(report)
+        return reports
 
     def report(self, seconds=20):
         """The first state report logged after this call."""
@@ -167,6 +203,50 @@ class RealWindow(_scripted.ScriptedPlay):
             if test(last):
                 return last
         self.fail(f"{what} did not come in {seconds} s; the last report: {last}")
+
+    def aim_at(self, point, tolerance=2.0, seconds=30):
+        """Turns the view with the mouse, as a hand would, until the camera looks at `point` (x, y, z) within
+        `tolerance` degrees. Returns the last report."""
+        return self.turn(lambda now: _angles_to(now, point), tolerance, seconds, f"onto {point}")
+
+    def turn(self, errors, tolerance, seconds, what):
+        """Moves the mouse until `errors(report)`, the (yaw, pitch) in degrees still to turn (pitch None to keep
+        it), are within `tolerance`; the first move finds how far a pixel turns the view."""
+        end = time.monotonic() + seconds
+        per_pixel = getattr(self, "_per_pixel", None)
+        now = None
+        while time.monotonic() < end:
+            now = self.report()
+            yaw_error, pitch_error = errors(now)
+            if abs(yaw_error) <= tolerance and (pitch_error is None or abs(pitch_error) <= tolerance):
+                return now
+            if per_pixel is None:
+                self.move_by(40, 0)
+                time.sleep(0.3)
+                turned = self.report()
+                per_pixel = ((_yaw(turned["looking"]) - _yaw(now["looking"]) + 180) % 360 - 180) / 40 or -0.3
+                self._per_pixel = per_pixel
+                continue
+            dx = max(-400, min(400, yaw_error / per_pixel))
+            dy = 0 if pitch_error is None else max(-200, min(200, -pitch_error / abs(per_pixel)))
+            self.move_by(int(round(dx)), int(round(dy)))
+            time.sleep(0.3)
+        self.fail(f"the view did not turn {what} in {seconds} s; the last report: {now}")
+
+    def walk_to(self, point, within=1.5, seconds=60):
+        """Turns the view along the way from the character to `point` (x, z) and walks there with W held in short
+        steps until the character is `within` metres of it; returns the last report."""
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            now = self.report()
+            away = math.hypot(now["x"] - point[0], now["z"] - point[1])
+            if away <= within:
+                return now
+            way = math.degrees(math.atan2(point[1] - now["z"], point[0] - now["x"]))
+            self.turn(lambda r: ((way - _yaw(r["looking"]) + 180) % 360 - 180, None), 5.0, 30, f"to {point}")
+            # About 4 m a second on foot: short steps near the end, so that a small `within` is not walked past.
+            self.hold("w", min(1.0, max(0.1, away / 5)))
+        self.fail(f"the character did not come within {within} m of {point} in {seconds} s")
 
     def screenshot(self, name):
         """Takes the screen as a player sees it, saves it as `name`.png in the test's folder and under SHOTS, and
@@ -203,6 +283,18 @@ def region(rows, box, screen):
     for row in rows[top:bottom]:
         pixels.extend(tuple(row[x * 3:x * 3 + 3]) for x in range(left, right))
     return pixels
+
+
+def _yaw(direction):
+    return math.degrees(math.atan2(direction[2], direction[0]))
+
+
+def _angles_to(report, point):
+    """(yaw, pitch) in degrees by which the camera of `report` must turn to look at `point`."""
+    dx, dy, dz = (p - c for p, c in zip(point, (report["cx"], report["cy"], report["cz"])))
+    yaw = (math.degrees(math.atan2(dz, dx)) - _yaw(report["looking"]) + 180) % 360 - 180
+    pitch = math.degrees(math.atan2(dy, math.hypot(dx, dz))) - math.degrees(math.asin(max(-1, min(1, report["looking"][1]))))
+    return yaw, pitch
 
 
 def _from_xwd(data):

@@ -9,13 +9,11 @@ import _real_x
 
 class RealInputPlay(_real_x.RealWindow):
     def test_keys_walk_the_mouse_turns_and_shoots_with_the_pointer_captured(self):
-        # Out of the camp, where every start lies and nobody fires: on main street's open ground.
-        self.start_game(setup=[f"0.1 say /warp_character {self.CHARACTER} abandoned_town 18 0 12"])
-        self.wait_for_play()
-        start = self.wait_until(lambda r: r["z"] > 10, 10, "the warp out of the camp")
-        self.hold("w", 1.0)
-        walked = self.report()
-        self.assertGreater(_real_x._scripted.flat_distance(start, walked), 1.0, "W held for a second walks")
+        # On the open street south of the camp, outside its safe area (where a click would not shoot).
+        self.start_game("--content", str(self.town((18, -10))))
+        start = self.wait_until(lambda r: r["x"] == 18, 30, "the arrival")
+        self.hold("w", 1.5)
+        self.wait_until(lambda r: _real_x._scripted.flat_distance(start, r) > 1.5, 5, "a walk by W held")
         before = self.report()
         self.move_by(200, 0)
         time.sleep(0.4)

@@ -35,8 +35,9 @@ void BaseGameNetworkManager::Update()
     SyncPhysicsTransforms();
     if (!IsNetworkActive())
         return;
+    // A world stopped for a player who plays alone in it (time scale 0, the Esc menu offline) stops its clock too.
     if (Engine::Ref<GameInstance> instance = CurrentGameInstance(); instance && instance->DayNightTimeUpdater())
-        instance->DayNightTimeUpdater()->UpdateTimeOfDay(deltaTime);
+        instance->DayNightTimeUpdater()->UpdateTimeOfDay(Engine::Time::TimeScale() > 0.0f ? deltaTime : 0.0f);
     UpdateGameEntities();
 }
 

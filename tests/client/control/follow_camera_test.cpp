@@ -205,6 +205,29 @@ TEST_F(FollowCameraTest, ACharacterWithItsBackToAWallKeepsTheCameraOnItsSide)
     }
 }
 
+TEST_F(FollowCameraTest, AShoulderOffsetTowardAWallBesideTheTargetKeepsTheCameraOnTheTargetsSide)
+{
+    // The camera looks along +z over the target's right shoulder (+x); a wall stands to the right at these distances
+    // from the target, nearer than the offset, as when a character walks along a house wall.
+    for (const float faceDistance : {0.3f, 0.6f}) {
+        target->GetTransform().SetPosition({0, 1, 0});
+        FollowCameraControls& camera = MakeCamera([](FollowCameraControls& c) {
+            c.startZoomDistance = 3;
+            c.enableWallHitSpring = true;
+            c.targetOffset = {0.75f, 0.5f, 0};
+        });
+        Engine::SceneObject& wall = Box("Side Wall", {faceDistance + 0.5f, 1, 0}, {1, 10, 40});
+        StepFrame();
+        StepFrame();
+        EXPECT_LT(camera.TargetPosition().x, faceDistance) << "the look-at point stays on the near side";
+        EXPECT_LT(CameraPosition(camera).x, faceDistance) << "the camera stays on the near side";
+        EXPECT_LT(CameraPosition(camera).z, -2.0f) << "and still stands well behind the target, wall at " << faceDistance;
+        Engine::Destroy(wall);
+        Engine::Destroy(camera.Owner());
+        StepFrame();
+    }
+}
+
 TEST_F(FollowCameraTest, FollowingSmoothingAspectZoomOffsetAndLostTarget)
 {
     FollowCameraControls& camera = MakeCamera([](FollowCameraControls& c) {

@@ -89,6 +89,14 @@ void FollowCamera::ApplyZoomByAspectRatio()
     }
 }
 
+float FollowCamera::ClearDistance(glm::vec3 from, glm::vec3 direction, float distance, float clearance) const
+{
+    Engine::RaycastHit hit;
+    if (Engine::Physics::Raycast(from, direction, hit, distance, wallHitLayerMask, wallHitQueryTriggerInteraction))
+        return std::max(hit.distance - clearance, 0.0f);
+    return distance;
+}
+
 glm::vec3 FollowCamera::SpringFromWalls(glm::vec3 wantedPosition) const
 {
     const glm::vec3 toCamera = wantedPosition - _targetPosition;
@@ -96,17 +104,30 @@ glm::vec3 FollowCamera::SpringFromWalls(glm::vec3 wantedPosition) const
     if (distance <= 0.0f)
         return wantedPosition;
     const glm::vec3 direction = toCamera / distance;
-    std::array<Engine::RaycastHit, 16> hits;
-    const int count = Engine::Physics::SphereCastNonAlloc(_targetPosition, wallHitSphereRadius, direction, hits,
-                                                          distance, wallHitLayerMask, wallHitQueryTriggerInteraction);
-    int nearest = -1;
-    for (int i = 0; i < count; ++i) {
-        if (nearest < 0 || hits[i].distance < hits[nearest].distance)
-            nearest = i;
+    // A sphere that starts in a wall (the look-at point close beside one) meets it whichever way the camera goes, so
+    // the sphere is as large as the look-at point's room allows; with no room at all a ray tells the way.
+    float radius = 0.0f;
+    // A sphere that only touches a wall at the start slides along it with a hit at once: the room asked for is a
+    // little more than the radius.
+    constexpr float slack = 0.05f;
+    for (const float tried : {wallHitSphereRadius, 0.3f, 0.15f})
+        if (!Engine::Physics::CheckSphere(_targetPosition, tried + slack, wallHitLayerMask,
+                                          wallHitQueryTriggerInteraction)) {
+            radius = tried;
+            break;
+        }
+    float springDistance = distance;
+    if (radius > 0.0f) {
+        std::array<Engine::RaycastHit, 16> hits;
+        const int count = Engine::Physics::SphereCastNonAlloc(_targetPosition, radius, direction, hits, distance,
+                                                              wallHitLayerMask, wallHitQueryTriggerInteraction);
+        for (int i = 0; i < count; ++i)
+            springDistance = std::min(springDistance, hits[i].distance - radius);
+    } else {
+        // Begun a little short of the look-at point, so that a wall face right at it is met too.
+        constexpr float runUp = 0.1f;
+        springDistance = ClearDistance(_targetPosition - direction * runUp, direction, distance + runUp, runUp + 0.05f);
     }
-    if (nearest < 0)
-        return wantedPosition;
-    const float springDistance = hits[nearest].distance - wallHitSphereRadius;
     if (springDistance < distance)
         return _targetPosition + direction * std::max(springDistance, 0.0f);
     return wantedPosition;
@@ -119,8 +140,15 @@ void FollowCamera::PlaceCamera(float deltaTime)
     FollowTarget(deltaTime);
     Engine::Transform& cameraTransform = *_cacheCameraTransform;
     const glm::vec3 basePoint = _targetFollower ? _targetFollower->GetTransform().Position() : _targetPosition;
-    _targetPosition = basePoint + cameraTransform.Right() * targetOffset.x + _targetUp * targetOffset.y +
-                      cameraTransform.Forward() * targetOffset.z;
+    // The sideways part of the offset must not carry the look-at point through a wall beside the target (a shoulder
+    // against a house wall), or the camera would look from the other side of it.
+    const glm::vec3 pivot = basePoint + _targetUp * targetOffset.y;
+    glm::vec3 sideways = cameraTransform.Right() * targetOffset.x + cameraTransform.Forward() * targetOffset.z;
+    const float sidewaysLength = glm::length(sideways);
+    if (enableWallHitSpring && sidewaysLength > 0.0f)
+        sideways *=
+            ClearDistance(pivot, sideways / sidewaysLength, sidewaysLength, wallHitSphereRadius) / sidewaysLength;
+    _targetPosition = pivot + sideways;
 
     ApplyZoomByAspectRatio();
     if (zoomDistance == 0.0f)

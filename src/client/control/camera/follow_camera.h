@@ -72,6 +72,9 @@ private:
     void ApplyZoomByAspectRatio();
     /// The wanted position, pulled in front of the first wall between it and the look-at point.
     glm::vec3 SpringFromWalls(glm::vec3 wantedPosition) const;
+    /// How far the camera may go from `from` along `direction` (a unit vector), at most `distance`, and keep
+    /// `clearance` from the first wall a ray meets on the way.
+    float ClearDistance(glm::vec3 from, glm::vec3 direction, float distance, float clearance) const;
 
     Engine::Ref<Engine::Camera> _cacheCamera;
     Engine::Ref<Engine::Transform> _cacheCameraTransform;

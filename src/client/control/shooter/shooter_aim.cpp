@@ -86,10 +86,14 @@ void ShooterPlayerCharacterController::UpdateTarget_BattleMode(bool isBlockContr
         _tempPressWeaponAbility = false;
     } else {
         // A click that went down and up again before this frame is a press too: read as held only, a quick click on
-        // a slow frame would be lost.
-        _tempPressAttackRight = !isBlockController && (GetPrimaryAttackButton() || GetPrimaryAttackButtonDown());
+        // a slow frame would be lost. Right after a panel blocked the controller such a click was the panel's (its
+        // Close button, say, shut it in this frame), and no shot.
+        const bool quickClicks = !_blockedLastFrame;
+        _tempPressAttackRight =
+            !isBlockController && (GetPrimaryAttackButton() || (quickClicks && GetPrimaryAttackButtonDown()));
         if (_leftHandWeapon) {
-            _tempPressAttackLeft = !isBlockController && (GetSecondaryAttackButton() || GetSecondaryAttackButtonDown());
+            _tempPressAttackLeft =
+                !isBlockController && (GetSecondaryAttackButton() || (quickClicks && GetSecondaryAttackButtonDown()));
             _tempPressWeaponAbility = false;
         } else if (_weaponAbility) {
             _tempPressAttackLeft = false;

@@ -209,7 +209,9 @@ void ShooterPlayerCharacterController::BattleButtons(BasePlayerCharacterEntity& 
                                         : _pickupSelectedWhilePressed;
         _pickupPressedWhileUpdating = false;
         _pickupSelectedWhilePressed = nullptr;
-        if (pickup && CanPickupActivate(pickup))
+        if (!pickup || !CanPickupActivate(pickup))
+            pickup = NearestPickup();
+        if (pickup)
             pickup->OnPickupActivate();
     }
     if (_emoteInput->IsPress()) {
@@ -238,6 +240,21 @@ void ShooterPlayerCharacterController::BattleButtons(BasePlayerCharacterEntity& 
         _mustReleaseFireKey = true;
         _releaseOwedToHotkey = false;  // owed to this press now, so a charged shot goes on release
     }
+}
+
+Engine::Ref<IPickupActivatableEntity> ShooterPlayerCharacterController::NearestPickup() const
+{
+    if (!_itemDropEntityDetector)
+        return nullptr;
+    for (const Engine::Ref<IPickupActivatableEntity>& entity : _itemDropEntityDetector->pickupActivatableEntities())
+        if (entity && CanPickupActivate(entity))
+            return entity;
+    return nullptr;
+}
+
+bool ShooterPlayerCharacterController::ShouldShowPickUpButtons()
+{
+    return BasePlayerCharacterController::ShouldShowPickUpButtons() || NearestPickup();
 }
 
 void ShooterPlayerCharacterController::BattleAutoReload(BasePlayerCharacterEntity& character)

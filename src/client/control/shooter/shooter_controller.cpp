@@ -107,6 +107,10 @@ void ShooterPlayerCharacterController::Awake()
     Engine::Ref<GameInstance> gameInstance = GameInstance::Singleton();
     _warpPortalEntityDetector->detectingRadius = gameInstance ? gameInstance->conversationDistance : 1.0f;
     _warpPortalEntityDetector->findWarpPortal = true;
+    Engine::SceneObject& dropDetectorObject = Engine::CreateObject("_ItemDropEntityDetector");
+    _itemDropEntityDetector = dropDetectorObject.AddComponent<NearbyEntityDetector>();
+    _itemDropEntityDetector->detectingRadius = gameInstance ? gameInstance->pickUpItemDistance : 1.0f;
+    _itemDropEntityDetector->findPickupActivatableEntity = true;
 
     ReloadUpdater = Owner().GetComponent<ShooterReloadUpdater>();
     if (!ReloadUpdater)
@@ -226,6 +230,8 @@ void ShooterPlayerCharacterController::OnDestroy()
     BasePlayerCharacterController::OnDestroy();
     if (_warpPortalEntityDetector)
         Engine::Destroy(_warpPortalEntityDetector->Owner());
+    if (_itemDropEntityDetector)
+        Engine::Destroy(_itemDropEntityDetector->Owner());
     Engine::Input::SetCursorLockState(Engine::CursorLockMode::None);
     Engine::Input::SetCursorVisible(true);
 }
@@ -271,6 +277,7 @@ void ShooterPlayerCharacterController::Update()
         UpdateTarget_BattleMode(blockAction);
     else
         UpdateTarget_BuildMode(blockAction);
+    _blockedLastFrame = blockAction;
     if (blockMove) {
         _moveDirection = glm::vec3(0.0f);
         DeactivateWeaponAbility();

@@ -240,6 +240,8 @@ public:
 
     // Hotkeys (shooter_hotkeys.cpp).
     void UseHotkey(HotkeyType type, const std::string& relateId, const AimPosition& aimPosition) override;
+    /// Also while a drop lies within pick-up reach that the crosshair is not on: the pick-up key takes that one.
+    bool ShouldShowPickUpButtons() override;
     virtual void UseSkill(const std::string& id, const AimPosition& aimPosition);
     virtual void UseSkill(bool isLeftHand);
     virtual void UseItem(const std::string& id, const AimPosition& aimPosition);
@@ -300,6 +302,8 @@ private:
     bool DamageRayScan(BasePlayerCharacterEntity& character, float reach, bool isAttack,
                        Engine::Ref<ITargetableEntity>& passedDead);
     void TargetRayScan(BasePlayerCharacterEntity& character, Engine::Ref<ITargetableEntity>& passedDead);
+    /// The nearest drop within pick-up reach that can be picked up, or none.
+    Engine::Ref<IPickupActivatableEntity> NearestPickup() const;
     void UpdateAimAssist(bool attacking);
 
     bool _hideCrosshair = false;
@@ -319,6 +323,11 @@ private:
     bool _pickupPressedWhileUpdating = false;
     Engine::Ref<IPickupActivatableEntity> _pickupSelectedWhilePressed;
     Engine::Ref<NearbyEntityDetector> _warpPortalEntityDetector;
+    // The drops within pick-up reach, which the "On the ground" list shows: the pick-up key takes the nearest when the
+    // crosshair is on none, since a player whose pointer is captured cannot click that list.
+    Engine::Ref<NearbyEntityDetector> _itemDropEntityDetector;
+    // A panel blocked the controller last frame: a click that went down and up within this frame was the panel's.
+    bool _blockedLastFrame = false;
     std::vector<Engine::RaycastHit> _raycasts;
     std::vector<Engine::Ref<Engine::Collider>> _overlapColliders;
     Engine::Ref<IActivatableEntity> _activatableEntity;
