@@ -457,11 +457,6 @@ public:
     virtual void OnBuffFoodDecrease(const EntityInfo& causer, int32_t amount);
     virtual void OnBuffWaterRecovery(const EntityInfo& causer, int32_t amount);
     virtual void OnBuffWaterDecrease(const EntityInfo& causer, int32_t amount);
-    /// Whether the five recovery handlers show their amounts as combat text. The character's own regeneration turns
-    /// it off while it applies, so a tick every second does not float a number over the character; what a buff,
-    /// item or skill restores still shows.
-    bool ShowsRecoveryAmounts() const { return _showsRecoveryAmounts; }
-    void SetShowsRecoveryAmounts(bool value) { _showsRecoveryAmounts = value; }
 
     // --- The character as a skill user (base_character_entity_skill_user.cpp) ---
     ICharacterData& Character() override { return *this; }
@@ -693,7 +688,6 @@ private:
     int32_t _titleDataId = 0;
     int32_t _factionId = 0;
     bool _isCharacterCallsRegistered = false;
-    bool _showsRecoveryAmounts = true;
     /// The right hand's weapon of the set in use, as the move speed reads it; null when there is none.
     const IWeaponItem* RightHandWeaponForSpeed() const;
     /// The registered item the right hand's weapon was last read from for the move speed, and its weapon view (null

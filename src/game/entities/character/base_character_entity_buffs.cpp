@@ -166,8 +166,7 @@ void BaseCharacterEntity::OnBuffHpRecovery(const EntityInfo& causer, int32_t amo
 {
     amount = std::max(amount, 0);
     SetCurrentHp(CurrentHp() + amount);
-    if (_showsRecoveryAmounts)
-        base_character_entity_buffs::ShowAmount(*this, CombatAmountType::HpRecovery, amount);
+    base_character_entity_buffs::ShowAmount(*this, CombatAmountType::HpRecovery, amount);
     onBuffHpRecovery.Invoke(causer, amount);
 }
 
@@ -183,8 +182,7 @@ void BaseCharacterEntity::OnBuffMpRecovery(const EntityInfo& causer, int32_t amo
 {
     amount = std::max(amount, 0);
     SetCurrentMp(CurrentMp() + amount);
-    if (_showsRecoveryAmounts)
-        base_character_entity_buffs::ShowAmount(*this, CombatAmountType::MpRecovery, amount);
+    base_character_entity_buffs::ShowAmount(*this, CombatAmountType::MpRecovery, amount);
     onBuffMpRecovery.Invoke(causer, amount);
 }
 
@@ -200,8 +198,7 @@ void BaseCharacterEntity::OnBuffStaminaRecovery(const EntityInfo& causer, int32_
 {
     amount = std::max(amount, 0);
     SetCurrentStamina(CurrentStamina() + amount);
-    if (_showsRecoveryAmounts)
-        base_character_entity_buffs::ShowAmount(*this, CombatAmountType::StaminaRecovery, amount);
+    base_character_entity_buffs::ShowAmount(*this, CombatAmountType::StaminaRecovery, amount);
     onBuffStaminaRecovery.Invoke(causer, amount);
 }
 
@@ -217,8 +214,7 @@ void BaseCharacterEntity::OnBuffFoodRecovery(const EntityInfo& causer, int32_t a
 {
     amount = std::max(amount, 0);
     SetCurrentFood(CurrentFood() + amount);
-    if (_showsRecoveryAmounts)
-        base_character_entity_buffs::ShowAmount(*this, CombatAmountType::FoodRecovery, amount);
+    base_character_entity_buffs::ShowAmount(*this, CombatAmountType::FoodRecovery, amount);
     onBuffFoodRecovery.Invoke(causer, amount);
 }
 
@@ -234,8 +230,7 @@ void BaseCharacterEntity::OnBuffWaterRecovery(const EntityInfo& causer, int32_t 
 {
     amount = std::max(amount, 0);
     SetCurrentWater(CurrentWater() + amount);
-    if (_showsRecoveryAmounts)
-        base_character_entity_buffs::ShowAmount(*this, CombatAmountType::WaterRecovery, amount);
+    base_character_entity_buffs::ShowAmount(*this, CombatAmountType::WaterRecovery, amount);
     onBuffWaterRecovery.Invoke(causer, amount);
 }
 

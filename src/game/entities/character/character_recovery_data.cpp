@@ -13,28 +13,6 @@
 
 namespace Korvane {
 
-namespace character_recovery_data_cpp {
-
-/// Turns the character's recovery amounts off for one handler call when asked, and back as they were after it.
-class QuietRecovery {
-public:
-    QuietRecovery(BaseCharacterEntity& character, bool quiet)
-        : _character(character), _shows(character.ShowsRecoveryAmounts())
-    {
-        if (quiet)
-            _character.SetShowsRecoveryAmounts(false);
-    }
-    ~QuietRecovery() { _character.SetShowsRecoveryAmounts(_shows); }
-    QuietRecovery(const QuietRecovery&) = delete;
-    QuietRecovery& operator=(const QuietRecovery&) = delete;
-
-private:
-    BaseCharacterEntity& _character;
-    bool _shows;
-};
-
-}  // namespace character_recovery_data_cpp
-
 CharacterRecoveryData::CharacterRecoveryData(Engine::Ref<BaseCharacterEntity> characterEntity)
     : CharacterEntity(std::move(characterEntity))
 {}
@@ -99,11 +77,8 @@ void CharacterRecoveryData::Apply(float rate)
     for (Channel& channel : channels) {
         if ((character.*channel.current)() < (character.*channel.maximum)()) {
             const int32_t amount = Accumulate(channel.recoveringAccumulator, channel.recovering, rate);
-            if (amount > 0) {
-                // The character's own regeneration shows in its gauges, not as a number every second.
-                const character_recovery_data_cpp::QuietRecovery quiet(character, isOwnRecovery);
+            if (amount > 0)
                 (character.*channel.onRecovery)(causer, amount);
-            }
         }
         if ((character.*channel.current)() > 0) {
             const int32_t amount = Accumulate(channel.decreasingAccumulator, channel.decreasing, rate);

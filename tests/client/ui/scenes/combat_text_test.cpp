@@ -1,10 +1,6 @@
 #include "client/ui/character/ui_combat_text.h"
 #include "client/ui/framework/text_wrapper.h"
-#include "game/character/character_buff.h"
-#include "game/entities/character/character_recovery_data.h"
-#include "game/entities/entity_info.h"
 #include "game/entities/gameplay_screen.h"
-#include "game/rules/caches/calculated_buff.h"
 #include "game/rules/gameplay_rule_types.h"
 #include "hud_fixture.h"
 
@@ -92,47 +88,6 @@ TEST_F(CombatTextTest, AnUnknownOrUntemplatedTypeShowsNothingButUsesTheSlot)
     EXPECT_TRUE(Shown().empty());
     StepFrames(3, 0.04);
     EXPECT_EQ(Shown(), (std::vector<std::string>{"6!"})) << "third in line, so about 0.3 s later";
-}
-
-/// Notes whether each HP and stamina recovery it receives would float its amount as combat text.
-class RecordingPlayer : public hud_fixture::HudPlayer {
-public:
-    std::vector<std::pair<int32_t, bool>> recoveries;
-    void OnBuffHpRecovery(const Korvane::EntityInfo& causer, int32_t amount) override
-    {
-        recoveries.emplace_back(amount, ShowsRecoveryAmounts());
-        HudPlayer::OnBuffHpRecovery(causer, amount);
-    }
-    void OnBuffStaminaRecovery(const Korvane::EntityInfo& causer, int32_t amount) override
-    {
-        recoveries.emplace_back(amount, ShowsRecoveryAmounts());
-        HudPlayer::OnBuffStaminaRecovery(causer, amount);
-    }
-};
-
-TEST_F(CombatTextTest, TheCharactersOwnRegenerationFloatsNoNumberWhileABuffsOrAnItemsHealStillDoes)
-{
-    Engine::SceneObject& object = Engine::CreateObject("Recording");
-    auto& recording = object.AddComponent<RecordingPlayer>();
-    const Engine::Ref<Korvane::BaseCharacterEntity> character(recording);
-    recording.SetCurrentHp(100);
-    recording.SetCurrentStamina(40);
-    Korvane::CharacterRecoveryData own{character};
-    own.RecoveryingHp = 1;
-    own.RecoveryingStamina = 10;
-    own.Apply(1);
-    EXPECT_EQ(recording.CurrentHp(), 101) << "the regeneration itself still runs";
-    EXPECT_EQ(recording.CurrentStamina(), 50);
-
-    Korvane::CalculatedBuff calculated;
-    Korvane::CharacterRecoveryData bandage{character};
-    bandage.SetupByBuff(Korvane::CharacterBuff::Create(Korvane::BuffType::PotionBuff, 7, 1), calculated);
-    bandage.RecoveryingHp = 12;
-    bandage.Apply(1);
-    recording.OnBuffStaminaRecovery(Korvane::EntityInfo::Empty, 25);
-    const std::vector<std::pair<int32_t, bool>> expected{{1, false}, {10, false}, {12, true}, {25, true}};
-    EXPECT_EQ(recording.recoveries, expected) << "a tick of the own regeneration shows in the gauges only";
-    EXPECT_TRUE(recording.ShowsRecoveryAmounts());
 }
 
 }  // namespace combat_text_test
