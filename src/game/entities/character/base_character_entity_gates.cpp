@@ -1,5 +1,6 @@
 #include "game/character/character_data_queries.h"
 #include "game/character/record_ids.h"
+#include "game/data/items/base_item.h"
 #include "game/data/items/item_interfaces.h"
 #include "game/data/items/weapon_settings.h"
 #include "game/entities/activatable_entity.h"
