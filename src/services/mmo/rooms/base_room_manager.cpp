@@ -25,7 +25,7 @@ bool IsBlank(const std::string& text)
 
 RoomManagerBase::RoomManagerBase(std::string roomName, Engine::RoomValue options)
     : _options(options.GetKind() == Engine::RoomValue::Kind::Record ? std::move(options)
-                                                                     : Engine::RoomValue::MakeRecord()),
+                                                                    : Engine::RoomValue::MakeRecord()),
       _roomName(std::move(roomName))
 {}
 
@@ -104,8 +104,9 @@ Engine::Task<bool> RoomManagerBase::Request(RequestKind kind, std::string id)
     Engine::RoomClient& client = Client();
     client.SetAuthToken(_token);
     Engine::Task<Engine::RoomJoinResult> pending = kind == RequestKind::Create ? client.Create(_roomName, _options)
-                                                   : kind == RequestKind::Join ? client.JoinOrCreate(_roomName, _options)
-                                                                               : client.JoinById(id, _options);
+                                                   : kind == RequestKind::Join
+                                                       ? client.JoinOrCreate(_roomName, _options)
+                                                       : client.JoinById(id, _options);
     Engine::RoomJoinResult result = co_await std::move(pending);
     if (result.room) {
         InitRoomData(result.room);

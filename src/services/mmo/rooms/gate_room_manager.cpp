@@ -233,16 +233,24 @@ void GateRoomManager::OnBroadcast(const std::vector<std::uint8_t>& bytes)
         case BROADCAST_UPDATE_PARTY_MEMBER:
             raise(OnRecvUpdatePartyMember, std::type_identity<UpdateSocialMemberMessage>{});
             return;
-        case BROADCAST_UPDATE_PARTY: raise(OnRecvUpdateParty, std::type_identity<UpdatePartyMessage>{}); return;
+        case BROADCAST_UPDATE_PARTY:
+            raise(OnRecvUpdateParty, std::type_identity<UpdatePartyMessage>{});
+            return;
         case BROADCAST_UPDATE_GUILD_MEMBER:
             raise(OnRecvUpdateGuildMember, std::type_identity<UpdateSocialMemberMessage>{});
             return;
-        case BROADCAST_UPDATE_GUILD: raise(OnRecvUpdateGuild, std::type_identity<UpdateGuildMessage>{}); return;
-        case BROADCAST_CHAT: raise(OnRecvChat, std::type_identity<ChatMessage>{}); return;
+        case BROADCAST_UPDATE_GUILD:
+            raise(OnRecvUpdateGuild, std::type_identity<UpdateGuildMessage>{});
+            return;
+        case BROADCAST_CHAT:
+            raise(OnRecvChat, std::type_identity<ChatMessage>{});
+            return;
         case BROADCAST_PARTY_MATCH_MAKING_INVITATION:
             raise(OnRecvPartyMatchMakingInvitation, std::type_identity<PartyMatchMakingInvitationMessage>{});
             return;
-        default: OnRecvBroadcast.Invoke(*this, bytes); return;
+        default:
+            OnRecvBroadcast.Invoke(*this, bytes);
+            return;
     }
 }
 
