@@ -446,12 +446,14 @@ std::string RoomService::Address() const
     return fmt::format("127.0.0.1:{}", _state->port);
 }
 
-void RoomService::CutLinks(const std::string& roomName)
+void RoomService::CutLinks(const std::string& roomName, const std::string& sessionId)
 {
-    _state->Post([roomName](State& state) {
+    _state->Post([roomName, sessionId](State& state) {
         for (const auto& room : std::vector(state.rooms))
             if (room->name == roomName)
                 for (const auto& member : std::vector(room->members)) {
+                    if (!sessionId.empty() && member->sessionId != sessionId)
+                        continue;
                     boost::system::error_code ignored;
                     room_service_cpp::beast::get_lowest_layer(member->socket).socket().close(ignored);
                     member->gone = true;

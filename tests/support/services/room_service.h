@@ -52,8 +52,9 @@ public:
     /// "127.0.0.1:<port>", as a manager's address.
     std::string Address() const;
 
-    /// Drops every member's link of the rooms of that name without a close, as a lost network would.
-    void CutLinks(const std::string& roomName);
+    /// Drops the members' links of the rooms of that name (only that session's, when given) without a close, as a
+    /// lost network would.
+    void CutLinks(const std::string& roomName, const std::string& sessionId = {});
     /// Sends a message to the members of the rooms of that name; with a user id only to that user's members.
     void SendToMembers(const std::string& roomName, RoomMessageType type, RoomValue value,
                        const std::string& userId = {});
