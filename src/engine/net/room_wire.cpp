@@ -28,11 +28,24 @@ void PutCount(BinaryWriter& writer, std::size_t count)
     writer.PutInt(static_cast<std::int32_t>(count));
 }
 
+/// Texts carry their byte length in full: the game protocol's short strings would empty a long settings text.
+void PutText(BinaryWriter& writer, std::string_view text)
+{
+    writer.PutBytesWithLength(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+std::string GetText(BinaryReader& reader)
+{
+    const std::size_t length = reader.GetCount();
+    const auto bytes = reader.GetRaw(length);
+    return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
 void PutType(BinaryWriter& writer, const RoomMessageType& type)
 {
     writer.PutBool(type.IsText());
     if (type.IsText())
-        writer.PutString(type.Text());
+        PutText(writer, type.Text());
     else
         writer.PutByte(type.Number());
 }
@@ -43,7 +56,7 @@ RoomMessageType GetType(BinaryReader& reader)
     if (isText > 1)
         throw RoomValueError("a message type is neither a byte nor a text");
     if (isText == 1)
-        return RoomMessageType(reader.GetString());
+        return RoomMessageType(GetText(reader));
     return RoomMessageType(reader.GetByte());
 }
 
@@ -63,7 +76,7 @@ void PutValue(BinaryWriter& writer, const RoomValue& value)
             return;
         case RoomValue::Kind::Text:
             writer.PutByte(static_cast<std::uint8_t>(ValueTag::Text));
-            writer.PutString(value.AsText());
+            PutText(writer, value.AsText());
             return;
         case RoomValue::Kind::Bytes:
             writer.PutByte(static_cast<std::uint8_t>(ValueTag::Bytes));
@@ -73,7 +86,7 @@ void PutValue(BinaryWriter& writer, const RoomValue& value)
             writer.PutByte(static_cast<std::uint8_t>(ValueTag::Record));
             PutCount(writer, value.Members().size());
             for (const auto& [name, member] : value.Members()) {
-                writer.PutString(name);
+                PutText(writer, name);
                 PutValue(writer, member);
             }
             return;
@@ -96,14 +109,14 @@ RoomValue GetValue(BinaryReader& reader, int depth)
         case ValueTag::Int:
             return RoomValue(reader.GetPackedLong());
         case ValueTag::Text:
-            return RoomValue(reader.GetString());
+            return RoomValue(GetText(reader));
         case ValueTag::Bytes:
             return RoomValue(reader.GetBytesWithLength());
         case ValueTag::Record: {
             RoomValue record = RoomValue::MakeRecord();
             const std::size_t count = reader.GetCount(2);
             for (std::size_t i = 0; i < count; ++i) {
-                std::string name = reader.GetString();
+                std::string name = GetText(reader);
                 if (record.Find(name) != nullptr)
                     throw RoomValueError(fmt::format("the member \"{}\" comes twice", name));
                 record.Set(name, GetValue(reader, depth + 1));
@@ -121,8 +134,8 @@ void PutSchema(BinaryWriter& writer, const RoomSchema& schema)
         PutCount(writer, fields.size());
         for (const RoomSchemaField& field : fields) {
             writer.PutByte(field.index);
-            writer.PutString(field.name);
-            writer.PutString(RoomFieldTypeWord(field.type));
+            PutText(writer, field.name);
+            PutText(writer, RoomFieldTypeWord(field.type));
             if (field.type == RoomFieldType::Map)
                 writer.PutPackedUInt(field.itemType);
         }
@@ -143,8 +156,8 @@ std::shared_ptr<const RoomSchema> GetSchema(BinaryReader& reader)
         for (std::size_t f = 0; f < fieldCount; ++f) {
             RoomSchemaField field;
             field.index = reader.GetByte();
-            field.name = reader.GetString();
-            const std::string word = reader.GetString();
+            field.name = GetText(reader);
+            const std::string word = GetText(reader);
             const auto type = RoomFieldTypeOfWord(word);
             if (!type)
                 throw RoomValueError(fmt::format("a state field of the unknown type \"{}\"", word));
@@ -169,7 +182,7 @@ void PutFieldValue(BinaryWriter& writer, const RoomSchemaField& field, const Roo
 {
     switch (field.type) {
         case RoomFieldType::String:
-            writer.PutString(value.text);
+            PutText(writer, value.text);
             return;
         case RoomFieldType::Boolean:
             writer.PutBool(value.flag);
@@ -177,7 +190,7 @@ void PutFieldValue(BinaryWriter& writer, const RoomSchemaField& field, const Roo
         case RoomFieldType::Map:
             PutCount(writer, value.map.size());
             for (const auto& [key, item] : value.map) {
-                writer.PutString(key);
+                PutText(writer, key);
                 PutNode(writer, *item);
             }
             return;
@@ -202,7 +215,7 @@ RoomFieldValue GetFieldValue(BinaryReader& reader, const std::shared_ptr<const R
     RoomFieldValue value;
     switch (field.type) {
         case RoomFieldType::String:
-            value.text = reader.GetString();
+            value.text = GetText(reader);
             break;
         case RoomFieldType::Boolean: {
             const std::uint8_t flag = reader.GetByte();
@@ -214,7 +227,7 @@ RoomFieldValue GetFieldValue(BinaryReader& reader, const std::shared_ptr<const R
         case RoomFieldType::Map: {
             const std::size_t count = reader.GetCount(5);
             for (std::size_t i = 0; i < count; ++i) {
-                std::string key = reader.GetString();
+                std::string key = GetText(reader);
                 auto item = GetNode(reader, schema, field.itemType, depth + 1);
                 if (!value.map.emplace(std::move(key), std::move(item)).second)
                     throw RoomValueError("a map key comes twice");
@@ -247,7 +260,7 @@ void PutChange(BinaryWriter& writer, const RoomStateNode& root, const RoomStateC
     const RoomStateNode* node = &root;
     for (const auto& [index, key] : change.path) {
         writer.PutByte(index);
-        writer.PutString(key);
+        PutText(writer, key);
         const auto slot = node->Schema().SlotAt(node->Type(), index);
         if (!slot)
             throw RoomValueError("a change addresses no item");
@@ -267,11 +280,11 @@ void PutChange(BinaryWriter& writer, const RoomStateNode& root, const RoomStateC
             PutFieldValue(writer, node->FieldAt(*slot), change.value);
             break;
         case RoomStateChange::Op::Put:
-            writer.PutString(change.key);
+            PutText(writer, change.key);
             PutNode(writer, *change.item);
             break;
         case RoomStateChange::Op::Remove:
-            writer.PutString(change.key);
+            PutText(writer, change.key);
             break;
     }
 }
@@ -285,7 +298,7 @@ RoomStateChange GetChange(BinaryReader& reader, const std::shared_ptr<const Room
     std::uint32_t type = 0;
     for (std::size_t i = 0; i < steps; ++i) {
         const std::uint8_t index = reader.GetByte();
-        std::string key = reader.GetString();
+        std::string key = GetText(reader);
         const auto slot = schema->SlotAt(type, index);
         if (!slot || schema->types[type][*slot].type != RoomFieldType::Map)
             throw RoomValueError("a change path walks through no map");
@@ -308,11 +321,11 @@ RoomStateChange GetChange(BinaryReader& reader, const std::shared_ptr<const Room
             change.value = GetFieldValue(reader, schema, field, 1);
             break;
         case RoomStateChange::Op::Put:
-            change.key = reader.GetString();
+            change.key = GetText(reader);
             change.item = GetNode(reader, schema, field.itemType, 1);
             break;
         case RoomStateChange::Op::Remove:
-            change.key = reader.GetString();
+            change.key = GetText(reader);
             break;
     }
     return change;
@@ -333,10 +346,10 @@ std::vector<std::uint8_t> Write(const ClientFrame& frame)
     if (const auto* join = std::get_if<JoinRequest>(&frame)) {
         writer.PutByte(static_cast<std::uint8_t>(FrameId::Join));
         writer.PutByte(static_cast<std::uint8_t>(join->mode));
-        writer.PutString(join->target);
+        PutText(writer, join->target);
         writer.PutBool(join->token.has_value());
         if (join->token)
-            writer.PutString(*join->token);
+            PutText(writer, *join->token);
         PutValue(writer, join->options);
     } else if (const auto* send = std::get_if<SendMessage>(&frame)) {
         writer.PutByte(static_cast<std::uint8_t>(FrameId::Send));
@@ -355,15 +368,15 @@ std::vector<std::uint8_t> Write(const ServiceFrame& frame)
     BinaryWriter writer;
     if (const auto* joined = std::get_if<Joined>(&frame)) {
         writer.PutByte(static_cast<std::uint8_t>(FrameId::Joined));
-        writer.PutString(joined->roomId);
-        writer.PutString(joined->roomName);
-        writer.PutString(joined->sessionId);
+        PutText(writer, joined->roomId);
+        PutText(writer, joined->roomName);
+        PutText(writer, joined->sessionId);
         PutSchema(writer, joined->state->Schema());
         PutNode(writer, *joined->state);
     } else if (const auto* refused = std::get_if<Refused>(&frame)) {
         writer.PutByte(static_cast<std::uint8_t>(FrameId::Refused));
         writer.PutPackedInt(refused->code);
-        writer.PutString(refused->text);
+        PutText(writer, refused->text);
     } else if (const auto* message = std::get_if<ServiceMessage>(&frame)) {
         writer.PutByte(static_cast<std::uint8_t>(FrameId::Message));
         PutType(writer, message->type);
@@ -399,9 +412,9 @@ ClientFrame ReadClientFrame(std::span<const std::uint8_t> data)
             if (mode > static_cast<std::uint8_t>(JoinMode::JoinById))
                 throw RoomValueError("a join of an unknown kind");
             join.mode = static_cast<JoinMode>(mode);
-            join.target = reader.GetString();
+            join.target = GetText(reader);
             if (reader.GetBool())
-                join.token = reader.GetString();
+                join.token = GetText(reader);
             join.options = GetValue(reader, 0);
             if (join.options.GetKind() != RoomValue::Kind::Record)
                 throw RoomValueError("join options are no record");
@@ -433,9 +446,9 @@ ServiceFrame ReadServiceFrame(std::span<const std::uint8_t> data, const std::sha
     switch (static_cast<FrameId>(reader.GetByte())) {
         case FrameId::Joined: {
             Joined joined;
-            joined.roomId = reader.GetString();
-            joined.roomName = reader.GetString();
-            joined.sessionId = reader.GetString();
+            joined.roomId = GetText(reader);
+            joined.roomName = GetText(reader);
+            joined.sessionId = GetText(reader);
             const auto joinedSchema = GetSchema(reader);
             joined.state = GetNode(reader, joinedSchema, 0, 0);
             frame = std::move(joined);
@@ -444,7 +457,7 @@ ServiceFrame ReadServiceFrame(std::span<const std::uint8_t> data, const std::sha
         case FrameId::Refused: {
             Refused refused;
             refused.code = reader.GetPackedInt();
-            refused.text = reader.GetString();
+            refused.text = GetText(reader);
             frame = std::move(refused);
             break;
         }

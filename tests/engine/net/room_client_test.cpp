@@ -191,6 +191,55 @@ TEST_F(RoomClientTest, LeaveReportsTheCloseCode)
     }
 }
 
+/// What a room costs a client: ten members, each toggling its readiness once a second, as members of a
+/// match-making room do at most; every toggle reaches every member as one state change.
+TEST_F(RoomClientTest, TenMembersCostEachClientAFewHundredBytesASecond)
+{
+    constexpr int members = 10;
+    std::vector<RoomClient> clients;
+    std::vector<Ref<Room>> rooms;
+    for (int i = 0; i < members; ++i) {
+        clients.push_back(NewClient(fmt::format("user-{}", i)));
+        RoomValue options = RoomValue::MakeRecord();
+        options.Set("id", fmt::format("char-{}", i));
+        options.Set("data", fmt::format("char-{}:Member {}:0:1:5:1:0:0:2:3:4;10:1|0:0;20:1|21:2", i, i));
+        RoomJoinResult result = Join(clients.back(), "party-match-making-room", options);
+        ASSERT_TRUE(result.room) << result.error;
+        rooms.push_back(result.room);
+    }
+    ASSERT_TRUE(StepUntil([&] { return rooms.front()->State().Root().Map("players").size() == members; }));
+    StepFrames(5);
+    std::vector<std::uint64_t> before;
+    for (const Ref<Room>& room : rooms)
+        before.push_back(room->BytesReceived());
+    const auto start = std::chrono::steady_clock::now();
+    constexpr int seconds = 3;
+    for (int second = 0; second < seconds; ++second) {
+        const auto tick = start + std::chrono::seconds(second);
+        for (int i = 0; i < members; ++i) {
+            std::this_thread::sleep_until(tick + std::chrono::milliseconds(100 * i));
+            rooms[i]->Send(4).Forget();
+            StepFrame();
+        }
+    }
+    std::this_thread::sleep_until(start + std::chrono::seconds(seconds));
+    // Three toggles each: every member ends ready in every member's state.
+    ASSERT_TRUE(StepUntil([&] {
+        for (const Ref<Room>& room : rooms)
+            for (const auto& [key, player] : room->State().Root().Map("players"))
+                if (!player->Flag("isReady"))
+                    return false;
+        return true;
+    }));
+    std::uint64_t most = 0;
+    for (int i = 0; i < members; ++i)
+        most = std::max(most, rooms[i]->BytesReceived() - before[i]);
+    const double perSecond = static_cast<double>(most) / seconds;
+    std::printf("room cost: %.0f payload bytes a second to a client, %d state changes a second\n", perSecond, members);
+    RecordProperty("payloadBytesPerSecond", static_cast<int>(perSecond));
+    EXPECT_LT(perSecond, 1000.0);
+}
+
 TEST(RoomWire, ValuesAndStateReadBackAndDamagedFramesThrow)
 {
     RoomValue record = RoomValue::MakeRecord();
@@ -210,6 +259,11 @@ TEST(RoomWire, ValuesAndStateReadBackAndDamagedFramesThrow)
         const std::span<const std::uint8_t> cut(bytes.data(), length);
         EXPECT_ANY_THROW(RoomWire::ReadClientFrame(cut)) << length;
     }
+    const RoomWire::SendMessage longText{RoomMessageType(1), RoomValue(std::string(70000, 'x'))};
+    const auto longRead =
+        std::get<RoomWire::SendMessage>(RoomWire::ReadClientFrame(RoomWire::Write(RoomWire::ClientFrame(longText))));
+    EXPECT_EQ(longRead.value, longText.value) << "a text past 64 KB keeps all its bytes";
+
     std::vector<std::uint8_t> longer = bytes;
     longer.push_back(0);
     EXPECT_THROW(RoomWire::ReadClientFrame(longer), RoomValueError);
