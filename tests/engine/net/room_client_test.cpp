@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -207,7 +208,10 @@ TEST_F(RoomClientTest, TenMembersCostEachClientAFewHundredBytesASecond)
         ASSERT_TRUE(result.room) << result.error;
         rooms.push_back(result.room);
     }
-    ASSERT_TRUE(StepUntil([&] { return rooms.front()->State().Root().Map("players").size() == members; }));
+    ASSERT_TRUE(StepUntil([&] {
+        return std::ranges::all_of(
+            rooms, [](const Ref<Room>& room) { return room->State().Root().Map("players").size() == members; });
+    }));
     StepFrames(5);
     std::vector<std::uint64_t> before;
     for (const Ref<Room>& room : rooms)
@@ -235,7 +239,10 @@ TEST_F(RoomClientTest, TenMembersCostEachClientAFewHundredBytesASecond)
     for (int i = 0; i < members; ++i)
         most = std::max(most, rooms[i]->BytesReceived() - before[i]);
     const double perSecond = static_cast<double>(most) / seconds;
-    std::printf("room cost: %.0f payload bytes a second to a client, %d state changes a second\n", perSecond, members);
+    std::printf(
+        "room cost: %.0f payload bytes a second to a client, %d state changes a second; the last member's "
+        "join brought %llu bytes\n",
+        perSecond, members, static_cast<unsigned long long>(before.back()));
     RecordProperty("payloadBytesPerSecond", static_cast<int>(perSecond));
     EXPECT_LT(perSecond, 1000.0);
 }
