@@ -16,12 +16,12 @@ Engine::Task<> LeaveLetGo(Engine::Ref<Engine::Room> room)
     co_await room->Leave(true);
 }
 
-bool IsBlank(const std::string& text)
-{
-    return text.find_first_not_of(" \t\r\n\v\f") == std::string::npos;
-}
-
 }  // namespace base_room_manager_cpp
+
+bool IsBlank(std::string_view text) noexcept
+{
+    return text.find_first_not_of(" \t\r\n\v\f") == std::string_view::npos;
+}
 
 RoomManagerBase::RoomManagerBase(std::string roomName, Engine::RoomValue options)
     : _options(options.GetKind() == Engine::RoomValue::Kind::Record ? std::move(options)
@@ -169,7 +169,7 @@ Engine::Task<bool> RoomManagerBase::Reconnect()
     while (!IsConnected() && (attempt <= _reconnectAttempts || _isForceReconnect)) {
         Engine::Log::Info(base_room_manager_cpp::LogTag, "Reconnecting within 3 seconds, attempts {0}", attempt);
         co_await Engine::Wait::Milliseconds(_reconnectDelay);
-        if (base_room_manager_cpp::IsBlank(_latestRoomId))
+        if (IsBlank(_latestRoomId))
             co_await Join();
         else
             co_await JoinById(_latestRoomId);

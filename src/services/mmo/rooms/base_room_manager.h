@@ -15,6 +15,9 @@
 
 namespace Korvane::MMO {
 
+/// True for an empty text or one of white space only.
+bool IsBlank(std::string_view text) noexcept;
+
 /// The connection policy that every room manager shares: where the room service is, how a room is created or
 /// joined, what is held of the joined room, which closes lead to a reconnection and how it runs, and how messages
 /// are sent. A manager holds at most one room; the room never owns its manager (its leave event skips a dead one).
@@ -66,6 +69,8 @@ public:
     std::unique_ptr<Engine::RoomClient> CreateClient() const;
 
     /// When the configuration names a room service, the manager uses it from its next request on.
+    // TODO(services/mmo/config): ReadAndApplyClientConfig, which reads the client configuration without waiting and
+    // hands its realtimeServiceAddress here; the client instance calls it once, right after making the manager.
     void ApplyClientConfig(const std::string& realtimeServiceAddress);
 
     virtual Engine::Task<bool> Create();

@@ -1,5 +1,7 @@
 #include "services/mmo/rooms/party_match_making_records.h"
 
+#include "services/mmo/rooms/base_room_manager.h"
+
 #include "engine/base/json.h"
 #include "engine/base/parse.h"
 #include "engine/base/text.h"
@@ -22,11 +24,6 @@ Engine::RoomValue OneText(std::string_view name, const std::string& text)
     Engine::RoomValue value = Engine::RoomValue::MakeRecord();
     value.Set(name, text);
     return value;
-}
-
-bool IsBlank(const std::string& text)
-{
-    return text.find_first_not_of(" \t\r\n\v\f") == std::string::npos;
 }
 
 std::optional<std::int32_t> Integer(const std::vector<std::string>& fields, std::size_t index)

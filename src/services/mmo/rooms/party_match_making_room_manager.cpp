@@ -20,11 +20,6 @@ namespace party_match_making_room_manager_cpp {
 using namespace PartyMatchMaking;
 constexpr std::string_view LogTag = "PartyMatchMakingRoomManager";
 
-bool IsBlank(const std::string& text)
-{
-    return text.find_first_not_of(" \t\r\n\v\f") == std::string::npos;
-}
-
 PlayerMap PlayersOf(const Engine::RoomStateMap& map)
 {
     PlayerMap players;
@@ -179,13 +174,13 @@ void PartyMatchMakingRoomManager::Room_OnJoin()
     if (!Room())
         return;
     const std::string& settings = Room()->State().Root().Text("settings");
-    if (!party_match_making_room_manager_cpp::IsBlank(settings))
+    if (!IsBlank(settings))
         TakeSetting(settings);
 }
 
 void PartyMatchMakingRoomManager::OnSettingStateChange(const std::string& current, const std::string& previous)
 {
-    if (party_match_making_room_manager_cpp::IsBlank(current))
+    if (IsBlank(current))
         return;
     if (TakeSetting(current))
         OnSettingsChange.Invoke(*this, current, previous);
@@ -230,7 +225,7 @@ void PartyMatchMakingRoomManager::OnLeaveImplementation()
 void PartyMatchMakingRoomManager::OnMsgStart(const PartyMatchMaking::RespStart& message)
 {
     OnRecvMsgStart.Invoke(*this, message);
-    if (party_match_making_room_manager_cpp::IsBlank(message.settings) || !TakeSetting(message.settings))
+    if (IsBlank(message.settings) || !TakeSetting(message.settings))
         return;
     GameInstance::SetSelectedChannelId(CurrentSetting.channelId);
     const Engine::Ref<IClientLobbyHandlers>& handlers = GameInstance::ClientLobbyHandlers();
