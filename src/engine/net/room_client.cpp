@@ -31,6 +31,7 @@ using tcp = asio::ip::tcp;
 constexpr std::string_view LogTag = "room";
 constexpr std::size_t MaxFrameBytes = 1 << 20;
 constexpr auto ConnectTimeout = std::chrono::seconds(10);
+constexpr auto LeaveTimeout = std::chrono::seconds(5);
 
 /// What the link's I/O handed to the main loop: a frame, or the close with its code.
 struct Incoming {
@@ -517,6 +518,18 @@ Task<> Room::Leave(bool consented)
     Task<> done = left.GetTask();
     _link->leaveWaits.push_back(std::move(left));
     _link->Write(RoomWire::Write(RoomWire::ClientFrame(RoomWire::LeaveRequest{consented})), nullptr);
+    // A service that never closes the link does not keep the leave waiting: the client closes it itself.
+    _link->timer =
+        std::make_unique<room_client::asio::steady_timer>(room_client::ThePump().io, room_client::LeaveTimeout);
+    _link->timer->async_wait(
+        [weak = std::weak_ptr<room_client::Link>(_link),
+         code = consented ? RoomCloseCode::Consented : RoomCloseCode::Unconsented](boost::system::error_code ec) {
+            auto link = weak.lock();
+            if (ec || !link || link->finished)
+                return;
+            link->Abort();
+            link->inbox.push_back(room_client::Incoming{true, code, "the room service did not close the link", {}});
+        });
     room_client::EnsurePumpRuns();
     co_await std::move(done);
 }
