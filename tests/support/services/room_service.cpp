@@ -90,6 +90,7 @@ struct RoomService::State : std::enable_shared_from_this<RoomService::State> {
     std::vector<std::shared_ptr<ServiceRoom>> rooms;
     std::vector<RoomServiceReceived> received;
     std::map<std::string, int> joins;
+    std::vector<std::weak_ptr<Member>> links;  ///< Every accepted link, joined or not, to close them all at the end.
     std::mt19937 random{20270101};
 
     std::string NewId(std::size_t length)
@@ -108,6 +109,11 @@ struct RoomService::State : std::enable_shared_from_this<RoomService::State> {
                 if (ec)
                     return;
                 auto member = std::make_shared<Member>(std::move(socket));
+                {
+                    std::lock_guard lock(self->mutex);
+                    std::erase_if(self->links, [](const auto& weak) { return weak.expired(); });
+                    self->links.push_back(member);
+                }
                 member->socket.binary(true);
                 member->socket.read_message_max(1 << 20);
                 member->socket.async_accept([self, member](boost::system::error_code error) {
@@ -417,13 +423,16 @@ RoomService::~RoomService()
         boost::system::error_code ignored;
         state->acceptor->close(ignored);
         std::lock_guard lock(state->mutex);
-        for (const auto& room : state->rooms)
-            for (const auto& member : room->members)
+        for (const auto& weak : state->links)
+            if (const auto member = weak.lock())
                 room_service_cpp::beast::get_lowest_layer(member->socket).socket().close(ignored);
         state->rooms.clear();
         state->io.stop();
     });
     state->thread.join();
+    // The aborted operations' handlers hold the state: run them here so that it is freed.
+    state->io.restart();
+    state->io.poll();
 }
 
 void RoomService::Start()
