@@ -260,11 +260,13 @@ void AnswerJoin(Link& link, Pump& pump)
         Incoming incoming = std::move(link.inbox.front());
         link.inbox.pop_front();
         link.joinAnswered = true;
+        // The answer holds the room, which holds the link: the link must not keep the answer.
+        TaskSource<RoomJoinResult> join = std::move(link.join);
         if (incoming.closed) {
-            link.join.SetResult(RoomJoinResult{{},
-                                               std::nullopt,
-                                               fmt::format("the room service closed the link ({}{}{})", incoming.code,
-                                                           incoming.reason.empty() ? "" : ": ", incoming.reason)});
+            join.SetResult(RoomJoinResult{{},
+                                          std::nullopt,
+                                          fmt::format("the room service closed the link ({}{}{})", incoming.code,
+                                                      incoming.reason.empty() ? "" : ": ", incoming.reason)});
             return;
         }
         try {
@@ -277,17 +279,17 @@ void AnswerJoin(Link& link, Pump& pump)
                 link.readyStep = pump.step + 1;
                 if (link.timer)
                     link.timer->cancel();
-                link.join.SetResult(RoomJoinResult{room, std::nullopt, {}});
+                join.SetResult(RoomJoinResult{room, std::nullopt, {}});
                 return;
             }
             if (auto* refused = std::get_if<RoomWire::Refused>(&frame)) {
-                link.join.SetResult(RoomJoinResult{{}, refused->code, refused->text});
+                join.SetResult(RoomJoinResult{{}, refused->code, refused->text});
                 link.Abort();
                 return;
             }
-            link.join.SetResult(RoomJoinResult{{}, std::nullopt, "the room service answered the join with a message"});
+            join.SetResult(RoomJoinResult{{}, std::nullopt, "the room service answered the join with a message"});
         } catch (const std::exception& error) {
-            link.join.SetResult(
+            join.SetResult(
                 RoomJoinResult{{}, std::nullopt, fmt::format("the join's answer does not read: {}", error.what())});
         }
         link.Abort();

@@ -426,6 +426,11 @@ RoomService::~RoomService()
         for (const auto& weak : state->links)
             if (const auto member = weak.lock())
                 room_service_cpp::beast::get_lowest_layer(member->socket).socket().close(ignored);
+        for (const auto& room : state->rooms) {
+            for (const auto& member : room->members)
+                member->room.reset();
+            room->members.clear();
+        }
         state->rooms.clear();
         state->io.stop();
     });
