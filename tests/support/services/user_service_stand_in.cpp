@@ -301,15 +301,17 @@ Reply UserServiceStandIn::State::Shop(const httplib::Request& request, const std
             return Error(401, "Unauthorized");
         Json& shop = Table("shop");
         if (action == "add-items") {
-            for (const Json& item : body.value("items", Json::array()))
+            const Json added = body.value("items", Json::array());
+            for (const Json& item : added)
                 shop.push_back(item);
-            return Reply{200, Json{{"count", body.value("items", Json::array()).size()}}};
+            return Reply{200, Json{{"count", added.size()}}};
         }
         if (action == "update-item") {
             Json* item = Find("shop", "id", body.value("id", 0));
             if (item == nullptr)
                 return Error(404, "No such item");
-            for (const auto& [key, value] : body.value("data", Json::object()).items())
+            const Json data = body.value("data", Json::object());
+            for (const auto& [key, value] : data.items())
                 (*item)[key] = value;
             return Reply{200, *item};
         }
