@@ -1,14 +1,10 @@
 #include "game/character/unlockable_content.h"
 
-#include "engine/base/describe.h"
 #include "game/character/record_text.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
-
-// The user web service answers handles as JSON.
-DESCRIBE_RECORD(Korvane::UserHandleData, FIELDS(id, handleName, level, exp, iconDataId, frameDataId, titleDataId));
 
 namespace Korvane {
 

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <random>
+#include <set>
 #include <thread>
 
 namespace Engine::Testing {
@@ -86,6 +87,11 @@ struct UserServiceStandIn::State {
     std::uint64_t nextMailId = 1;
     std::map<std::string, Json> combatStats;
     std::vector<StandInRequest> requests;
+    std::map<std::string, Json> tables;  // name -> array of rows
+    std::int64_t nextLogId = 1;
+    std::map<std::string, std::map<std::int64_t, std::int64_t>> gachaCounts;  // user -> box -> draws
+    std::set<std::string> claims;                                             // "kind|user|key"
+    std::map<std::string, Json> battlePassProgress;                           // user -> level and exp
     std::mt19937_64 random{std::random_device{}()};
     httplib::Server server;
     std::thread thread;
@@ -180,7 +186,55 @@ struct UserServiceStandIn::State {
                     {"unlockableContents", mail.unlockableContents}};
     }
 
+    Json& Table(const std::string& name)
+    {
+        Json& table = tables[name];
+        if (!table.is_array())
+            table = Json::array();
+        return table;
+    }
+    /// The first row whose member equals the value, or nothing.
+    Json* Find(const std::string& table, const char* key, const Json& value)
+    {
+        for (Json& row : Table(table))
+            if (row.value(key, Json()) == value)
+                return &row;
+        return nullptr;
+    }
+    /// The reward block of a row, as the claim endpoints answer it.
+    static Json Block(const Json& row, std::int64_t multiplier = 1)
+    {
+        Json block{{"id", 0}};
+        for (const char* key : {"softCurrency", "hardCurrency", "friendCurrency", "guildCurrency", "equipmentShard",
+                                "characterShard", "petShard", "skinShard"})
+            block[key] = row.value(key, std::int64_t{0}) * multiplier;
+        for (const char* key : {"currencies", "items", "unlockableContents"})
+            block[key] = row.value(key, "");
+        return block;
+    }
+    /// A mail to the user holding the row's rewards, as a purchase delivers them.
+    Json Deliver(const std::string& userId, const Json& row, const std::string& title)
+    {
+        StandInMail mail;
+        mail.id = nextMailId++;
+        mail.senderName = "Shop";
+        mail.receiverId = userId;
+        mail.title = title;
+        mail.softCurrency = row.value("softCurrency", std::int64_t{0});
+        mail.currencies = row.value("currencies", "");
+        mail.items = row.value("items", "");
+        mail.unlockableContents = row.value("unlockableContents", "");
+        mails.push_back(mail);
+        Json block = Block(row);
+        block["id"] = mail.id;
+        return block;
+    }
+
     Reply Handle(const httplib::Request& request);
+    Reply Shop(const httplib::Request& request, const std::vector<std::string>& path, const Json& body);
+    Reply Gacha(const httplib::Request& request, const std::vector<std::string>& path, const Json& body);
+    Reply DailyRewards(const httplib::Request& request, const std::vector<std::string>& path, const Json& body);
+    Reply BattlePass(const httplib::Request& request, const std::vector<std::string>& path, const Json& body);
     Reply Auth(const httplib::Request& request, const std::vector<std::string>& path, const Json& body);
     Reply Gate(const httplib::Request& request, const std::vector<std::string>& path);
     Reply Mail(const httplib::Request& request, const std::vector<std::string>& path, const Json& body);
@@ -206,6 +260,338 @@ Reply UserServiceStandIn::State::Handle(const httplib::Request& request)
         return Mail(request, path, body);
     if (path[0] == "user")
         return UserRecords(request, path, body);
+    if (path[0] == "shop")
+        return Shop(request, path, body);
+    if (path[0] == "gacha")
+        return Gacha(request, path, body);
+    if (path[0] == "daily-rewardining")
+        return DailyRewards(request, path, body);
+    if (path[0] == "battle-pass")
+        return BattlePass(request, path, body);
+    return Error(404, "Not found");
+}
+
+namespace user_service_stand_in_cpp {
+
+/// A whole decimal number, or nothing.
+std::optional<std::int64_t> Number(const std::string& text)
+{
+    if (text.empty() || text.size() > 18 || text.find_first_not_of("-0123456789") != std::string::npos)
+        return std::nullopt;
+    try {
+        return std::stoll(text);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace user_service_stand_in_cpp
+
+Reply UserServiceStandIn::State::Shop(const httplib::Request& request, const std::vector<std::string>& path,
+                                      const Json& body)
+{
+    using user_service_stand_in_cpp::Number;
+    const std::string& method = request.method;
+    const std::string action = path.size() > 1 ? path[1] : "";
+    const bool serverCall = (method == "POST" && (action == "add-items" || action == "update-item" ||
+                                                  (action == "log" && path.size() == 2))) ||
+                            method == "DELETE";
+    if (serverCall) {
+        if (!IsServer(request))
+            return Error(401, "Unauthorized");
+        Json& shop = Table("shop");
+        if (action == "add-items") {
+            const Json added = body.value("items", Json::array());
+            for (const Json& item : added)
+                shop.push_back(item);
+            return Reply{200, Json{{"count", added.size()}}};
+        }
+        if (action == "update-item") {
+            Json* item = Find("shop", "id", body.value("id", 0));
+            if (item == nullptr)
+                return Error(404, "No such item");
+            const Json data = body.value("data", Json::object());
+            for (const auto& [key, value] : data.items())
+                (*item)[key] = value;
+            return Reply{200, *item};
+        }
+        if (action == "log") {
+            Json log{{"id", nextLogId++},
+                     {"shopId", body.value("shopId", 0)},
+                     {"userId", body.value("userId", "")},
+                     {"createTime", "2026-12-31T10:00:00Z"}};
+            Table("shop-log").push_back(log);
+            return Reply{200, log};
+        }
+        const bool byId = action == "delete-item-id";
+        if (!byId && action != "delete-item-tag")
+            return Error(404, "Not found");
+        const std::optional<std::int64_t> key = Number(request.get_param_value(byId ? "id" : "tag"));
+        if (!key)
+            return Error(400, "A number is needed");
+        Json removed = Json::array();
+        Json kept = Json::array();
+        for (const Json& item : shop) {
+            const bool match = byId ? item.value("id", 0) == *key : item.value("tag", "") == std::to_string(*key);
+            (match ? removed : kept).push_back(item);
+        }
+        shop = kept;
+        if (byId)
+            return removed.empty() ? Error(404, "No such item") : Reply{200, removed[0]};
+        return Reply{200, Json{{"count", removed.size()}}};
+    }
+    const std::optional<std::string> userId = User(request);
+    if (!userId)
+        return Error(401, "Unauthorized");
+    const auto bought = [this, &userId](std::int64_t shopId) {
+        std::int32_t count = 0;
+        for (const Json& log : Table("shop-log"))
+            count += log.value("userId", "") == *userId && log.value("shopId", 0) == shopId ? 1 : 0;
+        return count;
+    };
+    const auto status = [&](const Json& item) {
+        const std::int32_t limit = item.value("perUserLimit", 0);
+        const std::int32_t done = bought(item.value("id", 0));
+        return Json{{"canPurchase", limit == 0 || done < limit},
+                    {"remainingAmount", limit == 0 ? 0 : limit - done},
+                    {"remainingTime", 0}};
+    };
+    if (method == "GET" && path.size() == 1) {
+        const std::int64_t skip = Number(request.get_param_value("skip")).value_or(0);
+        const std::int64_t take = Number(request.get_param_value("take")).value_or(20);
+        Json found = Json::array();
+        std::int64_t index = 0;
+        for (const Json& item : Table("shop"))
+            if ((!request.has_param("tag") || item.value("tag", "") == request.get_param_value("tag")) &&
+                index++ >= skip && static_cast<std::int64_t>(found.size()) < take)
+                found.push_back(item);
+        return Reply{200, found};
+    }
+    if (method == "GET" && action == "all" && path.size() == 2)
+        return Reply{200, Table("shop")};
+    if (method == "GET" && action == "log") {
+        Json mine = Json::array();
+        for (const Json& log : Table("shop-log"))
+            if (log.value("userId", "") == *userId)
+                mine.push_back(log);
+        if (path.size() == 2)
+            return Reply{200, mine};
+        const std::optional<std::int64_t> id = path.size() == 3 ? Number(path[2]) : std::nullopt;
+        for (const Json& log : mine)
+            if (id && log.value("id", 0) == *id)
+                return Reply{200, log};
+        return Error(404, "No such log");
+    }
+    if (method == "GET" && (path.size() == 2 || (action == "status" && path.size() == 3))) {
+        const std::optional<std::int64_t> id = Number(path.back());
+        Json* item = id ? Find("shop", "id", *id) : nullptr;
+        if (item == nullptr)
+            return Error(404, "No such item");
+        return Reply{200, path.size() == 3 ? status(*item) : *item};
+    }
+    if (method == "POST" && action == "buy" && path.size() == 2) {
+        Json* item = Find("shop", "id", body.value("id", std::int64_t{0}));
+        if (item == nullptr)
+            return Error(404, "No such item");
+        if (body.value("userId", *userId) != *userId)
+            return Error(403, "Another user's purchase");
+        const std::int32_t amount = body.value("amount", 0);
+        if (amount < 1)
+            return Error(400, "The amount is invalid");
+        if (item->value("currencyType", 0) == 9)
+            return Error(400, "Bought through the phone's store");
+        Json mails = Json::array();
+        for (std::int32_t i = 0; i < amount; ++i) {
+            if (!status(*item)["canPurchase"].get<bool>())
+                return Error(400, "The purchase limit is reached");
+            Table("shop-log")
+                .push_back(Json{{"id", nextLogId++},
+                                {"shopId", item->value("id", 0)},
+                                {"userId", *userId},
+                                {"createTime", "2026-12-31T10:00:00Z"}});
+            mails.push_back(Deliver(*userId, *item, item->value("title", "")));
+        }
+        return Reply{200, mails};
+    }
+    return Error(404, "Not found");
+}
+
+Reply UserServiceStandIn::State::Gacha(const httplib::Request& request, const std::vector<std::string>& path,
+                                       const Json& body)
+{
+    const auto findBox = [this](std::int64_t id) -> Json* {
+        for (Json& category : Table("gacha"))
+            for (Json& box : category["gachas"])
+                if (box.value("id", 0) == id)
+                    return &box;
+        return nullptr;
+    };
+    if (request.method == "GET" && path.size() == 3 && path[1] == "gachaId") {
+        if (!IsServer(request))
+            return Error(401, "Unauthorized");
+        const std::optional<std::int64_t> id = user_service_stand_in_cpp::Number(path[2]);
+        Json* box = id ? findBox(*id) : nullptr;
+        return box ? Reply{200, *box} : Error(404, "No such gacha");
+    }
+    const std::optional<std::string> userId = User(request);
+    if (!userId)
+        return Error(401, "Unauthorized");
+    std::map<std::int64_t, std::int64_t>& counts = gachaCounts[*userId];
+    const auto countsJson = [&counts] {
+        Json list = Json::array();
+        for (const auto& [gachaId, count] : counts)
+            list.push_back(Json{{"gachaId", gachaId}, {"count", count}});
+        return list;
+    };
+    if (request.method == "GET" && path.size() == 2) {
+        if (path[1] != *userId)
+            return Error(403, "Another user's gacha");
+        return Reply{200, Json{{"gachaCategory", Table("gacha")}, {"userGachaCount", countsJson()}}};
+    }
+    if (request.method != "POST" || path.size() != 2 || (path[1] != "open" && path[1] != "claim-item"))
+        return Error(404, "Not found");
+    const std::int64_t gachaId = body.value("gachaId", 0);
+    Json* box = findBox(gachaId);
+    if (box == nullptr)
+        return Error(404, "No such gacha");
+    Json rewards = Json::array();
+    if (path[1] == "open") {
+        const std::int32_t count = body.value("count", 0);
+        const Json& items = (*box)["items"];
+        if ((count != 1 && count != 10) || items.empty())
+            return Error(400, "The count is invalid");
+        for (std::int32_t i = 0; i < count; ++i)
+            rewards.push_back(items[random() % items.size()]);
+        counts[gachaId] += count;
+    } else {
+        const Json guarantee = box->value("guaranteeItem", Json());
+        const std::int64_t needed = guarantee.is_object() ? guarantee.value("guarantee", 0) : 0;
+        if (needed <= 0 || counts[gachaId] < needed)
+            return Error(400, "The guarantee cannot be claimed yet");
+        counts[gachaId] -= needed;
+        rewards = guarantee.value("items", Json::array());
+    }
+    return Reply{200, Json{{"rewardData", rewards}, {"userGachaCount", countsJson()}}};
+}
+
+Reply UserServiceStandIn::State::DailyRewards(const httplib::Request& request, const std::vector<std::string>& path,
+                                              const Json& body)
+{
+    const std::optional<std::string> userId = User(request);
+    if (!userId)
+        return Error(401, "Unauthorized");
+    const auto claimKey = [&userId](const std::string& tableId, std::int64_t day) {
+        return "daily|" + *userId + "|" + tableId + "|" + std::to_string(day);
+    };
+    // Days are claimed in order: the first one not yet claimed may be, the ones before it that were skipped by a
+    // buy-back are never left behind.
+    const auto info = [&](const std::string& tableId) -> std::optional<Json> {
+        Json rewards = Json::array();
+        bool open = true;
+        for (const Json& row : Table("daily")) {
+            if (row.value("tableId", "") != tableId)
+                continue;
+            const bool claimed = claims.count(claimKey(tableId, row.value("day", 0))) != 0;
+            rewards.push_back(
+                Json{{"isClaimed", claimed}, {"canClaim", !claimed && open}, {"canRetro", false}, {"reward", row}});
+            open = open && claimed;
+        }
+        if (rewards.empty())
+            return std::nullopt;
+        return Json{{"rewards", rewards},        {"currentDate", 0},      {"cycleStart", 0},
+                    {"cycleEnd", 1798761600000}, {"currentDateText", ""}, {"cycleStartText", ""},
+                    {"cycleEndText", ""},        {"offset", 0},           {"type", 0}};
+    };
+    if (request.method == "GET" && path.size() == 1) {
+        std::set<std::string> ids;
+        Json all = Json::array();
+        for (const Json& row : Table("daily"))
+            if (ids.insert(row.value("tableId", "")).second)
+                all.push_back(*info(row.value("tableId", "")));
+        return Reply{200, all};
+    }
+    if (request.method == "GET" && path.size() == 2) {
+        const std::optional<Json> table = info(path[1]);
+        return table ? Reply{200, *table} : Error(404, "No such table");
+    }
+    if (request.method != "POST" || path.size() != 2 || (path[1] != "claim" && path[1] != "buy-retro"))
+        return Error(404, "Not found");
+    const std::string tableId = body.value("tableId", "");
+    const std::int64_t day = body.value("day", -1);
+    const std::optional<Json> table = info(tableId);
+    if (!table)
+        return Error(404, "No such table");
+    for (const Json& entry : (*table)["rewards"]) {
+        if (entry["reward"].value("day", -1) != day)
+            continue;
+        if (entry["isClaimed"].get<bool>())
+            return Error(400, "The day is claimed");
+        if (path[1] == "claim" && !entry["canClaim"].get<bool>())
+            return Error(400, "The day cannot be claimed yet");
+        claims.insert(claimKey(tableId, day));
+        if (path[1] == "claim")
+            return Reply{200, Block(entry["reward"])};
+        return Reply{200, Json{{"tableId", tableId}, {"unlockDate", "2026-12-31T10:00:00Z"}}};
+    }
+    return Error(404, "No such day");
+}
+
+Reply UserServiceStandIn::State::BattlePass(const httplib::Request& request, const std::vector<std::string>& path,
+                                            const Json& body)
+{
+    const std::optional<std::string> userId = User(request);
+    if (!userId)
+        return Error(401, "Unauthorized");
+    const Json& seasons = Table("battle-pass");
+    if (seasons.empty())
+        return Error(404, "No season is running");
+    const Json season = seasons.back();
+    const std::string tableId = season.value("tableId", "");
+    Json& progress = battlePassProgress[*userId];
+    if (progress.is_null())
+        progress = Json{{"tableId", tableId}, {"userId", *userId}, {"battlePassLevel", 1}, {"battlePassExp", 0}};
+    const auto claimKey = [&](const Json& reward) {
+        return "battle-pass|" + *userId + "|" + reward.value("tableId", "") + "|" +
+               std::to_string(reward.value("battlePassLevel", 0)) + "|" + std::to_string(reward.value("rewardType", 0));
+    };
+    const auto rewards = [&] {
+        Json list = Json::array();
+        for (Json reward : Table("battle-pass-reward")) {
+            if (reward.value("tableId", "") != tableId)
+                continue;
+            reward["isClaimed"] = claims.count(claimKey(reward)) != 0;
+            reward["canClaim"] = !reward["isClaimed"].get<bool>() &&
+                                 reward.value("battlePassLevel", 0) <= progress.value("battlePassLevel", 0);
+            list.push_back(reward);
+        }
+        return list;
+    };
+    if (request.method == "GET" && path.size() == 1)
+        return Reply{200, season};
+    if (request.method == "GET" && path.size() == 2 && path[1] == "seasonal") {
+        if (request.get_param_value("tableId") != tableId)
+            return Error(404, "No such season");
+        return Reply{200, Json{{"battlePass", season}, {"userBattlePass", progress}, {"battlePassRewards", rewards()}}};
+    }
+    if (request.method == "POST" && path.size() == 2 && path[1] == "claim") {
+        for (const Json& reward : rewards())
+            if (reward.value("tableId", "") == body.value("tableId", "") &&
+                reward.value("battlePassLevel", 0) == body.value("battlePassLevel", -1) &&
+                reward.value("rewardType", 0) == body.value("rewardType", -1)) {
+                if (!reward["canClaim"].get<bool>())
+                    return Error(400, "The reward cannot be claimed");
+                claims.insert(claimKey(reward));
+                return Reply{200, Block(reward)};
+            }
+        return Error(404, "No such reward");
+    }
+    if (request.method == "POST" && path.size() == 2 && path[1] == "buy-Level") {
+        const std::int32_t levels = body.value("level", 0);
+        if (levels < 1)
+            return Error(400, "The level count is invalid");
+        progress["battlePassLevel"] = progress.value("battlePassLevel", 0) + levels;
+        return Reply{200, progress};
+    }
     return Error(404, "Not found");
 }
 
@@ -606,6 +992,21 @@ std::vector<StandInRequest> UserServiceStandIn::Requests() const
 {
     std::lock_guard lock(_state->mutex);
     return _state->requests;
+}
+
+void UserServiceStandIn::AddRow(const std::string& table, const std::string& json)
+{
+    std::lock_guard lock(_state->mutex);
+    _state->Table(table).push_back(Json::parse(json));
+}
+
+std::vector<std::string> UserServiceStandIn::Rows(const std::string& table) const
+{
+    std::lock_guard lock(_state->mutex);
+    std::vector<std::string> rows;
+    for (const Json& row : _state->Table(table))
+        rows.push_back(row.dump());
+    return rows;
 }
 
 }  // namespace Engine::Testing

@@ -80,6 +80,13 @@ public:
     /// The user id of a user name, made when unknown (password "secret").
     std::string AddUser(const std::string& username, const std::string& password);
     std::vector<StandInRequest> Requests() const;
+    /// Adds a row, given as a JSON object, to one of the service's tables: "shop" (shop items), "gacha" (gacha
+    /// categories with their boxes), "daily" (day rewards, each naming its tableId), "battle-pass" (the current
+    /// season, replaced), "battle-pass-reward", "exchange-item", "exchange-item-v2", "exchange-currency",
+    /// "exchange-unlockable", "quest".
+    void AddRow(const std::string& table, const std::string& json);
+    /// The rows of a table as JSON texts, as the service keeps them now.
+    std::vector<std::string> Rows(const std::string& table) const;
 
     struct State;
 
