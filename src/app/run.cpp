@@ -132,8 +132,12 @@ int RunGame(const Arguments& arguments)
     Engine::SceneManager::UseAssetCatalog(&catalog);
     // Downloaded files are kept in the data folder and found ahead of the local content once the catalog starts.
     Engine::RemoteCatalog remoteCatalog(arguments.dataDir / "catalog", arguments.catalogUrl);
-    if (!arguments.catalogUrl.empty())
+    if (!arguments.catalogUrl.empty()) {
+        const Engine::Ref<Engine::RemoteCatalogSettings> settings =
+            catalog.Load<Engine::RemoteCatalogSettings>("settings/remote_catalog.json");
+        remoteCatalog.SetLimits({settings->maxManifestBytes, settings->maxFileBytes, settings->stallSeconds});
         Engine::RemoteCatalog::Use(&remoteCatalog);
+    }
     // The language tables of every content root, read by the language manager of the first scene.
     Korvane::StringTables::Install(std::make_shared<Korvane::ContentStringTables>(roots));
 

@@ -305,6 +305,7 @@ void AssetCatalog::MakeEntry(Entry& entry, Value* preparsed, bool standIn)
     asset._key = entry.key;
     asset._name = std::filesystem::path(entry.key).stem().string();
     ReadFields(instance, json, context);
+    asset.CheckRanges(FieldRanges(fileName));
 }
 
 void AssetCatalog::EnableLoaded()
