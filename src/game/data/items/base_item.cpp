@@ -87,10 +87,11 @@ void BaseItem::CheckRanges(const Engine::FieldRanges& ranges) const
 
 bool BaseItem::Validate()
 {
-    // A drop model that names no file would leave the item invisible on the ground with nobody told.
-    if (remoteDropModel.RuntimeKeyIsValid() && Engine::SceneManager::AssetCatalogInUse() != nullptr &&
+    // A drop model that names no file would leave the item invisible on the ground with nobody told. Told once, for
+    // the file: variants made from it (a bound copy) name the same model.
+    if (!Key().empty() && remoteDropModel.RuntimeKeyIsValid() && Engine::SceneManager::AssetCatalogInUse() != nullptr &&
         !AssetReferenceUtils::IsDataValid(&remoteDropModel))
-        Engine::Log::Error(ClassName(), "{}: field `remoteDropModel`: no such file '{}'", Key().empty() ? Id() : Key(),
+        Engine::Log::Error(ClassName(), "{}: field `remoteDropModel`: no such file '{}'", Key(),
                            remoteDropModel.RuntimeKey());
     const Korvane::ItemType type = ItemType();
     const bool neverStacks = type == ItemType::Armor || type == ItemType::Weapon || type == ItemType::Shield ||
