@@ -14,6 +14,7 @@
 #include "game/character/player_character_data.h"
 #include "game/data/world/player_character.h"
 #include "game/instance/game_instance.h"
+#include "game/instance/language_manager.h"
 #include "game/instance/ui_text_keys.h"
 #include "game/network/client_generic_actions.h"
 #include "game/network/client_handlers.h"
@@ -103,8 +104,8 @@ void LanPlay::Update()
             auto done = [this](Engine::ResponseHandlerData&, Engine::ResponseCode code,
                                const Korvane::ResponseSelectCharacterMessage& response) {
                 if (code != Engine::ResponseCode::Success)
-                    return Fail(std::string("the host refused the character: ") +
-                                std::string(Korvane::KeyName(response.message)));
+                    return Fail("the host refused the character: " +
+                                Korvane::LanguageManager::GetText(Korvane::KeyName(response.message)));
                 Engine::Log::Info(LogTag, "Character '{}' is selected", characterName);
                 // A guest enters too: when the host is already playing it follows the host's map from there, and in
                 // a lobby entering does nothing, as the guest follows the host when the host enters.

@@ -135,8 +135,16 @@ int RunGame(const Arguments& arguments)
     Korvane::MMO::ConfigManager::SetReadOnlyDataFolder(*arguments.contentDir);
     // Downloaded files are kept in the data folder and found ahead of the local content once the catalog starts.
     Engine::RemoteCatalog remoteCatalog(arguments.dataDir / "catalog", arguments.catalogUrl);
-    if (!arguments.catalogUrl.empty())
+    if (!arguments.catalogUrl.empty()) {
+        // Content without the settings file keeps the bounds' defaults.
+        constexpr std::string_view limitsKey = "settings/remote_catalog.json";
+        if (catalog.Locate(limitsKey)) {
+            const Engine::Ref<Engine::RemoteCatalogSettings> settings =
+                catalog.Load<Engine::RemoteCatalogSettings>(limitsKey);
+            remoteCatalog.SetLimits({settings->maxManifestBytes, settings->maxFileBytes, settings->stallSeconds});
+        }
         Engine::RemoteCatalog::Use(&remoteCatalog);
+    }
     // The language tables of every content root, read by the language manager of the first scene.
     Korvane::StringTables::Install(std::make_shared<Korvane::ContentStringTables>(roots));
 

@@ -97,12 +97,12 @@ public:
         std::lock_guard lock(_mutex);
         _throttled.insert(path);
     }
-    /// Sends the first piece of the path's file and holds the rest back until `Release`, so that a download of it is
-    /// seen part-way however fast the machine is.
-    void Hold(const std::string& path)
+    /// Sends the first piece of the path's file (`firstPiece` bytes, or the whole file when shorter) and holds the rest
+    /// back until `Release`, so that a download of it is seen part-way however fast the machine is, or stalls.
+    void Hold(const std::string& path, std::size_t firstPiece = 16384)
     {
         std::lock_guard lock(_mutex);
-        _held.insert(path);
+        _held[path] = firstPiece;
         _released = false;
     }
     void Release()
@@ -146,19 +146,19 @@ private:
                                           });
             return;
         }
-        if (_held.contains(path)) {
-            response.set_content_provider(bytes.size(), "application/octet-stream",
-                                          [this, bytes](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-                                              if (offset > 0) {
-                                                  std::unique_lock lock(_mutex);
-                                                  _release.wait(lock, [this] { return _released; });
-                                              }
-                                              const std::size_t piece =
-                                                  offset > 0 ? bytes.size() - offset
-                                                             : std::min<std::size_t>(16384, bytes.size());
-                                              sink.write(bytes.data() + offset, piece);
-                                              return true;
-                                          });
+        if (const auto held = _held.find(path); held != _held.end()) {
+            const std::size_t first = std::min(held->second, bytes.size());
+            response.set_content_provider(
+                bytes.size(), "application/octet-stream",
+                [this, bytes, first](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                    if (offset > 0) {
+                        std::unique_lock lock(_mutex);
+                        _release.wait(lock, [this] { return _released; });
+                    }
+                    const std::size_t piece = offset > 0 ? bytes.size() - offset : first;
+                    sink.write(bytes.data() + offset, piece);
+                    return true;
+                });
             return;
         }
         if (_cutShort.contains(path)) {
@@ -183,7 +183,7 @@ private:
     std::map<std::string, int> _requests;
     std::set<std::string> _cutShort;
     std::set<std::string> _throttled;
-    std::set<std::string> _held;
+    std::map<std::string, std::size_t> _held;
     std::condition_variable _release;
     bool _released = true;
     std::map<std::string, std::string> _spoiled;

@@ -18,6 +18,7 @@ struct LibraryState {
     std::vector<std::filesystem::path> roots;
     std::unordered_map<std::string, Ref<AnimationClip>> added;
     std::unordered_map<std::string, std::vector<Ref<AnimationClip>>> files;
+    std::unordered_map<std::string, std::string> unreadable;  ///< Files whose clips could not be read, and why.
 };
 
 LibraryState& State()
@@ -76,7 +77,16 @@ std::vector<Ref<AnimationClip>> ClipsOf(std::string_view file)
     const std::string key(file);
     if (auto found = state.files.find(key); found != state.files.end())
         return found->second;
-    std::vector<Ref<AnimationClip>> clips = ClipImport::FromFile(LocateFile(file));
+    // A damaged model is read once: each character that asks for its clips again hears the same reason.
+    if (auto failed = state.unreadable.find(key); failed != state.unreadable.end())
+        throw std::runtime_error(failed->second);
+    std::vector<Ref<AnimationClip>> clips;
+    try {
+        clips = ClipImport::FromFile(LocateFile(file));
+    } catch (const std::exception& error) {
+        state.unreadable[key] = error.what();
+        throw;
+    }
     state.files[key] = clips;
     return clips;
 }
@@ -100,6 +110,7 @@ Ref<AnimationClip> Find(std::string_view source)
 void Clear()
 {
     State().files.clear();
+    State().unreadable.clear();
     State().added.clear();
 }
 

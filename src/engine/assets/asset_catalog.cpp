@@ -88,7 +88,7 @@ public:
     {
         if (!IsSafeAssetKey(key) || !_catalog.Locate(key))
             return nullptr;  // read as "no such asset"
-        Entry& entry = _catalog.LoadEntry(std::string(key), nullptr);
+        Entry& entry = _catalog.LoadEntry(std::string(key), nullptr, true);
         return Ref<Object>(*entry.object);
     }
     std::string KeyOf(const Object& object) override { return _catalog.KeyOf(object); }
@@ -179,7 +179,23 @@ Ref<Object> AssetCatalog::Load(std::string_view key)
     return Ref<Object>(*entry.object);
 }
 
-AssetCatalog::Entry& AssetCatalog::LoadEntry(const std::string& key, Value* preparsed)
+Ref<Object> AssetCatalog::LoadNamed(std::string_view key)
+{
+    Entry& entry = LoadEntry(std::string(key), nullptr, true);
+    ++entry.count;
+    return Ref<Object>(*entry.object);
+}
+
+AssetLoader* AssetCatalog::LoaderFor(const std::filesystem::path& file) const
+{
+    const std::string extension = LowerAssetExtension(file);
+    for (const auto& [known, loader] : _loaders)
+        if (known == extension)
+            return loader.get();
+    return nullptr;
+}
+
+AssetCatalog::Entry& AssetCatalog::LoadEntry(const std::string& key, Value* preparsed, bool standIn)
 {
     if (Entry* known = Find(key)) {
         // Already loaded, or being loaded further up (a cycle): the referring asset gets it as it is.
@@ -200,7 +216,7 @@ AssetCatalog::Entry& AssetCatalog::LoadEntry(const std::string& key, Value* prep
         _loading.back()->dependencies.push_back(&entry);
     _loading.push_back(&entry);
     try {
-        MakeEntry(entry, preparsed);
+        MakeEntry(entry, preparsed, standIn);
     } catch (...) {
         _loading.pop_back();
         std::exception_ptr error = std::current_exception();
@@ -236,20 +252,31 @@ AssetCatalog::Entry& AssetCatalog::LoadEntry(const std::string& key, Value* prep
     return entry;
 }
 
-void AssetCatalog::MakeEntry(Entry& entry, Value* preparsed)
+void AssetCatalog::MakeEntry(Entry& entry, Value* preparsed, bool standIn)
 {
     const std::string extension = LowerAssetExtension(entry.file);
     const std::string fileName = entry.file.generic_string();
     if (extension != ".json") {
-        for (auto& [known, loader] : _loaders)
-            if (known == extension && loader) {
-                entry.object = loader->Load(entry.file, entry.key);
-                if (!entry.object)
-                    throw std::runtime_error("its loader made nothing");
-                _byInstance[entry.object->InstanceId()] = &entry;
-                return;
+        AssetLoader* loader = LoaderFor(entry.file);
+        if (loader == nullptr)
+            throw std::runtime_error(fmt::format("no loader for '{}' files", extension));
+        try {
+            entry.object = loader->Load(entry.file, entry.key);
+            if (!entry.object)
+                throw std::runtime_error("its loader made nothing");
+        } catch (const std::exception& error) {
+            OwnedObject replacement = standIn ? loader->StandIn(entry.key) : nullptr;
+            if (!replacement)
+                throw;
+            if (_reportedStandIns.insert(entry.key).second) {
+                const std::string why = error.what();
+                Log::Error("assets", "{}; it is used as a stand-in",
+                           why.find(fileName) != std::string::npos ? why : fmt::format("{}: {}", fileName, why));
             }
-        throw std::runtime_error(fmt::format("no loader for '{}' files", extension));
+            entry.object = std::move(replacement);
+        }
+        _byInstance[entry.object->InstanceId()] = &entry;
+        return;
     }
 
     const Value json = preparsed != nullptr ? std::move(*preparsed) : Json::Parse(ReadAssetFile(entry.file));
@@ -278,6 +305,7 @@ void AssetCatalog::MakeEntry(Entry& entry, Value* preparsed)
     asset._key = entry.key;
     asset._name = std::filesystem::path(entry.key).stem().string();
     ReadFields(instance, json, context);
+    asset.CheckRanges(FieldRanges(fileName));
 }
 
 void AssetCatalog::EnableLoaded()

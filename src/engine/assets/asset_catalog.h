@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace Engine {
@@ -56,6 +57,9 @@ public:
         }
         return typed;
     }
+    /// Loads as Load does, but where content names the file: one that fails, of a kind whose loader has a stand-in,
+    /// is logged once as an error and its stand-in is counted under the key in its place.
+    Ref<Object> LoadNamed(std::string_view key);
     /// Loads with the file read and parsed off the main thread; `done` runs from Poll on the main thread, or at once
     /// when the asset is cached. On failure `done` gets an empty Ref and the error, and nothing is counted.
     void LoadAsync(std::string_view key, Completion done);
@@ -92,8 +96,9 @@ private:
     Entry* Find(std::string_view key);
     const Entry* Find(std::string_view key) const;
     /// Loads without counting; a load made while another is in progress becomes its dependency.
-    Entry& LoadEntry(const std::string& key, Value* preparsed);
-    void MakeEntry(Entry& entry, Value* preparsed);
+    Entry& LoadEntry(const std::string& key, Value* preparsed, bool standIn = false);
+    void MakeEntry(Entry& entry, Value* preparsed, bool standIn);
+    AssetLoader* LoaderFor(const std::filesystem::path& file) const;
     void EnableLoaded();
     /// Unloads every asset that no held asset reaches.
     void Collect();
@@ -107,6 +112,7 @@ private:
     std::vector<Entry*> _loading;  ///< Loads in progress, innermost last.
     std::vector<Entry*> _toEnable;
     std::unique_ptr<KeyResolver> _resolver;
+    std::unordered_set<std::string> _reportedStandIns;  ///< Keys whose failure was logged, so it is logged once.
 };
 
 }  // namespace Engine

@@ -21,6 +21,13 @@ class AssetLoader {
 public:
     virtual ~AssetLoader() = default;
     virtual OwnedObject Load(const std::filesystem::path& file, std::string_view key) = 0;
+    /// What stands in for a file of this kind that cannot be read where content names it (a silent sound, a marker
+    /// model), so that one damaged file does not fail the scene or data that names it. Null: the failure stands.
+    virtual OwnedObject StandIn(std::string_view key)
+    {
+        (void)key;
+        return nullptr;
+    }
 };
 
 }  // namespace Engine

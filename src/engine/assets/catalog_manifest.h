@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -43,5 +45,7 @@ bool IsPlainRelativePath(std::string_view path) noexcept;
 
 /// The SHA-256 digest of `bytes` in lowercase hex.
 std::string Sha256Hex(std::string_view bytes);
+/// The same of a file, read a piece at a time; nothing when it cannot be read.
+std::optional<std::string> Sha256HexOfFile(const std::filesystem::path& file);
 
 }  // namespace Engine

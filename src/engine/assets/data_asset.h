@@ -7,6 +7,7 @@
 namespace Engine {
 
 class AssetCatalog;
+class FieldRanges;
 
 /// Authored data made of described fields: loaded by the asset catalog from content JSON (which then owns it), or
 /// made at run time with Create. Its references may be empty or cyclic. OnEnable runs once it is loaded (or made),
@@ -39,6 +40,9 @@ public:
     static void Destroy(DataAsset& asset);
 
 protected:
+    /// Checks what the file gave against the ranges its class reads (FieldRanges throws naming the field); runs
+    /// once its fields are read, before it is enabled.
+    virtual void CheckRanges(const FieldRanges& ranges) const {}
     virtual void OnEnable() {}
     virtual void OnDisable() {}
 

@@ -1,9 +1,12 @@
 #include "engine/assets/remote_catalog.h"
 
 #include "engine/assets/asset_catalog.h"
+#include "engine/base/describe.h"
 #include "engine/base/file_io.h"
 #include "engine/base/log.h"
+#include "engine/base/object_io.h"
 #include "engine/base/process_reset.h"
+#include "engine/base/time.h"
 #include "engine/base/wait.h"
 #include "engine/http/http_request.h"
 
@@ -25,6 +28,8 @@ struct CatalogDownload::State {
     };
     std::vector<Item> items;
     std::filesystem::path filesFolder;
+    std::filesystem::path incoming;  ///< Where a file is written while it comes, outside the content root.
+    RemoteCatalogLimits limits;
     std::shared_ptr<std::unordered_map<std::string, std::string>> verified;
     std::int64_t total = 0;
     std::int64_t finishedBytes = 0;
@@ -88,14 +93,51 @@ std::string FileUrl(std::string_view manifestUrl, std::string_view key)
     return url;
 }
 
-Task<std::string> FetchText(std::string url)
+/// Sees whether a transfer still brings bytes: one that brings none for the stall time has stalled.
+class StallWatch {
+public:
+    explicit StallWatch(double seconds) : _seconds(seconds), _since(Time::UnscaledSeconds()) {}
+    bool Stalled(std::int64_t received)
+    {
+        const double now = Time::UnscaledSeconds();
+        if (received != _received) {
+            _received = received;
+            _since = now;
+        }
+        return now - _since >= _seconds;
+    }
+
+private:
+    double _seconds;
+    double _since;
+    std::int64_t _received = -1;
+};
+
+std::string StallText(std::string_view what, double seconds)
+{
+    return fmt::format("'{}' brought nothing for {} s", what, seconds);
+}
+
+std::string FailureText(std::string_view what, const HttpResponse& response)
+{
+    return fmt::format("'{}' could not be fetched ({})", what,
+                       response.error.empty() ? fmt::format("status {}", response.status) : response.error);
+}
+
+Task<std::string> FetchText(std::string url, RemoteCatalogLimits limits)
 {
     HttpRequest request(url, HttpMethod::Get);
-    HttpResponse response = co_await Http::Fetch(std::move(request));
+    request.SetBodyLimit(limits.maxManifestBytes);
+    request.Send();
+    StallWatch watch(limits.stallSeconds);
+    while (!request.IsDone()) {
+        co_await Wait::NextFrame();
+        if (!request.IsDone() && watch.Stalled(request.BytesReceived()))
+            throw std::runtime_error(StallText(url, limits.stallSeconds));
+    }
+    HttpResponse response = request.TakeResponse();
     if (response.outcome != HttpOutcome::Completed)
-        throw std::runtime_error(
-            fmt::format("'{}' could not be fetched ({})", url,
-                        response.error.empty() ? fmt::format("status {}", response.status) : response.error));
+        throw std::runtime_error(FailureText(url, response));
     co_return std::move(response.body);
 }
 
@@ -107,56 +149,68 @@ void Fail(CatalogDownload::State& state, std::string error)
     Log::Error(logTag, "Download failed: {}", state.error);
 }
 
-/// Fetches one file; the answer stays in memory until it is verified and written whole.
+/// Fetches one file into the incoming file, never past its declared size, then verifies it and moves it into place.
 Task<bool> FetchOne(std::shared_ptr<CatalogDownload::State> state, std::size_t index)
 {
     const CatalogDownload::State::Item& item = state->items[index];
+    const std::string& key = item.file.key;
+    if (!IsPlainRelativePath(key)) {
+        Fail(*state, fmt::format("'{}' is no plain relative path", key));
+        co_return false;
+    }
+    if (item.file.size > state->limits.maxFileBytes) {
+        Fail(*state, fmt::format("'{}' declares {} bytes, more than the {} a file may have", key, item.file.size,
+                                 state->limits.maxFileBytes));
+        co_return false;
+    }
+    std::error_code ignored;
+    std::filesystem::create_directories(state->incoming, ignored);
+    const std::filesystem::path incoming = state->incoming / "file.part";
+    const auto fail = [&](std::string error) {
+        std::filesystem::remove(incoming, ignored);
+        Fail(*state, std::move(error));
+        return false;
+    };
     std::optional<HttpRequest> request;
     try {
         request.emplace(item.url, HttpMethod::Get);
+        request->SetBodyLimit(item.file.size);
+        request->SetBodyFile(incoming.string());
         request->Send();
     } catch (const std::exception& error) {
-        Fail(*state, fmt::format("'{}': {}", item.file.key, error.what()));
-        co_return false;
+        co_return fail(fmt::format("'{}': {}", key, error.what()));
     }
+    StallWatch watch(state->limits.stallSeconds);
     while (!request->IsDone()) {
         co_await Wait::NextFrame();
         if (state->cancelled) {
-            Fail(*state, "cancelled");
-            co_return false;
+            request.reset();
+            co_return fail("cancelled");
         }
-        if (request->BytesReceived() > item.file.size) {
-            Fail(*state, fmt::format("'{}' is longer than the catalog says ({} bytes)", item.file.key, item.file.size));
-            co_return false;
+        if (request->IsDone())
+            break;
+        if (watch.Stalled(request->BytesReceived())) {
+            request.reset();
+            co_return fail(StallText(key, state->limits.stallSeconds));
         }
-        state->currentBytes = request->BytesReceived();
+        state->currentBytes = std::min(request->BytesReceived(), item.file.size);
     }
     HttpResponse response = request->TakeResponse();
     request.reset();
     if (response.outcome != HttpOutcome::Completed) {
-        Fail(*state, fmt::format("'{}' could not be fetched ({})", item.file.key,
-                                 response.error.empty() ? fmt::format("status {}", response.status) : response.error));
-        co_return false;
+        if (response.error.find("longer than") != std::string::npos)
+            co_return fail(fmt::format("'{}' is longer than the catalog says ({} bytes)", key, item.file.size));
+        co_return fail(FailureText(key, response));
     }
-    if (static_cast<std::int64_t>(response.body.size()) != item.file.size) {
-        Fail(*state, fmt::format("'{}' has {} bytes, the catalog says {}", item.file.key, response.body.size(),
-                                 item.file.size));
-        co_return false;
-    }
-    if (Sha256Hex(response.body) != item.file.sha256) {
-        Fail(*state, fmt::format("'{}' does not match its digest", item.file.key));
-        co_return false;
-    }
-    if (!IsPlainRelativePath(item.file.key)) {
-        Fail(*state, fmt::format("'{}' is no plain relative path", item.file.key));
-        co_return false;
-    }
-    const FileIo::FileResult written = FileIo::ReplaceFile(state->filesFolder / item.file.key, response.body);
-    if (!written) {
-        Fail(*state, written.error);
-        co_return false;
-    }
-    (*state->verified)[item.file.key] = item.file.sha256;
+    const std::uintmax_t size = std::filesystem::file_size(incoming, ignored);
+    if (ignored || size != static_cast<std::uintmax_t>(item.file.size))
+        co_return fail(fmt::format("'{}' has {} bytes, the catalog says {}", key, ignored ? 0 : size, item.file.size));
+    if (Sha256HexOfFile(incoming) != item.file.sha256)
+        co_return fail(fmt::format("'{}' does not match its digest", key));
+    const FileIo::FileResult placed = FileIo::MoveIntoPlace(incoming, state->filesFolder / key);
+    if (!placed)
+        co_return fail(placed.error);
+    (*state->verified)[key] = item.file.sha256;
     state->finishedBytes += item.file.size;
     state->currentBytes = 0;
     ++state->written;
@@ -295,6 +349,8 @@ void RemoteCatalog::Initialize(AssetCatalog* assets)
             Log::Warning(remote_catalog_cpp::logTag, "The cached catalog is ignored: {}", broken.what());
         }
     }
+    // Before any of it is read: offline, the cache is all there is, and a damaged or changed file must not be used.
+    CleanCache("it does not match the cached catalog");
     if (assets != nullptr) {
         const std::filesystem::path files = FilesFolder();
         const auto roots = assets->Roots();
@@ -306,7 +362,7 @@ void RemoteCatalog::Initialize(AssetCatalog* assets)
 Task<> RemoteCatalog::LoadContentCatalog(std::string url)
 {
     std::string address = ExpandProperties(url);
-    std::string text = co_await remote_catalog_cpp::FetchText(address);
+    std::string text = co_await remote_catalog_cpp::FetchText(address, _limits);
     CatalogManifest manifest = CatalogManifest::Parse(text);
     _catalogs.push_back(Loaded{std::move(url), std::move(address), std::move(manifest)});
 }
@@ -316,7 +372,7 @@ Task<std::vector<std::string>> RemoteCatalog::CheckForCatalogUpdates()
     _pendingMain.reset();
     if (_mainUrl.empty())
         co_return std::vector<std::string>{};
-    std::string text = co_await remote_catalog_cpp::FetchText(ExpandProperties(_mainUrl));
+    std::string text = co_await remote_catalog_cpp::FetchText(ExpandProperties(_mainUrl), _limits);
     CatalogManifest fetched = CatalogManifest::Parse(text);
     const auto current = std::find_if(_catalogs.begin(), _catalogs.end(),
                                       [](const Loaded& loaded) { return loaded.id == remote_catalog_cpp::mainId; });
@@ -350,7 +406,7 @@ void RemoteCatalog::SaveMainManifest(const CatalogManifest& manifest)
         Log::Error(remote_catalog_cpp::logTag, "The catalog could not be kept: {}", written.error);
 }
 
-void RemoteCatalog::CleanCache()
+void RemoteCatalog::CleanCache(std::string_view why)
 {
     const std::filesystem::path files = FilesFolder();
     std::error_code error;
@@ -366,6 +422,9 @@ void RemoteCatalog::CleanCache()
             outdated.push_back(it->path());
     }
     for (const std::filesystem::path& file : outdated) {
+        if (!why.empty())
+            Log::Warning(remote_catalog_cpp::logTag, "The cached file '{}' is removed: {}",
+                         std::filesystem::relative(file, files, error).generic_string(), why);
         std::filesystem::remove(file, error);
         _verified->erase(std::filesystem::relative(file, files, error).generic_string());
     }
@@ -402,8 +461,7 @@ bool RemoteCatalog::IsCached(const std::string& key)
     const std::uintmax_t size = std::filesystem::file_size(file, error);
     if (error || size != static_cast<std::uintmax_t>(source->file.size))
         return false;
-    const std::optional<std::string> bytes = FileIo::ReadWholeFile(file, nullptr, size);
-    if (!bytes || Sha256Hex(*bytes) != source->file.sha256)
+    if (Sha256HexOfFile(file) != source->file.sha256)
         return false;
     (*_verified)[key] = source->file.sha256;
     return true;
@@ -424,6 +482,8 @@ std::shared_ptr<CatalogDownload> RemoteCatalog::DownloadDependencies(const std::
 {
     auto state = std::make_shared<CatalogDownload::State>();
     state->filesFolder = FilesFolder();
+    state->incoming = _cacheFolder / "incoming";
+    state->limits = _limits;
     state->verified = _verified;
     std::unordered_set<std::string> taken;
     for (const std::string& key : keys) {
@@ -442,4 +502,13 @@ std::shared_ptr<CatalogDownload> RemoteCatalog::DownloadDependencies(const std::
     return download;
 }
 
+void RemoteCatalogSettings::CheckRanges(const FieldRanges& ranges) const
+{
+    ranges.AtLeast("maxManifestBytes", static_cast<double>(maxManifestBytes), 1);
+    ranges.AtLeast("maxFileBytes", static_cast<double>(maxFileBytes), 1);
+    ranges.AtLeast("stallSeconds", stallSeconds, 0.1);
+}
+
 }  // namespace Engine
+
+DESCRIBE(Engine::RemoteCatalogSettings, Engine::DataAsset, FIELDS(maxManifestBytes, maxFileBytes, stallSeconds));

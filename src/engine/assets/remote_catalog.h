@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/assets/catalog_manifest.h"
+#include "engine/assets/data_asset.h"
 #include "engine/base/object.h"
 #include "engine/base/task.h"
 
@@ -16,10 +17,29 @@ namespace Engine {
 
 class AssetCatalog;
 
-/// Files of a remote catalog being fetched into the cache, one after the other. Each file is verified (size and
-/// SHA-256) before it is written, and written whole (temporary, sync, rename), so a cut or refused download
-/// leaves nothing of that file behind; files finished before a failure stay cached. Shared by its starter and the
-/// routine that runs it; main thread only.
+/// What a remote catalog may cost, from the settings ("settings/remote_catalog.json"): outside input is bounded before
+/// it is kept. A manifest longer than maxManifestBytes, or a file that declares more than maxFileBytes, is refused;
+/// a transfer that brings no byte for stallSeconds fails, and the game goes on with what it has.
+class RemoteCatalogSettings : public DataAsset {
+public:
+    std::int64_t maxManifestBytes = 16 * 1024 * 1024;
+    std::int64_t maxFileBytes = 512 * 1024 * 1024;
+    float stallSeconds = 30;
+
+protected:
+    void CheckRanges(const FieldRanges& ranges) const override;
+};
+
+struct RemoteCatalogLimits {
+    std::int64_t maxManifestBytes = RemoteCatalogSettings().maxManifestBytes;
+    std::int64_t maxFileBytes = RemoteCatalogSettings().maxFileBytes;
+    double stallSeconds = RemoteCatalogSettings().stallSeconds;
+};
+
+/// Files of a remote catalog being fetched into the cache, one after the other. Each file is streamed to a temporary
+/// file (never past its declared size), verified (size and SHA-256), synced and renamed into place, so a cut, stalled
+/// or refused download leaves nothing of that file behind; files finished before a failure stay cached. Shared by its
+/// starter and the routine that runs it; main thread only.
 class CatalogDownload {
 public:
     struct State;
@@ -49,8 +69,8 @@ private:
 /// The main catalog's manifest is kept in the cache too: the next start reads it, asks the server whether it
 /// changed, and downloads only files whose cached copy is missing or differs. With no address nothing is fetched
 /// and the game runs from its local content. URLs may hold "{name}" places filled from the runtime properties.
-/// Main thread only. Pitfall: the cache is trusted after it was verified once per start; tampering between starts
-/// is caught by the size and digest check that every download-size query makes.
+/// Main thread only. Every cached file is checked against the cached manifest when the catalog starts, also when the
+/// server cannot be reached: one that does not match, or that no manifest names, is removed before anything reads it.
 class RemoteCatalog : public Object {
 public:
     /// `cacheFolder` holds "main.json" and "files/".
@@ -62,6 +82,8 @@ public:
     static void Use(RemoteCatalog* catalog) noexcept;
 
     const std::string& MainCatalogUrl() const noexcept { return _mainUrl; }
+    const RemoteCatalogLimits& Limits() const noexcept { return _limits; }
+    void SetLimits(const RemoteCatalogLimits& limits) noexcept { _limits = limits; }
     const std::filesystem::path& CacheFolder() const noexcept { return _cacheFolder; }
     std::filesystem::path FilesFolder() const;
 
@@ -106,10 +128,12 @@ private:
     /// The newest entry of the key over all catalogs, with the address it is fetched from.
     std::optional<FileSource> Source(std::string_view key) const;
     void SaveMainManifest(const CatalogManifest& manifest);
-    void CleanCache();
+    /// Removes every cached file that no manifest names in its current form; `why` starts the warning of each.
+    void CleanCache(std::string_view why = {});
 
     std::filesystem::path _cacheFolder;
     std::string _mainUrl;
+    RemoteCatalogLimits _limits;
     std::vector<std::pair<std::string, std::string>> _properties;
     std::vector<Loaded> _catalogs;
     std::optional<CatalogManifest> _pendingMain;

@@ -2,6 +2,9 @@
 
 #include "engine/audio/audio_state.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -17,6 +20,38 @@ std::uint32_t Read32(std::span<const std::uint8_t> bytes, std::size_t at)
 std::uint16_t Read16(std::span<const std::uint8_t> bytes, std::size_t at)
 {
     return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
+}
+
+constexpr std::uint16_t IntegerFormat = 1;
+constexpr std::uint16_t FloatFormat = 3;
+
+/// One sample of 1 to 4 bytes (8-bit ones unsigned, the others signed) or a float of 4 or 8, as 16 bits: wider
+/// integers keep their top 16 bits, floats are clipped to [-1, 1] (a value that is no number is silence).
+std::int16_t Sample(std::span<const std::uint8_t> at, bool isFloat)
+{
+    if (isFloat) {
+        double value = 0;
+        if (at.size() == 4) {
+            float single;
+            const std::uint32_t raw = Read32(at, 0);
+            std::memcpy(&single, &raw, sizeof single);
+            value = single;
+        } else {
+            const std::uint64_t raw = Read32(at, 0) | static_cast<std::uint64_t>(Read32(at, 4)) << 32;
+            std::memcpy(&value, &raw, sizeof value);
+        }
+        if (!(value == value))
+            return 0;
+        return static_cast<std::int16_t>(std::lround(std::clamp(value, -1.0, 1.0) * 32767.0));
+    }
+    switch (at.size()) {
+        case 1:
+            return static_cast<std::int16_t>((static_cast<int>(at[0]) - 128) * 256);
+        case 2:
+            return static_cast<std::int16_t>(Read16(at, 0));
+        default:
+            return static_cast<std::int16_t>(Read16(at, at.size() - 2));  // the top two bytes
+    }
 }
 
 [[noreturn]] void Fail(const std::string& name, const std::string& why)
@@ -69,6 +104,7 @@ Wav::Sound Wav::Parse(std::span<const std::uint8_t> bytes, const std::string& na
         Fail(name, "not a WAV file");
     Sound sound;
     int bits = 0;
+    bool isFloat = false;
     bool haveFormat = false;
     std::size_t at = 12;
     while (at + 8 <= bytes.size()) {
@@ -86,12 +122,14 @@ Wav::Sound Wav::Parse(std::span<const std::uint8_t> bytes, const std::string& na
             sound.channels = audio_clip::Read16(bytes, body + 2);
             sound.frequency = static_cast<int>(audio_clip::Read32(bytes, body + 4));
             bits = audio_clip::Read16(bytes, body + 14);
-            if (format != 1)
+            if (format != audio_clip::IntegerFormat && format != audio_clip::FloatFormat)
                 Fail(name, "only PCM sound is read (format " + std::to_string(format) + ")");
+            isFloat = format == audio_clip::FloatFormat;
             if (sound.channels != 1 && sound.channels != 2)
                 Fail(name, std::to_string(sound.channels) + " channels; only mono and stereo are read");
-            if (bits != 8 && bits != 16)
-                Fail(name, std::to_string(bits) + "-bit samples; only 8 and 16 bits are read");
+            if (isFloat ? bits != 32 && bits != 64 : bits != 8 && bits != 16 && bits != 24 && bits != 32)
+                Fail(name, std::to_string(bits) + (isFloat ? "-bit floating-point samples; 32 and 64 bits are read"
+                                                           : "-bit samples; 8, 16, 24 and 32 bits are read"));
             if (sound.frequency <= 0 || sound.frequency > 384000)
                 Fail(name, "a sample rate of " + std::to_string(sound.frequency));
             haveFormat = true;
@@ -101,12 +139,9 @@ Wav::Sound Wav::Parse(std::span<const std::uint8_t> bytes, const std::string& na
             const std::size_t bytesPerSample = static_cast<std::size_t>(bits / 8);
             const std::size_t count = size / bytesPerSample;
             sound.samples.resize(count);
-            for (std::size_t i = 0; i < count; ++i) {
-                if (bits == 8)
-                    sound.samples[i] = static_cast<std::int16_t>((static_cast<int>(bytes[body + i]) - 128) * 256);
-                else
-                    sound.samples[i] = static_cast<std::int16_t>(audio_clip::Read16(bytes, body + 2 * i));
-            }
+            for (std::size_t i = 0; i < count; ++i)
+                sound.samples[i] =
+                    audio_clip::Sample(bytes.subspan(body + i * bytesPerSample, bytesPerSample), isFloat);
             sound.samples.resize(count - count % static_cast<std::size_t>(sound.channels));
             return sound;
         }
@@ -120,6 +155,15 @@ OwnedObject WavLoader::Load(const std::filesystem::path& file, std::string_view 
     const std::vector<std::uint8_t> bytes = audio_clip::ReadFile(file);
     Wav::Sound sound = Wav::Parse(bytes, file.string());
     auto* clip = new AudioClip(file.stem().string(), sound.channels, sound.frequency, std::move(sound.samples));
+    return OwnedObject(clip);
+}
+
+OwnedObject WavLoader::StandIn(std::string_view key)
+{
+    // A tenth of a second of silence: it plays, loops and ends as any clip does, and is never heard.
+    constexpr int frequency = 8000;
+    auto* clip = new AudioClip(std::filesystem::path(std::string(key)).stem().string(), 1, frequency,
+                               std::vector<std::int16_t>(frequency / 10, 0));
     return OwnedObject(clip);
 }
 

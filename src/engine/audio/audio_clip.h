@@ -26,7 +26,8 @@ public:
     ~AudioClip() override;
 
     static Ref<AudioClip> Create(std::string name, int channels, int frequency, std::vector<std::int16_t> samples);
-    /// Reads a PCM WAV file (8 or 16 bits, mono or stereo). Throws AudioError naming the file.
+    /// Reads a PCM WAV file (8, 16, 24 or 32-bit integers or 32 or 64-bit floats, mono or stereo). Throws AudioError
+    /// naming the file.
     static Ref<AudioClip> FromWav(const std::filesystem::path& file);
 
     const std::string& Name() const noexcept { return _name; }
@@ -62,6 +63,8 @@ Sound Parse(std::span<const std::uint8_t> bytes, const std::string& name);
 class WavLoader final : public AssetLoader {
 public:
     OwnedObject Load(const std::filesystem::path& file, std::string_view key) override;
+    /// A short silent clip.
+    OwnedObject StandIn(std::string_view key) override;
 };
 
 }  // namespace Engine

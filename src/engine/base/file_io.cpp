@@ -95,6 +95,28 @@ FileResult ReplaceFile(const std::filesystem::path& path, std::string_view conte
     return {true, {}};
 }
 
+FileResult MoveIntoPlace(const std::filesystem::path& written, const std::filesystem::path& path)
+{
+    std::filesystem::path folder = path.parent_path();
+    if (!folder.empty()) {
+        std::error_code code;
+        std::filesystem::create_directories(folder, code);
+        if (code)
+            return {false, file_io::Describe("cannot create folder", folder, code.value())};
+    }
+    const int fd = ::open(written.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {false, file_io::Describe("cannot open", written, errno)};
+    int error = ::fsync(fd) != 0 ? errno : 0;
+    ::close(fd);
+    if (error != 0)
+        return {false, file_io::Describe("cannot sync", written, error)};
+    if (::rename(written.c_str(), path.c_str()) != 0)
+        return {false, file_io::Describe("cannot replace", path, errno)};
+    file_io::SyncFolder(folder);
+    return {true, {}};
+}
+
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::string* error, uint64_t maxBytes)
 {
     auto fail = [&](std::string message) -> std::optional<std::string> {

@@ -28,6 +28,10 @@ enum class FileAccess {
 FileResult ReplaceFile(const std::filesystem::path& path, std::string_view contents,
                        FileAccess access = FileAccess::Shared);
 
+/// Puts a file already written on the same filesystem in place of `path`, creating
+/// missing parent folders: synced again, renamed over the target, the folder synced. On failure `written` is left.
+FileResult MoveIntoPlace(const std::filesystem::path& written, const std::filesystem::path& path);
+
 /// The whole file, or nothing when it is missing, unreadable or larger than maxBytes (the reason goes to
 /// `error` when given).
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::string* error = nullptr,

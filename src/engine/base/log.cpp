@@ -9,6 +9,7 @@
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -115,12 +116,75 @@ std::string ContextName(const Object* context)
     }
 }
 
+/// The length of the well-formed UTF-8 sequence at `at`, or 0 when the byte there starts none.
+std::size_t SequenceLength(std::string_view text, std::size_t at)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;   // no overlong forms
+        high = lead == 0xED ? 0x9F : 0xBF;  // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else
+        return 0;
+    if (at + length > text.size() || byte(at + 1) < low || byte(at + 1) > high)
+        return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if (byte(at + i) < 0x80 || byte(at + i) > 0xBF)
+            return 0;
+    return length;
+}
+
+/// The text with control characters (other than line breaks and tabs) and bytes that are no UTF-8 written as
+/// \xNN, so that a file's raw bytes quoted in a message reach no terminal or log file as they are.
+std::string Escaped(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if ((c >= 0x20 && c < 0x7F) || c == '\n' || c == '\t') {
+            out.push_back(static_cast<char>(c));
+            ++i;
+        } else if (const std::size_t length = c >= 0x80 ? SequenceLength(text, i) : 0; length > 0) {
+            out.append(text.substr(i, length));
+            i += length;
+        } else {
+            out += fmt::format("\\x{:02x}", c);
+            ++i;
+        }
+    }
+    return out;
+}
+
+bool NeedsEscaping(std::string_view text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0x7F || (byte < 0x20 && byte != '\n' && byte != '\t');
+    });
+}
+
 }  // namespace log_state
 
 namespace Log {
 
-void Write(LogLevel level, std::string_view tag, std::string_view text)
+void Write(LogLevel level, std::string_view rawTag, std::string_view rawText)
 {
+    std::string escapedTag, escapedText;
+    std::string_view tag = rawTag, text = rawText;
+    if (log_state::NeedsEscaping(rawTag))
+        tag = escapedTag = log_state::Escaped(rawTag);
+    if (log_state::NeedsEscaping(rawText))
+        text = escapedText = log_state::Escaped(rawText);
     log_state::State& state = log_state::Get();
     std::lock_guard lock(state.mutex);
     try {

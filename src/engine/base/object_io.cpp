@@ -29,6 +29,20 @@ ContentError::ContentError(std::string file, std::string fieldPath, std::string 
       _reason(std::move(reason))
 {}
 
+void FieldRanges::AtLeast(std::string_view field, double value, double least) const
+{
+    if (!(value >= least))
+        throw ContentError(_file, std::string(field),
+                           fmt::format("{} is out of range; it must be at least {}", value, least));
+}
+
+void FieldRanges::Between(std::string_view field, double value, double low, double high) const
+{
+    if (!(value >= low && value <= high))
+        throw ContentError(_file, std::string(field),
+                           fmt::format("{} is out of range; it must be from {} to {}", value, low, high));
+}
+
 ReadContext::ReadContext(ReadMode mode, ReferenceResolver* resolver, std::string file)
     : _mode(mode), _resolver(resolver), _file(std::move(file))
 {}

@@ -28,6 +28,20 @@ private:
     std::string _reason;
 };
 
+/// Checks the ranges of fields once a content file is read; a value out of range is a ContentError naming the file
+/// and the field ("levels[2].successRate"). A number that is not finite is out of every range.
+class FieldRanges {
+public:
+    explicit FieldRanges(std::string file) : _file(std::move(file)) {}
+    const std::string& File() const noexcept { return _file; }
+
+    void AtLeast(std::string_view field, double value, double least) const;
+    void Between(std::string_view field, double value, double low, double high) const;
+
+private:
+    std::string _file;
+};
+
 /// Turns reference keys into objects and back. The asset catalog resolves content paths; the scene loader resolves
 /// ids local to a scene or template. An object still being read may be returned, so references may be cyclic.
 class ReferenceResolver {

@@ -151,6 +151,16 @@ void HttpRequest::SetBody(std::string body, std::string_view contentType)
     transfer.contentType = std::string(contentType);
 }
 
+void HttpRequest::SetBodyLimit(std::int64_t maxBytes)
+{
+    http_request_cpp::Preparing(_transfer).bodyLimit = std::max<std::int64_t>(maxBytes, 0);
+}
+
+void HttpRequest::SetBodyFile(std::string file)
+{
+    http_request_cpp::Preparing(_transfer).bodyFile = std::move(file);
+}
+
 void HttpRequest::Send()
 {
     if (!_transfer)

@@ -42,9 +42,9 @@ struct HttpTransfer;
 
 /// One HTTP or HTTPS request. Prepare it, Send it, then poll IsDone once per frame (or await Http::Fetch); the
 /// transfers of every request advance once per frame on the main loop and never block it. The whole answer is
-/// kept in memory. There is no time-out, retry or cookie of its own; certificates are checked by chain, dates
-/// and host name. Redirects are followed for http and https only, and "Authorization" and "x-api-key" are dropped
-/// when one leads to another host (scheme, host or port).
+/// kept in memory, unless it is bounded or sent to a file (SetBodyLimit, SetBodyFile). There is no time-out, retry or
+/// cookie of its own; certificates are checked by chain, dates and host name. Redirects are followed for http and https
+/// only, and "Authorization" and "x-api-key" are dropped when one leads to another host (scheme, host or port).
 ///
 /// Owns its transfer: destroying the request (or its owner) aborts it and frees everything. Main thread only;
 /// move-only. Pitfall: Send copies nothing back into the caller; read the outcome from this object once IsDone.
@@ -68,6 +68,14 @@ public:
     /// The UTF-8 body, sent unchanged, with its "Content-Type". POST, PUT and PATCH only: throws std::logic_error
     /// for GET and DELETE or once sent, std::invalid_argument for a content type holding CR, LF or NUL.
     void SetBody(std::string body, std::string_view contentType);
+
+    /// Bounds the answer's body to `maxBytes` (as decoded): a longer one ends the request as a connection failure
+    /// that says so, before more is kept. Throws std::logic_error once sent.
+    void SetBodyLimit(std::int64_t maxBytes);
+    /// Writes the answer's body to `file` (created or emptied, then flushed and synced once the answer is whole)
+    /// rather than keeping it: the response's body stays empty. After a failure the file holds what came, or nothing;
+    /// removing it is the caller's. Throws std::logic_error once sent.
+    void SetBodyFile(std::string file);
 
     /// Starts the transfer; the first steps run inside the call. A transfer that cannot be started ends at once
     /// as a connection failure. Throws std::logic_error when sent already or moved from.

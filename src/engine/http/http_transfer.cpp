@@ -5,6 +5,7 @@
 #include "engine/base/wait.h"
 
 #include <curl/curl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -81,11 +82,26 @@ std::size_t ReceiveBody(char* data, std::size_t size, std::size_t count, void* u
 {
     auto& transfer = *static_cast<HttpTransfer*>(user);
     const std::size_t bytes = size * count;
-    try {
-        transfer.hopBody.append(data, bytes);
-    } catch (...) {
-        return CURL_WRITEFUNC_ERROR;  // the answer could not be kept: the transfer fails with an error text
+    // An answer that cannot be kept ends the transfer as a connection failure saying why.
+    if (transfer.bodyLimit >= 0 &&
+        static_cast<std::uint64_t>(transfer.bodyBytes) + bytes > static_cast<std::uint64_t>(transfer.bodyLimit)) {
+        transfer.sinkError = "the answer is longer than " + std::to_string(transfer.bodyLimit) + " bytes";
+        return CURL_WRITEFUNC_ERROR;
     }
+    if (transfer.file != nullptr) {
+        if (std::fwrite(data, 1, bytes, transfer.file) != bytes) {
+            transfer.sinkError = "the answer could not be written to " + transfer.bodyFile;
+            return CURL_WRITEFUNC_ERROR;
+        }
+    } else {
+        try {
+            transfer.hopBody.append(data, bytes);
+        } catch (...) {
+            transfer.sinkError = "the answer does not fit in memory";
+            return CURL_WRITEFUNC_ERROR;
+        }
+    }
+    transfer.bodyBytes += static_cast<std::int64_t>(bytes);
     return bytes;
 }
 
@@ -199,10 +215,30 @@ void Configure(HttpTransfer& transfer, CURL* easy)
     Check(curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers));
 }
 
+/// Closes the answer's file, flushed and synced, so that what it holds is on the disk once the transfer is done.
+bool CloseBodyFile(HttpTransfer& transfer) noexcept
+{
+    if (transfer.file == nullptr)
+        return true;
+    bool ok = std::fflush(transfer.file) == 0 && ::fsync(::fileno(transfer.file)) == 0;
+    ok = std::fclose(transfer.file) == 0 && ok;
+    transfer.file = nullptr;
+    return ok;
+}
+
 void StartHop(HttpTransfer& transfer)
 {
     Pump& pump = ThePump();
     transfer.hopBody.clear();
+    transfer.bodyBytes = 0;
+    transfer.sinkError.clear();
+    CloseBodyFile(transfer);
+    if (!transfer.bodyFile.empty()) {
+        transfer.file = std::fopen(transfer.bodyFile.c_str(), "wb");  // each hop starts the file anew
+        if (transfer.file == nullptr)
+            throw std::runtime_error("the answer cannot be written to " + transfer.bodyFile);
+        std::setvbuf(transfer.file, nullptr, _IONBF, 0);  // the transport's pieces go to the disk as they come
+    }
     transfer.received = 0;
     transfer.expected = -1;
     transfer.errorText.fill('\0');
@@ -320,11 +356,17 @@ void Complete(HttpTransfer& transfer, CURLcode code)
     if (curl_easy_getinfo(static_cast<CURL*>(transfer.easy), CURLINFO_SIZE_DOWNLOAD_T, &received) == CURLE_OK)
         transfer.received = static_cast<std::int64_t>(received);
     if (code != CURLE_OK) {
-        Finish(transfer, HttpOutcome::ConnectionFailure, status, {}, ErrorTextOf(transfer, code));
+        Finish(transfer, HttpOutcome::ConnectionFailure, status, {},
+               transfer.sinkError.empty() ? ErrorTextOf(transfer, code) : transfer.sinkError);
         return;
     }
     if (FollowRedirect(transfer, status))
         return;
+    if (!CloseBodyFile(transfer)) {
+        Finish(transfer, HttpOutcome::ConnectionFailure, status, {},
+               "the answer could not be written to " + transfer.bodyFile);
+        return;
+    }
     const HttpOutcome outcome = status >= 400 ? HttpOutcome::ProtocolFailure : HttpOutcome::Completed;
     Finish(transfer, outcome, status, std::move(transfer.hopBody), {});
 }
@@ -399,6 +441,7 @@ void FailTransfer(HttpTransfer& transfer, std::string error)
 void ReleaseTransfer(HttpTransfer& transfer) noexcept
 {
     http_transfer_cpp::ReleaseHop(transfer);
+    http_transfer_cpp::CloseBodyFile(transfer);
     std::vector<HttpTransfer*>& active = http_transfer_cpp::ThePump().active;
     active.erase(std::remove(active.begin(), active.end(), &transfer), active.end());
 }

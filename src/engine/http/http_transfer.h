@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <utility>
@@ -26,6 +27,12 @@ struct HttpTransfer {
     std::optional<std::string> body;
     std::string contentType;
     std::string extraCaFile;  ///< Taken when prepared.
+
+    std::int64_t bodyLimit = -1;  ///< Most bytes of the (decoded) answer kept; -1: no bound.
+    std::string bodyFile;         ///< The answer goes here rather than into memory; empty: memory.
+    std::FILE* file = nullptr;    ///< Open while a hop writes to bodyFile.
+    std::int64_t bodyBytes = 0;   ///< Bytes of this hop's answer kept so far.
+    std::string sinkError;        ///< Why the answer could not be kept, which ended the transfer.
 
     bool sent = false;
     bool done = false;

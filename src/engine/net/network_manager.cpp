@@ -606,29 +606,41 @@ void NetworkManager::ServerSceneChange(const std::string& sceneName)
     s.observedBy.clear();
     s.interestOf.clear();
     s.ownedIds.clear();
-    LoadSceneWithEvents(sceneName);
+    if (std::optional<std::string> error = LoadSceneWithEvents(sceneName)) {
+        OnOnlineSceneFailed(sceneName, *error);
+        return;
+    }
     SpawnSceneObjects();
     CreatePools();
     OnServerOnlineSceneLoaded();
     s.server->ChangeScene(sceneName);
 }
 
-void NetworkManager::LoadSceneWithEvents(const std::string& sceneName)
+std::optional<std::string> NetworkManager::LoadSceneWithEvents(const std::string& sceneName)
 {
     if (sceneName.empty() || SceneManager::ActiveScene().Name() == sceneName)
-        return;
+        return std::nullopt;
     onSceneLoadStarted.Invoke(sceneName, false, true, 0.0f);
-    bool loaded = false;
+    std::optional<std::string> failure;
     try {
         LoadOnlineScene(sceneName);
-        loaded = true;
     } catch (const std::exception& error) {
         Log::Error("net", "the scene \"{}\" could not be loaded: {}", sceneName, error.what());
+        failure = error.what();
     }
     onSceneLoadProgress.Invoke(sceneName, false, true, 1.0f);
     onSceneLoadFinished.Invoke(sceneName, false, true, 1.0f);
-    if (loaded)
+    if (!failure)
         LoadAdditiveScenes(SceneManager::ActiveScene());
+    return failure;
+}
+
+void NetworkManager::OnOnlineSceneFailed(const std::string& sceneName, const std::string& error)
+{
+    if (IsServer())
+        StopHost();
+    else
+        StopClient();
 }
 
 void NetworkManager::LoadAdditiveScenes(Scene& scene)
@@ -678,7 +690,10 @@ void NetworkManager::HandleServerSceneChange(const std::string& sceneName)
         return;
     }
     ClientLost();
-    LoadSceneWithEvents(sceneName);
+    if (std::optional<std::string> error = LoadSceneWithEvents(sceneName)) {
+        OnOnlineSceneFailed(sceneName, *error);
+        return;
+    }
     FinishClientSceneChange().Forget();
 }
 

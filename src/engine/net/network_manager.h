@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -258,6 +259,9 @@ protected:
     virtual void LoadOnlineScene(const std::string& sceneName);
     virtual void OnServerOnlineSceneLoaded() {}
     virtual void OnClientOnlineSceneLoaded() {}
+    /// The online scene could not be loaded (`error` says why, already logged): nothing was spawned into it. The
+    /// default ends the entry, stopping the host or the client, which loads the offline scene.
+    virtual void OnOnlineSceneFailed(const std::string& sceneName, const std::string& error);
     /// Extra data of the enter-game request, written when it is sent; the server's reader accepts by
     /// default and may finish later.
     virtual void SerializeEnterGameData(BinaryWriter& writer) {}
@@ -287,8 +291,9 @@ private:
     void UpdateHoldingSends();
     bool StartServerOn(std::shared_ptr<Transport> transport);
     /// Loads the online scene, then the scenes its file names beside it (additive, each with its own events), so that
-    /// every peer has the whole place before the scene's objects spawn.
-    void LoadSceneWithEvents(const std::string& sceneName);
+    /// every peer has the whole place before the scene's objects spawn. Returns the online scene's error, or nothing
+    /// when it is loaded (a scene beside it that fails is logged and left out).
+    std::optional<std::string> LoadSceneWithEvents(const std::string& sceneName);
     void LoadAdditiveScenes(Scene& scene);
     Task<> FinishClientSceneChange();
     Task<> AcceptClientReady(ConnectionId id, std::vector<std::uint8_t> data, std::function<void(bool)> accept);

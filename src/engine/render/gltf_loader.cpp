@@ -755,6 +755,11 @@ bool ReadInside(std::vector<unsigned char>* out, std::string* err, const std::st
 ModelDescription Convert(const tinygltf::Model& model, const std::string& name, const std::string& warnings)
 {
     const Reader reader(model, name, warnings);
+    if (!model.asset.version.starts_with("2."))
+        reader.Fail(fmt::format("a glTF {} file; only version 2 is read", model.asset.version));
+    for (const std::string& extension : model.extensionsRequired)
+        if (extension != "KHR_materials_unlit")
+            reader.Fail(fmt::format("it needs the extension {}, which is not read", extension));
     ModelDescription out;
     out.source = name;
     for (const tinygltf::Texture& t : model.textures)

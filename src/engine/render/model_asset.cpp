@@ -35,6 +35,11 @@ public:
     {
         return OwnedObject(ModelAsset::Load(file.string(), file.stem().string()).release());
     }
+    OwnedObject StandIn(std::string_view key) override
+    {
+        const std::string name = std::filesystem::path(std::string(key)).stem().string();
+        return OwnedObject(ModelAsset::FromDescription(ModelAsset::StandInDescription(key), name).release());
+    }
 };
 
 class PictureLoader final : public AssetLoader {
@@ -50,6 +55,24 @@ public:
 std::unique_ptr<ModelAsset> ModelAsset::Load(const std::string& path, std::string name)
 {
     return FromDescription(LoadModel(path), std::move(name));
+}
+
+ModelDescription ModelAsset::StandInDescription(std::string_view source)
+{
+    ModelDescription model;
+    model.source = std::string(source);
+    auto material = std::make_shared<Engine::Material>();
+    material->SetName("stand-in");
+    material->SetColor(StandInColor);
+    model.materials.push_back(material);
+    model.meshes.push_back(ModelMesh{MeshShapes::Cube(0.5f), {material}});
+    ModelNode node;
+    node.name = "StandIn";
+    node.position = glm::vec3(0.0f, 0.25f, 0.0f);  // standing on the object's origin
+    node.mesh = 0;
+    model.nodes.push_back(std::move(node));
+    model.roots.push_back(0);
+    return model;
 }
 
 std::unique_ptr<ModelAsset> ModelAsset::FromDescription(ModelDescription description, std::string name)

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Engine {
@@ -24,6 +25,10 @@ public:
     /// Throws AssetLoadError naming the file.
     static std::unique_ptr<ModelAsset> Load(const std::string& path, std::string name);
     static std::unique_ptr<ModelAsset> FromDescription(ModelDescription description, std::string name);
+    /// What is drawn where content names a model file that cannot be read: a half-metre cube of StandInColor
+    /// standing on the origin, with no skin or clips. The catalog logs the file's fault once.
+    static ModelDescription StandInDescription(std::string_view source);
+    static constexpr glm::vec4 StandInColor{1.0f, 0.0f, 1.0f, 1.0f};
     ~ModelAsset() override;
 
     const std::string& Name() const { return _name; }

@@ -144,7 +144,8 @@ public:
 private:
     // A content path: one counted load, held until the scene unloads. A missing asset reads as none, so that the
     // strict reader names the field, and so does a key that can be no content path (the catalog's refusal names
-    // neither the file nor the field); an asset that exists but fails to load throws its own error.
+    // neither the file nor the field); an asset that exists but fails to load throws its own error, unless its kind
+    // has a stand-in (a model, a sound), which the catalog then logs once and gives in its place.
     Ref<Object> ResolveAsset(std::string_view key)
     {
         AssetCatalog* catalog = Catalog().Get();
@@ -156,7 +157,7 @@ private:
         } catch (const AssetError&) {
             return {};
         }
-        Ref<Object> asset = catalog->Load(key);
+        Ref<Object> asset = catalog->LoadNamed(key);
         _held.emplace_back(key);
         return asset;
     }

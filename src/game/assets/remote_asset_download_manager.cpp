@@ -298,8 +298,17 @@ Engine::Task<> RemoteAssetDownloadManager::PrepareCatalog()
         for (const std::string& url : CatalogUrls(_remoteConfig)) {
             const std::string address = fmt::format("{}{}time={}", url, url.find('?') != std::string::npos ? "&" : "?",
                                                     LocalTimeMilliseconds());
-            if (catalog != nullptr)
-                co_await catalog->LoadContentCatalog(address);
+            // A catalog that cannot be had (unreachable, stalled, too long, broken) is left out, and the game
+            // starts on what it has rather than never.
+            if (catalog != nullptr) {
+                try {
+                    co_await catalog->LoadContentCatalog(address);
+                } catch (const Engine::Cancelled&) {
+                    throw;
+                } catch (const std::exception& error) {
+                    Engine::Log::Error(logTag, "The catalog '{}' is left out: {}", address, error.what());
+                }
+            }
         }
     }
 

@@ -338,6 +338,9 @@ protected:
                               std::span<const std::uint8_t> data) override;
     void OnClientConnectionRefused() override;
     void OnServerOnlineSceneLoaded() override;
+    /// Tells the player why in the message dialog, then ends the entry as the engine does. Nothing was spawned, so
+    /// no character is saved where the missing map would have been.
+    void OnOnlineSceneFailed(const std::string& sceneName, const std::string& error) override;
     void OnClientOnlineSceneLoaded() override;
     /// A lobby names no scene: a pure client stays in its own and only gets ready; a host does nothing.
     void HandleServerSceneChange(const std::string& sceneName) override;

@@ -5,10 +5,12 @@
 #include "game/core/dev_ext_utils.h"
 #include "game/core/pool_system.h"
 #include "game/instance/game_instance.h"
+#include "game/instance/language_manager.h"
 #include "game/instance/ui_text_keys.h"
 #include "game/network/base_game_network_manager_component.h"
 #include "game/network/client_generic_actions.h"
 #include "game/network/game_networking_consts.h"
+#include "game/network/game_networking_reponse_utils.h"
 #include "game/network/game_records.h"
 #include "game/network/network_ui_interfaces.h"
 #include "game/world/game_spawn_area.h"
@@ -64,6 +66,14 @@ void BaseGameNetworkManager::ServerSceneChange(const std::string& sceneName)
     _isServerReadyToInstantiatePlayers = false;
     DropOvertakenSceneLoad();
     Engine::NetworkManager::ServerSceneChange(sceneName);
+}
+
+void BaseGameNetworkManager::OnOnlineSceneFailed(const std::string& sceneName, const std::string& error)
+{
+    if (const Engine::Ref<IMessageDialog>& dialog = GameNetworkingReponseUtils::MessageDialog())
+        dialog->ShowMessageDialog(LanguageManager::GetText(KeyName(UITextKeys::UI_LABEL_ERROR)),
+                                  fmt::format("The map could not be loaded: {}", error));
+    Engine::NetworkManager::OnOnlineSceneFailed(sceneName, error);
 }
 
 void BaseGameNetworkManager::OnServerOnlineSceneLoaded()

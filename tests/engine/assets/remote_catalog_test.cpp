@@ -276,3 +276,122 @@ TEST_F(RemoteCatalogTest, SizesThatAddUpPastTheLargestNumberAreHeldThere)
 
 }  // namespace
 }  // namespace Engine
+
+namespace Engine {
+namespace {
+
+TEST_F(RemoteCatalogTest, OfflineACachedFileThatDoesNotMatchTheCachedManifestIsRemovedBeforeUse)
+{
+    {
+        RemoteCatalog first(Cache(), server.Url());
+        AssetCatalog assets({LocalRoot()});
+        Start(first, assets);
+    }
+    const std::filesystem::path files = Cache() / "files";
+    std::ofstream(files / "data/a.txt", std::ios::binary) << "REMOTE TEXT";  // same size, other bytes
+    std::ofstream(files / "data/planted.txt") << "no manifest names this";
+
+    // The server is gone: only the cache and its manifest remain.
+    RemoteCatalog offline(Cache(), "http://127.0.0.1:9/catalog.json");
+    AssetCatalog assets({LocalRoot()});
+    offline.Initialize(&assets);
+    EXPECT_EQ(ReadText(*assets.Locate("data/a.txt")), "local text") << "the local file serves, not the damaged one";
+    EXPECT_FALSE(std::filesystem::exists(files / "data/a.txt"));
+    EXPECT_FALSE(std::filesystem::exists(files / "data/planted.txt"));
+    EXPECT_EQ(assets.Locate("data/b.bin")->parent_path().parent_path(), files) << "a sound cached file stays in use";
+    EXPECT_TRUE(ReadText(files / "data/b.bin") == Noise(300000));
+}
+
+TEST_F(RemoteCatalogTest, ManifestsAndFilesAreBoundedBySizeAndAFileIsStreamedToDisk)
+{
+    RemoteCatalogLimits limits;
+    limits.maxManifestBytes = 64;  // the site's manifest is longer
+    RemoteCatalog small(Cache(), server.Url());
+    small.SetLimits(limits);
+    small.Initialize(nullptr);
+    try {
+        Await(small.CheckForCatalogUpdates());
+        ADD_FAILURE() << "a manifest past the bound was read";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("longer than 64 bytes"), std::string::npos) << error.what();
+    }
+
+    // A file that declares more than a file may have is not asked for; one that sends more than it declares is cut
+    // off at its declared size (the "too long" case above), and what comes is written to disk as it comes.
+    limits = {};
+    limits.maxFileBytes = 100000;
+    RemoteCatalog remote(Cache(), server.Url());
+    remote.SetLimits(limits);
+    remote.Initialize(nullptr);
+    remote.UpdateCatalogs(Await(remote.CheckForCatalogUpdates()), true);
+    Testing::ExpectLoggedError("Download failed");
+    std::shared_ptr<CatalogDownload> refused = remote.DownloadDependencies({"data/b.bin"});
+    Finish(*refused);
+    EXPECT_NE(refused->Error().find("declares 300000 bytes, more than the 100000"), std::string::npos)
+        << refused->Error();
+    EXPECT_EQ(server.Requests("data/b.bin"), 0);
+
+    remote.SetLimits({});
+    server.Hold("data/b.bin");
+    std::shared_ptr<CatalogDownload> held = remote.DownloadDependencies({"data/b.bin"});
+    const std::filesystem::path incoming = Cache() / "incoming" / "file.part";
+    std::error_code error;
+    const auto written = [&] {
+        const std::uintmax_t size = std::filesystem::file_size(incoming, error);
+        return error ? std::uintmax_t{0} : size;
+    };
+    for (int i = 0; i < 2000 && written() < 16384; ++i)
+        StepRealFrame();
+    EXPECT_EQ(written(), 16384u) << "the first piece is on the disk";
+    EXPECT_FALSE(std::filesystem::exists(remote.FilesFolder() / "data/b.bin"));
+    server.Release();
+    Finish(*held);
+    EXPECT_TRUE(held->Succeeded()) << held->Error();
+    EXPECT_TRUE(ReadText(remote.FilesFolder() / "data/b.bin") == Noise(300000));
+    EXPECT_FALSE(std::filesystem::exists(incoming));
+}
+
+TEST_F(RemoteCatalogTest, ATransferThatBringsNothingForTheStallTimeFailsAndSaysSo)
+{
+    RemoteCatalogLimits limits;
+    limits.stallSeconds = 2;
+    // Mid-manifest: half of it, then nothing.
+    server.Hold("catalog.json", 40);
+    RemoteCatalog remote(Cache(), server.Url());
+    remote.SetLimits(limits);
+    remote.Initialize(nullptr);
+    Task<std::vector<std::string>> check = remote.CheckForCatalogUpdates();
+    int frames = 0;
+    for (; frames < 20000 && !check.IsDone(); ++frames)
+        StepRealFrame();
+    ASSERT_TRUE(check.IsDone());
+    try {
+        check.GetResult();
+        ADD_FAILURE() << "a stalled manifest was read";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("brought nothing for 2 s"), std::string::npos) << error.what();
+    }
+    EXPECT_GE(frames, 100) << "it waited the stall time of 2 s, at 0.02 s a frame";
+    server.Release();
+
+    // Mid-file: the download fails with a log line, and what was cached before stays.
+    RemoteCatalog files(Cache(), server.Url());
+    files.SetLimits(limits);
+    files.Initialize(nullptr);
+    files.UpdateCatalogs(Await(files.CheckForCatalogUpdates()), true);
+    std::shared_ptr<CatalogDownload> first = files.DownloadDependencies({"data/a.txt"});
+    Finish(*first);
+    ASSERT_TRUE(first->Succeeded()) << first->Error();
+    server.Hold("data/b.bin");
+    Testing::ExpectLoggedError("'data/b.bin' brought nothing for 2 s");
+    std::shared_ptr<CatalogDownload> stalled = files.DownloadDependencies({"data/b.bin"});
+    Finish(*stalled);
+    EXPECT_FALSE(stalled->Succeeded());
+    EXPECT_FALSE(std::filesystem::exists(files.FilesFolder() / "data/b.bin"));
+    EXPECT_FALSE(std::filesystem::exists(Cache() / "incoming" / "file.part"));
+    EXPECT_TRUE(files.IsCached("data/a.txt"));
+    server.Release();
+}
+
+}  // namespace
+}  // namespace Engine

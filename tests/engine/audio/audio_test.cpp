@@ -5,24 +5,28 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/base/describe.h"
+#include "engine/base/log.h"
 #include "engine/scene/find_objects.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "support/logged_errors.h"
 #include "support/scene_test.h"
 #include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
 namespace Engine::Testing {
 namespace {
 
-std::vector<std::uint8_t> WavBytes(int channels, int bits, int rate, const std::vector<int>& samples)
+/// A WAV file of the given format tag (1 integer PCM, 3 floating point, 7 mu-law) whose data chunk holds `data`.
+std::vector<std::uint8_t> WavFile(int format, int channels, int bits, int rate, const std::vector<std::uint8_t>& data)
 {
     std::vector<std::uint8_t> bytes;
     const auto put32 = [&](std::uint32_t v) {
@@ -33,12 +37,12 @@ std::vector<std::uint8_t> WavBytes(int channels, int bits, int rate, const std::
         bytes.push_back(static_cast<std::uint8_t>(v));
         bytes.push_back(static_cast<std::uint8_t>(v >> 8));
     };
-    const std::uint32_t dataSize = static_cast<std::uint32_t>(samples.size() * static_cast<std::size_t>(bits / 8));
+    const auto dataSize = static_cast<std::uint32_t>(data.size());
     bytes.insert(bytes.end(), {'R', 'I', 'F', 'F'});
     put32(36 + dataSize);
     bytes.insert(bytes.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
     put32(16);
-    put16(1);
+    put16(static_cast<std::uint32_t>(format));
     put16(static_cast<std::uint32_t>(channels));
     put32(static_cast<std::uint32_t>(rate));
     put32(static_cast<std::uint32_t>(rate * channels * bits / 8));
@@ -46,13 +50,26 @@ std::vector<std::uint8_t> WavBytes(int channels, int bits, int rate, const std::
     put16(static_cast<std::uint32_t>(bits));
     bytes.insert(bytes.end(), {'d', 'a', 't', 'a'});
     put32(dataSize);
-    for (int s : samples) {
-        if (bits == 8)
-            bytes.push_back(static_cast<std::uint8_t>(s));
-        else
-            put16(static_cast<std::uint32_t>(s) & 0xFFFFu);
-    }
+    bytes.insert(bytes.end(), data.begin(), data.end());
     return bytes;
+}
+
+/// Integer PCM of `bits` per sample, each sample written little-endian in that many bits.
+std::vector<std::uint8_t> WavBytes(int channels, int bits, int rate, const std::vector<int>& samples)
+{
+    std::vector<std::uint8_t> data;
+    for (int s : samples)
+        for (int i = 0; i < bits / 8; ++i)
+            data.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(s) >> (8 * i)));
+    return WavFile(1, channels, bits, rate, data);
+}
+
+template <class Float>
+std::vector<std::uint8_t> FloatWav(int channels, int rate, const std::vector<Float>& samples)
+{
+    std::vector<std::uint8_t> data(samples.size() * sizeof(Float));
+    std::memcpy(data.data(), samples.data(), data.size());
+    return WavFile(3, channels, static_cast<int>(sizeof(Float) * 8), rate, data);
 }
 
 /// A mono tone, `seconds` long; `step` (radians per sample) sets its pitch, so that tones heard together do not cancel.
@@ -75,6 +92,27 @@ TEST(WavFiles, PcmEightAndSixteenBitMonoAndStereo)
     EXPECT_EQ(stereo16.samples, (std::vector<std::int16_t>{1000, -1000, 32767, -32768})) << "a half frame is dropped";
 }
 
+TEST(WavFiles, WiderIntegersAndFloatsReadAsSixteenBits)
+{
+    const std::vector<std::int16_t> expected{0, 16384, -16384, 32767, -32768};
+    const std::pair<std::vector<std::uint8_t>, std::string> cases[] = {
+        {WavBytes(1, 24, 48000, {0, 0x400000, -0x400000, 0x7FFFFF, -0x800000}), "24-bit"},
+        {WavBytes(1, 32, 48000, {0, 0x40000000, -0x40000000, 0x7FFFFFFF, INT32_MIN}), "32-bit"},
+        {FloatWav<float>(1, 48000, {0.0f, 0.5f, -0.5f, 1.0f, -1.0f}), "float"},
+        {FloatWav<double>(1, 48000, {0.0, 0.5, -0.5, 1.0, -1.0}), "double"},
+    };
+    for (const auto& [bytes, form] : cases) {
+        const auto sound = Wav::Parse(bytes, "a.wav");
+        EXPECT_EQ(sound.frequency, 48000) << form;
+        ASSERT_EQ(sound.samples.size(), expected.size()) << form;
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            EXPECT_NEAR(sound.samples[i], expected[i], 1) << form << " sample " << i;
+    }
+    // Floats beyond full scale are clipped, and one that is no number is silence.
+    const auto loud = Wav::Parse(FloatWav<float>(2, 8000, {3.0f, -7.0f, std::nanf(""), 0.25f}), "loud.wav");
+    EXPECT_EQ(loud.samples, (std::vector<std::int16_t>{32767, -32767, 0, 8192}));
+}
+
 TEST(WavFiles, DamagedFilesNameTheFile)
 {
     std::vector<std::uint8_t> truncated = WavBytes(1, 16, 8000, {1, 2, 3, 4});
@@ -85,7 +123,9 @@ TEST(WavFiles, DamagedFilesNameTheFile)
         {{}, "not a WAV file"},
         {std::vector<std::uint8_t>(44, 0), "not a WAV file"},
         {truncated, "runs past the end"},
-        {WavBytes(1, 24, 8000, {1, 2, 3}), "24-bit"},
+        {WavFile(1, 1, 12, 8000, {1, 2, 3}), "12-bit"},
+        {WavFile(7, 1, 8, 8000, {1, 2, 3}), "format 7"},
+        {WavFile(3, 1, 16, 8000, {1, 2}), "16-bit floating-point"},
         {WavBytes(6, 16, 8000, {1, 2, 3}), "6 channels"},
         {noData, "no sound data"},
     };
@@ -465,6 +505,60 @@ TEST_F(Audio, ASceneFileNamesTheClipAndSetsTheSourceAndTheListener)
     EXPECT_EQ(wind->priority, 10);
     EXPECT_NEAR(wind->EffectiveGain(), 0.25f, 1e-5) << "half the volume, half way from 2 m to 10 m";
     EXPECT_TRUE(FindObject("Ears")->GetComponent<AudioListener>());
+    SceneManager::UseAssetCatalog(nullptr);
+}
+
+}  // namespace
+}  // namespace Engine::Testing
+
+namespace Engine::Testing {
+namespace {
+
+TEST_F(Audio, ASoundThatCannotBeReadIsLoggedOnceAndSilentAndTheSceneLoads)
+{
+    const ScopedScratchFolder scratch("dravel-audio-refused");
+    const std::filesystem::path& folder = scratch.Path();
+    std::filesystem::create_directories(folder / "sounds");
+    std::filesystem::create_directories(folder / "scenes");
+    const auto write = [&](const char* name, const std::vector<std::uint8_t>& bytes) {
+        std::ofstream(folder / "sounds" / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    };
+    write("mulaw.wav", WavFile(7, 1, 8, 8000, std::vector<std::uint8_t>(800, 0x55)));
+    std::vector<std::uint8_t> cut = WavBytes(1, 16, 8000, std::vector<int>(800, 9000));
+    cut.resize(cut.size() / 2);
+    write("cut.wav", cut);
+    std::ofstream(folder / "scenes" / "town.json") << R"({"objects": [
+        {"name": "Wind", "components": [{"$type": "Engine.AudioSource", "clip": "sounds/mulaw.wav", "loop": true,
+                                         "playOnAwake": true}]},
+        {"name": "Gust", "components": [{"$type": "Engine.AudioSource", "clip": "sounds/mulaw.wav"}]},
+        {"name": "Bell", "components": [{"$type": "Engine.AudioSource", "clip": "sounds/cut.wav"}]},
+        {"name": "Monster"}
+    ]})";
+    int logged = 0;
+    const Log::ListenerId listener = Log::AddListener([&](LogLevel level, std::string_view, std::string_view text) {
+        if (level >= LogLevel::Error && text.find("mulaw.wav") != std::string_view::npos)
+            ++logged;
+    });
+    ExpectLoggedError("mulaw.wav: only PCM sound is read (format 7)");
+    ExpectLoggedError("cut.wav: a chunk runs past the end");
+    catalog = std::make_unique<AssetCatalog>(std::vector<std::filesystem::path>{folder});
+    catalog->RegisterLoader(".wav", std::make_shared<WavLoader>());
+    SceneManager::UseAssetCatalog(catalog.get());
+    SceneManager::LoadScene("scenes/town.json");
+    StepFrames(3, 0.5);
+    Log::RemoveListener(listener);
+
+    EXPECT_TRUE(FindObject("Monster")) << "the rest of the scene is there";
+    for (const char* name : {"Wind", "Gust", "Bell"}) {
+        Ref<AudioSource> source = FindObject(name)->GetComponent<AudioSource>();
+        ASSERT_TRUE(source->clip) << name;
+        EXPECT_GT(source->clip->Length(), 0.0f) << name;
+        for (std::int16_t sample : source->clip->Data())
+            ASSERT_EQ(sample, 0) << name << " is silent";
+    }
+    EXPECT_TRUE(FindObject("Wind")->GetComponent<AudioSource>()->IsPlaying()) << "a silent loop plays on";
+    EXPECT_EQ(logged, 1) << "named by two sources, the file is reported once";
     SceneManager::UseAssetCatalog(nullptr);
 }
 

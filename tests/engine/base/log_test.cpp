@@ -104,6 +104,44 @@ TEST_F(LogTest, FilesSplitBySeverity)
     std::filesystem::remove_all(folder);
 }
 
+TEST_F(LogTest, RawBytesReachListenersAndFilesEscapedAndTextAsItIs)
+{
+    const struct {
+        std::string raw;
+        std::string written;
+    } cases[] = {
+        {"plain text, line\nand\ttab", "plain text, line\nand\ttab"},
+        {"Gr\xc3\xbc\xc3\x9f"
+         "e \xe2\x82\xac \xf0\x9f\x98\x80",
+         "Gr\xc3\xbc\xc3\x9f"
+         "e \xe2\x82\xac \xf0\x9f\x98\x80"},
+        {std::string("\x89PNG\r\n\x1a\n\0\0", 10), "\\x89PNG\\x0d\n\\x1a\n\\x00\\x00"},
+        {"bell\x07 escape\x1b[31m del\x7f", "bell\\x07 escape\\x1b[31m del\\x7f"},
+        {"cut \xe2\x82 lone \x80 overlong \xc0\xaf surrogate \xed\xa0\x80",
+         "cut \\xe2\\x82 lone \\x80 overlong \\xc0\\xaf surrogate \\xed\\xa0\\x80"},
+    };
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("dravel_log_escape_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    ASSERT_TRUE(Engine::Log::OpenFiles(folder.string(), "bytes"));
+    std::vector<std::string> heard;
+    const Engine::Log::ListenerId id = Engine::Log::AddListener(
+        [&](Engine::LogLevel, std::string_view, std::string_view text) { heard.emplace_back(text); });
+    for (const auto& c : cases)
+        Engine::Log::Info("model\x01", "{}", c.raw);
+    Engine::Log::RemoveListener(id);
+    Engine::Log::CloseFiles();
+    ASSERT_EQ(heard.size(), std::size(cases));
+    std::ifstream in(folder / "bytes.info.log", std::ios::binary);
+    std::stringstream file;
+    file << in.rdbuf();
+    for (std::size_t i = 0; i < heard.size(); ++i) {
+        EXPECT_EQ(heard[i], cases[i].written) << i;
+        EXPECT_NE(file.str().find("[model\\x01] " + cases[i].written), std::string::npos) << i;
+    }
+    std::filesystem::remove_all(folder);
+}
+
 TEST_F(LogTest, RateLimitLetsABurstThroughPerPeriodAndCountsTheRest)
 {
     Engine::LogRateLimit limit(1.0, 2);

@@ -172,6 +172,9 @@ public:
 };
 
 class LocalManager : public NetworkManager {
+public:
+    using NetworkManager::HandleServerSceneChange;
+
 protected:
     std::shared_ptr<Transport> MakeTransport(bool) override { return std::make_shared<LocalTransport>(); }
 };
@@ -1006,6 +1009,43 @@ TEST_F(NetworkObjectsTest, AnOnlineSceneBringsTheScenesItsFileNamesBesideItBefor
     Ref<NetworkIdentity> post = server->FindSpawned(7);
     ASSERT_TRUE(post) << "the scene objects of the scenes beside it spawn with the place";
     EXPECT_EQ(post->Owner().Name(), "Post");
+}
+
+TEST_F(NetworkObjectsTest, AnOnlineSceneThatCannotLoadEndsTheEntryOnBothEndsAndSpawnsNothing)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("dravel-broken-scenes-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "scenes");
+    std::ofstream(folder / "scenes" / "home.json") << R"({"name": "Home", "objects": [{"name": "Title"}]})";
+    std::ofstream(folder / "scenes" / "broken.json") << R"({"name": "Broken", "objects": [{"name": "Wall", )";
+    const std::string content = SceneManager::ContentDirectory();
+    SceneManager::SetContentDirectory(folder.string());
+
+    // The host, whose own client is in the same process: it stops, and goes back to its offline scene.
+    server->StopServer();
+    server->offlineScene = "home";
+    server->loadOfflineSceneWhenClientStopped = true;
+    SceneManager::KeepAcrossLoads(server->Owner());
+    ASSERT_TRUE(server->StartHost(true));
+    ASSERT_TRUE(StepUntil([&] { return readyCount() == 1; }));
+    ExpectLoggedError("the scene \"broken\" could not be loaded");
+    server->ServerSceneChange("broken");
+    EXPECT_FALSE(server->IsServer()) << "the entry ends rather than going on in no place";
+    EXPECT_FALSE(server->IsClient());
+    EXPECT_EQ(SceneManager::ActiveScene().Name(), "Home");
+    StepFrames(3, 1.0 / 30);
+
+    // A guest told to follow a scene that it cannot load leaves the game.
+    ASSERT_TRUE(server->StartServer());
+    LocalManager* client = Join();
+    client->offlineScene = "home";
+    client->loadOfflineSceneWhenClientStopped = true;
+    client->HandleServerSceneChange("broken");
+    EXPECT_FALSE(client->IsClient());
+    EXPECT_TRUE(StepUntil([&] { return server->ConnectionIds().empty(); }));
+    EXPECT_EQ(SceneManager::ActiveScene().Name(), "Home");
+    SceneManager::SetContentDirectory(content);
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(NetworkObjectsTest, AHostRunsBroadcastsOnceAndSharesTheServersObjects)

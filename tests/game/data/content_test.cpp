@@ -1,5 +1,6 @@
 #include "engine/assets/asset_catalog.h"
 #include "engine/base/log.h"
+#include "engine/scene/scene_manager.h"
 #include "game/data/attribute.h"
 #include "game/data/base_character.h"
 #include "game/data/character_appearance.h"
@@ -28,6 +29,7 @@
 #include "game/instance/exp_table.h"
 #include "game/instance/game_instance.h"
 #include "support/engine_test.h"
+#include "support/logged_errors.h"
 #include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -191,6 +193,74 @@ TEST_F(GameContentTest, AMisspeltFieldNamesItsFileAndField)
             << error.what();
     }
     std::filesystem::remove_all(root);
+}
+
+TEST_F(GameContentTest, AValueOutOfItsRangeNamesItsFileAndField)
+{
+    const Engine::Testing::ScopedScratchFolder scratch("dravel-content-ranges");
+    const std::filesystem::path& root = scratch.Path();
+    std::filesystem::create_directories(root / "data");
+    const auto item = [](const char* fields) {
+        return std::string(R"({"$type": "Korvane.PotionItem", "defaultTitle": "Bandage", )") + fields + "}";
+    };
+    const auto refine = [](const char* level) {
+        return std::string(R"({"$type": "Korvane.ItemRefine", "levels": [{"successRate": 0.5}, )") + level + "]}";
+    };
+    const struct {
+        std::string json;
+        const char* field;  ///< Empty: in range, it loads.
+    } cases[] = {
+        {item(R"("maxStack": -5)"), "maxStack"},
+        {item(R"("maxStack": 0)"), "maxStack"},
+        {item(R"("maxStack": 1)"), ""},
+        {refine(R"({"successRate": 1.5})"), "levels[1].successRate"},
+        {refine(R"({"successRate": -0.01})"), "levels[1].successRate"},
+        {refine(R"({"successRate": 1, "refineFailDecreaseLevels": -2})"), "levels[1].refineFailDecreaseLevels"},
+        {refine(R"({"successRate": 0, "refineFailDecreaseLevels": 3})"), ""},
+    };
+    Engine::AssetCatalog catalog({root});
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::string key = "data/case" + std::to_string(i) + ".json";
+        std::ofstream(root / key) << cases[i].json;
+        if (*cases[i].field == '\0') {
+            EXPECT_NO_THROW(catalog.Load(key)) << cases[i].json;
+            continue;
+        }
+        try {
+            catalog.Load(key);
+            ADD_FAILURE() << cases[i].json << " loaded";
+        } catch (const Engine::AssetError& error) {
+            const std::string text = error.what();
+            EXPECT_NE(text.find(key), std::string::npos) << text;
+            EXPECT_NE(text.find(std::string("field `") + cases[i].field + "`: "), std::string::npos) << text;
+            EXPECT_NE(text.find("out of range"), std::string::npos) << text;
+        }
+    }
+}
+
+TEST_F(GameContentTest, ADropModelThatNamesNoFileIsAnErrorNamingTheItemAndTheField)
+{
+    const Engine::Testing::ScopedScratchFolder scratch("dravel-content-drop-model");
+    const std::filesystem::path& root = scratch.Path();
+    std::filesystem::create_directories(root / "data");
+    std::filesystem::create_directories(root / "models");
+    std::ofstream(root / "models" / "rock.glb") << "present";
+    std::ofstream(root / "data" / "knife.json")
+        << R"({"$type": "Korvane.PotionItem", "remoteDropModel": "models/knife.glb"})";
+    std::ofstream(root / "data" / "rock.json")
+        << R"({"$type": "Korvane.PotionItem", "remoteDropModel": "models/rock.glb"})";
+    std::ofstream(root / "data" / "air.json") << R"({"$type": "Korvane.PotionItem"})";
+    Engine::AssetCatalog catalog({root});
+    Engine::SceneManager::UseAssetCatalog(&catalog);
+    LogCapture log;
+    for (const char* key : {"data/knife.json", "data/rock.json", "data/air.json"})
+        ASSERT_TRUE(RegisterAs<BaseItem>(catalog.Load(key), &GameInstance::AddItems));
+    Engine::SceneManager::UseAssetCatalog(nullptr);
+    Engine::Testing::ExpectLoggedError("field `remoteDropModel`: no such file");
+    ASSERT_EQ(log.Lines().size(), 1u) << "a model that is there, or none named, is no fault";
+    EXPECT_NE(log.Lines()[0].find("data/knife.json: field `remoteDropModel`: no such file 'models/knife.glb'"),
+              std::string::npos)
+        << log.Lines()[0];
 }
 
 }  // namespace

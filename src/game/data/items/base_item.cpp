@@ -3,7 +3,9 @@
 #include "engine/base/color.h"
 #include "engine/base/describe.h"
 #include "engine/base/log.h"
+#include "engine/base/object_io.h"
 #include "engine/render/render_assets.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "game/assets/asset_reference_utils.h"
 #include "game/assets/remote_assets_manager.h"
@@ -77,8 +79,20 @@ std::int32_t BaseItem::SellPriceByMaxStack() const
     return static_cast<std::int32_t>(std::floor(static_cast<double>(sellPrice) / static_cast<double>(stack)));
 }
 
+void BaseItem::CheckRanges(const Engine::FieldRanges& ranges) const
+{
+    BaseGameData::CheckRanges(ranges);
+    ranges.AtLeast("maxStack", maxStack, 1);
+}
+
 bool BaseItem::Validate()
 {
+    // A drop model that names no file would leave the item invisible on the ground with nobody told. Told once, for
+    // the file: variants made from it (a bound copy) name the same model.
+    if (!Key().empty() && remoteDropModel.RuntimeKeyIsValid() && Engine::SceneManager::AssetCatalogInUse() != nullptr &&
+        !AssetReferenceUtils::IsDataValid(&remoteDropModel))
+        Engine::Log::Error(ClassName(), "{}: field `remoteDropModel`: no such file '{}'", Key(),
+                           remoteDropModel.RuntimeKey());
     const Korvane::ItemType type = ItemType();
     const bool neverStacks = type == ItemType::Armor || type == ItemType::Weapon || type == ItemType::Shield ||
                              type == ItemType::Pet || type == ItemType::Mount;

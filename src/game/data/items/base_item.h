@@ -112,6 +112,10 @@ public:
                    const ItemRepairPrice*& repairPrice, UITextKeys& gameMessage) const;
     bool CanRepair(const IPlayerCharacterData& character, float durability, float& maxDurability,
                    const ItemRepairPrice*& repairPrice) const;
+
+protected:
+    /// A stack holds at least one.
+    void CheckRanges(const Engine::FieldRanges& ranges) const override;
 };
 
 }  // namespace Korvane

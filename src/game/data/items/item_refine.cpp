@@ -1,6 +1,7 @@
 #include "game/data/items/item_refine.h"
 
 #include "engine/base/describe.h"
+#include "engine/base/object_io.h"
 #include "game/character/character_item.h"
 #include "game/character/character_relates_data_extensions.h"
 #include "game/character/player_character_data.h"
@@ -9,6 +10,8 @@
 #include "game/instance/game_instance.h"
 #include "game/instance/ui_text_keys.h"
 #include "game/rules/base_gameplay_rule.h"
+
+#include <fmt/core.h>
 
 #include <algorithm>
 #include <cmath>
@@ -189,5 +192,15 @@ DESCRIBE_RECORD(ItemRefineLevel,
                        refineFailDecreaseLevels, refineFailDestroyItem, availableEnhancers, failReturnings));
 DESCRIBE_RECORD(ItemRepairPrice, FIELDS(durabilityRate, requireItems, requireCurrencies, requireSoftCurrency));
 DESCRIBE(ItemRefine, BaseGameData, FIELDS(titleColor, levels, repairPrices));
+
+void ItemRefine::CheckRanges(const Engine::FieldRanges& ranges) const
+{
+    BaseGameData::CheckRanges(ranges);
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const std::string at = fmt::format("levels[{}].", i);
+        ranges.Between(at + "successRate", levels[i].successRate, 0, 1);
+        ranges.AtLeast(at + "refineFailDecreaseLevels", levels[i].refineFailDecreaseLevels, 0);
+    }
+}
 
 }  // namespace Korvane

@@ -107,6 +107,10 @@ public:
     Engine::Color GetTitleColor(std::int32_t level) const;
     /// Registers the items and currencies required by every level and every repair band.
     void PrepareRelatesData() override;
+
+protected:
+    /// Chances are from 0 to 1, and a failed step loses no negative number of levels.
+    void CheckRanges(const Engine::FieldRanges& ranges) const override;
 };
 
 }  // namespace Korvane
