@@ -7,9 +7,6 @@
 
 #include <algorithm>
 
-// The user web service answers handles as JSON.
-DESCRIBE_RECORD(Korvane::UserHandleData, FIELDS(id, handleName, level, exp, iconDataId, frameDataId, titleDataId));
-
 namespace Korvane {
 
 std::string UnlockableContent::GetId() const
