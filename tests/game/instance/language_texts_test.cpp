@@ -202,6 +202,17 @@ TEST_F(ContentTables, TheGamesTablesNameOnlyKnownKeysAndGermanCoversEveryEnglish
         for (std::sregex_iterator it(body.begin(), body.end(), authored), end; it != end; ++it)
             known.insert((*it)[1].str());
     }
+    // Keys that the game's code looks up by name, with an English text of its own beside them.
+    const std::regex named("\"(UI_[A-Z0-9_]+)\"");
+    for (const char* folder : {"src/client", "src/game"})
+        for (const auto& file : std::filesystem::recursive_directory_iterator(content.parent_path() / folder)) {
+            std::ifstream in(file.path());
+            std::stringstream text;
+            text << in.rdbuf();
+            const std::string body = text.str();
+            for (std::sregex_iterator it(body.begin(), body.end(), named), end; it != end; ++it)
+                known.insert((*it)[1].str());
+        }
     const Korvane::ContentStringTables tables({content});
     std::map<std::string, std::set<std::string>> keysByLocale;
     for (const std::string& code : tables.LocaleCodes()) {

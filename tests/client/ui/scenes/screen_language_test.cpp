@@ -1,0 +1,109 @@
+#include "engine/scene/find_objects.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/text_graphic.h"
+#include "game/instance/language_manager.h"
+#include "game/instance/string_tables.h"
+#include "hud_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+
+namespace screen_language_test {
+
+using Korvane::LanguageManager;
+
+/// The screens a new player meets first, each loaded as content authors it and read label by label in English and
+/// then in German, as a player sees them.
+class ScreenLanguageTest : public hud_fixture::HudTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override
+    {
+        HudTest::SetUp();
+        const char* source = std::getenv("DRAVEL_SOURCE_DIR");
+        const std::filesystem::path content = std::filesystem::path(source != nullptr ? source : ".") / "content";
+        Korvane::StringTables::Install(
+            std::make_shared<Korvane::ContentStringTables>(std::vector<std::filesystem::path>{content}));
+        Engine::CreateObject("Languages").AddComponent<LanguageManager>();
+        LanguageManager::ChangeLanguage("EN");
+        const auto german = LanguageManager::Languages().find("DE");
+        ASSERT_NE(german, LanguageManager::Languages().end());
+        for (const auto& [key, text] : *german->second)
+            germanTexts.insert(text);
+    }
+    void TearDown() override
+    {
+        LanguageManager::ChangeLanguage("EN");
+        HudTest::TearDown();
+        Korvane::StringTables::Install({});
+    }
+
+    /// Every text component below the screen, by its path, with what it shows now.
+    static std::map<std::string, std::string> Texts()
+    {
+        std::map<std::string, std::string> texts;
+        for (const auto& text : Engine::FindObjectsOfType<Engine::TextGraphic>(true)) {
+            if (!text->Owner().ActiveInHierarchy())
+                continue;
+            std::string path;
+            for (const Engine::Transform* at = &text->Owner().GetTransform(); at != nullptr; at = at->Parent())
+                path = at->Owner().Name() + "/" + path;
+            texts[path + "#" + std::to_string(texts.size())] = text->GetText();
+        }
+        return texts;
+    }
+
+    /// Shows every panel, sign and row below `at` as a player opening them one by one would, leaving the templates
+    /// that only their copies wake from.
+    static void OpenEverything(Engine::Transform& at)
+    {
+        if (at.Owner().Name() == "Templates")
+            return;
+        at.Owner().SetActive(true);
+        for (std::size_t i = 0; i < at.ChildCount(); ++i)
+            OpenEverything(at.GetChild(i));
+    }
+
+    static bool HasWords(const std::string& text)
+    {
+        int letters = 0;
+        for (const char c : text)
+            letters += std::isalpha(static_cast<unsigned char>(c)) ? 1 : 0;
+        return letters >= 2;
+    }
+
+    std::set<std::string> germanTexts;
+};
+
+TEST_P(ScreenLanguageTest, EveryLabelHasItsGermanText)
+{
+    // A label without a German line keeps its English words on a German screen; one that happens to read the same
+    // in both languages ("Start", "OK") is in the German table too.
+    LoadScreen(std::string(R"([{"template": ")") + GetParam() + R"("}])", {1280, 720});
+    OpenEverything(Engine::FindObjectOfType<Engine::Canvas>(true)->Owner().GetTransform());
+    StepFrame();
+    const std::map<std::string, std::string> english = Texts();
+    LanguageManager::ChangeLanguage("DE");
+    StepFrame();
+    int words = 0;
+    for (const auto& [path, text] : Texts()) {
+        if (!HasWords(text))
+            continue;
+        ++words;
+        const auto before = english.find(path);
+        if (before != english.end() && before->second == text)
+            EXPECT_TRUE(germanTexts.contains(text)) << path << " stays \"" << text << "\" in German";
+    }
+    EXPECT_GT(words, 0) << "nothing to read";
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstScreens, ScreenLanguageTest,
+                         ::testing::Values("ui/home/home_screen.json", "ui/lobby/simple_character_create.json",
+                                           "ui/lobby/character_create.json"));
+
+}  // namespace screen_language_test
