@@ -39,7 +39,7 @@ class LootByHandPlay(_real_x.RealWindow):
         self.click(0.309, 0.699)  # Settings
         time.sleep(1.0)
         self.screenshot("loot_by_hand_settings")
-        self.click(0.735, 0.783)  # Close
+        self.click(0.735, 0.879)  # Close
         time.sleep(1.0)
         closed = self.report()
         self.screenshot("loot_by_hand_settings_closed")

@@ -40,7 +40,7 @@ class PausePlay(_real_x.RealWindow):
         time.sleep(3.0)
         settings, _ = self.clock("pause_offline_settings")
         self.assertEqual(still, settings, "the clock stood while the settings were open")
-        self.click(0.735, 0.783)  # Close, back to play
+        self.click(0.735, 0.879)  # Close, back to play
         time.sleep(5.0)
         later, _ = self.clock("pause_offline_resumed")
         self.assertNotEqual(still, later, "the clock goes on once the menu is shut")

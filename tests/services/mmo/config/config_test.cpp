@@ -1,3 +1,4 @@
+#include "engine/device/development_run.h"
 #include "services/mmo/config/config_components.h"
 #include "services/mmo/config/config_manager.h"
 #include "services/mmo/config/config_reader.h"
@@ -152,7 +153,8 @@ TEST_F(ConfigFolderTest, TheClientConfigComesFromTheRemoteAddressThenTheLocalCop
     server.Route("/missing", [](const ReceivedRequest&) { return LoopbackReply{.status = 404, .body = "{}"}; });
     server.Start();
 
-    // This is a development build: only the development address is asked.
+    // A development run (every debug build is one): only the development address is asked.
+    Engine::DevelopmentRun::Set(true);
     ConfigManager::SetClientConfigRemoteUrl(server.Url("/missing"));
     ConfigManager::SetClientConfigRemoteDevUrl(server.Url("/config?a=1"));
     Engine::Task<std::optional<ClientConfig>> first = ConfigManager::ReadClientConfig(false);
