@@ -7,6 +7,7 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -34,6 +35,9 @@ std::vector<std::uint8_t> ReadAll(const std::string& path)
         throw AssetLoadError(path, "the file cannot be read");
     return bytes;
 }
+
+/// The square of the device's largest texture side; 0 while no device has told it.
+std::atomic<std::int64_t> devicePixels{0};
 
 void WriteChunk(void* context, void* data, int size)
 {
@@ -91,6 +95,18 @@ float Image::Luminance(int x, int y) const
     return 0.2126f * c.x + 0.7152f * c.y + 0.0722f * c.z;
 }
 
+std::int64_t Image::PixelBound()
+{
+    const std::int64_t device = image_file::devicePixels.load(std::memory_order_relaxed);
+    return device > 0 ? std::min(device, MaxPicturePixels) : MaxPicturePixels;
+}
+
+void Image::BoundPixelsByDevice(int largestSide)
+{
+    const std::int64_t side = std::max(largestSide, 0);
+    image_file::devicePixels.store(side * side, std::memory_order_relaxed);
+}
+
 Image Image::LoadPng(const std::string& path)
 {
     const std::vector<std::uint8_t> bytes = image_file::ReadAll(path);
@@ -108,11 +124,12 @@ Image Image::DecodePng(std::span<const std::uint8_t> bytes, const std::string& n
     int channels = 0;
     // The header gives the size before any pixel is made, so a small file describing a huge picture costs nothing.
     // A header the decoder cannot read is left to the decoding below, which names what is wrong with it.
+    const std::int64_t bound = PixelBound();
     if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels) != 0 &&
-        static_cast<std::int64_t>(w) * h > MaxPicturePixels)
+        static_cast<std::int64_t>(w) * h > bound)
         throw AssetLoadError(name, fmt::format("the picture is {} by {} pixels, more than the {} pixels a picture may "
-                                               "hold",
-                                               w, h, MaxPicturePixels));
+                                               "hold{}",
+                                               w, h, bound, bound < MaxPicturePixels ? " on this device" : ""));
     stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
     if (!pixels) {
         const char* why = stbi_failure_reason();

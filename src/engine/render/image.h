@@ -25,14 +25,21 @@ struct Image {
     glm::vec4 Average(int x0, int y0, int x1, int y1) const;
     float Luminance(int x, int y) const;
 
-    /// The most pixels a picture file may hold: a bound on what decoding one may allocate (256 MiB of pixels), as
-    /// files come from downloads and peers. Its sides are bounded only where it is drawn, by the largest texture
-    /// that the device takes (pictures are also decoded where no GPU is present: a host, a tool, the catalog's
-    /// loaders). The game's own pictures are at most 192 by 128 pixels.
-    static constexpr std::int64_t MaxPicturePixels = std::int64_t{8192} * 8192;
+    /// The most pixels a picture file may hold: 4096 by 4096, 64 MiB once decoded, as files come from downloads and
+    /// peers. The game's own pictures are at most 192 by 128 pixels. Pictures are also decoded where no GPU is
+    /// present (a host, a tool, the catalog's loaders); where one is, PixelBound() is lowered to what it takes.
+    static constexpr std::int64_t MaxPicturePixels = std::int64_t{4096} * 4096;
+
+    /// The most pixels a picture file may hold in this process: MaxPicturePixels, or the square of the largest
+    /// texture side of the device once one has told it (BoundPixelsByDevice), whichever is fewer. A picture of
+    /// more pixels than that square is wider or taller than the device takes, so it could never be drawn.
+    static std::int64_t PixelBound();
+    /// Called with the largest texture side of the device the pictures are drawn on; 0 or less lifts the device's
+    /// bound again.
+    static void BoundPixelsByDevice(int largestSide);
 
     /// Throws AssetLoadError naming the file when it is missing, truncated, not a picture, or of more pixels than
-    /// MaxPicturePixels (read from its header, before anything is decoded).
+    /// PixelBound() (read from its header, before anything is decoded).
     static Image LoadPng(const std::string& path);
     static Image DecodePng(std::span<const std::uint8_t> bytes, const std::string& name);
     /// The picture as PNG file bytes; throws AssetLoadError for an empty picture.

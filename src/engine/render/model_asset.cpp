@@ -48,6 +48,10 @@ public:
     {
         return OwnedObject(TextureAsset::LoadPng(file.string(), file.stem().string()).release());
     }
+    OwnedObject StandIn(std::string_view key) override
+    {
+        return OwnedObject(TextureAsset::StandIn(std::filesystem::path(std::string(key)).stem().string()).release());
+    }
 };
 
 }  // namespace model_asset

@@ -46,6 +46,14 @@ std::unique_ptr<TextureAsset> TextureAsset::LoadPng(const std::string& path, std
     return asset;
 }
 
+std::unique_ptr<TextureAsset> TextureAsset::StandIn(std::string name)
+{
+    auto asset = std::make_unique<TextureAsset>();
+    asset->_texture = std::make_shared<Engine::Texture>(1, 1, glm::vec4(1.0f), false);
+    asset->_texture->SetName(std::move(name));
+    return asset;
+}
+
 std::shared_ptr<RenderTexture> TextureAsset::AsRenderTexture() const
 {
     return std::dynamic_pointer_cast<RenderTexture>(_texture);

@@ -36,6 +36,9 @@ public:
     static Ref<TextureAsset> MakeRenderTexture(int width, int height, bool depth = true);
     /// Throws AssetLoadError naming the file.
     static std::unique_ptr<TextureAsset> LoadPng(const std::string& path, std::string name);
+    /// What a scene gets for a picture file that cannot be read: one white pixel, as the renderer draws a texture
+    /// that the device does not take.
+    static std::unique_ptr<TextureAsset> StandIn(std::string name);
 
     const std::shared_ptr<Engine::Texture>& Texture() const { return _texture; }
     /// Null unless it is a render texture.

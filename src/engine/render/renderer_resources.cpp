@@ -91,6 +91,8 @@ Renderer::Gpu::Gpu()
     glGetIntegerv(GL_MAX_SAMPLES, &samples);
     maxSamples = std::max(samples, 1);
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSide);
+    // A picture of more pixels than the largest texture holds is refused from its header, before it is decoded.
+    Image::BoundPixelsByDevice(maxTextureSide);
     glGetIntegerv(GL_MAX_CUBE_MAP_TEXTURE_SIZE, &maxCubeSide);
     const char* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     if (ext && std::string(ext).find("GL_EXT_texture_filter_anisotropic") != std::string::npos)

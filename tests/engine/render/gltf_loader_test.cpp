@@ -9,6 +9,7 @@
 #include "support/scratch_folder.h"
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <glm/gtc/matrix_transform.hpp>
@@ -360,7 +361,125 @@ std::string Claiming(int width, int height)
     return png;
 }
 
+/// A real RGBA picture, every pixel transparent black, deflated by hand as one zero and then runs of 258 copies of
+/// it: a file of under 2 MB that decodes to 256 MiB at 8192 a side.
+std::string Blank(int side)
+{
+    std::string deflated = {'\x78', '\x01'};
+    std::uint32_t bits = 0;
+    int count = 0;
+    const auto put = [&](std::uint32_t value, int n) {  // least significant bit first
+        bits |= value << count;
+        count += n;
+        for (; count >= 8; count -= 8, bits >>= 8)
+            deflated.push_back(static_cast<char>(bits & 0xffu));
+    };
+    const auto code = [&](std::uint32_t value, int n) {  // Huffman codes go most significant bit first
+        for (int i = n - 1; i >= 0; --i)
+            put((value >> i) & 1u, 1);
+    };
+    const std::uint64_t total = static_cast<std::uint64_t>(side) * (1 + static_cast<std::uint64_t>(side) * 4);
+    put(1, 1);      // the last block
+    put(1, 2);      // fixed codes
+    code(0x30, 8);  // the literal 0
+    std::uint64_t left = total - 1;
+    for (; left >= 258; left -= 258) {
+        code(0xc5, 8);  // length 258
+        code(0, 5);     // distance 1
+    }
+    for (; left > 0; --left)
+        code(0x30, 8);
+    code(0, 7);  // end of the block
+    put(0, 7);   // to a whole byte
+    const std::uint32_t adler = (static_cast<std::uint32_t>(total % 65521) << 16) | 1u;
+    for (int i = 3; i >= 0; --i)
+        deflated.push_back(static_cast<char>(adler >> (8 * i)));
+
+    std::string png = "\x89PNG\r\n\x1a\n";
+    const auto chunk = [&png](const std::string& type, const std::string& data) {
+        const auto be = [&png](std::uint32_t v) {
+            for (int i = 3; i >= 0; --i)
+                png.push_back(static_cast<char>(v >> (8 * i)));
+        };
+        be(static_cast<std::uint32_t>(data.size()));
+        const size_t from = png.size();
+        png += type + data;
+        be(Crc(png, from, png.size() - from));
+    };
+    std::string header;
+    for (int v : {side, side})
+        for (int i = 3; i >= 0; --i)
+            header.push_back(static_cast<char>(static_cast<std::uint32_t>(v) >> (8 * i)));
+    header += std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA, deflate, no filter kinds, no interlace
+    chunk("IHDR", header);
+    chunk("IDAT", deflated);
+    chunk("IEND", "");
+    return png;
+}
+
+/// The peak resident size of the process since the last ResetPeak, in kB; -1 where the system does not tell it.
+long PeakKb()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    return -1;
+}
+
+bool ResetPeak()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return static_cast<bool>(clear);
+}
+
 }  // namespace image_size_test
+
+TEST(ImageFiles, ALargePictureIsRefusedFromItsHeaderBeforeItsPixelsAreMade)
+{
+    const Engine::Testing::ScopedScratchFolder scratch("dravel-render-picture-memory");
+    const std::string large = (scratch.Path() / "large.png").string();
+    const std::string small = (scratch.Path() / "small.png").string();
+    std::ofstream(large, std::ios::binary) << image_size_test::Blank(8192);
+    std::ofstream(small, std::ios::binary) << image_size_test::Blank(64);
+    ASSERT_LT(std::filesystem::file_size(large), 2u << 20);
+
+    // The same writer's small picture decodes, so the large one is refused for its size alone.
+    const Engine::Image decoded = Engine::Image::LoadPng(small);
+    EXPECT_EQ(decoded.width, 64);
+    EXPECT_EQ(decoded.At(5, 9), glm::vec4(0.0f));
+
+    if (!image_size_test::ResetPeak())
+        GTEST_SKIP() << "the peak resident size cannot be reset here";
+    const long before = image_size_test::PeakKb();
+    try {
+        Engine::TextureAsset::LoadPng(large, "large");
+        ADD_FAILURE() << "the 8192 by 8192 picture loaded";
+    } catch (const Engine::AssetLoadError& error) {
+        EXPECT_EQ(error.Path(), large);
+        EXPECT_NE(error.Reason().find("8192 by 8192 pixels"), std::string::npos) << error.what();
+    }
+    // Decoded it would take 256 MiB, and twice that while its rows are turned over.
+    EXPECT_LT(image_size_test::PeakKb() - before, 32 * 1024) << "kB more at the peak";
+
+    // A device that takes smaller textures lowers the bound to the square of its largest side.
+    const std::int64_t bound = Engine::Image::PixelBound();
+    Engine::Image::BoundPixelsByDevice(32);
+    EXPECT_EQ(Engine::Image::PixelBound(), 32 * 32);
+    try {
+        Engine::Image::LoadPng(small);
+        ADD_FAILURE() << "a 64 by 64 picture loaded for a device of 32 a side";
+    } catch (const Engine::AssetLoadError& error) {
+        EXPECT_NE(error.Reason().find("more than the 1024 pixels a picture may hold on this device"), std::string::npos)
+            << error.what();
+    }
+    Engine::Image::BoundPixelsByDevice(100000);
+    EXPECT_EQ(Engine::Image::PixelBound(), Engine::Image::MaxPicturePixels);
+    Engine::Image::BoundPixelsByDevice(
+        bound < Engine::Image::MaxPicturePixels ? static_cast<int>(std::lround(std::sqrt(bound))) : 0);
+}
 
 TEST(ImageFiles, PicturesOfMorePixelsThanTheBoundAreRefusedFromTheirHeader)
 {
@@ -373,11 +492,12 @@ TEST(ImageFiles, PicturesOfMorePixelsThanTheBoundAreRefusedFromTheirHeader)
     };
     const std::vector<Case> cases = {
         {"claims_16000x16000.png", image_size_test::Claiming(16000, 16000), true},
-        {"claims_a_row_past.png", image_size_test::Claiming(8192, 8193), true},
-        {"claims_a_column_past.png", image_size_test::Claiming(8193, 8192), true},
+        {"claims_8192x8192.png", image_size_test::Claiming(8192, 8192), true},
+        {"claims_a_row_past.png", image_size_test::Claiming(4096, 4097), true},
+        {"claims_a_column_past.png", image_size_test::Claiming(4097, 4096), true},
         // At the bound the size is allowed, and so is a side longer than any device takes, which only the renderer
         // refuses; the files then fail only because their pixels are missing.
-        {"claims_at_the_bound.png", image_size_test::Claiming(8192, 8192), false},
+        {"claims_at_the_bound.png", image_size_test::Claiming(4096, 4096), false},
         {"claims_wide.png", image_size_test::Claiming(65536, 1), false},
     };
     for (const Case& c : cases) {
