@@ -52,9 +52,6 @@ public:
     std::string WriteItems() const;
     const std::vector<UnlockableContent>& ReadUnlockableContents(std::string_view unlockableContentsString);
     std::string WriteUnlockableContents() const;
-    void SetCurrencies(std::vector<CharacterCurrency> currencies) { _currencies = std::move(currencies); }
-    void SetItems(std::vector<CharacterItem> items) { _items = std::move(items); }
-    void SetUnlockableContents(std::vector<UnlockableContent> contents) { _unlockableContents = std::move(contents); }
 
     void Serialize(Engine::BinaryWriter& writer) const;
     void Deserialize(Engine::BinaryReader& reader);
