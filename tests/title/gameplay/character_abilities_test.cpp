@@ -4,9 +4,11 @@
 #include "game/data/items/base_equipment_item.h"
 #include "game/models/equipment/base_equipment_entity.h"
 #include "title/gameplay/base_night_vision_manager.h"
+#include "title/gameplay/character_ability_hotkeys.h"
 #include "title/gameplay/character_ability_state_component.h"
 #include "title/gameplay/flash_light_controller.h"
 
+#include "engine/input/input_injector.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -141,6 +143,30 @@ TEST_F(CharacterAbilitiesTest, NightVisionIsTheOwnersAloneAndEndsWithDeath)
     a->CallRpcOnDead();
     EXPECT_TRUE(FramesUntil([&] { return !nightVision->IsOn(); })) << "dying switches it off on the owner";
     EXPECT_EQ(nightVision->updates, 2);
+}
+
+/// The keys switch the playing character's abilities as the player presses them.
+TEST_F(CharacterAbilitiesTest, TheKeysToggleThePlayingCharactersFlashLightAndNightVision)
+{
+    Engine::CreateObject("Keys").AddComponent<Dravel::CharacterAbilityHotkeys>();
+    Engine::InputInjector keys;
+    Wear(*lamp, true);
+    Wear(*goggles, true);
+    keys.Tap(Engine::KeyCode::F);
+    Frames(5);
+    EXPECT_FALSE(Abilities(a).IsFlashLightOn()) << "nobody plays yet";
+
+    Korvane::GameInstance::SetPlayingCharacterAsEntity(aOwn);
+    keys.Tap(Engine::KeyCode::F);
+    EXPECT_TRUE(LitEverywhere(true));
+    keys.Tap(Engine::KeyCode::N);
+    Frames(1);
+    EXPECT_TRUE(nightVision->IsOn());
+    keys.Tap(Engine::KeyCode::F);
+    keys.Tap(Engine::KeyCode::N);
+    EXPECT_TRUE(LitEverywhere(false));
+    EXPECT_FALSE(nightVision->IsOn());
+    Korvane::GameInstance::SetPlayingCharacterAsEntity({});
 }
 
 TEST(FlashLightPositions, ARightHandLightShinesOnlyInTheActiveSet)
