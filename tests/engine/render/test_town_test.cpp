@@ -16,6 +16,8 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/transform.h"
 #include "support/scene_test.h"
+#include "title/gameplay/day_night_controller.h"
+#include "title/gameplay/night_vision_ambient_manager.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -77,6 +79,8 @@ protected:
         Engine::RenderAssets::RegisterLoaders(*catalog);
         Engine::SceneManager::UseAssetCatalog(catalog.get());
         Engine::SceneManager::LoadScene("test_town");
+        // The clock's lighting waits for the test that drives it; the others see the town as authored.
+        Find("Day Night")->SetActive(false);
 
         survivor = Find("Survivor");
         test_town_test::HoldAim(*survivor, 0.6f);
@@ -212,6 +216,45 @@ TEST_F(TestTown, ByNightOnlyTheFireAndTheLampLightIt)
     // unlit, not more.
     EXPECT_GT(Lum(At(night, fire + glm::vec3(-0.9f, 0, -0.6f))), 2.5f * Lum(At(night, {-2.5f, 0, -4.5f})))
         << "the fire lights the ground around it";
+}
+
+/// The clock's stages light the town: noon is bright, dusk dimmer and warmer, midnight dark; night vision then
+/// lifts the dark into a green look.
+TEST_F(TestTown, NoonDuskAndMidnightLightTheTownByTheClock)
+{
+    using test_town_test::Lum;
+    Find("Day Night")->SetActive(true);
+    StepFrame(0.05);
+    Engine::Ref<Dravel::DayNightController> clock = Find("Day Night")->GetComponent<Dravel::DayNightController>();
+    ASSERT_TRUE(clock);
+    const auto at = [&](float hour, int stage, const std::string& name) {
+        for (int frame = 0; frame < 3; ++frame)
+            clock->FollowTimeOfDay(hour);
+        EXPECT_EQ(clock->CurrentTimeStage(), stage) << name;
+        StepFrames(100, 0.05);
+        return Draw(name);
+    };
+    const Engine::Image noon = at(12.5f, 3, "test_town_noon");
+    const Engine::Image dusk = at(20.0f, 5, "test_town_dusk");
+    const Engine::Image midnight = at(23.5f, 0, "test_town_midnight");
+    const float noonLum = Lum(noon.Average(0, 0, 480, 270));
+    const float duskLum = Lum(dusk.Average(0, 0, 480, 270));
+    const float midnightLum = Lum(midnight.Average(0, 0, 480, 270));
+    EXPECT_LT(duskLum, 0.75f * noonLum);
+    EXPECT_LT(midnightLum, 0.6f * duskLum);
+    const glm::vec4 duskSky = dusk.Average(0, 240, 480, 270);
+    EXPECT_GT(duskSky.x, duskSky.z) << "a warm sky at dusk";
+    EXPECT_LT(Lum(midnight.Average(0, 250, 480, 270)), 0.1f) << "a dark sky at midnight";
+
+    Engine::Ref<Dravel::NightVisionAmbientManager> nightVision =
+        Find("Night Vision")->GetComponent<Dravel::NightVisionAmbientManager>();
+    ASSERT_TRUE(nightVision);
+    nightVision->SetIsOn(true);
+    StepFrames(20, 0.05);
+    const Engine::Image seen = Draw("test_town_night_vision");
+    const glm::vec4 look = seen.Average(0, 0, 480, 270);
+    EXPECT_GT(Lum(look), 2.0f * midnightLum) << "night vision lifts the dark";
+    EXPECT_GT(look.y, look.x) << "in green";
 }
 
 TEST_F(TestTown, FromAboveTheStreetRunsBetweenHousesThroughTheGrass)

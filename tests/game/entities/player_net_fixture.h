@@ -53,6 +53,7 @@ protected:
         playerTemplate->AddComponent<NetPlayer>();
         playerTemplate->AddComponent<RecordingMovement>();
         playerTemplate->AddComponent<Engine::SphereCollider>().SetRadius(0.5f);
+        AddPlayerParts(*playerTemplate);
         server->RegisterSpawnable(*playerTemplate);
 
         instance = Engine::MakeShared<Korvane::GameInstance>();
@@ -84,6 +85,9 @@ protected:
         aOwn = Mirror<NetPlayer>(*clients[0], a->GetObjectId());
         bOwn = Mirror<NetPlayer>(*clients[1], b->GetObjectId());
     }
+
+    /// Further components of every player, added to the template before anyone spawns.
+    virtual void AddPlayerParts(Engine::SceneObject& player) {}
 
     void TearDown() override
     {

@@ -71,17 +71,17 @@ protected:
 TEST_F(TestTownWorldTest, TheServerFillsTheTownFromItsSpawnAreas)
 {
     const auto areas = Engine::FindObjectsOfType<Korvane::GameSpawnArea>();
-    // Four streets of zombies and the brute's yard; the camp's supplies, ten rooms of loot; the pines.
+    // Four streets of zombies and the brute's yard; the camp's supplies, twelve rooms of loot, two of gear; the pines.
     EXPECT_EQ(Engine::FindObjectsOfType<Korvane::MonsterSpawnArea>().size(), 5u);
-    EXPECT_EQ(Engine::FindObjectsOfType<Korvane::ItemDropSpawnArea>().size(), 11u);
-    ASSERT_EQ(areas.size(), 17u);
+    EXPECT_EQ(Engine::FindObjectsOfType<Korvane::ItemDropSpawnArea>().size(), 15u);
+    ASSERT_EQ(areas.size(), 21u);
     for (const Engine::Ref<Korvane::GameSpawnArea>& area : areas) {
         EXPECT_EQ(area->Owner().Layer(), 2);
         area->RegisterPrefabs();
     }
     EXPECT_TRUE(Korvane::GameInstance::RemoteHarvestableEntities().size() == 1u);
-    EXPECT_EQ(Korvane::GameInstance::RemoteItemDropEntities().size(), 5u)
-        << "supplies, pantry, medicine, ammunition, weapons";
+    EXPECT_EQ(Korvane::GameInstance::RemoteItemDropEntities().size(), 7u)
+        << "supplies, pantry, medicine, ammunition, weapons, toolbox, gear";
     for (const Engine::Ref<Korvane::GameSpawnArea>& area : areas)
         area->SpawnAll();
     // Nodes drawn too close to each other wait for a retry.
@@ -89,13 +89,13 @@ TEST_F(TestTownWorldTest, TheServerFillsTheTownFromItsSpawnAreas)
     // node too close to another waits too; each refused spawn is retried every 10 s. Twelve retries make a run of
     // refusals that outlasts the wait far too rare to matter.
     EXPECT_TRUE(StepUntil([&] { return CountSpawned<Korvane::HarvestableEntity>() == 4; }, 30 * 120));
-    EXPECT_TRUE(StepUntil([&] { return CountSpawned<Korvane::ItemDropEntity>() == 12; }, 30 * 30));
+    EXPECT_TRUE(StepUntil([&] { return CountSpawned<Korvane::ItemDropEntity>() == 16; }, 30 * 30));
     for (const Engine::Ref<Engine::NetworkIdentity>& identity : server->SpawnedObjects()) {
         if (Engine::Ref<Korvane::ItemDropEntity> drop = identity->GetComponent<Korvane::ItemDropEntity>()) {
             EXPECT_FALSE(drop->DropItems.empty()) << drop->EntityTitle() << " draws from its table";
             const std::string title = drop->EntityTitle();
             EXPECT_TRUE(title == "Supplies" || title == "Pantry" || title == "Medicine" || title == "Ammunition" ||
-                        title == "Weapon Cache")
+                        title == "Weapon Cache" || title == "Toolbox" || title == "Gear")
                 << title;
         }
         if (Engine::Ref<Korvane::HarvestableEntity> pine = identity->GetComponent<Korvane::HarvestableEntity>()) {

@@ -18,6 +18,7 @@
 #include "game/network/client_handlers.h"
 #include "game/network/client_response_actions.h"
 #include "game/network/records/inventory_request_records.h"
+#include "title/gameplay/character_ability_state_component.h"
 
 #include <fmt/core.h>
 #include <nlohmann/json.hpp>
@@ -125,6 +126,35 @@ void UnEquipWeapon(const std::vector<std::string>& words, Korvane::BasePlayerCha
         Korvane::ClientInventoryActions::ResponseUnEquipWeapon(data, code, response);
         RequestAnswer("unequip-weapon", code, response.message);
     });
+}
+
+void EquipArmor(const std::vector<std::string>& words)
+{
+    const std::optional<float> index = words.size() >= 2 ? Number(words[1]) : std::nullopt;
+    const Engine::Ref<Korvane::IClientInventoryHandlers>& handlers = Korvane::GameInstance::ClientInventoryHandlers();
+    if (!index || !handlers)
+        return Answer("equip-armor", false, "usage: equip-armor BAG_INDEX");
+    Korvane::RequestEquipArmorMessage request;
+    request.nonEquipIndex = static_cast<std::int32_t>(*index);
+    handlers->RequestEquipArmor(request, [](Engine::ResponseHandlerData& data, Engine::ResponseCode code,
+                                            const Korvane::ResponseEquipArmorMessage& response) {
+        Korvane::ClientInventoryActions::ResponseEquipArmor(data, code, response);
+        RequestAnswer("equip-armor", code, response.message);
+    });
+}
+
+/// `toggle flashlight|nightvision`: what the player's keys do.
+void Toggle(const std::vector<std::string>& words, Korvane::BasePlayerCharacterEntity& self)
+{
+    const Engine::Ref<Dravel::CharacterAbilityStateComponent> abilities =
+        self.GetComponent<Dravel::CharacterAbilityStateComponent>();
+    if (!abilities || words.size() < 2 || (words[1] != "flashlight" && words[1] != "nightvision"))
+        return Answer("toggle", false, "usage: toggle flashlight|nightvision");
+    if (words[1] == "flashlight")
+        abilities->ToggleFlashLight();
+    else
+        abilities->ToggleNightVision();
+    Answer("toggle", true);
 }
 
 /// `chat CHANNEL TEXT...`; on the whisper channel the first word of the text is the receiver's name.
@@ -244,6 +274,10 @@ void RunCommand(const std::string& line)
         return EquipWeapon(words, *self);
     if (command == "unequip-weapon")
         return UnEquipWeapon(words, *self);
+    if (command == "equip-armor")
+        return EquipArmor(words);
+    if (command == "toggle")
+        return Toggle(words, *self);
     if (command == "chat")
         return Chat(line, words, *self);
     if (command == "shoot")

@@ -22,6 +22,9 @@
 #include "game/network/day_night_time_updater.h"
 #include "game/world/item_drop_entity.h"
 #include "game/world/reward_drop_entities.h"
+#include "title/gameplay/base_night_vision_manager.h"
+#include "title/gameplay/character_ability_state_component.h"
+#include "title/gameplay/flash_light_controller.h"
 
 #include <nlohmann/json.hpp>
 
@@ -64,6 +67,14 @@ Json Character(const Korvane::BaseCharacterEntity& character)
         if (box)
             boxes.push_back({{"part", static_cast<int>(box->position)}, {"center", Position(box->Bounds().center)}});
     line["hitBoxes"] = boxes;
+    // The flashlight as the character's state has it, and whether a beam of its models shines here.
+    const Engine::Ref<Dravel::CharacterAbilityStateComponent> abilities =
+        character.GetComponent<Dravel::CharacterAbilityStateComponent>();
+    line["flashLight"] = abilities && abilities->IsFlashLightOn();
+    bool beam = false;
+    for (const auto& light : character.GetComponentsInChildren<Dravel::FlashLightController>(true))
+        beam = beam || (light && light->flashLightObject && light->flashLightObject->ActiveInHierarchy());
+    line["beam"] = beam;
     return line;
 }
 
@@ -127,6 +138,8 @@ std::string ReportLine(const std::string& label)
             bag.push_back({{"item", peer_report_cpp::ItemId(self->NonEquipItems()[index])},
                            {"amount", self->NonEquipItems()[index].amount}});
         report["self"]["bag"] = bag;
+        const Engine::Ref<Dravel::BaseNightVisionManager> nightVision = Dravel::BaseNightVisionManager::Singleton();
+        report["self"]["nightVision"] = nightVision && nightVision->IsOn();
     }
     if (const Engine::Ref<Korvane::BaseGameNetworkManager> manager = Korvane::BaseGameNetworkManager::Singleton()) {
         report["server"] = {{"type", static_cast<int>(manager->ServerType())},
