@@ -87,6 +87,7 @@ DESCRIBE_RECORD(Korvane::character_json_forms::UserBenefitsForm,
                 FIELDS(increaseCharacterStats, enablePremiumBattlePass, enablePremiumDailyRewards,
                        enablePremiumMonthlyRewards, enableSafeAreaGameEntering));
 DESCRIBE_RECORD(Korvane::UnlockableContent, FIELDS(type, dataId, progression, unlocked));
+DESCRIBE_RECORD(Korvane::UserHandleData, FIELDS(id, handleName, level, exp, iconDataId, frameDataId, titleDataId));
 DESCRIBE_RECORD(Korvane::PresetLocation, FIELDS(characterId, location));
 DESCRIBE_RECORD(Korvane::GuildListEntry, FIELDS(Id, GuildName, Level, FieldOptions, GuildMessage, GuildMessage2, Score,
                                                 Options, AutoAcceptRequests, Rank, CurrentMembers, MaxMembers));

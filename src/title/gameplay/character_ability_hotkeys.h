@@ -11,7 +11,7 @@ namespace Dravel {
 /// without a playing character, or one without the abilities component, nothing happens.
 class CharacterAbilityHotkeys : public Engine::Component {
 public:
-    Engine::KeyCode flashLightKey = Engine::KeyCode::F;
+    Engine::KeyCode flashLightKey = Engine::KeyCode::L;
     std::string flashLightButton;  ///< Optional.
     Engine::KeyCode nightVisionKey = Engine::KeyCode::N;
     std::string nightVisionButton;  ///< Optional.

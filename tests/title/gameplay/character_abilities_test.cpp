@@ -152,17 +152,17 @@ TEST_F(CharacterAbilitiesTest, TheKeysToggleThePlayingCharactersFlashLightAndNig
     Engine::InputInjector keys;
     Wear(*lamp, true);
     Wear(*goggles, true);
-    keys.Tap(Engine::KeyCode::F);
+    keys.Tap(Engine::KeyCode::L);
     Frames(5);
     EXPECT_FALSE(Abilities(a).IsFlashLightOn()) << "nobody plays yet";
 
     Korvane::GameInstance::SetPlayingCharacterAsEntity(aOwn);
-    keys.Tap(Engine::KeyCode::F);
+    keys.Tap(Engine::KeyCode::L);
     EXPECT_TRUE(LitEverywhere(true));
     keys.Tap(Engine::KeyCode::N);
     Frames(1);
     EXPECT_TRUE(nightVision->IsOn());
-    keys.Tap(Engine::KeyCode::F);
+    keys.Tap(Engine::KeyCode::L);
     keys.Tap(Engine::KeyCode::N);
     EXPECT_TRUE(LitEverywhere(false));
     EXPECT_FALSE(nightVision->IsOn());
