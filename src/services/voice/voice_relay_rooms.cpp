@@ -52,7 +52,7 @@ std::string GetShortText(Engine::BinaryReader& reader)
 }
 
 // Entry size at the least: id, two empty texts, vector and rotation.
-constexpr std::size_t minEntryBytes = 1 + 2 + 12 + 16;
+constexpr std::size_t minEntryBytes = 1 + 2 + 12 + 16 + 2;
 
 std::optional<std::int32_t> OptionalInt(const nlohmann::json& json, const char* key)
 {
