@@ -1,6 +1,7 @@
 // A stream of relay messages from peers: each record is a connection byte, a message byte and a length byte, then
 // that many bytes of body. The rooms must keep each connection in at most one room, hold no empty room, and write
 // member lists that read back whole.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
