@@ -1,6 +1,7 @@
 #include "services/voice/game_comms_network.h"
 
 #include "engine/base/describe.h"
+#include "engine/net/net_client.h"
 #include "engine/net/network_manager.h"
 
 #include <algorithm>
@@ -155,6 +156,52 @@ void GameCommsClient::SendUnreliable(std::span<const std::uint8_t> packet)
     _network->Manager().ClientSendMessage(_network->voiceOpCode, _network->clientDataChannel,
                                           Engine::DeliveryMethod::Unreliable,
                                           [&](Engine::BinaryWriter& writer) { writer.PutBytesWithLength(packet); });
+}
+
+void GameCommsNetwork::Update()
+{
+    const bool server = manager && manager->IsServer();
+    // The server reads a client's messages once it has entered, so the client end starts then.
+    const bool client = manager && manager->Client() && manager->Client()->HasEntered();
+    if (server != static_cast<bool>(_server)) {
+        if (server) {
+            _server = std::make_unique<GameCommsServer>(*this);
+            _server->Connect();
+            if (onServerStarted)
+                onServerStarted(*_server);
+        } else {
+            _server->Disconnect();
+            _server.reset();
+        }
+    }
+    if (client != static_cast<bool>(_client)) {
+        if (client) {
+            _client = std::make_unique<GameCommsClient>(*this);
+            _client->Connect();
+            if (onClientStarted)
+                onClientStarted(*_client);
+        } else {
+            _client->Disconnect();
+            _client.reset();
+        }
+    }
+    if (_server)
+        _server->Update();
+}
+
+void GameCommsNetwork::OnDestroy()
+{
+    StopEnds();
+}
+
+void GameCommsNetwork::StopEnds()
+{
+    if (_server && manager)
+        _server->Disconnect();
+    if (_client && manager)
+        _client->Disconnect();
+    _server.reset();
+    _client.reset();
 }
 
 Engine::NetworkManager& GameCommsNetwork::Manager() const

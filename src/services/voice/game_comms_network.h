@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <set>
 #include <span>
 #include <stdexcept>
@@ -122,6 +123,14 @@ public:
     std::uint8_t serverDataChannel = 3;
     Engine::Ref<Engine::NetworkManager> manager;
 
+    /// The mode follows the manager each frame: a server end while it runs a server, a client end while its client
+    /// is connected. The voice chat reaches the ends through these (null when not running).
+    GameCommsServer* Server() const { return _server.get(); }
+    GameCommsClient* Client() const { return _client.get(); }
+    /// Raised when an end starts, so that the voice chat can hook it.
+    std::function<void(GameCommsServer&)> onServerStarted;
+    std::function<void(GameCommsClient&)> onClientStarted;
+
     Engine::NetworkManager& Manager() const;
     /// True when the manager's server still holds the connection.
     bool HasConnection(Engine::ConnectionId id) const;
@@ -133,8 +142,16 @@ public:
     void SendPlayerResponse(Engine::ConnectionId sendToConnectionId, Engine::ConnectionId connectionId,
                             const std::string& id);
 
+protected:
+    void Update() override;
+    void OnDestroy() override;
+
 private:
+    void StopEnds();
+
     tsl::ordered_map<Engine::ConnectionId, GameCommsPlayerFunc*> registeredPlayers;
+    std::unique_ptr<GameCommsServer> _server;
+    std::unique_ptr<GameCommsClient> _client;
 };
 
 /// The tracking logic of one player object: asks the server for the player's voice name, then has the voice chat

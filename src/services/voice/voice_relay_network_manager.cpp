@@ -3,10 +3,12 @@
 #include "engine/base/describe.h"
 #include "engine/base/log.h"
 #include "engine/base/process_reset.h"
+#include "engine/scene/find_objects.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "services/voice/voice_chat.h"
 
 #include <exception>
 #include <filesystem>
@@ -73,7 +75,19 @@ void VoiceRelayClientInstance::SetIsJoined(bool joined)
 VoiceRelayClientInstance& VoiceRelayClientInstance::Setup(const ClientData& clientData)
 {
     _clientData = clientData;
-    // TODO(services/voice): register the member with the voice link's comms network, which answers OnSetPlayerId.
+    Engine::Ref<VoiceChat> chat = relay ? relay->GetComponent<VoiceChat>() : Engine::Ref<VoiceChat>();
+    if (!relay)
+        chat = VoiceChat::Instance();
+    Engine::Ref<GameCommsNetwork> network =
+        relay ? relay->GetComponent<GameCommsNetwork>() : Engine::Ref<GameCommsNetwork>();
+    if (!relay)
+        network = Engine::FindObjectOfType<GameCommsNetwork>();
+    if (network) {
+        playerFunc = std::make_unique<GameCommsPlayerFunc>(chat ? chat.Get() : nullptr, *network, *this);
+        playerFunc->onSetPlayerId = [this](bool isOwnerClient, const std::string& id) {
+            OnSetPlayerId(isOwnerClient, id);
+        };
+    }
     Owner().SetActive(true);
     return *this;
 }
@@ -89,10 +103,14 @@ void VoiceRelayClientInstance::UpdateClientData(const ClientData& clientData)
     _clientData = clientData;
 }
 
+const std::string& VoiceRelayClientInstance::PlayerId() const
+{
+    static const std::string none;
+    return playerFunc ? playerFunc->playerId : none;
+}
+
 void VoiceRelayClientInstance::OnSetPlayerId(bool isOwnerClient, const std::string& id)
 {
-    _isOwnerClient = isOwnerClient;
-    _playerId = id;
     if (isOwnerClient)
         SetIsJoined(true);
     Owner().SetName(id);
@@ -108,10 +126,24 @@ glm::quat VoiceRelayClientInstance::Rotation() const
     return Owner().GetTransform().Rotation();
 }
 
+void VoiceRelayClientInstance::OnEnable()
+{
+    if (playerFunc)
+        playerFunc->OnEnable();
+}
+
+void VoiceRelayClientInstance::OnDisable()
+{
+    if (playerFunc)
+        playerFunc->OnDisable();
+}
+
 void VoiceRelayClientInstance::OnDestroy()
 {
-    if (_isOwnerClient)
+    if (IsOwnerClient())
         SetIsJoined(false);
+    if (playerFunc)
+        playerFunc->OnDestroy();
 }
 
 Engine::Ref<VoiceRelayNetworkManager> VoiceRelayNetworkManager::Instance()
@@ -284,6 +316,7 @@ void VoiceRelayNetworkManager::OnSyncClientsAtClient(Engine::BinaryReader& reade
                 Engine::Destroy(object);
                 continue;
             }
+            instance->relay = Engine::RefTo(*this);
             instance->Setup(entry);
         } else {
             continue;

@@ -4,12 +4,14 @@
 #include "engine/base/task.h"
 #include "engine/net/network_manager.h"
 #include "engine/scene/component.h"
+#include "services/voice/game_comms_network.h"
 #include "services/voice/voice_relay_rooms.h"
 
 #include <tsl/ordered_map.h>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <memory>
 #include <string>
 
 namespace Engine {
@@ -18,8 +20,10 @@ class SceneObject;
 
 namespace Korvane {
 
+class VoiceRelayNetworkManager;
+
 /// One member of the local client's voice room, made by the relay manager from each member list.
-class VoiceRelayClientInstance : public Engine::Component {
+class VoiceRelayClientInstance : public Engine::Component, public IGameCommsPlayer {
 public:
     /// True once the local client's own member object has its voice player id; false again when it goes.
     static bool IsJoined();
@@ -32,19 +36,25 @@ public:
     void OnSetPlayerId(bool isOwnerClient, const std::string& id);
 
     const ClientData& GetClientData() const { return _clientData; }
-    Engine::ConnectionId ConnectionId() const { return _clientData.connectionId; }
-    bool IsOwnerClient() const { return _isOwnerClient; }
-    const std::string& PlayerId() const { return _playerId; }
-    glm::vec3 Position() const;
-    glm::quat Rotation() const;
+    Engine::ConnectionId ConnectionId() const override { return _clientData.connectionId; }
+    bool IsOwnerClient() const override { return playerFunc && playerFunc->isOwnerClient; }
+    const std::string& PlayerId() const;
+    VoicePlayerType Type() const { return playerFunc ? playerFunc->Type() : VoicePlayerType::None; }
+    bool IsTracking() const { return playerFunc && playerFunc->isTracking; }
+    glm::vec3 Position() const override;
+    glm::quat Rotation() const override;
+
+    std::unique_ptr<GameCommsPlayerFunc> playerFunc;
+    /// The relay manager that made it; its object's comms network and voice chat serve this member.
+    Engine::Ref<VoiceRelayNetworkManager> relay;
 
 protected:
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
     ClientData _clientData;
-    bool _isOwnerClient = false;
-    std::string _playerId;
 };
 
 /// The voice relay: as a server it groups connections into rooms and sends every member of a room the room's

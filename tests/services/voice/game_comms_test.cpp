@@ -55,11 +55,12 @@ TEST_F(GameCommsTest, PlayerNamesReachEveryAskerAndRequestsDoNotOutliveTheirConn
     auto* second = Connect("second");
     auto* late = Connect("late");
     const Engine::ConnectionId lateId = IdOf(*late);
-    Korvane::GameCommsServer server(CommsOn(*relay));
-    server.Connect();
+    GameCommsNetwork& relayComms = CommsOn(*relay);
+    StepFrame(1.0 / 30);
+    ASSERT_TRUE(relayComms.Server());
+    Korvane::GameCommsServer& server = *relayComms.Server();
     Tracker tracker;
     struct Side {
-        Korvane::GameCommsClient client;
         Member member;
         std::unique_ptr<GameCommsPlayerFunc> func;
         std::vector<std::string> named;
@@ -67,8 +68,7 @@ TEST_F(GameCommsTest, PlayerNamesReachEveryAskerAndRequestsDoNotOutliveTheirConn
     std::vector<std::unique_ptr<Side>> sides;
     for (auto* manager : {first, second, late}) {
         GameCommsNetwork& network = CommsOn(*manager);
-        auto side = std::make_unique<Side>(Side{Korvane::GameCommsClient(network), {}, nullptr, {}});
-        side->client.Connect();
+        auto side = std::make_unique<Side>();
         side->member.id = lateId;
         side->func = std::make_unique<GameCommsPlayerFunc>(&tracker, network, side->member);
         side->func->onSetPlayerId = [named = &side->named](bool owner, const std::string& id) {
