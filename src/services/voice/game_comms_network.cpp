@@ -3,6 +3,7 @@
 #include "engine/base/describe.h"
 #include "engine/net/net_client.h"
 #include "engine/net/network_manager.h"
+#include "engine/scene/find_objects.h"
 
 #include <algorithm>
 #include <cctype>
@@ -160,6 +161,12 @@ void GameCommsClient::SendUnreliable(std::span<const std::uint8_t> packet)
 
 void GameCommsNetwork::Update()
 {
+    // Without an authored manager, the one on this object, else the first in the scene.
+    if (!manager) {
+        manager = GetComponent<Engine::NetworkManager>();
+        if (!manager)
+            manager = Engine::FindObjectOfType<Engine::NetworkManager>();
+    }
     const bool server = manager && manager->IsServer();
     // The server reads a client's messages once it has entered, so the client end starts then.
     const bool client = manager && manager->Client() && manager->Client()->HasEntered();
