@@ -36,7 +36,7 @@ public:
     bool muted = false;             ///< The microphone is not sent.
     bool deafened = false;          ///< Received voice is not played.
     bool syntheticCapture = false;  ///< Speak a test signal in place of the microphone.
-    int bitsPerSecond = 16000;
+    int bitsPerSecond = 12000;
     /// Recipients a frame may name, on the relay.
     static constexpr std::size_t maxRecipients = 64;
 
