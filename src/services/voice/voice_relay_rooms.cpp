@@ -1,5 +1,7 @@
 #include "services/voice/voice_relay_rooms.h"
 
+#include "engine/net/net_value.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -8,37 +10,15 @@
 namespace Korvane {
 namespace voice_relay_rooms_cpp {
 
-void PutVector(Engine::BinaryWriter& writer, glm::vec3 value)
-{
-    writer.PutFloat(value.x);
-    writer.PutFloat(value.y);
-    writer.PutFloat(value.z);
-}
-
-glm::vec3 GetVector(Engine::BinaryReader& reader)
-{
-    glm::vec3 value;
-    value.x = reader.GetFloat();
-    value.y = reader.GetFloat();
-    value.z = reader.GetFloat();
-    return value;
-}
-
 void PutRotation(Engine::BinaryWriter& writer, glm::quat value)
 {
-    writer.PutFloat(value.x);
-    writer.PutFloat(value.y);
-    writer.PutFloat(value.z);
-    writer.PutFloat(value.w);
+    Engine::NetValue<glm::quat>::Write(writer, value);
 }
 
 glm::quat GetRotation(Engine::BinaryReader& reader)
 {
     glm::quat value;
-    value.x = reader.GetFloat();
-    value.y = reader.GetFloat();
-    value.z = reader.GetFloat();
-    value.w = reader.GetFloat();
+    Engine::NetValue<glm::quat>::Read(reader, value);
     return value;
 }
 
@@ -66,7 +46,7 @@ std::optional<std::int32_t> OptionalInt(const nlohmann::json& json, const char* 
 
 void WriteTransform(Engine::BinaryWriter& writer, glm::vec3 position, glm::quat rotation)
 {
-    voice_relay_rooms_cpp::PutVector(writer, position);
+    writer.PutVec3(position);
     voice_relay_rooms_cpp::PutRotation(writer, rotation);
 }
 
@@ -74,7 +54,7 @@ void ClientData::Serialize(Engine::BinaryWriter& writer) const
 {
     writer.PutPackedLong(connectionId);
     writer.PutString(roomName);
-    voice_relay_rooms_cpp::PutVector(writer, position);
+    writer.PutVec3(position);
     voice_relay_rooms_cpp::PutRotation(writer, rotation);
     writer.PutString(payload);
 }
@@ -83,7 +63,7 @@ void ClientData::Deserialize(Engine::BinaryReader& reader)
 {
     connectionId = reader.GetPackedLong();
     roomName = reader.GetString();
-    position = voice_relay_rooms_cpp::GetVector(reader);
+    position = reader.GetVec3();
     rotation = voice_relay_rooms_cpp::GetRotation(reader);
     payload = reader.GetString();
 }
@@ -95,7 +75,7 @@ bool VoiceRelayRooms::OnJoin(Engine::ConnectionId id, Engine::BinaryReader& read
     data.connectionId = id;
     try {
         data.roomName = voice_relay_rooms_cpp::GetShortText(reader);
-        data.position = voice_relay_rooms_cpp::GetVector(reader);
+        data.position = reader.GetVec3();
         data.rotation = voice_relay_rooms_cpp::GetRotation(reader);
         data.payload = voice_relay_rooms_cpp::GetShortText(reader);
     } catch (const Engine::ReadError&) {
@@ -112,7 +92,7 @@ bool VoiceRelayRooms::OnSetTransform(Engine::ConnectionId id, Engine::BinaryRead
     if (it == joinedClients.end())
         return false;
     try {
-        const glm::vec3 position = voice_relay_rooms_cpp::GetVector(reader);
+        const glm::vec3 position = reader.GetVec3();
         const glm::quat rotation = voice_relay_rooms_cpp::GetRotation(reader);
         it.value().position = position;
         it.value().rotation = rotation;
