@@ -3,6 +3,8 @@
 #include "engine/audio/voice_stream.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_object.h"
+#include "game/entities/player/player_character_entity.h"
+#include "game/instance/game_instance.h"
 #include "relay_fixture.h"
 #include "services/voice/game_comms_network.h"
 #include "services/voice/voice_broadcast_triggers.h"
@@ -41,15 +43,19 @@ protected:
     }
 
     /// A client whose room members carry a distance trigger (the speaker) or none (the listener).
-    LocalRelay& Client(const std::string& name, bool speaks, VoiceActivationMode mode = VoiceActivationMode::Open)
+    enum class Speaks { No, ByDistance, ByParty };
+
+    LocalRelay& Client(const std::string& name, Speaks speaks, VoiceActivationMode mode = VoiceActivationMode::Open)
     {
         Engine::SceneObject& member = Engine::CreateTemplate(name + " member");
         member.AddComponent<Korvane::VoiceRelayClientInstance>();
         auto& source = member.AddComponent<Engine::AudioSource>();
         source.spatialBlend = 1.0f;
         source.maxDistance = 15.0f;
-        if (speaks)
+        if (speaks == Speaks::ByDistance)
             member.AddComponent<Korvane::VoiceBroadcastTriggerByDistance>().activationMode = mode;
+        if (speaks == Speaks::ByParty)
+            member.AddComponent<Korvane::VoiceBroadcastTriggerByPartyId>().activationMode = mode;
         LocalRelay* client = MakeRelay(name);
         client->clientInstanceTemplate = Engine::RefTo(member);
         AddVoice(*client, name);
@@ -60,6 +66,16 @@ protected:
     }
 
     /// Runs half a second of real time, for the capture thread to speak.
+    bool BothTracking(LocalRelay& a, LocalRelay& b)
+    {
+        return StepUntil([&] {
+            for (LocalRelay* side : {&a, &b})
+                if (side->ClientInstances().size() != 2 || !side->ClientInstances().back().second->IsTracking())
+                    return false;
+            return true;
+        });
+    }
+
     void Talk()
     {
         for (int i = 0; i < 25; ++i) {
@@ -71,8 +87,8 @@ protected:
 
 TEST_F(VoiceChatTest, AVoiceReachesTheRoomMembersInRangeOnly)
 {
-    LocalRelay& speaker = Client("speaker", true);
-    LocalRelay& listener = Client("listener", false);
+    LocalRelay& speaker = Client("speaker", Speaks::ByDistance);
+    LocalRelay& listener = Client("listener", Speaks::No);
     speaker.Join("channel", {0, 0, 0}, {1, 0, 0, 0}, "0");
     listener.Join("channel", {4, 0, 0}, {1, 0, 0, 0}, "0");
     ASSERT_TRUE(StepUntil([&] {
@@ -100,13 +116,34 @@ TEST_F(VoiceChatTest, AVoiceReachesTheRoomMembersInRangeOnly)
 
 TEST_F(VoiceChatTest, PushToTalkSendsNothingWhileTheButtonIsUp)
 {
-    LocalRelay& speaker = Client("speaker", true, VoiceActivationMode::PushToTalk);
-    LocalRelay& listener = Client("listener", false);
+    LocalRelay& speaker = Client("speaker", Speaks::ByDistance, VoiceActivationMode::PushToTalk);
+    LocalRelay& listener = Client("listener", Speaks::No);
     speaker.Join("channel", {0, 0, 0}, {1, 0, 0, 0}, "0");
     listener.Join("channel", {1, 0, 0}, {1, 0, 0, 0}, "0");
     ASSERT_TRUE(StepUntil([&] { return speaker.ClientInstances().size() == 2; }));
     Talk();
     EXPECT_EQ(speaker.Owner().GetComponent<VoiceChat>()->FramesSent(), 0u);
+}
+
+TEST_F(VoiceChatTest, APartyHearsItsMembersAtAnyDistanceAndNoLongerOnceTheyLeave)
+{
+    auto& hero = Engine::CreateObject("hero").AddComponent<Korvane::PlayerCharacterEntity>();
+    hero.SetPartyId(7);
+    Korvane::GameInstance::SetPlayingCharacterAsEntity(Engine::RefTo<Korvane::BasePlayerCharacterEntity>(hero));
+    LocalRelay& speaker = Client("speaker", Speaks::ByParty);
+    LocalRelay& listener = Client("listener", Speaks::No);
+    speaker.Join("channel", {0, 0, 0}, {1, 0, 0, 0}, "7");
+    listener.Join("channel", {500, 0, 0}, {1, 0, 0, 0}, "7");
+    ASSERT_TRUE(BothTracking(speaker, listener));
+    const VoiceChat& heard = *listener.Owner().GetComponent<VoiceChat>();
+    Talk();
+    EXPECT_GT(heard.FramesReceived(), 10u);
+
+    listener.SetPayload("0");  // left the party
+    StepFrames(10, 1.0 / 30);
+    const auto before = heard.FramesReceived();
+    Talk();
+    EXPECT_EQ(heard.FramesReceived(), before);
 }
 
 }  // namespace voice_chat_test
