@@ -112,6 +112,16 @@ struct OptionParser {
             }
             return SetPlayMode(name == "offline" ? PlayMode::Offline : PlayMode::Host);
         }
+        if (name == "voice-relay") {
+            // Only as --voice-relay=FILE, so that a relay started bare never takes the next option as its file.
+            if (inlineValue) {
+                if (inlineValue->empty())
+                    return Fail("dravel: --voice-relay=FILE needs a file");
+                result.voiceRelayConfig = Absolute(std::string(*inlineValue), environment);
+            }
+            result.headless = true;
+            return SetPlayMode(PlayMode::VoiceRelay);
+        }
         if (name == "join" || name == "character" || name == "scene" || name == "controller") {
             std::string value;
             if (inlineValue) {
@@ -199,7 +209,7 @@ struct OptionParser {
     bool SetPlayMode(PlayMode mode)
     {
         if (result.playMode != PlayMode::Home && result.playMode != mode) {
-            return Fail("dravel: choose one of --offline, --host, --join and --online");
+            return Fail("dravel: choose one of --offline, --host, --join, --online and --voice-relay");
         }
         result.playMode = mode;
         return true;
@@ -321,6 +331,9 @@ std::string UsageText()
            "  --offline         Play an offline game on this machine.\n"
            "  --host            Host a LAN game that others on the network can join.\n"
            "  --join ADDRESS    Join the LAN game hosted at ADDRESS.\n"
+           "  --voice-relay[=FILE]  Run the voice relay server alone, headless, with the\n"
+           "                    settings of FILE (default: voiceRelayServerConfig.json of\n"
+           "                    the content folder).\n"
            "  --character NAME  With the three above: the saved character to play, made when\n"
            "                    none has that name (default: Survivor).\n"
            "  --guests N        With --host: wait in the lobby until N guests have chosen their\n"

@@ -16,8 +16,9 @@ struct GameArgument {
 };
 
 /// How the program starts play: at the home scene, or straight into an offline game, a hosted LAN game, a LAN
-/// host's game at an address, or the online road (sign-in, gate, lobby, map servers).
-enum class PlayMode { Home, Offline, Host, Join, Online };
+/// host's game at an address, or the online road (sign-in, gate, lobby, map servers); or runs the voice relay, with
+/// no game at all.
+enum class PlayMode { Home, Offline, Host, Join, Online, VoiceRelay };
 
 /// What the command line asked for. Paths are as given or as defaulted; the content folder is
 /// only checked by `LocateContent`, so that `--help` and `--version` work anywhere.
@@ -37,6 +38,8 @@ struct Arguments {
     /// instance's own (templates/control/default_controller.json: move and attack by pointer).
     std::string controllerTemplate;
     std::string catalogUrl;  ///< `--catalog`: the remote catalog's manifest; empty plays the local content alone.
+    /// `--voice-relay=FILE`: the relay's configuration; unset reads the content folder's voiceRelayServerConfig.json.
+    std::optional<std::filesystem::path> voiceRelayConfig;
     std::filesystem::path dataDir;
     std::optional<std::filesystem::path> contentDir;   ///< Set by `--content`, else by `LocateContent`.
     std::optional<std::filesystem::path> inputScript;  ///< `--input-script`: device events to play (absolute).

@@ -32,6 +32,7 @@
 #include "game/instance/game_instance.h"
 #include "game/instance/string_tables.h"
 #include "services/mmo/config/config_manager.h"
+#include "services/voice/voice_relay_network_manager.h"
 
 #include <cstdlib>
 #include <exception>
@@ -48,6 +49,7 @@ namespace run_cpp {
 constexpr int serverFrameRate = 30;
 /// With a remote catalog, this scene downloads it (with its progress panel) before the first scene opens.
 constexpr std::string_view downloadScene = "download";
+constexpr std::string_view voiceRelayScene = "voice_relay";
 
 /// The art made at build time lies in art/ beside the program.
 std::vector<std::filesystem::path> ContentRoots(const Arguments& arguments)
@@ -85,10 +87,34 @@ bool OpenFirstScene(const std::string& firstScene)
     return true;
 }
 
+/// The relay's scene holds its manager, which starts the server on its first frame.
+bool OpenVoiceRelay(const Arguments& arguments)
+{
+    try {
+        Engine::SceneManager::LoadScene(std::string(voiceRelayScene));
+    } catch (const std::exception& error) {
+        Engine::Log::Error("Dravel", "The voice relay's scene did not open: {}", error.what());
+        return false;
+    }
+    const auto relay = Engine::FindObjectOfType<Korvane::VoiceRelayNetworkManager>();
+    if (!relay) {
+        Engine::Log::Error("Dravel", "The voice relay's scene holds no relay manager");
+        return false;
+    }
+    if (arguments.voiceRelayConfig)
+        relay->configPath = arguments.voiceRelayConfig->string();
+    return true;
+}
+
 /// Opens the first scene and starts play in it; without it there is nothing to play, and the run ends at the end of
 /// this frame (in order: every scene is torn down) with a failing exit code.
 void OpenFirstSceneOrQuit(const Arguments& arguments)
 {
+    if (arguments.playMode == PlayMode::VoiceRelay) {
+        if (!OpenVoiceRelay(arguments))
+            Engine::Application::ForceQuit(firstSceneFailed);
+        return;
+    }
     if (OpenFirstScene(arguments.firstScene)) {
         StartPlayWhenLoaded(arguments);
         return;

@@ -108,6 +108,8 @@ TEST(Arguments, BadArgumentsGiveOneLine)
         {"--dev=1"},
         {"--catalog"},
         {"--catalog", "file:///etc/passwd"},
+        {"--voice-relay="},
+        {"--voice-relay", "--host"},
     };
     for (const std::vector<std::string>& args : cases) {
         const Dravel::ParsedArguments parsed = ParseArguments(args, Environment());
@@ -137,6 +139,13 @@ TEST(Arguments, PlayModes)
     EXPECT_EQ(joined.playMode, Dravel::PlayMode::Join);
     EXPECT_EQ(joined.joinAddress, "192.168.1.20");
     EXPECT_EQ(joined.characterName, "Rook");
+    // The relay runs headless; its file is taken only inline, so a bare relay leaves the next argument alone.
+    const Dravel::Arguments relay = Parse({"--voice-relay", "-x"});
+    EXPECT_EQ(relay.playMode, Dravel::PlayMode::VoiceRelay);
+    EXPECT_TRUE(relay.headless);
+    EXPECT_FALSE(relay.voiceRelayConfig);
+    EXPECT_EQ(relay.gameArguments.size(), 1u);
+    EXPECT_EQ(Parse({"--voice-relay=/etc/relay.json"}).voiceRelayConfig, std::filesystem::path("/etc/relay.json"));
 }
 
 TEST(Arguments, DataDirFollowsXdg)

@@ -49,7 +49,7 @@ TEST_F(NamedInput, NamedButtonsFromKeysMouseAndGamepad)
         KeyCode key;
     };
     const Case cases[] = {{"Submit", KeyCode::Return},     {"CloseUI", KeyCode::Escape}, {"TabLeft", KeyCode::Q},
-                          {"TabRight", KeyCode::E},        {"PushToTalk", KeyCode::B},   {"Cancel", KeyCode::Escape},
+                          {"TabRight", KeyCode::E},        {"PushToTalk", KeyCode::Y},   {"Cancel", KeyCode::Escape},
                           {"Submit", KeyCode::KeypadEnter}};
     for (const Case& c : cases) {
         inject.KeyDown(c.key);

@@ -1,0 +1,149 @@
+#include "services/voice/voice_chat.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/voice_stream.h"
+#include "engine/scene/object_lifetime.h"
+#include "engine/scene/scene_object.h"
+#include "game/entities/player/player_character_entity.h"
+#include "game/instance/game_instance.h"
+#include "relay_fixture.h"
+#include "services/voice/game_comms_network.h"
+#include "services/voice/voice_broadcast_triggers.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace voice_chat_test {
+
+using Korvane::VoiceActivationMode;
+using Korvane::VoiceChat;
+using voice_relay_fixture::LocalRelay;
+
+class VoiceChatTest : public voice_relay_fixture::VoiceRelayTest {
+protected:
+    void SetUp() override
+    {
+        VoiceRelayTest::SetUp();
+        AddVoice(*relay, "");
+    }
+
+    VoiceChat& AddVoice(LocalRelay& manager, const std::string& name)
+    {
+        Engine::SceneObject& object = manager.Owner();
+        object.SetActive(false);
+        auto& comms = object.AddComponent<Korvane::GameCommsNetwork>();
+        comms.manager = Engine::RefTo<Engine::NetworkManager>(manager);
+        auto& chat = object.AddComponent<VoiceChat>();
+        chat.playerName = name;
+        chat.syntheticCapture = true;
+        object.SetActive(true);
+        return chat;
+    }
+
+    /// A client whose room members carry a distance trigger (the speaker) or none (the listener).
+    enum class Speaks { No, ByDistance, ByParty };
+
+    LocalRelay& Client(const std::string& name, Speaks speaks, VoiceActivationMode mode = VoiceActivationMode::Open)
+    {
+        Engine::SceneObject& member = Engine::CreateTemplate(name + " member");
+        member.AddComponent<Korvane::VoiceRelayClientInstance>();
+        auto& source = member.AddComponent<Engine::AudioSource>();
+        source.spatialBlend = 1.0f;
+        source.maxDistance = 15.0f;
+        if (speaks == Speaks::ByDistance)
+            member.AddComponent<Korvane::VoiceBroadcastTriggerByDistance>().activationMode = mode;
+        if (speaks == Speaks::ByParty)
+            member.AddComponent<Korvane::VoiceBroadcastTriggerByPartyId>().activationMode = mode;
+        LocalRelay* client = MakeRelay(name);
+        client->clientInstanceTemplate = Engine::RefTo(member);
+        AddVoice(*client, name);
+        EXPECT_TRUE(client->StartClient("local", 4343));
+        EXPECT_TRUE(StepUntil([&] { return client->IsClientConnected(); }));
+        StepFrames(3, 1.0 / 30);  // entered, and its voice player known to the relay
+        return *client;
+    }
+
+    /// Runs half a second of real time, for the capture thread to speak.
+    bool BothTracking(LocalRelay& a, LocalRelay& b)
+    {
+        return StepUntil([&] {
+            for (LocalRelay* side : {&a, &b})
+                if (side->ClientInstances().size() != 2 || !side->ClientInstances().back().second->IsTracking())
+                    return false;
+            return true;
+        });
+    }
+
+    void Talk()
+    {
+        for (int i = 0; i < 25; ++i) {
+            StepFrame(0.02);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+};
+
+TEST_F(VoiceChatTest, AVoiceReachesTheRoomMembersInRangeOnly)
+{
+    LocalRelay& speaker = Client("speaker", Speaks::ByDistance);
+    LocalRelay& listener = Client("listener", Speaks::No);
+    speaker.Join("channel", {0, 0, 0}, {1, 0, 0, 0}, "0");
+    listener.Join("channel", {4, 0, 0}, {1, 0, 0, 0}, "0");
+    ASSERT_TRUE(StepUntil([&] {
+        for (LocalRelay* side : {&speaker, &listener})
+            if (side->ClientInstances().size() != 2 || !side->ClientInstances().back().second->IsTracking())
+                return false;
+        return true;
+    }));
+    const VoiceChat& heard = *listener.Owner().GetComponent<VoiceChat>();
+    const VoiceChat& said = *speaker.Owner().GetComponent<VoiceChat>();
+    Talk();
+    EXPECT_GT(said.FramesSent(), 10u);
+    EXPECT_GT(heard.FramesReceived(), 10u);
+    EXPECT_LT(static_cast<double>(said.BytesSent()) / static_cast<double>(said.FramesSent()) * 50, 4000.0);
+    // The voice plays on the speaker's member object at the listener's side.
+    const auto& speakerAtListener = listener.ClientInstances().begin()->second;
+    ASSERT_TRUE(speakerAtListener->GetComponent<Engine::VoiceStreamSource>());
+
+    listener.SetTransform({20, 0, 0}, {1, 0, 0, 0});
+    StepFrames(10, 1.0 / 30);
+    const auto before = heard.FramesReceived();
+    Talk();
+    EXPECT_EQ(heard.FramesReceived(), before);
+}
+
+TEST_F(VoiceChatTest, PushToTalkSendsNothingWhileTheButtonIsUp)
+{
+    LocalRelay& speaker = Client("speaker", Speaks::ByDistance, VoiceActivationMode::PushToTalk);
+    LocalRelay& listener = Client("listener", Speaks::No);
+    speaker.Join("channel", {0, 0, 0}, {1, 0, 0, 0}, "0");
+    listener.Join("channel", {1, 0, 0}, {1, 0, 0, 0}, "0");
+    ASSERT_TRUE(StepUntil([&] { return speaker.ClientInstances().size() == 2; }));
+    Talk();
+    EXPECT_EQ(speaker.Owner().GetComponent<VoiceChat>()->FramesSent(), 0u);
+}
+
+TEST_F(VoiceChatTest, APartyHearsItsMembersAtAnyDistanceAndNoLongerOnceTheyLeave)
+{
+    auto& hero = Engine::CreateObject("hero").AddComponent<Korvane::PlayerCharacterEntity>();
+    hero.SetPartyId(7);
+    Korvane::GameInstance::SetPlayingCharacterAsEntity(Engine::RefTo<Korvane::BasePlayerCharacterEntity>(hero));
+    LocalRelay& speaker = Client("speaker", Speaks::ByParty);
+    LocalRelay& listener = Client("listener", Speaks::No);
+    speaker.Join("channel", {0, 0, 0}, {1, 0, 0, 0}, "7");
+    listener.Join("channel", {500, 0, 0}, {1, 0, 0, 0}, "7");
+    ASSERT_TRUE(BothTracking(speaker, listener));
+    const VoiceChat& heard = *listener.Owner().GetComponent<VoiceChat>();
+    Talk();
+    EXPECT_GT(heard.FramesReceived(), 10u);
+
+    listener.SetPayload("0");  // left the party
+    StepFrames(10, 1.0 / 30);
+    const auto before = heard.FramesReceived();
+    Talk();
+    EXPECT_EQ(heard.FramesReceived(), before);
+}
+
+}  // namespace voice_chat_test
