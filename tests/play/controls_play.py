@@ -215,7 +215,13 @@ def leave_camp(made, script, touch=False, beyond=0.5):
     fx, fz = fx / length, fz / length
     # Forward, back, left and right: a key, or where the joystick's finger goes.
     ways = (("w", fx, fz, 0, 90), ("s", -fx, -fz, 0, -90), ("a", -fz, fx, -90, 0), ("d", fz, -fx, 90, 0))
-    key, _, _, dx, dy = best = min(ways, key=lambda w: camp_exit(made["x"], made["z"], w[1], w[2]))
+    # Not out by the north side: the yard there is a few steps deep (see north_of_camp), and a walk in it turns back
+    # into the camp, where the script's shots would not be fired.
+    def exits_north(way):
+        d = camp_exit(made["x"], made["z"], way[1], way[2])
+        return d > 0.0 and made["z"] + way[2] * d >= CAMP[3] - 0.01
+    allowed = [way for way in ways if not exits_north(way)] or list(ways)
+    key, _, _, dx, dy = best = min(allowed, key=lambda w: camp_exit(made["x"], made["z"], w[1], w[2]))
     distance = camp_exit(made["x"], made["z"], best[1], best[2])
     if distance == 0.0:
         return script

@@ -210,6 +210,9 @@ class MovementBetweenPeers(Scenario):
         # Standing still, the guest reports itself 20 units west: the host walks its copy there at running speed,
         # and the guest stays where it put itself.
         host, guest = self.pair("client")
+        # Both may come in at the same start point, where the host's body would stand in the guest's way: the host
+        # steps aside to the north first.
+        self.assertTrue(host.ask("warp 10 6 50")["ok"])
         start = self.walk(host, guest, (6.0, -8.0), "to the open camp")["self"]["position"]
         far = (start[0] - 20.0, start[1] + 0.3, start[2])
         self.assertTrue(guest.ask(f"warp {far[0]} {far[1]} {far[2]}")["ok"])
