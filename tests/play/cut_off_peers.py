@@ -43,11 +43,21 @@ def bag(line):
     return collections.Counter(world_peers.carried(line))
 
 
+def without_loot(content):
+    """The town with no loot of its own: its houses' piles hold scrap too, and every pile's scrap is counted here."""
+    world_file = content / "scenes/test_town_world.json"
+    world = json.loads(world_file.read_text())
+    world["objects"] = [thing for thing in world["objects"]
+                        if not any(component.get("$type") == "Korvane.ItemDropSpawnArea"
+                                   for component in thing.get("components", []))]
+    world_file.write_text(json.dumps(world))
+
+
 class GuestCutOff(Scenario):
     def setUp(self):
         super().setUp()
         self.port = _peers.free_port()
-        self.host = _peers.Peer(self, "Hostess", "--host", "--guests", "1", port=self.port)
+        self.host = _peers.Peer(self, "Hostess", "--host", "--guests", "1", port=self.port, edit=without_loot)
         deadline = time.monotonic() + 60
         while "Waiting in the lobby" not in self.host.log() and time.monotonic() < deadline:
             time.sleep(0.2)
