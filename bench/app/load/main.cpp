@@ -182,12 +182,15 @@ bool HasComponent(const nlohmann::json& object, std::string_view type)
 /// nobody.
 void WriteNetworkSetting(const Options& options, const fs::path& into, std::uint16_t port)
 {
-    WriteJson(into / "settings" / "bench_network.json", {{"$type", "Korvane.NetworkSetting"},
-                                                         {"networkAddress", "127.0.0.1"},
-                                                         {"networkPort", port},
-                                                         {"bindAddress", "127.0.0.1"},
-                                                         {"announceOnLan", false},
-                                                         {"maxConnections", options.players + options.flooders + 8}});
+    WriteJson(into / "settings" / "bench_network.json",
+              {{"$type", "Korvane.NetworkSetting"},
+               {"networkAddress", "127.0.0.1"},
+               {"networkPort", port},
+               {"bindAddress", "127.0.0.1"},
+               {"announceOnLan", false},
+               {"maxConnections", options.players + options.flooders + 8},
+               // Every bot joins from 127.0.0.1, several at once.
+               {"maxHalfOpenPerAddress", options.players + options.flooders + 8}});
 }
 
 /// A UDP port of 127.0.0.1 that nobody holds now (0 when none could be had). Another process may take it before the

@@ -331,7 +331,7 @@ bool EnetTransport::OpenServer(const ServerOptions& options)
         return false;
     address.port = options.port;
     // Room for every player, every handshake the bounds allow, and a few peers on their way out.
-    const int halfOpen = std::max(options.maxHalfOpen, 1);
+    const int halfOpen = std::max({options.maxHalfOpen, options.maxHalfOpenPerAddress, 1});
     auto peerCount = static_cast<std::size_t>(options.maxConnections + halfOpen + enet_transport::SparePeers);
     _state->server = enet_host_create(&address, peerCount, ChannelCount + 1, 0, 0);
     if (!_state->server)

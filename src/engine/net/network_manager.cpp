@@ -200,6 +200,7 @@ bool NetworkManager::StartServerOn(std::shared_ptr<Transport> transport)
     options.port = networkPort;
     options.bindAddress = bindAddress;
     options.maxConnections = maxConnections;
+    options.maxHalfOpenPerAddress = maxHalfOpenPerAddress;
     options.secure = webSocketSecure;
     options.certificatePath = certificatePath;
     options.certificatePassword = certificatePassword;

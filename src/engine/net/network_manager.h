@@ -53,6 +53,7 @@ public:
     std::uint16_t networkPort = 7770;
     std::string bindAddress;  ///< The server listens on this address only; empty listens on every interface.
     int maxConnections = 32;
+    int maxHalfOpenPerAddress = 4;  ///< Transport handshakes under way that one address may hold.
     /// Logic ticks a second, for the server and client tick and for sending changes.
     int updateFps = 30;
     /// The scene the server loads when it starts; empty runs in the scene that is loaded (a lobby).

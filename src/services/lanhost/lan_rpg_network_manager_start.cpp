@@ -89,6 +89,7 @@ void LanRpgNetworkManager::StartLobby()
             networkPort = PortOf(setting);
             bindAddress = setting ? setting->bindAddress : std::string();
             maxConnections = setting ? setting->maxConnections : 4;
+            maxHalfOpenPerAddress = setting ? setting->maxHalfOpenPerAddress : 4;
             if (!StartHost(false)) {
                 Engine::Log::Error(LogTag, "The LAN game could not be hosted on port {}", networkPort);
                 // The player is told, on the screen it stays on, rather than left waiting there.

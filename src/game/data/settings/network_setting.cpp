@@ -5,7 +5,7 @@
 namespace Korvane {
 
 DESCRIBE(NetworkSetting, Engine::DataAsset,
-         FIELDS(networkAddress, networkPort, maxConnections, bindAddress, announceOnLan));
+         FIELDS(networkAddress, networkPort, maxConnections, bindAddress, announceOnLan, maxHalfOpenPerAddress));
 DESCRIBE_RECORD(Storage, FIELDS(weightLimit, slotLimit));
 
 }  // namespace Korvane

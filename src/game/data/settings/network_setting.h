@@ -15,6 +15,9 @@ public:
     std::int32_t maxConnections = 4;           ///< Most connections a LAN host accepts.
     std::string bindAddress;                   ///< The host listens on this address only; empty: on every one.
     bool announceOnLan = true;                 ///< The host announces its game by broadcast to the local network.
+    /// Joins whose transport handshake is under way that one address may hold; more drop its oldest. Players behind
+    /// one address who join at the same moment need room for each.
+    std::int32_t maxHalfOpenPerAddress = 4;
 };
 
 /// The limits of one kind of storage; 0 or less is unlimited.
