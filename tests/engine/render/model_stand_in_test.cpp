@@ -112,7 +112,8 @@ std::vector<Refused> WriteRefusedModels(const std::filesystem::path& models)
     schema.json["accessors"][0]["componentType"] = "float";
     glb("schema.glb", schema, "");
 
-    Write(models / "picture.glb", std::string("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR\x01\x02", 20));
+    static constexpr char png[] = "\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR\x01\x02";
+    Write(models / "picture.glb", std::string(png, sizeof png - 1));
     refused.push_back({"picture.glb", ""});
     return refused;
 }
