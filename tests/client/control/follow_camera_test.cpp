@@ -221,7 +221,8 @@ TEST_F(FollowCameraTest, AShoulderOffsetTowardAWallBesideTheTargetKeepsTheCamera
         StepFrame();
         EXPECT_LT(camera.TargetPosition().x, faceDistance) << "the look-at point stays on the near side";
         EXPECT_LT(CameraPosition(camera).x, faceDistance) << "the camera stays on the near side";
-        EXPECT_LT(CameraPosition(camera).z, -2.0f) << "and still stands well behind the target, wall at " << faceDistance;
+        EXPECT_LT(CameraPosition(camera).z, -2.0f)
+            << "and still stands well behind the target, wall at " << faceDistance;
         Engine::Destroy(wall);
         Engine::Destroy(camera.Owner());
         StepFrame();
