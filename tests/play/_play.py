@@ -27,6 +27,23 @@ class Scenario(unittest.TestCase):
         env.update(extra)
         return env
 
+    def in_daylight(self, args):
+        """`args` with a content folder whose day stands at noon. The game's day follows the machine's clock, a whole
+        day in fifteen minutes, and what a window's scenario looks at must not depend on when it runs: the content
+        given is pinned (a copy, never the source), or a copy of the game's content is added."""
+        args = list(args)
+        if "--content" in args:
+            at = args.index("--content") + 1
+            content = pathlib.Path(args[at])
+            if content.resolve() == (SOURCE_DIR / "content").resolve():
+                content = content_copy(self.folder)
+                args[at] = str(content)
+        else:
+            content = content_copy(self.folder)
+            args += ["--content", str(content)]
+        at_noon(content)
+        return args
+
     def window_environment(self, **extra):
         """As environment(), for a run that opens a window: the graphics driver keeps allocations of its own until
         the process ends, which a leak check would blame on the game."""
@@ -82,18 +99,29 @@ def content_copy(folder):
     return content
 
 
-def content_hosting_on(folder, port, announced=False):
-    """A copy of the game's content in `folder` whose LAN games are hosted and joined on `port` as network_setting()
-    has it."""
-    content = content_copy(folder)
-    (content / "settings/test_network.json").write_text(json.dumps(network_setting(port, announced)))
+def at_noon(content):
+    """Makes the day of `content` (a copy) stand at noon: a day so long that no scenario sees the sun move."""
+    (content / "settings/test_daylight.json").write_text(json.dumps(
+        {"$type": "Korvane.DefaultDayNightTimeUpdater", "secondsToOneDay": 1e9, "startHourOfDay": 12}))
+    _set_instance_field(content, "dayNightTimeUpdater", "settings/test_daylight.json")
+
+
+def _set_instance_field(content, field, value):
     init_file = content / "scenes/init.json"
     init = json.loads(init_file.read_text())
     for thing in init["objects"]:
         for component in thing.get("components", []):
             if component["$type"] == "Korvane.GameInstance":
-                component["networkSetting"] = "settings/test_network.json"
+                component[field] = value
     init_file.write_text(json.dumps(init, indent=2))
+
+
+def content_hosting_on(folder, port, announced=False):
+    """A copy of the game's content in `folder` whose LAN games are hosted and joined on `port` as network_setting()
+    has it."""
+    content = content_copy(folder)
+    (content / "settings/test_network.json").write_text(json.dumps(network_setting(port, announced)))
+    _set_instance_field(content, "networkSetting", "settings/test_network.json")
     return content
 
 

@@ -94,7 +94,7 @@ class RealWindow(_scripted.ScriptedPlay):
         if offline:
             args = ["--offline", *args, "--character", character or self.CHARACTER]
         env = self.window_environment(SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="x11", DISPLAY=self.display)
-        command = [str(_play.BINARY), *args, "--data-dir", str(self.data_dir), "--input-script", str(script)]
+        command = [str(_play.BINARY), *self.in_daylight(args), "--data-dir", str(self.data_dir), "--input-script", str(script)]
         self.game = subprocess.Popen(command, cwd=self.folder, env=env, stdin=subprocess.DEVNULL,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
                                      start_new_session=True)

@@ -118,7 +118,7 @@ class ScriptedPlay(_play.Scenario):
         fail instead ends by itself with `exit_code`, errors allowed."""
         path = self.folder / f"{name}.txt"
         path.write_text(script)
-        args = [*options, "--data-dir", str(self.data_dir), "--input-script", str(path)]
+        args = [*self.in_daylight(options), "--data-dir", str(self.data_dir), "--input-script", str(path)]
         env = self.window_environment(SDL_AUDIODRIVER="dummy")
         command = [str(_play.BINARY), *args]
         if not os.environ.get("DISPLAY") and shutil.which("xvfb-run"):

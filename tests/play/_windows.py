@@ -23,7 +23,7 @@ class WindowedPeers(_scripted.ScriptedPlay):
         path = self.folder / f"{name}.txt"
         path.write_text(script)
         env = self.window_environment(SDL_AUDIODRIVER="dummy")
-        command = [str(_play.BINARY), *options, "--data-dir", str(self.folder / f"{data or name}-data"), "--input-script",
+        command = [str(_play.BINARY), *self.in_daylight(options), "--data-dir", str(self.folder / f"{data or name}-data"), "--input-script",
                    str(path)]
         if display:
             env["DISPLAY"] = display
