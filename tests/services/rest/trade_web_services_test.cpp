@@ -3,10 +3,14 @@
 #include "services/rest/iap_shop_rest_client.h"
 #include "services/rest/mission_rest_client.h"
 #include "services/rest/service_utils.h"
+#include "services/rest/subscription_rest_client.h"
+#include "services/rest/user_rest_client.h"
+#include "services/rest/user_web_service_link.h"
 
 #include "engine/assets/data_asset.h"
 #include "game/data/base_game_data.h"
 #include "game/data/items/usable_items.h"
+#include "game/instance/user_web_services.h"
 
 #include "services/rest/web_service_test.h"
 #include "support/logged_errors.h"
@@ -277,6 +281,63 @@ TEST_F(TradeWebServicesTest, AStorePurchaseIsFinishedOnlyAfterTheServiceAnswers)
     const auto written = Finish(server->CreateLog({4, userId, "data", 1}));
     EXPECT_FALSE(written.Content().storeType.has_value());  // null reads as no store
     EXPECT_EQ(Last().apiKey, "plomby");
+}
+
+TEST_F(TradeWebServicesTest, BenefitsSumEverySubscriptionAndFailuresGiveNone)
+{
+    service.AddRow("subscription", R"({"userId":"u7","subId":"gold","subContent":{"id":"gold",
+        "data":{"increaseCharacterStats":{"hp":10},"enablePremiumBattlePass":true}}})");
+    service.AddRow("subscription", R"({"userId":"u7","subId":"silver","subContent":{"id":"silver",
+        "data":{"increaseCharacterStats":{"hp":5}}}})");
+    service.AddRow("subscription", R"({"userId":"u7","subId":"bare"})");
+    auto client = AddClient<SubscriptionRestClient>(false);  // a client role holds no secret
+
+    const Engine::Ref<UserBenefits> benefits = Finish(client->GetUserBenefits("u7"));
+    EXPECT_EQ(Last().target, "/subscriptions/subscribed/u7");
+    EXPECT_TRUE(Last().authorization.empty());
+    EXPECT_TRUE(Last().apiKey.empty());
+    ASSERT_TRUE(benefits);
+    EXPECT_FLOAT_EQ(benefits->increaseCharacterStats.hp, 15);
+    EXPECT_TRUE(benefits->enablePremiumBattlePass);
+    EXPECT_FALSE(benefits->enablePremiumDailyRewards);
+    EXPECT_FLOAT_EQ(Finish(client->GetUserBenefits("nobody"))->increaseCharacterStats.hp, 0);
+    auto server = AddClient<SubscriptionRestClient>();
+    Finish(server->GetUserBenefits("u7"));
+    EXPECT_EQ(Last().apiKey, "plomby");
+    client->apiUrl = "http://127.0.0.1:1/";
+    const Engine::Ref<UserBenefits> none = Finish(client->GetUserBenefits("u7"));
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(none->enablePremiumBattlePass);
+}
+
+TEST_F(TradeWebServicesTest, TheGameReachesTheLinkedClientsAndSkipsWhatARoleLacks)
+{
+    service.AddRow("quest", R"({"id":1,"tag":"t","tasks":[{"id":11,"taskType":"Kill","conditionType":"Player",
+        "targetProgression":5}]})");
+    EXPECT_FALSE(IUserWebServices::Installed());
+    Engine::SceneObject& server = Engine::CreateObject("Server");
+    for (BaseMMORestClient* client : {static_cast<BaseMMORestClient*>(&server.AddComponent<MissionRestClient>()),
+                                      static_cast<BaseMMORestClient*>(&server.AddComponent<UserRestClient>())}) {
+        client->apiUrl = service.Url();
+        client->appSecret = "plomby";
+    }
+    UserWebServiceLink::Link(server);
+    const std::shared_ptr<IUserWebServices> link = IUserWebServices::Installed();
+    ASSERT_TRUE(link);
+    Finish(link->ReportTaskProgress("u1", "Kill", "Player", ""));
+    EXPECT_EQ(Last().target, "/quest/update-progression");
+    EXPECT_EQ(Last().body, R"({"userId":"u1","taskType":"Kill","conditionType":"Player","amount":1})");
+    CombatStatIncrease increase{"u1"};
+    increase.monsterKills = 1;
+    increase.monsterHeadshots = 0;
+    Finish(link->IncreaseCombatStats(increase));
+    EXPECT_EQ(Last().body, R"({"userId":"u1","monsterKills":1,"monsterHeadshots":0})");
+    // No subscription client on this role: nothing is asked.
+    const std::size_t sent = service.Requests().size();
+    EXPECT_FALSE(Finish(link->GetUserBenefits("u1")));
+    EXPECT_EQ(service.Requests().size(), sent);
+    UserWebServiceLink::Unlink(server);
+    EXPECT_FALSE(IUserWebServices::Installed());
 }
 
 }  // namespace

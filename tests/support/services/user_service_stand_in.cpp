@@ -43,6 +43,8 @@ Reply UserServiceStandIn::State::Handle(const httplib::Request& request)
         return Exchange(request, path, body);
     if (path[0] == "chat-profanity-detector")
         return Profanity(request, path, body);
+    if (path[0] == "subscriptions")
+        return Subscriptions(request, path);
     if (path[0] == "iap-shop")
         return IAPShop(request, path, body);
     return Error(404, "Not found");

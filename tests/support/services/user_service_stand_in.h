@@ -84,7 +84,8 @@ public:
     /// categories with their boxes), "daily" (day rewards, each naming its tableId), "battle-pass" (the current
     /// season, replaced), "battle-pass-reward", "exchange-item", "exchange-item-v2", "exchange-currency",
     /// "exchange-unlockable", "quest" (quests with their tasks), "profanity" (words, {"word": ...}), "iap-shop"
-    /// (packages; the stand-in's phone store makes receipts "fake-store:{package id}:{transaction id}"), "broken"
+    /// (packages; the stand-in's phone store makes receipts "fake-store:{package id}:{transaction id}"), "subscription"
+    /// (one user's subscription with its subContent), "broken"
     /// ({"path": ..., "body": text}: that path answers 200 with the text, for hostile tests).
     void AddRow(const std::string& table, const std::string& json);
     /// The rows of a table as JSON texts, as the service keeps them now.

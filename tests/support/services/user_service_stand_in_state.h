@@ -259,6 +259,7 @@ struct UserServiceStandIn::State {
     Reply Quest(const httplib::Request& request, const std::vector<std::string>& path, const Json& body);
     Reply Exchange(const httplib::Request& request, const std::vector<std::string>& path, const Json& body);
     Reply Profanity(const httplib::Request& request, const std::vector<std::string>& path, const Json& body);
+    Reply Subscriptions(const httplib::Request& request, const std::vector<std::string>& path);
     Reply IAPShop(const httplib::Request& request, const std::vector<std::string>& path, const Json& body);
     Reply Auth(const httplib::Request& request, const std::vector<std::string>& path, const Json& body);
     Reply Gate(const httplib::Request& request, const std::vector<std::string>& path);

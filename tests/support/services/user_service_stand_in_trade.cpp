@@ -270,4 +270,39 @@ Reply UserServiceStandIn::State::IAPShop(const httplib::Request& request, const 
     return Reply{};
 }
 
+Reply UserServiceStandIn::State::Subscriptions(const httplib::Request& request, const std::vector<std::string>& path)
+{
+    if (request.method != "GET" || path.size() < 2 || path.size() > 3)
+        return Error(404, "Not found");
+    if (path[1] == "content") {
+        Json contents = Json::array();
+        for (const Json& row : Table("subscription"))
+            if (path.size() == 2 || row["subContent"].value("id", "") == path[2])
+                contents.push_back(row["subContent"]);
+        if (path.size() == 2)
+            return Reply{200, contents};
+        return contents.empty() ? Error(404, "No such content") : Reply{200, contents[0]};
+    }
+    if (path[1] != "subscribed" && path[1] != "subscribed-ids")
+        return Error(404, "Not found");
+    // A named user's list is the server kind; the benefits read of a client comes without a key, so the list (not
+    // the ids) is also answered without one.
+    std::string userId;
+    if (path.size() == 3) {
+        if (!IsServer(request) && (path[1] != "subscribed" || !request.get_header_value("x-api-key").empty()))
+            return Error(401, "Unauthorized");
+        userId = path[2];
+    } else {
+        const std::optional<std::string> user = User(request);
+        if (!user)
+            return Error(401, "Unauthorized");
+        userId = *user;
+    }
+    Json list = Json::array();
+    for (const Json& row : Table("subscription"))
+        if (row.value("userId", "") == userId)
+            list.push_back(path[1] == "subscribed" ? row : row.value("subId", Json("")));
+    return Reply{200, list};
+}
+
 }  // namespace Engine::Testing
