@@ -83,7 +83,10 @@ public:
     /// Adds a row, given as a JSON object, to one of the service's tables: "shop" (shop items), "gacha" (gacha
     /// categories with their boxes), "daily" (day rewards, each naming its tableId), "battle-pass" (the current
     /// season, replaced), "battle-pass-reward", "exchange-item", "exchange-item-v2", "exchange-currency",
-    /// "exchange-unlockable", "quest".
+    /// "exchange-unlockable", "quest" (quests with their tasks), "profanity" (words, {"word": ...}), "iap-shop"
+    /// (packages; the stand-in's phone store makes receipts "fake-store:{package id}:{transaction id}"), "subscription"
+    /// (one user's subscription with its subContent), "broken"
+    /// ({"path": ..., "body": text}: that path answers 200 with the text, for hostile tests).
     void AddRow(const std::string& table, const std::string& json);
     /// The rows of a table as JSON texts, as the service keeps them now.
     std::vector<std::string> Rows(const std::string& table) const;

@@ -12,9 +12,18 @@
 #include "game/network/client_generic_actions.h"
 #include "services/mmo/auth/auth_rest_client.h"
 #include "services/mmo/map/map_network_manager.h"
+#include "services/rest/battle_pass_rest_client.h"
+#include "services/rest/daily_rewarding_rest_client.h"
+#include "services/rest/exchange_rest_client.h"
+#include "services/rest/gacha_rest_client.h"
 #include "services/rest/gate_rest_client.h"
+#include "services/rest/iap_shop_rest_client.h"
 #include "services/rest/mail_rest_client.h"
+#include "services/rest/mission_rest_client.h"
+#include "services/rest/shop_rest_client.h"
+#include "services/rest/subscription_rest_client.h"
 #include "services/rest/user_rest_client.h"
+#include "services/rest/user_web_service_link.h"
 
 DESCRIBE_RECORD(Korvane::MMO::MmoNetworkSetting, FIELDS(networkAddress, networkPort));
 DESCRIBE(Korvane::MMO::MMOClientInstance, Engine::Component,
@@ -75,8 +84,18 @@ void MMOClientInstance::Awake()
     current = Engine::RefTo(*this);
     _auth = GenericUtils::GetOrAddComponent<Korvane::MMO::AuthRestClient>(&Owner());
     _auth->ReadAndApplyClientConfig();
-    // TODO(services/rest): the exchange, guild, shop, purchase, gacha, daily reward, subscription and unlockable
-    // content clients, each with its client configuration, in their order beside these.
+    for (BaseMMORestClient* client :
+         {static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<ExchangeRestClient>(&Owner()).Get()),
+          static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<ShopRestClient>(&Owner()).Get()),
+          static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<IAPShopRestClient>(&Owner()).Get()),
+          static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<GachaRestClient>(&Owner()).Get()),
+          static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<DailyRewardingRestClient>(&Owner()).Get()),
+          static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<BattlePassRestClient>(&Owner()).Get()),
+          static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<MissionRestClient>(&Owner()).Get()),
+          static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<SubscriptionRestClient>(&Owner()).Get())})
+        client->ReadAndApplyClientConfig();
+    // TODO(services/rest): the guild activity, donation and rewarding clients and the unlockable content client.
+    UserWebServiceLink::Link(Owner());
     _gate = GenericUtils::GetOrAddComponent<Korvane::GateRestClient>(&Owner());
     _gate->ReadAndApplyClientConfig();
     _mail = GenericUtils::GetOrAddComponent<Korvane::MailRestClient>(&Owner());
@@ -103,6 +122,7 @@ void MMOClientInstance::OnDisable()
 
 void MMOClientInstance::OnDestroy()
 {
+    UserWebServiceLink::Unlink(Owner());
     Engine::Ref<MMOClientInstance>& current = mmo_client_instance_cpp::Current();
     if (current.Get() == this)
         current = {};

@@ -11,9 +11,15 @@
 #include "services/mmo/auth/auth_rest_client.h"
 #include "services/mmo/config/configs.h"
 #include "services/mmo/map/map_network_manager.h"
+#include "services/rest/exchange_rest_client.h"
 #include "services/rest/gate_rest_client.h"
+#include "services/rest/iap_shop_rest_client.h"
 #include "services/rest/mail_rest_client.h"
+#include "services/rest/mission_rest_client.h"
+#include "services/rest/shop_rest_client.h"
+#include "services/rest/subscription_rest_client.h"
 #include "services/rest/user_rest_client.h"
+#include "services/rest/user_web_service_link.h"
 
 DESCRIBE(Korvane::MMO::DisabledChatProfanityDetector, Engine::Component);
 DESCRIBE(Korvane::MMO::DefaultIAPReceiptValidator, Engine::Component);
@@ -108,12 +114,17 @@ void MMOServerInstance::Awake()
     _gate = GenericUtils::GetOrAddComponent<Korvane::GateRestClient>(&Owner());
     _mail = GenericUtils::GetOrAddComponent<Korvane::MailRestClient>(&Owner());
     _user = GenericUtils::GetOrAddComponent<Korvane::UserRestClient>(&Owner());
-    // TODO(services/rest): the other user web-service clients (missions, shops, exchange, guild services and the
-    // rest), each applying the server configuration as these do.
+    // TODO(services/rest): the guild activity, unlockable content and party match-making clients.
     for (BaseMMORestClient* client :
          {static_cast<BaseMMORestClient*>(_auth.Get()), static_cast<BaseMMORestClient*>(_gate.Get()),
-          static_cast<BaseMMORestClient*>(_mail.Get()), static_cast<BaseMMORestClient*>(_user.Get())})
+          static_cast<BaseMMORestClient*>(_mail.Get()), static_cast<BaseMMORestClient*>(_user.Get()),
+          static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<MissionRestClient>(&Owner()).Get()),
+          static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<ExchangeRestClient>(&Owner()).Get()),
+          static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<ShopRestClient>(&Owner()).Get()),
+          static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<IAPShopRestClient>(&Owner()).Get()),
+          static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<SubscriptionRestClient>(&Owner()).Get())})
         client->ReadAndApplyServerConfig();
+    UserWebServiceLink::Link(Owner());
     Engine::Ref<IChatProfanityDetector> detector = Owner().GetComponentInChildren<IChatProfanityDetector>();
     _profanity =
         detector
@@ -123,6 +134,7 @@ void MMOServerInstance::Awake()
 
 void MMOServerInstance::OnDestroy()
 {
+    UserWebServiceLink::Unlink(Owner());
     Engine::Ref<MMOServerInstance>& current = mmo_server_instance_cpp::Current();
     if (current.Get() == this)
         current = {};

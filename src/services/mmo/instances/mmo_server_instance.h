@@ -3,6 +3,7 @@
 #include "engine/base/ref.h"
 #include "engine/base/task.h"
 #include "engine/scene/component.h"
+#include "services/rest/chat_profanity_detector.h"
 
 #include <cstdint>
 #include <string>
@@ -18,20 +19,6 @@ namespace Korvane::MMO {
 
 class AuthRestClient;
 class MapNetworkManager;
-
-/// What a chat line becomes after the profanity check.
-struct ProfanityDetectResult {
-    std::string message;
-    bool shouldMutePlayer = false;
-    bool shouldKickPlayer = false;
-    std::int32_t muteMinutes = 0;
-};
-
-class IChatProfanityDetector {
-public:
-    virtual ~IChatProfanityDetector() = default;
-    virtual Engine::Task<ProfanityDetectResult> Proceed(std::string message) = 0;
-};
 
 /// Passes every line on unchanged, one main-loop step later.
 class DisabledChatProfanityDetector : public Engine::Component, public IChatProfanityDetector {
