@@ -132,6 +132,7 @@ void MapServerStart::OnDataLoaded()
     }
     if (!scene.empty())
         manager.ServerSceneChange(scene);
+    manager.JoinGateRoom();
     Engine::Log::Info(LogTag, "The {} map server '{}' is listening on port {}", game ? "game" : "lobby",
                       manager.ChannelId, manager.networkPort);
 }

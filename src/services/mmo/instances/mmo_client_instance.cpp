@@ -12,6 +12,8 @@
 #include "game/network/client_generic_actions.h"
 #include "services/mmo/auth/auth_rest_client.h"
 #include "services/mmo/map/map_network_manager.h"
+#include "services/mmo/rooms/party_match_making_room_manager.h"
+#include "services/mmo/rooms/user_notification_room_manager.h"
 #include "services/rest/gate_rest_client.h"
 #include "services/rest/mail_rest_client.h"
 #include "services/rest/user_rest_client.h"
@@ -81,8 +83,10 @@ void MMOClientInstance::Awake()
     _gate->ReadAndApplyClientConfig();
     _mail = GenericUtils::GetOrAddComponent<Korvane::MailRestClient>(&Owner());
     _mail->ReadAndApplyClientConfig();
-    // TODO(services/mmo/rooms): the party match-making and user notification room managers, with the client
-    // configuration's realtime service address.
+    _partyMatchMaking = Engine::MakeShared<Korvane::MMO::PartyMatchMakingRoomManager>();
+    _partyMatchMaking->ReadAndApplyClientConfig();
+    _userNotification = Engine::MakeShared<Korvane::MMO::UserNotificationRoomManager>();
+    _userNotification->ReadAndApplyClientConfig();
     _user = GenericUtils::GetOrAddComponent<Korvane::UserRestClient>(&Owner());
     _user->ReadAndApplyClientConfig();
 }
