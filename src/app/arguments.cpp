@@ -106,6 +106,19 @@ struct OptionParser {
             result.channelId = std::move(value);
             return true;
         }
+        if (name == "party-invite") {
+            std::string value = inlineValue ? std::string(*inlineValue) : index + 1 < args.size() ? args[++index] : "";
+            if (value.empty())
+                return Fail("dravel: --party-invite needs a user's id (--party-invite USER)");
+            result.partyInvite = std::move(value);
+            return true;
+        }
+        if (name == "party-wait" || name == "read-mail") {
+            if (inlineValue)
+                return Fail("dravel: --" + std::string(name) + " takes no value");
+            (name == "party-wait" ? result.partyWait : result.readMail) = true;
+            return true;
+        }
         if (name == "offline" || name == "host") {
             if (inlineValue) {
                 return Fail("dravel: --" + std::string(name) + " takes no value");
@@ -351,6 +364,12 @@ std::string UsageText()
            "                    from the gate and enter a game channel from there.\n"
            "  --channel ID      With --online: the game channel to enter (default: the first\n"
            "                    that the gate lists).\n"
+           "  --party-invite USER  With --online: once in the game, open a party match-making\n"
+           "                    room, invite USER into it and start it when USER has joined.\n"
+           "  --party-wait      With --online: stay in the lobby until invited into a party\n"
+           "                    match-making room, join it and enter the game when it starts.\n"
+           "  --read-mail       With --online: on each new-mail notice read the mail list,\n"
+           "                    then read and delete the newest mail.\n"
            "  --touch-controls  Show the on-screen touch controls, for a touch screen.\n"
            "  --dev             A development run: -offline skips the account flow, -no-spawn\n"
            "                    starts maps without spawning anything.\n"
