@@ -47,14 +47,13 @@ class Lines:
         """The count-th line that matches, once it is there; None when it does not come in time."""
         deadline = time.monotonic() + seconds
         expression = re.compile(pattern)
-        while time.monotonic() < deadline:
+        while True:
             found = [line for line in list(self.lines) if expression.search(line)]
             if len(found) >= count:
                 return found[count - 1]
-            if self.process.poll() is not None and not self._thread.is_alive():
-                break
+            if time.monotonic() >= deadline or (self.process.poll() is not None and not self._thread.is_alive()):
+                return None
             time.sleep(0.05)
-        return None
 
     def send(self, line):
         self.process.stdin.write(line + "\n")

@@ -1,6 +1,6 @@
 """The online layer's rooms on loopback, with real map servers and clients against the stand-ins. The operator's
 view: an environment variable beats the server configuration file, both map servers register in the gate room and
-register again after the room service cuts their links. A party: a client waits in the lobby; another, in the game,
+register again after the room service cuts their links; messages of the wrong kind are dropped and the links live. A party: a client waits in the lobby; another, in the game,
 opens a party match-making room and invites the first through its map server, the gate room and the lobby; the first
 joins it by id and sees the inviter's look and the room's settings; the start sends both enter-game requests and both
 end up in the game. Mail: a notice in the user notification room has a client read the list, read the mail and
@@ -46,6 +46,11 @@ class OnlineRoomsPlay(_online.OnlineScenario):
             self.assertIsNotNone(service.wait_for(rf"gate-room: registered {channel}$", 30, count=2), service.text())
         self.assertIsNotNone(lobby.wait_for(r"Reconnecting within 3 seconds", 5), lobby.text())
 
+        # Messages whose values are of the wrong kind are dropped, a line each, and the links live on (the
+        # invitation below still comes through them).
+        service.send("garbage gate-room")
+        self.assertIsNotNone(lobby.wait_for(r"dropped message", 10), lobby.text())
+
         invitee = self.client(content, "invitee", "--party-wait", "--character", "Birch", "--read-mail")
         signed_in = invitee.wait_for(r"Signed in as user (u\d+)", 60)
         self.assertIsNotNone(signed_in, invitee.text())
@@ -87,6 +92,8 @@ class OnlineRoomsPlay(_online.OnlineScenario):
                              invitee.text())
         self.assertIsNotNone(inviter.wait_for(rf"Switching to the map server at 127\.0\.0\.1:{game_port}", 60,
                                               count=2), inviter.text())
+        self.assertLessEqual(len(re.findall(r"dropped message", lobby.text())), 8)
+        self.assertIsNone(service.wait_for(r"gate-room: registered lobby-1$", 0, count=3), service.text())
         for member in (inviter, invitee):
             self.assertNotIn(" error ", member.text())
             self.assertNotIn("The online road failed", member.text())

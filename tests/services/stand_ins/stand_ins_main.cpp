@@ -5,6 +5,7 @@
 // "rooms on 127.0.0.1:PORT", and each map server's registration in the gate room as it comes
 // ("gate-room: registered CHANNEL"). Lines on standard input act on it:
 //   cut ROOM              drops the links of that room's members, as a lost network would
+//   garbage ROOM          sends that room's members a number where messages 1 to 8 carry another kind of value
 //   mail USER TITLE...    gives USER a mail and notifies USER's clients in the user notification room
 
 #include "support/services/room_service.h"
@@ -52,6 +53,12 @@ void Command(const std::string& line, Engine::Testing::UserServiceStandIn& servi
         words >> room;
         rooms->CutLinks(room);
         std::printf("cut the links of %s\n", room.c_str());
+    } else if (verb == "garbage" && rooms != nullptr) {
+        std::string room;
+        words >> room;
+        for (int type = 1; type <= 8; ++type)
+            rooms->SendToMembers(room, Engine::RoomMessageType(type), Engine::RoomValue(std::int64_t{5}));
+        std::printf("sent garbage to %s\n", room.c_str());
     } else if (verb == "mail") {
         Engine::Testing::StandInMail mail;
         words >> mail.receiverId;
