@@ -87,6 +87,9 @@ protected:
     void OnDestroy() override;
 
 private:
+    /// Voice joins the room of the game map played, at the relay that the client configuration names.
+    void InstallVoiceChatRoomSource();
+
     Engine::Ref<Korvane::MMO::AuthRestClient> _auth;
     Engine::Ref<Korvane::GateRestClient> _gate;
     Engine::Ref<Korvane::MailRestClient> _mail;
