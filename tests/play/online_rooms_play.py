@@ -4,7 +4,7 @@ register again after the room service cuts their links; messages of the wrong ki
 opens a party match-making room and invites the first through its map server, the gate room and the lobby; the first
 joins it by id and sees the inviter's look and the room's settings; the start sends both enter-game requests and both
 end up in the game. Mail: a notice in the user notification room has a client read the list, read the mail and
-delete it over HTTP."""
+delete it over HTTP. A game channel with a password refuses a client that enters without it."""
 
 import json
 import re
@@ -98,6 +98,28 @@ class OnlineRoomsPlay(_online.OnlineScenario):
             self.assertNotIn(" error ", member.text())
             self.assertNotIn("The online road failed", member.text())
 
+
+    def test_a_game_channel_refuses_a_client_without_its_password(self):
+        lobby_port, game_port = _online.free_port(), _online.free_port()
+        content = _play.content_hosting_on(self.folder, _online.free_port())
+        service = self.start([str(_online.STAND_INS), "--channel", f"lobby:lobby-1:{lobby_port}",
+                              "--channel", f"game:game-1:{game_port}:{GAME_MAP}:sesame"], "service")
+        line = service.wait_for(r"listening on http://127\.0\.0\.1:\d+", 10)
+        self.assertIsNotNone(line, service.text())
+        url = line.split()[-1]
+        (content / "clientConfig.json").write_text(json.dumps({"userApiUrl": url}))
+        lobby = self.map_server("lobby", content, url, 0, lobby_port, "-channelId", "lobby-1")
+        game = self.map_server("game", content, url, 1, game_port, "-channelId", "game-1", "-mapName", GAME_MAP,
+                               "-channelPassword", "sesame")
+        for server in (lobby, game):
+            self.assertIsNotNone(server.wait_for(r"map server '.*' is listening on port", 60), server.text())
+
+        # The road enters with no password: the game server refuses it before it asks who the client is.
+        player = self.client(content, "client")
+        self.assertIsNotNone(game.wait_for(r"Refused connection \d+: wrong channel password", 60), game.text())
+        self.assertIsNotNone(player.wait_for(r"The online road failed", 30), player.text())
+        self.assertNotIn("In the game on map server", player.text())
+        self.assertNotIn("access token is not valid", game.text())
 
 if __name__ == "__main__":
     _play.main()

@@ -462,6 +462,20 @@ Engine::Task<> MapNetworkManager::SwitchServer(std::string address, std::int32_t
     loadOfflineSceneWhenClientStopped = loadOffline;
 }
 
+void MapNetworkManager::OnClientConnectionRefused()
+{
+    BaseGameNetworkManager::OnClientConnectionRefused();
+    Engine::Log::Warning(LogTag, "The map server at {}:{} refused the connection", networkAddress, networkPort);
+    StopRefusedClient().Forget();
+}
+
+Engine::Task<> MapNetworkManager::StopRefusedClient()
+{
+    co_await Engine::Wait::NextFrame();
+    if (IsClient())
+        StopClient();
+}
+
 void MapNetworkManager::HandleWarpAtClient(Engine::MessageContext& context)
 {
     MMOWarpMessage message;

@@ -143,6 +143,9 @@ protected:
     Engine::Task<bool> DeserializeClientReadyData(Engine::Ref<Engine::NetworkIdentity> playerIdentity,
                                                   Engine::ConnectionId connectionId,
                                                   std::vector<std::uint8_t> data) override;
+    /// A map server that refuses the client has ended that connection: the client stops (from the next frame, out of
+    /// the transport's dispatch), as after any other lost connection.
+    void OnClientConnectionRefused() override;
     void HandleWarpAtClient(Engine::MessageContext& context) override;
     void HandleSafeDisconnectRequest(Engine::RequestHandlerData& requestHandler, const Engine::EmptyMessage& request,
                                      Engine::RequestResponder<Engine::EmptyMessage> result) override;
@@ -151,6 +154,7 @@ private:
     Engine::Task<> EnterGameRoutine(ResponseEnterGameMessage response);
     Engine::Task<> SwitchServer(std::string address, std::int32_t port);
     Engine::Task<> QuitRoutine();
+    Engine::Task<> StopRefusedClient();
     MapConnectionData OwnConnectionData() const;
     Engine::Ref<Korvane::MMO::AuthRestClient> TokenValidator() const;
     void SubscribeGateRoomEvents();

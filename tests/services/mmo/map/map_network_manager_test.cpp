@@ -189,6 +189,7 @@ TEST_F(MapNetworkManagerTest, EnterGameIsRefusedForAWrongPasswordAForgedTokenOrA
             EXPECT_EQ(bound, userId);
         } else {
             EXPECT_EQ(server.ServerUserHandlers->UserIdsCount(), 0u);
+            EXPECT_TRUE(StepUntil([&] { return !client.IsClient(); }, 30)) << "a refused client stops";
         }
         client.StopClient();
         server.StopServer();
