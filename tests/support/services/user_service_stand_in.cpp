@@ -739,6 +739,15 @@ std::vector<StandInMail> UserServiceStandIn::Mails() const
     return _state->mails;
 }
 
+std::optional<std::string> UserServiceStandIn::UserOfAccessToken(const std::string& token) const
+{
+    std::lock_guard lock(_state->mutex);
+    const auto found = _state->accessTokens.find(token);
+    if (found == _state->accessTokens.end())
+        return std::nullopt;
+    return found->second;
+}
+
 std::string UserServiceStandIn::AddUser(const std::string& username, const std::string& password)
 {
     std::lock_guard lock(_state->mutex);

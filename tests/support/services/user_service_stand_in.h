@@ -79,6 +79,8 @@ public:
     std::vector<StandInMail> Mails() const;
     /// The user id of a user name, made when unknown (password "secret").
     std::string AddUser(const std::string& username, const std::string& password);
+    /// The user of an access token that it issued and has not revoked.
+    std::optional<std::string> UserOfAccessToken(const std::string& token) const;
     std::vector<StandInRequest> Requests() const;
     /// Adds a row, given as a JSON object, to one of the service's tables: "shop" (shop items), "gacha" (gacha
     /// categories with their boxes), "daily" (day rewards, each naming its tableId), "battle-pass" (the current

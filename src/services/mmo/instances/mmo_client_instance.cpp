@@ -11,7 +11,11 @@
 #include "game/instance/ui_text_keys.h"
 #include "game/network/client_generic_actions.h"
 #include "services/mmo/auth/auth_rest_client.h"
+#include "services/mmo/config/config_manager.h"
 #include "services/mmo/map/map_network_manager.h"
+#include "services/mmo/map/map_voice_room_source.h"
+#include "services/mmo/rooms/party_match_making_room_manager.h"
+#include "services/mmo/rooms/user_notification_room_manager.h"
 #include "services/rest/battle_pass_rest_client.h"
 #include "services/rest/daily_rewarding_rest_client.h"
 #include "services/rest/exchange_rest_client.h"
@@ -47,6 +51,16 @@ const Engine::ProcessReset::Registration reset{"MMO client instance", [] {
                                                    MMOClientInstance::SelectedCentralAddress.clear();
                                                    MMOClientInstance::SelectedCentralPort = 0;
                                                }};
+
+/// The relay arrives with the client configuration; a source replaced meanwhile is left alone.
+Engine::Task<> ApplyVoiceRelayWhenRead(std::weak_ptr<MapVoiceChatRoomSource> source)
+{
+    const std::optional<ClientConfig> config = co_await ConfigManager::ReadClientConfig(false);
+    const std::shared_ptr<MapVoiceChatRoomSource> live = source.lock();
+    if (config && live && !config->voiceChatServerAddress.empty() && config->voiceChatServerPort > 0 &&
+        config->voiceChatServerPort <= 65535)
+        live->SetRelay(config->voiceChatServerAddress, static_cast<std::uint16_t>(config->voiceChatServerPort));
+}
 
 }  // namespace mmo_client_instance_cpp
 
@@ -100,10 +114,27 @@ void MMOClientInstance::Awake()
     _gate->ReadAndApplyClientConfig();
     _mail = GenericUtils::GetOrAddComponent<Korvane::MailRestClient>(&Owner());
     _mail->ReadAndApplyClientConfig();
-    // TODO(services/mmo/rooms): the party match-making and user notification room managers, with the client
-    // configuration's realtime service address.
+    _partyMatchMaking = Engine::MakeShared<Korvane::MMO::PartyMatchMakingRoomManager>();
+    _partyMatchMaking->ReadAndApplyClientConfig();
+    _userNotification = Engine::MakeShared<Korvane::MMO::UserNotificationRoomManager>();
+    _userNotification->ReadAndApplyClientConfig();
     _user = GenericUtils::GetOrAddComponent<Korvane::UserRestClient>(&Owner());
     _user->ReadAndApplyClientConfig();
+    InstallVoiceChatRoomSource();
+}
+
+void MMOClientInstance::InstallVoiceChatRoomSource()
+{
+    Engine::Ref<Korvane::MMO::MapNetworkManager> manager = mapNetworkManager;
+    if (!manager)
+        manager = Owner().GetComponentInChildren<Korvane::MMO::MapNetworkManager>();
+    if (!manager)
+        manager = Engine::FindObjectOfType<Korvane::MMO::MapNetworkManager>();
+    if (!manager)
+        return;
+    auto source = std::make_shared<MapVoiceChatRoomSource>(manager);
+    IVoiceChatRoomSource::Install(source);
+    mmo_client_instance_cpp::ApplyVoiceRelayWhenRead(source).Forget();
 }
 
 void MMOClientInstance::OnEnable()

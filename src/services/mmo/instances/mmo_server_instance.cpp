@@ -9,8 +9,11 @@
 #include "game/core/generic_utils_scene.h"
 #include "game/data/items/cash_shop.h"
 #include "services/mmo/auth/auth_rest_client.h"
+#include "services/mmo/config/config_manager.h"
 #include "services/mmo/config/configs.h"
+#include "services/mmo/database/database_rest_client.h"
 #include "services/mmo/map/map_network_manager.h"
+#include "services/mmo/rooms/gate_room_manager.h"
 #include "services/rest/exchange_rest_client.h"
 #include "services/rest/gate_rest_client.h"
 #include "services/rest/iap_shop_rest_client.h"
@@ -109,7 +112,7 @@ void MMOServerInstance::Awake()
     }
     Engine::SceneManager::KeepAcrossLoads(Owner());
     current = Engine::RefTo(*this);
-    // TODO(services/mmo/database): the database service client, with the server configuration's address and secret.
+    _database = GenericUtils::GetOrAddComponent<DatabaseRestClient>(&Owner()).As<IDatabaseClient>();
     _auth = GenericUtils::GetOrAddComponent<Korvane::MMO::AuthRestClient>(&Owner());
     _gate = GenericUtils::GetOrAddComponent<Korvane::GateRestClient>(&Owner());
     _mail = GenericUtils::GetOrAddComponent<Korvane::MailRestClient>(&Owner());
@@ -125,6 +128,9 @@ void MMOServerInstance::Awake()
           static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<SubscriptionRestClient>(&Owner()).Get())})
         client->ReadAndApplyServerConfig();
     UserWebServiceLink::Link(Owner());
+    const ServerConfig config = ConfigManager::ReadServerConfig(false);
+    _gateRoom = Engine::MakeShared<Korvane::MMO::GateRoomManager>();
+    _gateRoom->ReadAndApplyServerConfig(config.realtimeServiceAddress, config.userAppSecret);
     Engine::Ref<IChatProfanityDetector> detector = Owner().GetComponentInChildren<IChatProfanityDetector>();
     _profanity =
         detector

@@ -10,6 +10,8 @@
 
 namespace Korvane {
 class CashPackage;
+class DatabaseRestClient;
+class IDatabaseClient;
 class GateRestClient;
 class MailRestClient;
 class UserRestClient;
@@ -18,6 +20,7 @@ class UserRestClient;
 namespace Korvane::MMO {
 
 class AuthRestClient;
+class GateRoomManager;
 class MapNetworkManager;
 
 /// Passes every line on unchanged, one main-loop step later.
@@ -57,9 +60,11 @@ public:
                                                               std::string characterId, std::string receipt) override;
 };
 
-/// The server role's one object of the online layer: the user web-service clients for server calls (each with the
-/// server configuration applied), the chat profanity detector and the map server's WebSocket settings. The first
-/// one made wins and lives across scene loads; a later one destroys its own object.
+/// The server role's one object of the online layer: the database service client, the user web-service clients for
+/// server calls (each with the server configuration applied), the gate room manager (address and token from the
+/// server configuration and the environment; it joins when the map server starts), the chat profanity detector and
+/// the map server's WebSocket settings. The first one made wins and lives across scene loads; a later one destroys
+/// its own object.
 class MMOServerInstance : public Engine::Component {
 public:
     bool useWebSocket = false;
@@ -75,6 +80,9 @@ public:
     const Engine::Ref<Korvane::MailRestClient>& MailRestClient() const { return _mail; }
     const Engine::Ref<Korvane::UserRestClient>& UserRestClient() const { return _user; }
     const Engine::Ref<IChatProfanityDetector>& ChatProfanityDetector() const { return _profanity; }
+    const Engine::Ref<IDatabaseClient>& DatabaseClient() const { return _database; }
+    /// Owned by the instance; its room never keeps it.
+    const Engine::Ref<Korvane::MMO::GateRoomManager>& GateRoomManager() const { return _gateRoom; }
     /// The authored manager, else the first among the children, else the first in the loaded scenes.
     Engine::Ref<Korvane::MMO::MapNetworkManager> MapNetworkManager();
 
@@ -90,6 +98,8 @@ private:
     Engine::Ref<Korvane::MailRestClient> _mail;
     Engine::Ref<Korvane::UserRestClient> _user;
     Engine::Ref<IChatProfanityDetector> _profanity;
+    Engine::Ref<IDatabaseClient> _database;
+    Engine::Ref<Korvane::MMO::GateRoomManager> _gateRoom;
 };
 
 }  // namespace Korvane::MMO
