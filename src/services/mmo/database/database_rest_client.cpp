@@ -67,7 +67,7 @@ void DatabaseRestClient::Awake()
 
 void DatabaseRestClient::ReadAndApplyServerConfig()
 {
-    // TODO(services/mmo/config): the server configuration installs its reader here when it is built.
+    // The server instance installs the reader of the configuration file.
     if (ServerConfigReader != nullptr)
         ApplySettings(ServerConfigReader());
     ApplySettings({database_rest_client::Environment("dbApiUrl"), database_rest_client::Environment("dbAppSecret")});

@@ -9,7 +9,9 @@
 #include "game/core/generic_utils_scene.h"
 #include "game/data/items/cash_shop.h"
 #include "services/mmo/auth/auth_rest_client.h"
+#include "services/mmo/config/config_manager.h"
 #include "services/mmo/config/configs.h"
+#include "services/mmo/database/database_rest_client.h"
 #include "services/mmo/map/map_network_manager.h"
 #include "services/rest/exchange_rest_client.h"
 #include "services/rest/gate_rest_client.h"
@@ -47,6 +49,13 @@ struct ReceiptValidation {
     std::string receipt;
     std::string packageId;
 };
+
+/// The database service's address and secret as the server configuration file names them.
+DatabaseServiceSettings DatabaseSettings()
+{
+    const ServerConfig config = ConfigManager::ReadServerConfig(false);
+    return DatabaseServiceSettings{config.dbApiUrl, config.dbAppSecret};
+}
 
 }  // namespace mmo_server_instance_cpp
 
@@ -112,7 +121,8 @@ void MMOServerInstance::Awake()
     }
     Engine::SceneManager::KeepAcrossLoads(Owner());
     current = Engine::RefTo(*this);
-    // TODO(services/mmo/database): the database service client, with the server configuration's address and secret.
+    DatabaseRestClient::ServerConfigReader = &mmo_server_instance_cpp::DatabaseSettings;
+    _databaseClient = GenericUtils::GetOrAddComponent<DatabaseRestClient>(&Owner()).As<IDatabaseClient>();
     _auth = GenericUtils::GetOrAddComponent<Korvane::MMO::AuthRestClient>(&Owner());
     _gate = GenericUtils::GetOrAddComponent<Korvane::GateRestClient>(&Owner());
     _mail = GenericUtils::GetOrAddComponent<Korvane::MailRestClient>(&Owner());

@@ -13,6 +13,7 @@ class CashPackage;
 class GateRestClient;
 class MailRestClient;
 class UserRestClient;
+class IDatabaseClient;
 }  // namespace Korvane
 
 namespace Korvane::MMO {
@@ -57,8 +58,9 @@ public:
                                                               std::string characterId, std::string receipt) override;
 };
 
-/// The server role's one object of the online layer: the user web-service clients for server calls (each with the
-/// server configuration applied), the chat profanity detector and the map server's WebSocket settings. The first
+/// The server role's one object of the online layer: the database client and the user web-service clients for server
+/// calls (each with the server configuration applied), the chat profanity detector and the map server's WebSocket
+/// settings. The first
 /// one made wins and lives across scene loads; a later one destroys its own object.
 class MMOServerInstance : public Engine::Component {
 public:
@@ -75,6 +77,8 @@ public:
     const Engine::Ref<Korvane::MailRestClient>& MailRestClient() const { return _mail; }
     const Engine::Ref<Korvane::UserRestClient>& UserRestClient() const { return _user; }
     const Engine::Ref<IChatProfanityDetector>& ChatProfanityDetector() const { return _profanity; }
+    /// The database service client on this object, with the server configuration's address and secret.
+    const Engine::Ref<IDatabaseClient>& DatabaseClient() const { return _databaseClient; }
     /// The authored manager, else the first among the children, else the first in the loaded scenes.
     Engine::Ref<Korvane::MMO::MapNetworkManager> MapNetworkManager();
 
@@ -90,6 +94,7 @@ private:
     Engine::Ref<Korvane::MailRestClient> _mail;
     Engine::Ref<Korvane::UserRestClient> _user;
     Engine::Ref<IChatProfanityDetector> _profanity;
+    Engine::Ref<IDatabaseClient> _databaseClient;
 };
 
 }  // namespace Korvane::MMO
