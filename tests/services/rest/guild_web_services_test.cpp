@@ -4,6 +4,7 @@
 #include "services/rest/unlockable_content_rest_client.h"
 
 #include "services/rest/web_service_test.h"
+#include "support/logged_errors.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 namespace Korvane {
 namespace {
 
+using Testing::Quoted;
 using Testing::WebServiceTest;
 
 class GuildWebServicesTest : public WebServiceTest {};
@@ -256,6 +258,23 @@ TEST_F(GuildWebServicesTest, HostileParametersStayInTheirSegment)
         for (const char* refused : {".", ".."})
             EXPECT_TRUE(one.failed(refused));
         EXPECT_EQ(service.Requests().size(), sent);
+    }
+}
+
+// A success status whose answer is cut short, is no JSON or has the wrong shape gives no content, never an empty one.
+TEST_F(GuildWebServicesTest, AnUnreadableAnswerIsNoContent)
+{
+    SignIn("broken-1");
+    auto donation = AddClient<GuildDonationRestClient>();
+    auto unlockable = AddClient<UnlockableContentRestClient>();
+    Engine::Testing::ExpectLoggedError("Can't deserialize content");
+    for (const char* body : {R"({"characterGuildActivity":{"characterId":"c9","guild)", "<html>502</html>", "[1,2]"}) {
+        SCOPED_TRACE(body);
+        service.AddRow("broken", R"({"path":"/guild-donation/donate","body":)" + Quoted(body) + "}");
+        const auto donated = Finish(donation->Donate({"c9", 3}));
+        EXPECT_FALSE(donated.HasContent());
+        service.AddRow("broken", R"({"path":"/unlockable-content","body":)" + Quoted(body) + "}");
+        EXPECT_FALSE(Finish(unlockable->GetAllUserUnlockContents()).HasContent());
     }
 }
 
