@@ -22,21 +22,10 @@
 namespace Korvane {
 namespace {
 
+using Testing::Quoted;
 using Testing::WebServiceTest;
 
 class TradeWebServicesTest : public WebServiceTest {};
-
-/// The text as a JSON string.
-std::string Quoted(std::string_view text)
-{
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\')
-            quoted += '\\';
-        quoted += c;
-    }
-    return quoted + "\"";
-}
 
 TEST_F(TradeWebServicesTest, MissionsAdvanceByReportsAndAreClaimedOnce)
 {

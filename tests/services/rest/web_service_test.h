@@ -10,9 +10,22 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
 #include <thread>
 
 namespace Korvane::Testing {
+
+/// The text as a JSON string.
+inline std::string Quoted(std::string_view text)
+{
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\')
+            quoted += '\\';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
 
 /// Web-service clients against the user service stand-in on loopback, with the server secret "plomby".
 class WebServiceTest : public Engine::Testing::EngineTest {

@@ -47,6 +47,12 @@ Reply UserServiceStandIn::State::Handle(const httplib::Request& request)
         return Subscriptions(request, path);
     if (path[0] == "iap-shop")
         return IAPShop(request, path, body);
+    if (path[0] == "guild-activity" || path[0] == "guild-donation" || path[0] == "guild-rewardining")
+        return Guild(request, path, body);
+    if (path[0] == "unlockable-content")
+        return UnlockableContents(request, path, body);
+    if (path[0] == "party-match-making")
+        return PartyMatchMaking(request, path);
     return Error(404, "Not found");
 }
 

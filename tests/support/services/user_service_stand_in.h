@@ -87,7 +87,10 @@ public:
     /// season, replaced), "battle-pass-reward", "exchange-item", "exchange-item-v2", "exchange-currency",
     /// "exchange-unlockable", "quest" (quests with their tasks), "profanity" (words, {"word": ...}), "iap-shop"
     /// (packages; the stand-in's phone store makes receipts "fake-store:{package id}:{transaction id}"), "subscription"
-    /// (one user's subscription with its subContent), "broken"
+    /// (one user's subscription with its subContent), "guild-activity", "character-guild-activity",
+    /// "guild-skill-requirement", "guild-donation", "guild-reward", "guild-level" ({"guildId", "level"}: the level at
+    /// which reward rows open), "guild-skill-level" (levels raised by the server call), "unlockable-content" (entries
+    /// with their owner's "userId"), "unlockable-rarity", "party" (party records with their members), "broken"
     /// ({"path": ..., "body": text}: that path answers 200 with the text, for hostile tests).
     void AddRow(const std::string& table, const std::string& json);
     /// The rows of a table as JSON texts, as the service keeps them now.

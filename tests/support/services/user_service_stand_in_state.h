@@ -108,11 +108,12 @@ struct UserServiceStandIn::State {
     std::vector<StandInRequest> requests;
     std::map<std::string, Json> tables;  // name -> array of rows
     std::int64_t nextLogId = 1;
-    std::map<std::string, std::map<std::int64_t, std::int64_t>> gachaCounts;    // user -> box -> draws
-    std::set<std::string> claims;                                               // "kind|user|key"
-    std::map<std::string, Json> battlePassProgress;                             // user -> level and exp
-    std::map<std::string, std::map<std::int64_t, std::int64_t>> questProgress;  // user -> task -> progression
-    std::set<std::string> usedReceipts;                                         // store transaction ids
+    std::map<std::string, std::map<std::int64_t, std::int64_t>> gachaCounts;     // user -> box -> draws
+    std::set<std::string> claims;                                                // "kind|user|key"
+    std::map<std::string, Json> battlePassProgress;                              // user -> level and exp
+    std::map<std::string, std::map<std::int64_t, std::int64_t>> questProgress;   // user -> task -> progression
+    std::set<std::string> usedReceipts;                                          // store transaction ids
+    std::map<std::string, std::map<std::int64_t, std::int64_t>> donationCounts;  // character -> currency -> today
     std::mt19937_64 random{std::random_device{}()};
     httplib::Server server;
     std::thread thread;
@@ -261,6 +262,12 @@ struct UserServiceStandIn::State {
     Reply Profanity(const httplib::Request& request, const std::vector<std::string>& path, const Json& body);
     Reply Subscriptions(const httplib::Request& request, const std::vector<std::string>& path);
     Reply IAPShop(const httplib::Request& request, const std::vector<std::string>& path, const Json& body);
+    Reply Guild(const httplib::Request& request, const std::vector<std::string>& path, const Json& body);
+    Reply UnlockableContents(const httplib::Request& request, const std::vector<std::string>& path, const Json& body);
+    Reply PartyMatchMaking(const httplib::Request& request, const std::vector<std::string>& path);
+    /// A character's or a guild's activity record, made at zero when missing.
+    Json& CharacterActivity(const std::string& characterId);
+    Json& GuildActivity(std::int64_t guildId);
     Reply Auth(const httplib::Request& request, const std::vector<std::string>& path, const Json& body);
     Reply Gate(const httplib::Request& request, const std::vector<std::string>& path);
     Reply Mail(const httplib::Request& request, const std::vector<std::string>& path, const Json& body);

@@ -21,11 +21,13 @@
 #include "services/rest/exchange_rest_client.h"
 #include "services/rest/gacha_rest_client.h"
 #include "services/rest/gate_rest_client.h"
+#include "services/rest/guild_rest_clients.h"
 #include "services/rest/iap_shop_rest_client.h"
 #include "services/rest/mail_rest_client.h"
 #include "services/rest/mission_rest_client.h"
 #include "services/rest/shop_rest_client.h"
 #include "services/rest/subscription_rest_client.h"
+#include "services/rest/unlockable_content_rest_client.h"
 #include "services/rest/user_rest_client.h"
 #include "services/rest/user_web_service_link.h"
 
@@ -106,9 +108,13 @@ void MMOClientInstance::Awake()
           static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<DailyRewardingRestClient>(&Owner()).Get()),
           static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<BattlePassRestClient>(&Owner()).Get()),
           static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<MissionRestClient>(&Owner()).Get()),
-          static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<SubscriptionRestClient>(&Owner()).Get())})
+          static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<SubscriptionRestClient>(&Owner()).Get()),
+          static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<GuildActivityRestClient>(&Owner()).Get()),
+          static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<GuildDonationRestClient>(&Owner()).Get()),
+          static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<GuildRewardingRestClient>(&Owner()).Get()),
+          static_cast<BaseMMORestClient*>(
+              GenericUtils::GetOrAddComponent<UnlockableContentRestClient>(&Owner()).Get())})
         client->ReadAndApplyClientConfig();
-    // TODO(services/rest): the guild activity, donation and rewarding clients and the unlockable content client.
     UserWebServiceLink::Link(Owner());
     _gate = GenericUtils::GetOrAddComponent<Korvane::GateRestClient>(&Owner());
     _gate->ReadAndApplyClientConfig();

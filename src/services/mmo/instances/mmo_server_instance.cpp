@@ -16,11 +16,14 @@
 #include "services/mmo/rooms/gate_room_manager.h"
 #include "services/rest/exchange_rest_client.h"
 #include "services/rest/gate_rest_client.h"
+#include "services/rest/guild_rest_clients.h"
 #include "services/rest/iap_shop_rest_client.h"
 #include "services/rest/mail_rest_client.h"
 #include "services/rest/mission_rest_client.h"
+#include "services/rest/party_match_making_rest_client.h"
 #include "services/rest/shop_rest_client.h"
 #include "services/rest/subscription_rest_client.h"
+#include "services/rest/unlockable_content_rest_client.h"
 #include "services/rest/user_rest_client.h"
 #include "services/rest/user_web_service_link.h"
 
@@ -117,7 +120,6 @@ void MMOServerInstance::Awake()
     _gate = GenericUtils::GetOrAddComponent<Korvane::GateRestClient>(&Owner());
     _mail = GenericUtils::GetOrAddComponent<Korvane::MailRestClient>(&Owner());
     _user = GenericUtils::GetOrAddComponent<Korvane::UserRestClient>(&Owner());
-    // TODO(services/rest): the guild activity, unlockable content and party match-making clients.
     for (BaseMMORestClient* client :
          {static_cast<BaseMMORestClient*>(_auth.Get()), static_cast<BaseMMORestClient*>(_gate.Get()),
           static_cast<BaseMMORestClient*>(_mail.Get()), static_cast<BaseMMORestClient*>(_user.Get()),
@@ -125,7 +127,10 @@ void MMOServerInstance::Awake()
           static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<ExchangeRestClient>(&Owner()).Get()),
           static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<ShopRestClient>(&Owner()).Get()),
           static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<IAPShopRestClient>(&Owner()).Get()),
-          static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<SubscriptionRestClient>(&Owner()).Get())})
+          static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<SubscriptionRestClient>(&Owner()).Get()),
+          static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<GuildActivityRestClient>(&Owner()).Get()),
+          static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<UnlockableContentRestClient>(&Owner()).Get()),
+          static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<PartyMatchMakingRestClient>(&Owner()).Get())})
         client->ReadAndApplyServerConfig();
     UserWebServiceLink::Link(Owner());
     const ServerConfig config = ConfigManager::ReadServerConfig(false);

@@ -15,6 +15,7 @@ class IDatabaseClient;
 class GateRestClient;
 class MailRestClient;
 class UserRestClient;
+class IDatabaseClient;
 }  // namespace Korvane
 
 namespace Korvane::MMO {
