@@ -8,6 +8,7 @@ import json
 import math
 import time
 
+import _play
 import _real_x
 
 # Where the home screen's, the character screens' and the game's controls are at 1280 x 720, in pixels.
@@ -24,7 +25,7 @@ CONFIRM = (812, 436)
 TRADE_CLOSE = (980, 126)
 BEANS_IN_BAG = (496, 172)
 USE = (812, 508)
-RESPAWN = (640, 452)
+RESPAWN = (752, 438)
 SETTINGS = (396, 503)
 DEUTSCH = (652, 443)
 SETTINGS_CLOSE = (941, 633)
@@ -58,6 +59,8 @@ class FirstQuarterHourPlay(_real_x.RealWindow):
         # Hungry (under 40 food) some forty seconds in, and then losing 2 % of health a second.
         rule.update(foodDecreasePerSeconds=1.5, hpDecreaseRatePerSecondsWhenHungry=0.02)
         rule_file.write_text(json.dumps(rule))
+        # What a quarter hour of looting and selling would have brought: enough for a can of beans.
+        _play._set_instance_field(content, "startSoftCurrency", 40)
         return content
 
     def region(self, name, box):
@@ -65,8 +68,7 @@ class FirstQuarterHourPlay(_real_x.RealWindow):
 
     def test_the_first_quarter_hour(self):
         content = self.content()
-        # What a quarter hour of looting and selling would have brought: enough for a can of beans.
-        self.start_game("--content", str(content), offline=False, setup=["0.1 say /sc 40"])
+        self.start_game("--content", str(content), offline=False)
         time.sleep(3)
         english_home = self.region("quarter_home", HOME_WORDS)
         self.click(*SINGLE_PLAYER)
@@ -83,8 +85,6 @@ class FirstQuarterHourPlay(_real_x.RealWindow):
         time.sleep(3)
         self.screenshot("quarter_survivors")
         self.click(*START)
-        time.sleep(5)
-        self.screenshot("quarter_started")
         arrived = self.wait_for_play(90)
         self.assertEqual(arrived["name"], self.CHARACTER)
         start = self.wait_until(lambda r: r["x"] == ARRIVAL[0] and r["z"] == ARRIVAL[1], 60, "the arrival in the town")
