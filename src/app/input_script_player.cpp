@@ -35,6 +35,7 @@
 #include "game/network/server_handlers.h"
 #include "game/world/building_entity.h"
 #include "game/world/item_drop_entity.h"
+#include "title/ui/respawn_effect_manager.h"
 
 #include <fmt/core.h>
 #include <glm/common.hpp>
@@ -187,6 +188,16 @@ void ReportWorldAround(const std::string& label, Korvane::BasePlayerCharacterEnt
 }
 
 /// One line that a scenario can read back: where the playing character is, how it moves, what it holds and shows.
+/// Whether the character's respawn glow shows, beside the two states it follows.
+void ReportGlow(const std::string& label, const Korvane::BasePlayerCharacterEntity& character)
+{
+    bool glowing = false;
+    for (const auto& effect : character.GetComponentsInChildren<Dravel::RespawnEffectManager>(false))
+        glowing = glowing || effect->AppliedState().value_or(false);
+    Engine::Log::Info(LogTag, "Glow '{}': {}, immune {}, safe area {}", label, glowing ? "on" : "off",
+                      character.IsImmune(), character.IsInSafeArea());
+}
+
 void Report(const std::string& label)
 {
     const Engine::Ref<Korvane::BasePlayerCharacterEntity> character = Korvane::GameInstance::PlayingCharacterEntity();
@@ -259,6 +270,7 @@ void Report(const std::string& label)
         character->Level(), character->Exp(), worn, bag, monsters, nearest, others, looking.x, looking.y, looking.z);
     ReportSurroundings(label, *character);
     ReportWorldAround(label, *character);
+    ReportGlow(label, *character);
 }
 
 Engine::Ref<Engine::Transform> GameplayCamera()

@@ -92,13 +92,13 @@ RimLight RimLightOf(const Material& material, float seconds)
     RimLight rim;
     rim.color = material.GetColor("_RimColor", glm::vec4(1.0f));
     if (material.HasProperty("_RimAmount"))
-        rim.color *= glm::vec4(glm::vec3(material.GetFloat("_RimAmount") / 10.0f), 1.0f);
+        rim.color *= glm::vec4(glm::vec3(material.GetFloat("_RimAmount") / 5.0f), 1.0f);
     if (material.HasProperty("_MatCapColor"))
         rim.color *= glm::vec4(glm::vec3(material.GetColor("_MatCapColor")), 1.0f);
     if (material.HasProperty("_RimPower"))
         rim.power = material.GetFloat("_RimPower");
     else if (material.HasProperty("_RimContrast"))
-        rim.power = material.GetFloat("_RimContrast") * 0.3f;
+        rim.power = material.GetFloat("_RimContrast") * 0.15f;
     if (material.HasProperty("_MatCapTex_ST")) {
         rim.offset =
             glm::fract(glm::vec2(material.GetVector("_MatCapTex_ST").z, material.GetVector("_MatCapTex_ST").w));

@@ -96,7 +96,7 @@ private:
 
 /// What the standard shader's rim light draws for a material, from either set of names: "_RimColor" with
 /// "_RimPower", "_ReflectionTex" and "_ReflectionScroll" (a scroll per second), or the character set: "_RimColor"
-/// scaled by "_RimAmount" / 10 and tinted by "_MatCapColor", a power of "_RimContrast" x 0.3, and the reflection
+/// scaled by "_RimAmount" / 5 and tinted by "_MatCapColor", a power of "_RimContrast" x 0.15, and the reflection
 /// "_MatCapTex" at the offset of "_MatCapTex_ST". Switched on by the keyword "_RIM" or "RIM".
 struct RimLight {
     glm::vec4 color{1.0f};

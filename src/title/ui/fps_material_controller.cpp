@@ -5,6 +5,7 @@
 #include "engine/render/render_assets.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/scene/scene_object.h"
+#include "game/models/game_entity_model.h"
 
 #include <algorithm>
 
@@ -63,6 +64,33 @@ void RendererMaterialData::SetFirstPersonMaterials(bool firstPerson)
 void FPSMaterialController::Awake()
 {
     BuildMaterialData();
+    _model = GetComponentInParent<Korvane::GameEntityModel>(true);
+    if (_model)
+        _model->onVisibleStateChange.AddListener(
+            *this, [self = Engine::Ref<FPSMaterialController>(*this)](Korvane::GameEntityModel::EVisibleState state) {
+                if (self)
+                    self->OnVisibleStateChange(static_cast<std::uint8_t>(state));
+            });
+}
+
+void FPSMaterialController::OnDestroy()
+{
+    if (_model)
+        _model->onVisibleStateChange.RemoveListeners(*this);
+}
+
+void FPSMaterialController::OnVisibleStateChange(std::uint8_t state)
+{
+    switch (static_cast<Korvane::GameEntityModel::EVisibleState>(state)) {
+        case Korvane::GameEntityModel::EVisibleState::Fps:
+            SetFirstPerson();
+            break;
+        case Korvane::GameEntityModel::EVisibleState::Visible:
+            SetThirdPerson();
+            break;
+        default:
+            break;
+    }
 }
 
 void FPSMaterialController::BuildMaterialData()

@@ -12,6 +12,10 @@ class MaterialAsset;
 class SkinnedMeshRenderer;
 }  // namespace Engine
 
+namespace Korvane {
+class GameEntityModel;
+}
+
 namespace Dravel {
 
 enum class FPSBodyPart : std::int32_t { Body = 0, Head = 1, Arms = 2, Legs = 3 };
@@ -54,7 +58,8 @@ public:
 
 /// Keeps the player's own head and arms (or the parts chosen) out of a first-person view by swapping their
 /// materials for one that draws nothing; third person gives every renderer its own materials back. The data is
-/// built when the component wakes, from the authored entries; the perspective is not remembered.
+/// built when the component wakes, from the authored entries; the perspective is not remembered. On a character
+/// model it follows the model's view: first person when the model is seen from inside, third person when visible.
 class FPSMaterialController : public Engine::Component {
 public:
     std::vector<RendererEntry> renderers;
@@ -71,6 +76,12 @@ public:
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void OnVisibleStateChange(std::uint8_t state);
+
+    Engine::Ref<Korvane::GameEntityModel> _model;
 };
 
 }  // namespace Dravel

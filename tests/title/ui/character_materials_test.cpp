@@ -91,9 +91,9 @@ TEST(RimLightTest, TheCharacterNamesMapOntoTheStandardRim)
     glow.SetTexture("_MatCapTex", texture);
     EXPECT_TRUE(Engine::HasRimLight(glow));
     const Engine::RimLight rim = Engine::RimLightOf(glow, 100.0f);
-    EXPECT_NEAR(rim.color.x, 0.5f, 1e-6f);
-    EXPECT_NEAR(rim.color.y, 0.1f, 1e-6f);
-    EXPECT_NEAR(rim.power, 3.0f, 1e-6f);
+    EXPECT_NEAR(rim.color.x, 1.0f, 1e-6f);
+    EXPECT_NEAR(rim.color.y, 0.2f, 1e-6f);
+    EXPECT_NEAR(rim.power, 1.5f, 1e-6f);
     EXPECT_NEAR(rim.offset.y, 0.75f, 1e-6f) << "the offset is the reflection's, not the clock's";
     EXPECT_EQ(rim.reflection, texture);
 }
