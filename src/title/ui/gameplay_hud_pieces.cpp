@@ -256,7 +256,9 @@ void UISplashBloodAnimationController::Splat(int index)
     if (index < 0 || index >= static_cast<int>(prefabDirection.size()) ||
         !prefabDirection[static_cast<std::size_t>(index)] || !canvasShake)
         return;
-    Engine::Instantiate(*prefabDirection[static_cast<std::size_t>(index)], canvasShake->GetTransform());
+    Engine::SceneObject& splat =
+        Engine::Instantiate(*prefabDirection[static_cast<std::size_t>(index)], canvasShake->GetTransform());
+    splat.SetActive(true);
 }
 
 void UISplashBloodAnimationController::AnimateLoopFrame(bool isOn)
