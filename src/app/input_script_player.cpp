@@ -13,6 +13,7 @@
 #include "engine/input/input_injector.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/find_objects.h"
@@ -30,6 +31,7 @@
 #include "game/entities/npc/player_character_npc_action_component.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
+#include "game/models/base_character_model.h"
 #include "game/network/base_game_network_manager.h"
 #include "game/network/client_handlers.h"
 #include "game/network/server_handlers.h"
@@ -196,6 +198,20 @@ void ReportGlow(const std::string& label, const Korvane::BasePlayerCharacterEnti
         glowing = glowing || effect->AppliedState().value_or(false);
     Engine::Log::Info(LogTag, "Glow '{}': {}, immune {}, safe area {}", label, glowing ? "on" : "off",
                       character.IsImmune(), character.IsInSafeArea());
+    // The character's own third-person body: how many of its renderers draw, so that a first-person view can be
+    // told from one that shows the head and arms.
+    int drawn = 0;
+    int renderers = 0;
+    for (const auto& model : character.GetComponentsInChildren<Korvane::BaseCharacterModel>(true)) {
+        if (!model->IsTpsModel())
+            continue;
+        for (const auto& renderer : model->GetComponentsInChildren<Engine::BaseMeshRenderer>(true)) {
+            ++renderers;
+            if (renderer->IsActiveAndEnabled() && !renderer->forceRenderingOff)
+                ++drawn;
+        }
+    }
+    Engine::Log::Info(LogTag, "Body '{}': {} of {} renderers drawn", label, drawn, renderers);
 }
 
 void Report(const std::string& label)
