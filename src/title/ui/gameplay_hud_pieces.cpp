@@ -15,7 +15,9 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image_graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text_graphic.h"
 #include "engine/ui/toggle.h"
+#include "engine/ui/ui_sprite.h"
 #include "engine/ui/ui_stats.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
@@ -35,6 +37,9 @@ DESCRIBE(Dravel::ButtonHoldInteract, Engine::Component, FIELDS(isLongPress, hold
 DESCRIBE(Dravel::ButtonSkillUpgrade, Dravel::ButtonHoldInteract,
          FIELDS(skillIconImg, iconAuraImg, upgradeBtnImg, holdTxt, skillDetailPanel, skillPopupController,
                 smallScaleFactor));
+DESCRIBE(Dravel::UIChracterSkillPopupController, Korvane::UICharacterSkill,
+         FIELDS(currentBuffTitleTxt, currentLevelTxt, currentBuffTxt, currentSkillPointTxt, holdUpgradeTxt, upgradeBtn,
+                logoBuffImg));
 DESCRIBE(Dravel::UIDrawLine, Engine::Component, FIELDS(object1, object2));
 DESCRIBE(Dravel::ButtonMinimumThreshold, Engine::Component);
 DESCRIBE(Dravel::MobileSafeArea, Engine::Component);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/ui/character/ui_character_skill.h"
 #include "engine/base/ref.h"
 #include "engine/base/task.h"
 #include "engine/scene/component.h"
@@ -24,7 +25,6 @@ namespace Korvane {
 class BasePlayerCharacterEntity;
 class IPlayerCharacterData;
 class UIBase;
-class UICharacterSkill;
 }  // namespace Korvane
 
 namespace Dravel {
@@ -171,6 +171,19 @@ private:
     void StopAndReset();
 
     double _nextReadyTime = 0.0;
+};
+
+/// The skill entry of the hold-to-upgrade popup: a skill entry whose extra labels and images are authored for the
+/// popup's look; it refreshes as any skill entry does.
+class UIChracterSkillPopupController : public Korvane::UICharacterSkill {
+public:
+    Engine::Ref<Engine::Text> currentBuffTitleTxt;
+    Engine::Ref<Engine::Text> currentLevelTxt;
+    Engine::Ref<Engine::Text> currentBuffTxt;
+    Engine::Ref<Engine::Text> currentSkillPointTxt;
+    Engine::Ref<Engine::Text> holdUpgradeTxt;
+    Engine::Ref<Engine::SceneObject> upgradeBtn;
+    Engine::Ref<Engine::ImageGraphic> logoBuffImg;
 };
 
 /// A line drawn between two UI elements, the left one first.
