@@ -2,6 +2,7 @@
 
 #include "client/ui/character/ui_character_skill.h"
 #include "client/ui/framework/ui_base.h"
+#include "client/ui/framework/ui_tweens.h"
 #include "engine/base/describe.h"
 #include "engine/base/random.h"
 #include "engine/base/time.h"
@@ -47,56 +48,6 @@ DESCRIBE(Dravel::MobileSafeArea, Engine::Component);
 namespace Dravel {
 namespace gameplay_hud_pieces {
 
-Engine::Ref<Engine::ValueTween<float>> GroupAlpha(const Engine::Ref<Engine::CanvasGroup>& group, float to,
-                                                  float duration)
-{
-    return Engine::Tweens::To(
-        group, [group] { return group ? group->Alpha() : 0.0f; },
-        [group](const float& alpha) {
-            if (group)
-                group->SetAlpha(alpha);
-        },
-        to, duration);
-}
-
-Engine::Ref<Engine::ValueTween<float>> ImageAlpha(const Engine::Ref<Engine::ImageGraphic>& image, float to,
-                                                  float duration)
-{
-    return Engine::Tweens::To(
-        image, [image] { return image ? image->Color().w : 0.0f; },
-        [image](const float& alpha) {
-            if (!image)
-                return;
-            glm::vec4 colour = image->Color();
-            colour.w = alpha;
-            image->SetColor(colour);
-        },
-        to, duration);
-}
-
-Engine::Ref<Engine::ValueTween<float>> Fill(const Engine::Ref<Engine::ImageGraphic>& image, float to, float duration)
-{
-    return Engine::Tweens::To(
-        image, [image] { return image ? image->FillAmount() : 0.0f; },
-        [image](const float& amount) {
-            if (image)
-                image->SetFillAmount(amount);
-        },
-        to, duration);
-}
-
-Engine::Ref<Engine::ValueTween<glm::vec2>> AnchorY(const Engine::Ref<Engine::RectTransform>& rect, float to,
-                                                   float duration)
-{
-    return Engine::Tweens::To(
-        rect, [rect] { return rect ? rect->AnchoredPosition() : glm::vec2(0.0f); },
-        [rect](const glm::vec2& position) {
-            if (rect)
-                rect->SetAnchoredPosition(position);
-        },
-        glm::vec2(0.0f, to), duration);
-}
-
 Engine::Ref<Engine::CanvasGroup> GroupOf(Engine::SceneObject& object)
 {
     Engine::Ref<Engine::CanvasGroup> group = object.GetComponent<Engine::CanvasGroup>();
@@ -107,7 +58,7 @@ Engine::Ref<Engine::CanvasGroup> GroupOf(Engine::SceneObject& object)
 
 }  // namespace gameplay_hud_pieces
 
-using gameplay_hud_pieces::GroupAlpha;
+using Korvane::UITweens::GroupAlpha;
 
 // --- Flashlight and night vision -------------------------------------------------------------------------------
 
@@ -364,7 +315,7 @@ void UIPopupAnimationController::AnimatePopup(bool isOpen)
             group->SetAlpha(0.0f);
             windowPopup->SetAnchoredPosition({0.0f, -90.0f});
             _fade = GroupAlpha(group, 1.0f, duration);
-            _move = gameplay_hud_pieces::AnchorY(windowPopup, 0.0f, duration);
+            _move = Korvane::UITweens::AnchoredPosition(windowPopup, {0.0f, 0.0f}, duration);
         }
         Finish();
         return;
@@ -373,7 +324,7 @@ void UIPopupAnimationController::AnimatePopup(bool isOpen)
         group->SetAlpha(1.0f);
         windowPopup->SetAnchoredPosition({0.0f, 0.0f});
         _fade = GroupAlpha(group, 0.0f, duration);
-        _move = gameplay_hud_pieces::AnchorY(windowPopup, -90.0f, duration);
+        _move = Korvane::UITweens::AnchoredPosition(windowPopup, {0.0f, -90.0f}, duration);
     }
     // Runs unattached: a routine of this component would end with the deactivation it waits to make.
     Close().Forget();
@@ -458,8 +409,8 @@ void ButtonSkillUpgrade::OnHoldDown()
         colour.w = 1.0f;
         iconAuraImg->SetColor(colour);
         const Engine::Ref<Engine::Sequence> sequence = Engine::Tweens::MakeSequence();
-        sequence->Append(gameplay_hud_pieces::Fill(iconAuraImg, 1.0f, holdDuration))
-            .Append(gameplay_hud_pieces::ImageAlpha(iconAuraImg, 0.0f, 0.1f));
+        sequence->Append(Korvane::UITweens::ImageFill(iconAuraImg, 1.0f, holdDuration))
+            .Append(Korvane::UITweens::ImageAlpha(iconAuraImg, 0.0f, 0.1f));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "title/ui/menu_animations.h"
 
 #include "client/ui/framework/set_up_tween.h"
+#include "client/ui/framework/ui_tweens.h"
 #include "engine/base/describe.h"
 #include "engine/base/log.h"
 #include "engine/base/time.h"
@@ -34,33 +35,6 @@ constexpr const char* LogTag = "GameMenuMove";
 Engine::Ref<Engine::Graphic> GraphicOf(const Engine::Ref<Engine::Toggle>& toggle)
 {
     return toggle ? toggle->GetGraphic() : Engine::Ref<Engine::Graphic>();
-}
-
-Engine::Ref<Engine::ValueTween<float>> ImageAlpha(const Engine::Ref<Engine::ImageGraphic>& image, float to,
-                                                  float duration)
-{
-    return Engine::Tweens::To(
-        image, [image] { return image ? image->Color().w : 0.0f; },
-        [image](const float& alpha) {
-            if (!image)
-                return;
-            glm::vec4 colour = image->Color();
-            colour.w = alpha;
-            image->SetColor(colour);
-        },
-        to, duration);
-}
-
-Engine::Ref<Engine::ValueTween<float>> GroupAlpha(const Engine::Ref<Engine::CanvasGroup>& group, float to,
-                                                  float duration)
-{
-    return Engine::Tweens::To(
-        group, [group] { return group ? group->Alpha() : 0.0f; },
-        [group](const float& alpha) {
-            if (group)
-                group->SetAlpha(alpha);
-        },
-        to, duration);
 }
 
 }  // namespace menu_animations
@@ -168,7 +142,7 @@ void GameMoveTextTitle::SetStart()
     slide->SetEase(Engine::Ease::OutCubic);
     _tweeners.emplace_back(slide);
     if (_imageComp)
-        _tweeners.emplace_back(menu_animations::ImageAlpha(_imageComp, 1.0f, 2.0f));
+        _tweeners.emplace_back(Korvane::UITweens::ImageAlpha(_imageComp, 1.0f, 2.0f));
 }
 
 void GameMoveTextTitle::SetEnd()
@@ -179,7 +153,7 @@ void GameMoveTextTitle::SetEnd()
     slide->SetEase(Engine::Ease::OutCubic);
     _tweeners.emplace_back(slide);
     if (_imageComp)
-        _tweeners.emplace_back(menu_animations::ImageAlpha(_imageComp, 0.0f, 2.0f));
+        _tweeners.emplace_back(Korvane::UITweens::ImageAlpha(_imageComp, 0.0f, 2.0f));
 }
 
 void TextAnimate::Start()
@@ -298,7 +272,7 @@ void FadeInCanvasGroup::OnEnable()
 {
     if (!_canvasGroup)
         return;
-    _tweener = menu_animations::GroupAlpha(_canvasGroup, 1.0f, FadeDuaration);
+    _tweener = Korvane::UITweens::GroupAlpha(_canvasGroup, 1.0f, FadeDuaration);
     _tweener->SetEase(Ease);
 }
 

@@ -1,5 +1,6 @@
 #include "title/ui/ui_value_gauge.h"
 
+#include "client/ui/framework/ui_tweens.h"
 #include "engine/base/describe.h"
 #include "engine/base/number_format.h"
 #include "engine/base/wait.h"
@@ -29,31 +30,6 @@ std::string ReplaceAll(std::string text, const std::string& what, const std::str
     for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
         text.replace(at, what.size(), with);
     return text;
-}
-
-/// A tween of the bar image's fill amount.
-Engine::Ref<Engine::ValueTween<float>> FillTween(const Engine::Ref<Engine::ImageGraphic>& image, float to,
-                                                 float duration)
-{
-    return Engine::Tweens::To(
-        image, [image] { return image ? image->FillAmount() : 0.0f; },
-        [image](const float& amount) {
-            if (image)
-                image->SetFillAmount(amount);
-        },
-        to, duration);
-}
-
-Engine::Ref<Engine::ValueTween<glm::vec2>> SizeTween(const Engine::Ref<Engine::RectTransform>& rect, glm::vec2 to,
-                                                     float duration)
-{
-    return Engine::Tweens::To(
-        rect, [rect] { return rect ? rect->SizeDelta() : glm::vec2(0.0f); },
-        [rect](const glm::vec2& size) {
-            if (rect)
-                rect->SetSizeDelta(size);
-        },
-        to, duration);
 }
 
 }  // namespace ui_value_gauge
@@ -212,10 +188,10 @@ Engine::Task<> UIValueGauge::Animate(int index, float updatedValue, std::optiona
     Engine::Ref<Engine::Tween> tween;
     if (isUseFillAmount) {
         if (body->valueImage)
-            tween = ui_value_gauge::FillTween(body->valueImage, ratio, duration);
+            tween = Korvane::UITweens::ImageFill(body->valueImage, ratio, duration);
     } else if (body->currentValueGauge) {
-        tween = ui_value_gauge::SizeTween(body->currentValueGauge,
-                                          {body->CurrentWidth(), body->currentValueGauge->SizeDelta().y}, duration);
+        tween = Korvane::UITweens::SizeDelta(body->currentValueGauge,
+                                             {body->CurrentWidth(), body->currentValueGauge->SizeDelta().y}, duration);
     }
     if (tween)
         tween->OnComplete([self = Engine::Ref<UIValueGauge>(*this), index, ratio, value] {
