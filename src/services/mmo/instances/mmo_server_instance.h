@@ -75,6 +75,11 @@ public:
 
     static Engine::Ref<MMOServerInstance> Singleton();
 
+    bool UseWebSocket() const { return useWebSocket; }
+    bool WebSocketSecure() const { return webSocketSecure; }
+    const std::string& WebSocketCertificateFilePath() const { return webSocketCertPath; }
+    const std::string& WebSocketCertificatePassword() const { return webSocketCertPassword; }
+
     const Engine::Ref<Korvane::MMO::AuthRestClient>& AuthRestClient() const { return _auth; }
     const Engine::Ref<Korvane::GateRestClient>& GateRestClient() const { return _gate; }
     const Engine::Ref<Korvane::MailRestClient>& MailRestClient() const { return _mail; }
