@@ -4,6 +4,7 @@
 #include "engine/device/environment.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_object.h"
+#include "game/core/on_screen_log_view.h"
 #include "game/data/items/cash_shop.h"
 #include "services/mmo/rooms/gate_room_manager.h"
 
@@ -23,6 +24,13 @@ using Engine::Testing::LoopbackReply;
 using Engine::Testing::LoopbackServer;
 using Engine::Testing::ReceivedRequest;
 
+/// Stands in for the screens' log view.
+class LogView : public Engine::Component, public IOnScreenLogView {
+public:
+    int switchedOff = 0;
+    void SwitchOff() override { ++switchedOff; }
+};
+
 class MMOServerInstanceTest : public Engine::Testing::SceneTest {
 protected:
     template <class T>
@@ -37,9 +45,10 @@ protected:
     }
 };
 
-TEST_F(MMOServerInstanceTest, TheFirstInstanceWinsAndPassesChatOnUnchangedOneStepLater)
+TEST_F(MMOServerInstanceTest, TheFirstInstanceWinsHidesTheLogViewAndPassesChatOnOneStepLater)
 {
     Engine::SceneObject& first = Engine::CreateObject("MMO server");
+    LogView& view = first.AddComponent<LogView>();
     MMOServerInstance& instance = first.AddComponent<MMOServerInstance>();
     Engine::SceneObject& second = Engine::CreateObject("MMO server again");
     const Engine::Ref<Engine::SceneObject> later = Engine::RefTo(second);
@@ -50,6 +59,9 @@ TEST_F(MMOServerInstanceTest, TheFirstInstanceWinsAndPassesChatOnUnchangedOneSte
     EXPECT_TRUE(instance.DatabaseClient());
     EXPECT_TRUE(instance.GateRoomManager());
     EXPECT_EQ(instance.GateRoomManager()->GetWsAddress(), "ws://localhost:5780");
+    // A server shows no log on screen: the view of its object is switched off once, and remembered.
+    EXPECT_EQ(view.switchedOff, 1);
+    EXPECT_EQ(instance.CacheLogGUI().Get(), static_cast<IOnScreenLogView*>(&view));
 
     // Without a detector among its children the instance adds one that lets every line through.
     ASSERT_TRUE(instance.ChatProfanityDetector());
