@@ -1,6 +1,7 @@
 #include "services/mmo/instances/mmo_client_instance.h"
 
 #include "engine/base/describe.h"
+#include "engine/base/log.h"
 #include "engine/base/process_reset.h"
 #include "engine/scene/find_objects.h"
 #include "engine/scene/object_lifetime.h"
@@ -194,6 +195,11 @@ Engine::Ref<Korvane::MMO::MapNetworkManager> MMOClientInstance::MapNetworkManage
 void MMOClientInstance::StartMapClient(const std::string& address, std::int32_t port)
 {
     Engine::Ref<Korvane::MMO::MapNetworkManager> manager = MapNetworkManager();
+    // The port comes from the gate's answer: one that no socket can have would wrap to another server's.
+    if (port <= 0 || port > 65535) {
+        Engine::Log::Error("MMOClientInstance", "No map server to connect to at {}:{}", address, port);
+        return;
+    }
     manager->useWebSocket = useWebSocket;
     manager->webSocketSecure = webSocketSecure;
     manager->networkAddress = address;

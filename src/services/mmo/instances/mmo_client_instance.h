@@ -28,6 +28,8 @@ struct MmoNetworkSetting {
     std::string networkAddress = "127.0.0.1";
     std::int32_t networkPort = 6000;
 };
+/// Carries one server entry to authored reactions.
+using MmoNetworkSettingEvent = Engine::Event<const MmoNetworkSetting&>;
 
 /// The client's one object of the online layer, alive from its creation to the end of the process: the user
 /// web-service clients (each given the client configuration), the connection to a map server and the process-wide

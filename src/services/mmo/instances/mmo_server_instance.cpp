@@ -7,6 +7,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "game/core/generic_utils_scene.h"
+#include "game/core/on_screen_log_view.h"
 #include "game/data/items/cash_shop.h"
 #include "services/mmo/auth/auth_rest_client.h"
 #include "services/mmo/config/config_manager.h"
@@ -141,6 +142,17 @@ void MMOServerInstance::Awake()
         detector
             ? detector
             : GenericUtils::GetOrAddComponent<DisabledChatProfanityDetector>(&Owner()).As<IChatProfanityDetector>();
+    if (const Engine::Ref<IOnScreenLogView> view = CacheLogGUI())
+        view->SwitchOff();
+}
+
+Engine::Ref<IOnScreenLogView> MMOServerInstance::CacheLogGUI()
+{
+    if (!_logViewLookedUp) {
+        _logView = Owner().GetComponent<IOnScreenLogView>();
+        _logViewLookedUp = true;
+    }
+    return _logView;
 }
 
 void MMOServerInstance::OnDestroy()

@@ -12,6 +12,7 @@ namespace Korvane {
 class CashPackage;
 class DatabaseRestClient;
 class IDatabaseClient;
+class IOnScreenLogView;
 class GateRestClient;
 class MailRestClient;
 class UserRestClient;
@@ -76,6 +77,11 @@ public:
 
     static Engine::Ref<MMOServerInstance> Singleton();
 
+    bool UseWebSocket() const { return useWebSocket; }
+    bool WebSocketSecure() const { return webSocketSecure; }
+    const std::string& WebSocketCertificateFilePath() const { return webSocketCertPath; }
+    const std::string& WebSocketCertificatePassword() const { return webSocketCertPassword; }
+
     const Engine::Ref<Korvane::MMO::AuthRestClient>& AuthRestClient() const { return _auth; }
     const Engine::Ref<Korvane::GateRestClient>& GateRestClient() const { return _gate; }
     const Engine::Ref<Korvane::MailRestClient>& MailRestClient() const { return _mail; }
@@ -86,6 +92,8 @@ public:
     const Engine::Ref<Korvane::MMO::GateRoomManager>& GateRoomManager() const { return _gateRoom; }
     /// The authored manager, else the first among the children, else the first in the loaded scenes.
     Engine::Ref<Korvane::MMO::MapNetworkManager> MapNetworkManager();
+    /// The on-screen log view of this object, looked up once; switched off when the instance starts.
+    Engine::Ref<IOnScreenLogView> CacheLogGUI();
 
     std::int32_t ExecutionOrder() const override { return -899; }
 
@@ -99,6 +107,8 @@ private:
     Engine::Ref<Korvane::MailRestClient> _mail;
     Engine::Ref<Korvane::UserRestClient> _user;
     Engine::Ref<IChatProfanityDetector> _profanity;
+    Engine::Ref<IOnScreenLogView> _logView;
+    bool _logViewLookedUp = false;
     Engine::Ref<IDatabaseClient> _database;
     Engine::Ref<Korvane::MMO::GateRoomManager> _gateRoom;
 };
