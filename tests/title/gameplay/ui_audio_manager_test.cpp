@@ -1,0 +1,293 @@
+#include "title/gameplay/ui_audio_manager.h"
+#include "title/gameplay/ui_audio_players.h"
+
+#include "game/assets/remote_assets_manager.h"
+#include "game/entities/character/character_audio_settings.h"
+#include "game/instance/game_instance.h"
+
+#include "engine/assets/asset_catalog.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_manager.h"
+#include "engine/audio/audio_source.h"
+#include "engine/device/data_folder.h"
+#include "engine/device/preferences.h"
+#include "engine/scene/find_objects.h"
+#include "engine/scene/object_lifetime.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/scene_object.h"
+#include "support/logged_errors.h"
+#include "support/scene_test.h"
+#include "support/wav_file.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ui_audio_manager_test {
+
+using Dravel::EnumBGMList;
+using Dravel::EnumSFXUIList;
+using Dravel::KillStreakEnum;
+using Dravel::UIAudioManager;
+
+/// The sound manager with clips of distinct lengths (click 0.1 s, popup 0.5 s, the two tracks 4 s, a double kill
+/// 0.6 s), a music entry that is only remote and has never played, and two files under "sounds/effect/".
+class UIAudioManagerTest : public Engine::Testing::SceneTest {
+protected:
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        _root = std::filesystem::temp_directory_path() /
+                ("dravel-ui-audio-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(_root);
+        for (const auto& [name, seconds] : {std::pair{"click", 0.1f},
+                                            {"popup", 0.5f},
+                                            {"login", 4.0f},
+                                            {"menu", 4.0f},
+                                            {"double", 0.6f},
+                                            {"effect/Click2", 0.3f}})
+            Engine::Testing::WriteSilentWav(_root / "sounds" / (std::string(name) + ".wav"), seconds);
+        std::filesystem::create_directories(_root / "scenes");
+        for (const char* scene : {"home", "lobby", "town", "shed"})
+            std::ofstream(_root / "scenes" / (std::string(scene) + ".json"))
+                << R"({"name": ")" << scene << R"(", "objects": []})";
+        Engine::DataFolder::SetPath(_root / "data");
+        Engine::Preferences::ResetShared();
+        catalog = std::make_unique<Engine::AssetCatalog>(std::vector<std::filesystem::path>{_root});
+        catalog->RegisterLoader(".wav", std::make_shared<Engine::WavLoader>());
+        Engine::SceneManager::UseAssetCatalog(catalog.get());
+        instance = Engine::MakeShared<Korvane::GameInstance>();
+        instance->homeScene.SetSceneName("home");
+        instance->lobbyScene.SetSceneName("lobby");
+        Korvane::GameInstance::SetSingleton(instance);
+        volumes = Engine::AudioManager::Singleton();
+
+        Engine::SceneObject& object = Engine::CreateObject("audio");
+        object.SetActive(false);
+        object.AddComponent<Engine::AudioSource>();
+        manager = Engine::Ref<UIAudioManager>(object.AddComponent<UIAudioManager>());
+        manager->allSoundData = {Sound(EnumSFXUIList::UI_Click, EnumBGMList::Null, "click"),
+                                 Sound(EnumSFXUIList::UI_Popup, EnumBGMList::Null, "popup"),
+                                 Sound(EnumSFXUIList::Null, EnumBGMList::BGM_Login, "login"),
+                                 Sound(EnumSFXUIList::Null, EnumBGMList::BGM_MainMenu, "menu")};
+        manager->killStreakSoundData = {{KillStreakEnum::DoubleKill, Clip("double")}};
+        object.SetActive(true);
+        StepFrame();
+    }
+
+    void TearDown() override
+    {
+        Engine::Destroy(manager->Owner());
+        StepFrame();
+        Korvane::GameInstance::SetSingleton({});
+        SceneTest::TearDown();
+        Korvane::RemoteAssetsManager::ReleaseAll();
+        Engine::SceneManager::UseAssetCatalog(nullptr);
+        catalog.reset();
+        Engine::Preferences::ResetShared();
+        Engine::DataFolder::SetPath({});
+        std::filesystem::remove_all(_root);
+    }
+
+    static Korvane::AssetReferenceAudioClip Clip(const std::string& name)
+    {
+        return Korvane::AssetReferenceAudioClip("sounds/" + name + ".wav");
+    }
+
+    static Dravel::SoundData Sound(EnumSFXUIList sfx, EnumBGMList bgm, const std::string& clip)
+    {
+        Dravel::SoundData data;
+        data.sfxID = sfx;
+        data.bgmID = bgm;
+        data.remoteClip = Clip(clip);
+        return data;
+    }
+
+    /// The names of the players the manager lists, in order.
+    std::vector<std::string> Players() const
+    {
+        std::vector<std::string> names;
+        for (const auto& player : manager->allAudioObject)
+            if (player)
+                names.push_back(player->Owner().Name());
+        return names;
+    }
+
+    std::vector<std::string> ManagerClips() const
+    {
+        std::vector<std::string> names;
+        for (const auto& clip : manager->GetComponent<Engine::AudioSource>()->PlayingClips())
+            names.push_back(clip->Name());
+        return names;
+    }
+
+    Engine::Ref<Engine::AudioSource> SourceOf(const std::string& prefix) const
+    {
+        const auto players = manager->PlayersNamed(prefix);
+        return players.empty() ? nullptr : players.back()->GetComponent<Engine::AudioSource>();
+    }
+
+    std::filesystem::path _root;
+    std::unique_ptr<Engine::AssetCatalog> catalog;
+    Engine::Ref<Korvane::GameInstance> instance;
+    Engine::Ref<Engine::AudioManager> volumes;
+    Engine::Ref<UIAudioManager> manager;
+};
+
+TEST_F(UIAudioManagerTest, MusicSwitchesTracksAndDropsTheOtherPlayersButRefusesTheSameTrack)
+{
+    EXPECT_EQ(UIAudioManager::instance(), manager);
+    manager->PlayBGM(EnumBGMList::BGM_Login, 1, true, false);
+    manager->PlaySFX(EnumSFXUIList::UI_Popup, false, 1, false);
+    StepFrame();
+    EXPECT_EQ(Players(), (std::vector<std::string>{"BGM:BGM_Login:0", "SFX:UI_Popup:1"}));
+    EXPECT_EQ(manager->currentBGM, EnumBGMList::BGM_Login);
+    const Engine::Ref<Engine::AudioSource> login = SourceOf("BGM:BGM_Login");
+    ASSERT_TRUE(login);
+    EXPECT_TRUE(login->IsPlaying());
+    EXPECT_TRUE(login->loop);
+    EXPECT_EQ(login->priority, 130);
+
+    manager->PlayBGM(EnumBGMList::BGM_Login, 1, true, false);
+    StepFrame();
+    EXPECT_EQ(Players().size(), 2u) << "the same track again is refused";
+
+    manager->PlayBGM(EnumBGMList::BGM_MainMenu, 1, true, false);
+    StepFrame();
+    EXPECT_EQ(Players(), (std::vector<std::string>{"BGM:BGM_MainMenu:2"})) << "the login music and the popup go";
+    EXPECT_FALSE(login);
+
+    const Engine::Ref<Engine::AudioSource> menu = SourceOf("BGM:BGM_MainMenu");
+    StepFrames(10);
+    const float into = menu->Time();
+    manager->PlayBGM(EnumBGMList::BGM_MainMenu, 1, true, true);
+    StepFrame();
+    EXPECT_EQ(Players().size(), 1u) << "a replay plays the same source again";
+    EXPECT_LT(menu->Time(), into);
+
+    manager->StopAllBGM();
+    StepFrame();
+    EXPECT_TRUE(Players().empty());
+    EXPECT_EQ(manager->currentBGM, EnumBGMList::Null);
+}
+
+TEST_F(UIAudioManagerTest, InterfaceSoundsPlayOnceOrOnAPlayerOfTheirOwnThatEndsWithTheClip)
+{
+    manager->PlaySFX(EnumSFXUIList::UI_Click, false, 1, false);
+    StepFrame();
+    manager->PlaySFX(EnumSFXUIList::UI_Click, false, 1, false);
+    StepFrame();
+    EXPECT_EQ(Players(), (std::vector<std::string>{"SFX:UI_Click:0"})) << "a second dedicated click is refused";
+    manager->PlaySFX(EnumSFXUIList::UI_Click, false, 1, true);
+    StepFrame();
+    EXPECT_EQ(ManagerClips(), (std::vector<std::string>{"click"})) << "a one-shot always plays";
+    StepFrames(8);
+    EXPECT_TRUE(Players().empty()) << "the player goes once its 0.1 s clip has played";
+
+    manager->PlaySFX(EnumSFXUIList::UI_Back, false, 1, true);
+    StepFrame();
+    EXPECT_TRUE(ManagerClips().empty()) << "an id without an entry plays nothing";
+
+    // Names compare by prefix: a running Click2 counts as Click.
+    manager->LoadResPlayUI("Click2", false, 1, false);
+    StepFrame();
+    manager->LoadResPlayUI("Click", false, 1, false);
+    StepFrame();
+    EXPECT_EQ(Players(), (std::vector<std::string>{"SFX:Click2:1"}));
+    manager->LoadResStopUI("Click");
+    StepFrame();
+    EXPECT_TRUE(Players().empty());
+
+    for (int i = 0; i < 65532; ++i)
+        manager->GetAudioSourceId("x");
+    EXPECT_EQ(manager->GetAudioSourceId("x"), "x:65534");
+    EXPECT_EQ(manager->GetAudioSourceId("x"), "x:0") << "65535 reads as 0";
+    EXPECT_EQ(manager->GetAudioSourceId("x"), "x:0") << "and the counter wraps to 0";
+}
+
+TEST_F(UIAudioManagerTest, VolumesFollowTheSettingsAndAreAppliedAgainOnChange)
+{
+    volumes->SetVolumeLevelSetting("MASTER", 0.5f);
+    volumes->SetVolumeLevelSetting("BGM", 0.4f);
+    volumes->SetVolumeLevelSetting("SFX", 0.8f);
+    EXPECT_FLOAT_EQ(manager->GetBGMVolume(), 0.2f);
+    EXPECT_FLOAT_EQ(manager->GetSFXVolume(), 0.4f);
+    EXPECT_FLOAT_EQ(manager->GetUIVolume(), 0.5f) << "without a UI setting the master level";
+    manager->PlayBGM(EnumBGMList::BGM_Login, 0.5f, true, false);
+    manager->PlaySFX(EnumSFXUIList::UI_Popup, false, 1, false);
+    StepFrame();
+    EXPECT_FLOAT_EQ(SourceOf("BGM:")->volume, 0.1f);
+    EXPECT_FLOAT_EQ(SourceOf("SFX:")->volume, 0.5f);
+
+    volumes->SetVolumeLevelSetting("MASTER", 1.0f);
+    EXPECT_FLOAT_EQ(SourceOf("BGM:")->volume, 0.2f) << "music: master x music x its own ratio";
+    EXPECT_FLOAT_EQ(SourceOf("SFX:")->volume, 0.8f) << "an effect: master x effects";
+    volumes->SetVolumeLevelSetting("BGM", 1.0f);
+    EXPECT_FLOAT_EQ(SourceOf("BGM:")->volume, 0.5f);
+    EXPECT_FLOAT_EQ(SourceOf("SFX:")->volume, 0.8f);
+
+    // The characters' sounds read the same settings.
+    const auto settings = Korvane::ICharacterAudioSettings::Installed();
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->SfxSettingId(), "SFX");
+    EXPECT_FLOAT_EQ(settings->GetVolumeLevel("SFX"), 0.8f);
+}
+
+TEST_F(UIAudioManagerTest, FadesMoveTheTrackThatPlaysAndLeaveAnUnplayedOneAlone)
+{
+    manager->FadeBGMToValue(EnumBGMList::BGM_MainMenu, 0.3f, 1.0f);
+    manager->FadeBGMToDefault(EnumBGMList::BGM_MainMenu, 1.0f);
+    StepFrame();  // a registered track that never played has no source: nothing to fade, nothing thrown
+
+    manager->PlayBGM(EnumBGMList::BGM_Login, 1, true, false);
+    StepFrame();
+    manager->FadeBGMToValue(EnumBGMList::BGM_Login, 0.2f, 0.5f);
+    StepFrames(40);
+    EXPECT_NEAR(SourceOf("BGM:")->volume, 0.2f, 1e-4f);
+    manager->FadeBGMToValue(EnumBGMList::BGM_Login, 0.9f, 1.0f);
+    StepFrames(10);
+    manager->LoadResFadeBGMToValue("BGM_Login", 0.5f, 0.2f);  // kills the fade where it stands
+    StepFrames(20);
+    EXPECT_NEAR(SourceOf("BGM:")->volume, 0.5f, 1e-4f);
+
+    Engine::Testing::ExpectLoggedError("SFX Name:  || Path:");
+    Engine::Testing::ExpectLoggedError("BGM Name:  || Path:");
+    manager->ShowAllFilesList();  // entries with only a remote clip list an empty name
+}
+
+TEST_F(UIAudioManagerTest, TheSceneChoosesTheMusicAQuarterSecondAfterItLoads)
+{
+    Engine::SceneManager::LoadScene("home");
+    StepFrames(11);
+    EXPECT_EQ(manager->currentBGM, EnumBGMList::Null) << "not before 0.25 s";
+    StepFrames(3);
+    EXPECT_EQ(manager->currentBGM, EnumBGMList::BGM_Login);
+    Engine::SceneManager::LoadScene("shed", Engine::LoadSceneMode::Additive);
+    StepFrames(20);
+    EXPECT_EQ(manager->currentBGM, EnumBGMList::BGM_Login) << "an additive load changes nothing";
+    Engine::SceneManager::LoadScene("lobby");
+    StepFrames(20);
+    EXPECT_EQ(manager->currentBGM, EnumBGMList::BGM_MainMenu);
+    EXPECT_EQ(Players(), (std::vector<std::string>{"BGM:BGM_MainMenu:1"}));
+    Engine::SceneManager::LoadScene("town");
+    StepFrames(20);
+    EXPECT_EQ(manager->currentBGM, EnumBGMList::Null) << "a map stops the music";
+    EXPECT_TRUE(Players().empty());
+}
+
+TEST_F(UIAudioManagerTest, AStreakPlaysItsAnnouncerAndOneWithoutALineStaysSilent)
+{
+    manager->PlayKillStreak(KillStreakEnum::TripleKill);
+    StepFrame();
+    EXPECT_TRUE(ManagerClips().empty());
+    manager->PlayKillStreak(KillStreakEnum::DoubleKill);
+    StepFrame();
+    EXPECT_EQ(ManagerClips(), (std::vector<std::string>{"double"}));
+}
+
+}  // namespace ui_audio_manager_test
