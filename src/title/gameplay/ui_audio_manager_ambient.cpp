@@ -134,9 +134,9 @@ void UIAudioManager::PlayCurrentClipData(AmbientSoundPlayer& player, EnumAmbient
         return;
     if (const Engine::Ref<Engine::AudioSource>& source = player.soundData.source) {
         source->clip = record->currentClip;
-        source->SetTime(record->clipTime);
         source->volume = GetAmbientVolume() * player.volume;
         source->Play();
+        source->SetTime(record->clipTime);  // a play starts at 0
     }
     Invoke(&UIAudioManager::EndForcedTransition, ui_audio_manager_ambient::ForcedTransitionSeconds);
 }
