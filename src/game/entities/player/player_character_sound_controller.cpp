@@ -195,10 +195,12 @@ void PlayerCharacterSoundController::ProbeGround()
         _currentGroundType = TerrainMaterialType::Water;
         return;
     }
-    const Engine::Physics::Mask mask =
-        ~(game->playerLayer.Mask() | game->npcLayer.Mask() | game->monsterLayer.Mask() | 1u);
+    // Characters are not ground. The default layer is: every floor of ours lies on it. Trigger volumes (safe areas,
+    // spawn areas) are not floors either.
+    const Engine::Physics::Mask mask = ~(game->playerLayer.Mask() | game->npcLayer.Mask() | game->monsterLayer.Mask());
     Engine::RaycastHit hit;
-    if (!Engine::Physics::Raycast(position, down, hit, RAY_DISTANCE, mask) || !hit.collider)
+    if (!Engine::Physics::Raycast(position, down, hit, RAY_DISTANCE, mask, Engine::Physics::Triggers::Ignore) ||
+        !hit.collider)
         return;
     const std::string& material = hit.collider->MaterialName();
     TerrainMaterialType type{};
