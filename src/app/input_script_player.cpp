@@ -3,6 +3,7 @@
 #include "app/quit_request.h"
 #include "app/script_targets.h"
 #include "app/script_widgets.h"
+#include "app/sound_report.h"
 #include "client/control/camera/camera_controller_interfaces.h"
 #include "client/control/camera/follow_camera.h"
 #include "client/control/shooter/shooter_player_character_controller.h"
@@ -189,6 +190,7 @@ void ReportWorldAround(const std::string& label, Korvane::BasePlayerCharacterEnt
 /// One line that a scenario can read back: where the playing character is, how it moves, what it holds and shows.
 void Report(const std::string& label)
 {
+    ReportSounds(label);
     const Engine::Ref<Korvane::BasePlayerCharacterEntity> character = Korvane::GameInstance::PlayingCharacterEntity();
     if (!character) {
         Engine::Log::Info(LogTag, "Report '{}': no playing character", label);
