@@ -241,7 +241,8 @@ struct UIAudioManagerRoutines {
     static Engine::Task<void> SceneLoaded(Engine::Ref<UIAudioManager> manager, std::string sceneName)
     {
         co_await Engine::Wait::Seconds(ui_audio_manager::SceneMusicDelay);
-        if (manager)
+        // A scene that another has replaced meanwhile chooses nothing: the later one does.
+        if (manager && Engine::SceneManager::ActiveScene().Name() == sceneName)
             manager->OnSceneSettled(sceneName);
     }
 };

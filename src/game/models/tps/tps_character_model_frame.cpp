@@ -313,7 +313,9 @@ void TpsCharacterModel::UpdateFootstepSounds(Korvane::MovementState movementStat
 
 Engine::Ref<PlayerCharacterSoundController> TpsCharacterModel::SoundController() const
 {
-    const Engine::Ref<BasePlayerCharacterEntity> player = ThisPlayerEntity();
+    // The survivor's body is an object below its character: the entity is the model's, not the object's.
+    const Engine::Ref<BaseGameEntity> entity = Entity();
+    const Engine::Ref<BasePlayerCharacterEntity> player = entity ? entity.As<BasePlayerCharacterEntity>() : nullptr;
     return player ? player->SoundController : nullptr;
 }
 
