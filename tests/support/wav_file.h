@@ -1,8 +1,18 @@
 #pragma once
 
+#include "engine/assets/asset_catalog.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/device/data_folder.h"
+#include "engine/device/preferences.h"
+#include "engine/scene/scene_manager.h"
+
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace Engine::Testing {
@@ -38,5 +48,41 @@ inline void WriteSilentWav(const std::filesystem::path& file, float seconds)
     std::ofstream(file, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
+
+/// A scratch content folder of the running test, named after it, with a catalog over it that reads WAV files and
+/// that the scene manager uses, and a data folder of its own (fresh preferences) while it lives.
+class SoundFolder {
+public:
+    explicit SoundFolder(const std::string& kind)
+        : root(std::filesystem::temp_directory_path() /
+               ("dravel-" + kind + "-" + testing::UnitTest::GetInstance()->current_test_info()->name()))
+    {
+        std::filesystem::remove_all(root);
+        DataFolder::SetPath(root / "data");
+        Preferences::ResetShared();
+        catalog = std::make_unique<AssetCatalog>(std::vector<std::filesystem::path>{root});
+        catalog->RegisterLoader(".wav", std::make_shared<WavLoader>());
+        SceneManager::UseAssetCatalog(catalog.get());
+    }
+    ~SoundFolder()
+    {
+        SceneManager::UseAssetCatalog(nullptr);
+        catalog.reset();
+        Preferences::ResetShared();
+        DataFolder::SetPath({});
+        std::filesystem::remove_all(root);
+    }
+    SoundFolder(const SoundFolder&) = delete;
+    SoundFolder& operator=(const SoundFolder&) = delete;
+
+    /// A silent clip "sounds/NAME.wav" of `seconds`.
+    void Clip(const std::string& name, float seconds) const
+    {
+        WriteSilentWav(root / "sounds" / (name + ".wav"), seconds);
+    }
+
+    std::filesystem::path root;
+    std::unique_ptr<AssetCatalog> catalog;
+};
 
 }  // namespace Engine::Testing

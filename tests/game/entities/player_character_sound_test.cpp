@@ -48,16 +48,9 @@ protected:
     void SetUp() override
     {
         EntityNetTest::SetUp();
-        _root = std::filesystem::temp_directory_path() /
-                ("dravel-player-sounds-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(_root);
+        folder = std::make_unique<Engine::Testing::SoundFolder>("player-sounds");
         for (const char* clip : {"grass", "wood", "water", "normal", "metal", "death", "stroke"})
-            Engine::Testing::WriteSilentWav(_root / "sounds" / (std::string(clip) + ".wav"), 0.04f);
-        Engine::DataFolder::SetPath(_root / "data");
-        Engine::Preferences::ResetShared();
-        catalog = std::make_unique<Engine::AssetCatalog>(std::vector<std::filesystem::path>{_root});
-        catalog->RegisterLoader(".wav", std::make_shared<Engine::WavLoader>());
-        Engine::SceneManager::UseAssetCatalog(catalog.get());
+            folder->Clip(clip, 0.04f);
 
         const auto clip = [](const char* name) {
             return Korvane::AudioReferences{Korvane::AssetReferenceAudioClip(std::string("sounds/") + name + ".wav")};
@@ -117,11 +110,7 @@ protected:
         Korvane::GameInstance::SetSingleton({});
         EntityNetTest::TearDown();
         Korvane::RemoteAssetsManager::ReleaseAll();
-        Engine::SceneManager::UseAssetCatalog(nullptr);
-        catalog.reset();
-        Engine::Preferences::ResetShared();
-        Engine::DataFolder::SetPath({});
-        std::filesystem::remove_all(_root);
+        folder.reset();
     }
 
     static void Floor(Engine::Vec3 at, Engine::Vec3 size, const std::string& material)
@@ -180,8 +169,7 @@ protected:
         return names;
     }
 
-    std::filesystem::path _root;
-    std::unique_ptr<Engine::AssetCatalog> catalog;
+    std::unique_ptr<Engine::Testing::SoundFolder> folder;
     Engine::Ref<Korvane::PlayerCharacterSoundData> sounds;
     Engine::Ref<Korvane::PlayerCharacter> data;
     Engine::Ref<Korvane::GameInstance> instance;

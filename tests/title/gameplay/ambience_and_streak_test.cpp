@@ -45,17 +45,10 @@ protected:
     void SetUp() override
     {
         EntityNetTest::SetUp();
-        _root = std::filesystem::temp_directory_path() /
-                ("dravel-ambience-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(_root);
-        Engine::Testing::WriteSilentWav(_root / "sounds/day.wav", 3.0f);
-        Engine::Testing::WriteSilentWav(_root / "sounds/night.wav", 2.0f);
-        Engine::Testing::WriteSilentWav(_root / "sounds/double.wav", 0.6f);
-        Engine::DataFolder::SetPath(_root / "data");
-        Engine::Preferences::ResetShared();
-        catalog = std::make_unique<Engine::AssetCatalog>(std::vector<std::filesystem::path>{_root});
-        catalog->RegisterLoader(".wav", std::make_shared<Engine::WavLoader>());
-        Engine::SceneManager::UseAssetCatalog(catalog.get());
+        folder = std::make_unique<Engine::Testing::SoundFolder>("ambience");
+        folder->Clip("day", 3.0f);
+        folder->Clip("night", 2.0f);
+        folder->Clip("double", 0.6f);
         instance = Engine::MakeShared<Korvane::GameInstance>();
         Korvane::GameInstance::SetSingleton(instance);
 
@@ -99,11 +92,7 @@ protected:
         Korvane::GameInstance::SetSingleton({});
         EntityNetTest::TearDown();
         Korvane::RemoteAssetsManager::ReleaseAll();
-        Engine::SceneManager::UseAssetCatalog(nullptr);
-        catalog.reset();
-        Engine::Preferences::ResetShared();
-        Engine::DataFolder::SetPath({});
-        std::filesystem::remove_all(_root);
+        folder.reset();
     }
 
     Engine::Ref<Korvane::PlayerCharacterEntity> SpawnPlayer(Engine::Vec3 at, bool local)
@@ -144,8 +133,7 @@ protected:
 
     const Dravel::AmbientSoundData& Clock() const { return *manager->RegisteredAmbient(EnumAmbientList::Forest); }
 
-    std::filesystem::path _root;
-    std::unique_ptr<Engine::AssetCatalog> catalog;
+    std::unique_ptr<Engine::Testing::SoundFolder> folder;
     Engine::Ref<Korvane::GameInstance> instance;
     Engine::Ref<UIAudioManager> manager;
     Engine::Ref<Dravel::DayNightController> dayNight;

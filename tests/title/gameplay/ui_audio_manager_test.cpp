@@ -42,25 +42,18 @@ protected:
     void SetUp() override
     {
         SceneTest::SetUp();
-        _root = std::filesystem::temp_directory_path() /
-                ("dravel-ui-audio-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(_root);
+        folder = std::make_unique<Engine::Testing::SoundFolder>("ui-audio");
         for (const auto& [name, seconds] : {std::pair{"click", 0.1f},
                                             {"popup", 0.5f},
                                             {"login", 4.0f},
                                             {"menu", 4.0f},
                                             {"double", 0.6f},
                                             {"effect/Click2", 0.3f}})
-            Engine::Testing::WriteSilentWav(_root / "sounds" / (std::string(name) + ".wav"), seconds);
-        std::filesystem::create_directories(_root / "scenes");
+            folder->Clip(name, seconds);
+        std::filesystem::create_directories(folder->root / "scenes");
         for (const char* scene : {"home", "lobby", "town", "shed"})
-            std::ofstream(_root / "scenes" / (std::string(scene) + ".json"))
+            std::ofstream(folder->root / "scenes" / (std::string(scene) + ".json"))
                 << R"({"name": ")" << scene << R"(", "objects": []})";
-        Engine::DataFolder::SetPath(_root / "data");
-        Engine::Preferences::ResetShared();
-        catalog = std::make_unique<Engine::AssetCatalog>(std::vector<std::filesystem::path>{_root});
-        catalog->RegisterLoader(".wav", std::make_shared<Engine::WavLoader>());
-        Engine::SceneManager::UseAssetCatalog(catalog.get());
         instance = Engine::MakeShared<Korvane::GameInstance>();
         instance->homeScene.SetSceneName("home");
         instance->lobbyScene.SetSceneName("lobby");
@@ -87,11 +80,7 @@ protected:
         Korvane::GameInstance::SetSingleton({});
         SceneTest::TearDown();
         Korvane::RemoteAssetsManager::ReleaseAll();
-        Engine::SceneManager::UseAssetCatalog(nullptr);
-        catalog.reset();
-        Engine::Preferences::ResetShared();
-        Engine::DataFolder::SetPath({});
-        std::filesystem::remove_all(_root);
+        folder.reset();
     }
 
     static Korvane::AssetReferenceAudioClip Clip(const std::string& name)
@@ -132,8 +121,7 @@ protected:
         return players.empty() ? nullptr : players.back()->GetComponent<Engine::AudioSource>();
     }
 
-    std::filesystem::path _root;
-    std::unique_ptr<Engine::AssetCatalog> catalog;
+    std::unique_ptr<Engine::Testing::SoundFolder> folder;
     Engine::Ref<Korvane::GameInstance> instance;
     Engine::Ref<Engine::AudioManager> volumes;
     Engine::Ref<UIAudioManager> manager;
