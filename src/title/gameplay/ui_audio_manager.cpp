@@ -171,13 +171,14 @@ struct UIAudioManagerRoutines {
     }
 
     static Engine::Task<void> PlayBGM(Engine::Ref<UIAudioManager> manager, EnumBGMList bgmName, float volumeRatio,
-                                      bool isStopOtherBGM, bool replayMusic)
+                                      bool isStopOtherBGM, bool replayMusic, std::uint32_t request)
     {
         const SoundData* entry = manager->RegisteredMusic(bgmName);
         Engine::Ref<Engine::AudioClip> clip;
         if (entry != nullptr)
             clip = co_await entry->GetClip();
-        if (!manager)
+        // A later music request (another track, or a stop) overtook this one while its clip loaded: it stands.
+        if (!manager || manager->_musicRequest != request)
             co_return;
         Engine::Log::Info(ui_audio_manager::LogTag, "current Audio : {}", clip ? clip->Name() : std::string());
         if (!clip) {
@@ -392,12 +393,13 @@ void UIAudioManager::PlaySFX(EnumSFXUIList sfxName, bool isLoop, float volumeRat
 void UIAudioManager::PlayBGM(EnumBGMList bgmName, float volumeRatio, bool isStopOtherBGM, bool replayMusic)
 {
     UIAudioManagerRoutines::PlayBGM(Engine::Ref<UIAudioManager>(*this), bgmName, volumeRatio, isStopOtherBGM,
-                                    replayMusic)
+                                    replayMusic, ++_musicRequest)
         .Forget();
 }
 
 void UIAudioManager::StopAllBGM()
 {
+    ++_musicRequest;
     const std::vector<Engine::Ref<UISoundFXPlayer>> players = PlayersNamed("BGM");
     for (auto it = players.rbegin(); it != players.rend(); ++it)
         DestroyPlayer(**it);
@@ -406,6 +408,7 @@ void UIAudioManager::StopAllBGM()
 
 void UIAudioManager::StopBGM(EnumBGMList bgmName)
 {
+    ++_musicRequest;
     const SoundData* entry = RegisteredMusic(bgmName);
     if (entry == nullptr || !entry->source)
         return;

@@ -132,6 +132,7 @@ private:
     Engine::Ref<Engine::AudioSource> _managerSource;
     bool _isForcedTransitionAmbient = false;
     std::uint32_t _ambientGeneration = 0;
+    std::uint32_t _musicRequest = 0;  ///< Counts music plays and stops; a play whose clip arrives late yields.
 };
 
 }  // namespace Dravel

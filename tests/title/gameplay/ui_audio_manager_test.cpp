@@ -162,6 +162,13 @@ TEST_F(UIAudioManagerTest, MusicSwitchesTracksAndDropsTheOtherPlayersButRefusesT
     StepFrame();
     EXPECT_TRUE(Players().empty());
     EXPECT_EQ(manager->currentBGM, EnumBGMList::Null);
+
+    // A stop made while a track's clip still loads holds: the track does not start once its clip is there.
+    Korvane::RemoteAssetsManager::ReleaseAll();
+    manager->PlayBGM(EnumBGMList::BGM_Login, 1, true, false);
+    manager->StopAllBGM();
+    StepFrames(5);
+    EXPECT_TRUE(Players().empty());
 }
 
 TEST_F(UIAudioManagerTest, InterfaceSoundsPlayOnceOrOnAPlayerOfTheirOwnThatEndsWithTheClip)
