@@ -6,7 +6,9 @@
 #include "game/instance/game_instance.h"
 
 #include "engine/assets/asset_catalog.h"
+#include "engine/audio/audio.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_manager.h"
 #include "engine/audio/audio_source.h"
 #include "engine/device/data_folder.h"
@@ -22,6 +24,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -60,14 +64,25 @@ protected:
         Korvane::GameInstance::SetSingleton(instance);
         volumes = Engine::AudioManager::Singleton();
 
+        MakeManager();
+    }
+
+    /// The sound manager as the first scene authors it: its fields set before it wakes.
+    void MakeManager()
+    {
         Engine::SceneObject& object = Engine::CreateObject("audio");
         object.SetActive(false);
         object.AddComponent<Engine::AudioSource>();
         manager = Engine::Ref<UIAudioManager>(object.AddComponent<UIAudioManager>());
+        std::vector<std::int16_t> tone(22050);
+        for (std::size_t i = 0; i < tone.size(); ++i)
+            tone[i] = static_cast<std::int16_t>(16000.0 * std::sin(static_cast<double>(i) * 0.06));
+        Dravel::SoundData accept(EnumSFXUIList::UI_Accept, EnumBGMList::Null,
+                                 Engine::AudioClip::Create("tone", 1, 44100, tone), nullptr);
         manager->allSoundData = {Sound(EnumSFXUIList::UI_Click, EnumBGMList::Null, "click"),
                                  Sound(EnumSFXUIList::UI_Popup, EnumBGMList::Null, "popup"),
                                  Sound(EnumSFXUIList::Null, EnumBGMList::BGM_Login, "login"),
-                                 Sound(EnumSFXUIList::Null, EnumBGMList::BGM_MainMenu, "menu")};
+                                 Sound(EnumSFXUIList::Null, EnumBGMList::BGM_MainMenu, "menu"), accept};
         manager->killStreakSoundData = {{KillStreakEnum::DoubleKill, Clip("double")}};
         object.SetActive(true);
         StepFrame();
@@ -252,7 +267,8 @@ TEST_F(UIAudioManagerTest, FadesMoveTheTrackThatPlaysAndLeaveAnUnplayedOneAlone)
 
     Engine::Testing::ExpectLoggedError("SFX Name:  || Path:");
     Engine::Testing::ExpectLoggedError("BGM Name:  || Path:");
-    manager->ShowAllFilesList();  // entries with only a remote clip list an empty name
+    Engine::Testing::ExpectLoggedError("SFX Name: tone || Path:");
+    manager->ShowAllFilesList();  // entries with only a remote clip list an empty name, a direct clip its own
 }
 
 TEST_F(UIAudioManagerTest, TheSceneChoosesTheMusicAQuarterSecondAfterItLoads)
@@ -283,6 +299,37 @@ TEST_F(UIAudioManagerTest, AStreakPlaysItsAnnouncerAndOneWithoutALineStaysSilent
     manager->PlayKillStreak(KillStreakEnum::DoubleKill);
     StepFrame();
     EXPECT_EQ(ManagerClips(), (std::vector<std::string>{"double"}));
+}
+
+TEST_F(UIAudioManagerTest, AMasterVolumeOfAFifthIsHeardAtAFifthAfterARestart)
+{
+    if (!Engine::Audio::OpenLoopback(44100))
+        GTEST_SKIP() << "OpenAL has no loopback device";
+    Engine::CreateObject("ears").AddComponent<Engine::AudioListener>();
+    // The loudness of the tone, an interface sound, over its first tenth of a second.
+    const auto heard = [this] {
+        manager->PlaySFX(EnumSFXUIList::UI_Accept, false, 1, true);
+        StepFrame();
+        const std::vector<float> samples = Engine::Audio::RenderLoopback(4410);
+        double sum = 0;
+        for (float sample : samples)
+            sum += static_cast<double>(sample) * sample;
+        StepFrames(40);  // the half-second tone ends
+        return std::sqrt(sum / static_cast<double>(samples.size()));
+    };
+    const double full = heard();
+    ASSERT_GT(full, 0.01);
+
+    volumes->SetVolumeLevelSetting("MASTER", 0.2f);
+    Engine::Destroy(manager->Owner());
+    Engine::Destroy(volumes->Owner());
+    StepFrame();
+    Engine::Preferences::ResetShared();  // saved, and read again by the next start's settings
+    volumes = Engine::AudioManager::Singleton();
+    MakeManager();
+    EXPECT_FLOAT_EQ(manager->GetMasterVolume(), 0.2f);
+    EXPECT_NEAR(heard() / full, 0.2, 0.01);
+    Engine::Audio::Close();
 }
 
 }  // namespace ui_audio_manager_test
