@@ -89,9 +89,12 @@ public:
     void OnClickSendGuildInvitation();
     void OnClickKickFromParty();
     void OnClickKickFromGuild();
-    // TODO(services/mmo/rooms): OnClickSendPartyMatchMakingInvitation and OnClickKickFromPartyMatchMaking, once the
-    // party match-making room manager exists (the invitation by `userId` to the joined room, the kick by the room
-    // player whose `userId` or `id` is this member's `id`).
+    /// While a living character plays and the client's party match-making room is joined: invites this member's
+    /// user into it through the map server. No answer comes.
+    void OnClickSendPartyMatchMakingInvitation();
+    /// While the room is joined, after a Yes: asks the room to remove the room player whose user id or id is this
+    /// member's id (an empty id when none is; the room decides).
+    void OnClickKickFromPartyMatchMaking();
 
     /// "Online", or how long ago the member was last online ("Unknown" for one never heard of).
     virtual std::string GetOnlineStatusText(bool isOnline, std::int32_t offlineOffsets);
