@@ -1,5 +1,7 @@
 #include "title/ui/gameplay_hud_pieces.h"
 
+#include "title/gameplay/ui_audio_manager.h"
+
 #include "client/ui/character/ui_character_skill.h"
 #include "client/ui/framework/ui_base.h"
 #include "client/ui/framework/ui_tweens.h"
@@ -157,8 +159,8 @@ void UIActivateFlashNightGameplay::ChangeNightVisionState(bool isOn, bool isPlay
         else
             _characterAbility->TurnNightVisionOff();
     }
-    // TODO(title/ui): with isPlaySFX, the UI audio manager plays UI_NightVisionOn (7) or UI_NightVisionOff (8) once.
-    (void)isPlaySFX;
+    if (const Engine::Ref<UIAudioManager> audio = UIAudioManager::instance(); audio && isPlaySFX)
+        audio->PlaySFX(isOn ? EnumSFXUIList::UI_NightVisionOn : EnumSFXUIList::UI_NightVisionOff, false, 1, true);
 }
 
 void UIActivateFlashNightGameplay::CheckNightvisionStatus()

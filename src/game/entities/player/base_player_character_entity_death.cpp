@@ -3,6 +3,7 @@
 #include "game/entities/monster/hit_status_effect_source.h"
 #include "game/entities/npc/player_character_npc_action_component.h"
 #include "game/entities/player/player_character_dueling_component.h"
+#include "game/entities/player/player_character_sound_controller.h"
 
 #include "game/character/player_character_data_extensions.h"
 #include "game/core/generic_utils_scene.h"
@@ -272,7 +273,8 @@ void BasePlayerCharacterEntity::OnReceivedDamage_KillNotify(HitBoxPosition posit
 {
     if (CurrentHp() > 0)
         return;
-    // TODO(title/ui): SoundController.PlayCharacterDeadSound(this).
+    if (SoundController)
+        SoundController->PlayCharacterDeadSound(*this);
     Engine::Ref<BasePlayerCharacterEntity> killer = attacker ? attacker.As<BasePlayerCharacterEntity>() : nullptr;
     Engine::Ref<BaseGameNetworkManager> manager = BaseGameNetworkManager::Singleton();
     if (!killer || !manager)
@@ -316,7 +318,8 @@ void BasePlayerCharacterEntity::Player_onReceivedDamage(HitBoxPosition position,
         ApplyBuff(statusEffect->DataId(), BuffType::StatusEffect, 1, applier, weapon);
     else
         Engine::Log::Error(Title(), "Cannot find CantRegenHP Status Effect!");
-    // TODO(title/ui): SoundController.PlayRandomSound(Hurt, waitIsPlaying true).
+    if (SoundController)
+        SoundController->PlayRandomSound(PlayerCharacterSoundData::BehaviourType::Hurt, true);
     if (!attackerEntity || CurrentHp() <= 0)
         return;
     if (const Engine::Ref<IHitStatusEffectSource> source = attackerEntity->GetComponent<IHitStatusEffectSource>())
