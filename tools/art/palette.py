@@ -25,6 +25,9 @@ COLOURS = {
     "hair": (58, 42, 30),
     "eye": (34, 28, 24),
     "mouth": (96, 52, 46),
+    "fur": (150, 112, 74),         # a mongrel's tan coat
+    "fur_dark": (98, 70, 46),
+    "fur_light": (190, 164, 126),
     "zombie_skin": (138, 148, 112),  # sickly grey-green
     "zombie_skin_dark": (104, 114, 84),
     "zombie_eye": (214, 198, 120),
