@@ -306,6 +306,6 @@ void BaseSimplePlayableAnimator::Update()
 }
 
 DESCRIBE(BaseSimplePlayableAnimator, Engine::Component,
-         FIELDS(animator, baseSpeedRate, defaultAnim, OnAnimationClipFinish, ExposedCurves));
+         FIELDS(animator, baseSpeedRate, defaultAnim, ExposedCurves));
 
 }  // namespace Dravel
