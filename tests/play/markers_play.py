@@ -39,7 +39,7 @@ class CompassInWindows(_real_x.RealWindow):
                             "the town's key locations on the compass")
             rows = self.screenshot(f"compass_{size[0]}")[2]
             # The bar is the theme's dark panel at the top middle of the screen.
-            bar = _real_x.region(rows, (0.45, 0.025, 0.55, 0.055), size)
+            bar = _real_x.region(rows, (0.45, 0.11, 0.55, 0.14), size)
             dark = sum(max(p) < 90 for p in bar)
             self.assertGreater(dark, len(bar) // 3, f"no compass bar at the top of the {size} screen")
             self.quit_game()
@@ -75,6 +75,31 @@ class DeathMarkerPlay(_scripted.ScriptedPlay):
                                "the respawn is away from the place of death")
             self.assert_picture(self.folder / "respawned.png")
             self.assertNotIn(dead[0], seen["back"], "the marker goes once the living survivor is back there")
+
+
+class LegendPlay(_scripted.ScriptedPlay):
+    def test_a_kind_switched_off_in_the_legend_stays_off_after_a_restart(self):
+        first = "\n".join([
+            "2.0 report before",
+            "2.2 click MarkerLegend/Button",
+            "3.0 screenshot legend.png",
+            "3.2 click Toggles/Shop",
+            "4.5 report off",
+            "4.6 screenshot legend_off.png",
+            "5.0 quit",
+        ]) + "\n"
+        log, _ = self.play(first, "legend_first")
+        with self.explained(log):
+            seen = compass(log)
+            self.assertTrue(seen["before"]["SHOP_PHARMACY"][1], "the shop shows before it is switched off")
+            self.assertFalse(seen["off"]["SHOP_PHARMACY"][1], "the shop is hidden once its kind is switched off")
+            self.assertTrue(seen["off"]["SAFE_FIRE_STATION"][1], "the other kinds stay")
+            self.assert_picture(self.folder / "legend.png")
+        again, _ = self.play("2.5 report again\n3.0 quit\n", "legend_again")
+        with self.explained(again):
+            seen = compass(again)
+            self.assertFalse(seen["again"]["SHOP_PHARMACY"][1], "the shop stays hidden after a restart")
+            self.assertTrue(seen["again"]["SAFE_FIRE_STATION"][1])
 
 
 if __name__ == "__main__":

@@ -96,6 +96,12 @@ COLOURS = {
     "quest_mark": (246, 200, 72),   # the bright gold of a quest an NPC has for the player
     "quest_mark_idle": (176, 176, 168),
     "ui_outline": (28, 26, 24),
+    "ui_marker_safe": (102, 200, 168),
+    "ui_marker_inventory": (132, 180, 226),
+    "ui_marker_shop": (226, 182, 84),
+    "ui_marker_mob": (214, 128, 78),
+    "ui_marker_hard_mob": (190, 66, 54),
+    "ui_marker_boss": (196, 60, 130),
     "ui_light": (230, 222, 200),
 }
 

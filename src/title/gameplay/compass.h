@@ -40,7 +40,7 @@ public:
     bool isDirection = false;  ///< The target is a direction, not a place.
     Engine::Ref<Engine::TextGraphic> upperText;
     Engine::Ref<Engine::TextGraphic> lowerText;
-    float activeDistance = 9999;  ///< 9999 or more: never hidden by distance.
+    float activeDistance = 9999;   ///< 9999 or more: never hidden by distance.
     float removeMarkerRange = -1;  ///< Below 0: never removed by coming near.
     glm::vec3 targetPosition{0.0f};
 
@@ -62,11 +62,11 @@ private:
 class Compass : public Engine::Component {
 public:
     Engine::Ref<Engine::RectTransform> compasRect;  ///< Its size sets the scale; the markers are parented to it.
-    float visibilityAngle = 180;                     ///< Degrees of bearing across the bar's width.
+    float visibilityAngle = 180;                    ///< Degrees of bearing across the bar's width.
     Engine::Ref<CompassMarker> markerPrefab;
-    float directionDiffer = 0;  ///< Degrees added to the strip's heading.
+    float directionDiffer = 0;                     ///< Degrees added to the strip's heading.
     Engine::Ref<Engine::ImageGraphic> compassBar;  ///< The scrolling strip.
-    float minCompassPosition = 0;  ///< The strip's x at the ends of its travel.
+    float minCompassPosition = 0;                  ///< The strip's x at the ends of its travel.
     float maxCompassPosition = 0;
 
     using ElementMap = tsl::ordered_map<std::string, Engine::Ref<CompassMarker>>;
@@ -79,7 +79,10 @@ public:
     void UpdateElementData(const std::string& id, glm::vec3 position);
     /// Destroys the marker's moving part and forgets the key.
     void UnregisterCompassElement(const std::string& id);
-    void SetPlayerCharacterTransform(Engine::Ref<Engine::Transform> transform) { _playerTransform = std::move(transform); }
+    void SetPlayerCharacterTransform(Engine::Ref<Engine::Transform> transform)
+    {
+        _playerTransform = std::move(transform);
+    }
     const ElementMap& GetElementDict() const { return _elementsDictionnary; }
     void SetElementDict(ElementMap elements) { _elementsDictionnary = std::move(elements); }
     bool HasElement(const std::string& id) const { return _elementsDictionnary.contains(id); }

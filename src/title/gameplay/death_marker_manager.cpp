@@ -51,7 +51,8 @@ Engine::Ref<Korvane::UIMinimapRenderer> UIDeathMarkerManager::MinimapRenderer()
 
 void UIDeathMarkerManager::Awake()
 {
-    Korvane::GameInstance::OnSetPlayingCharacterEvent().AddListener(*this, &UIDeathMarkerManager::OnSetPlayingCharacter);
+    Korvane::GameInstance::OnSetPlayingCharacterEvent().AddListener(*this,
+                                                                    &UIDeathMarkerManager::OnSetPlayingCharacter);
     OnSetPlayingCharacter(Korvane::GameInstance::PlayingCharacter());
 }
 

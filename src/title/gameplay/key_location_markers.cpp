@@ -2,6 +2,7 @@
 
 #include "title/gameplay/compass.h"
 #include "title/gameplay/death_marker_manager.h"
+#include "title/gameplay/legend_marker_manager.h"
 
 #include "client/ui/framework/ui_follow_world_position.h"
 #include "client/ui/scenes/ui_minimap_renderer.h"
@@ -355,8 +356,8 @@ Engine::Ref<UIKeyLocationIndicator> UIKeyLocationManager::PlaceIndicator(KeyLoca
 std::string UIKeyLocationManager::SetIndicator(KeyLocation type, glm::vec3 position, const std::string& customKey)
 {
     Initialize();
-    std::string key = customKey.empty() ? KeyLocationExt::GetKeyString(type) + key_location_markers_cpp::TimeStamp()
-                                        : customKey;
+    std::string key =
+        customKey.empty() ? KeyLocationExt::GetKeyString(type) + key_location_markers_cpp::TimeStamp() : customKey;
     if (const auto found = _allIndicator.find(key); found != _allIndicator.end()) {
         if (found->second) {
             const glm::vec3 offset = found->second->GetTransform().Position() - position;
@@ -383,8 +384,7 @@ std::string UIKeyLocationManager::SetIndicator(KeyLocation type, glm::vec3 posit
     const Engine::Ref<CompassMarker> prefab = MarkerPrefabOf(type);
     Engine::Ref<CompassMarker> marker;
     if (prefab) {
-        marker = Engine::Ref<CompassMarker>(
-            Engine::Instantiate(*prefab, position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f)));
+        marker = Engine::Ref<CompassMarker>(Engine::Instantiate(*prefab, position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f)));
         marker->Owner().SetActive(true);
     }
     if (!marker) {
@@ -398,6 +398,14 @@ std::string UIKeyLocationManager::SetIndicator(KeyLocation type, glm::vec3 posit
     }
     bar->RegisterCompassElement(indicator ? indicator->GetTransform().Position() : position, key, std::string(),
                                 std::string(), true, marker);
+    // A kind the player switched off in the legend stays off for places registered later, and after a restart.
+    if (const Engine::Ref<UILegendMarkerManager> legend = Engine::FindObjectOfType<UILegendMarkerManager>(true);
+        legend && !legend->GetSettingData(type)) {
+        if (indicator)
+            indicator->Owner().SetActive(false);
+        if (marker->canvasGroup)
+            marker->canvasGroup->SetAlpha(0.0f);
+    }
     return key;
 }
 

@@ -89,8 +89,14 @@ void UISubMarkerVisibleToggle::ChangeState(bool state)
         _keyLocationManager->SetAllMarkerActiveState(kind, state);
     if (_legendMarkerManager)
         _legendMarkerManager->SetSettingData(kind, state);
-    // Stored under the kind's name, which is what the legend reads back.
+    // Stored under the kind's name, which is what the legend reads back; the normal-monster toggle also governs the
+    // hard monsters on the minimap, so their stored state follows it.
     Engine::Preferences::Shared().SetInt(UILegendMarkerManager::SettingKey(kind), state ? 1 : 0);
+    if (kind == KeyLocation::NormalMob) {
+        Engine::Preferences::Shared().SetInt(UILegendMarkerManager::SettingKey(KeyLocation::HardMob), state ? 1 : 0);
+        if (_legendMarkerManager)
+            _legendMarkerManager->SetSettingData(KeyLocation::HardMob, state);
+    }
 }
 
 std::string UILegendMarkerManager::SettingKey(KeyLocation location)
@@ -167,6 +173,7 @@ void UILegendMarkerManager::InitData()
             toggleContainer) {
             UISubMarkerVisibleToggle& toggle = Engine::Instantiate(*togglePrefab, toggleContainer->GetTransform());
             toggle.Owner().SetActive(true);
+            toggle.Owner().SetName(SettingKey(info.type));
             toggle.Init(info, shown);
             toggle.SetLegendManager(Engine::Ref<UILegendMarkerManager>(*this));
             toggle.SetKeyLocationManager(uiKeyLocationManager);
@@ -174,7 +181,8 @@ void UILegendMarkerManager::InitData()
                 toggle.SetMinimapRenderer(uiMinimapRenderer);
         }
         if (legendMarkerPrefab && legendMarkerContainer) {
-            UISubLegendMarkerPanel& entry = Engine::Instantiate(*legendMarkerPrefab, legendMarkerContainer->GetTransform());
+            UISubLegendMarkerPanel& entry =
+                Engine::Instantiate(*legendMarkerPrefab, legendMarkerContainer->GetTransform());
             entry.Owner().SetActive(true);
             entry.Init(info);
             _legendMarkerList.push_back(Engine::Ref<UISubLegendMarkerPanel>(entry));
@@ -206,8 +214,7 @@ void UILegendMarkerManager::ToggleLegend(bool state)
         const Engine::Ref<Engine::RectTransform> rect = entry ? entry->Rect() : Engine::Ref<Engine::RectTransform>();
         if (!rect)
             continue;
-        const glm::vec2 to =
-            state ? glm::vec2(origin.x, _legendMarkerWidth * static_cast<float>(i + 1)) : origin;
+        const glm::vec2 to = state ? glm::vec2(origin.x, _legendMarkerWidth * static_cast<float>(i + 1)) : origin;
         if (state)
             rect->SetAnchoredPosition(origin);
         Engine::Ref<Engine::ValueTween<glm::vec2>> tween = Engine::Tweens::To(

@@ -305,7 +305,6 @@ void BaseSimplePlayableAnimator::Update()
     EvaluateGraph(Engine::Time::DeltaTime());
 }
 
-DESCRIBE(BaseSimplePlayableAnimator, Engine::Component,
-         FIELDS(animator, baseSpeedRate, defaultAnim, ExposedCurves));
+DESCRIBE(BaseSimplePlayableAnimator, Engine::Component, FIELDS(animator, baseSpeedRate, defaultAnim, ExposedCurves));
 
 }  // namespace Dravel

@@ -355,8 +355,8 @@ void UIMinimapRenderer::SetDeathLocationMarkers(const std::vector<glm::vec3>& pl
         if (i >= deathLocationMarkerList.size()) {
             if (!deathLocationMarkerPrefab || !keyLocationMarkerContainer)
                 break;
-            deathLocationMarkerList.push_back(
-                Engine::Ref<Engine::RectTransform>(Engine::Instantiate(*deathLocationMarkerPrefab, *keyLocationMarkerContainer)));
+            deathLocationMarkerList.push_back(Engine::Ref<Engine::RectTransform>(
+                Engine::Instantiate(*deathLocationMarkerPrefab, *keyLocationMarkerContainer)));
         }
         const Engine::Ref<Engine::RectTransform>& marker = deathLocationMarkerList[i];
         if (!marker)
