@@ -1,5 +1,5 @@
 """The compass bar over the town: the map's key locations sit on it at their bearings, and a death leaves a marker
-there that stays after the respawn until the survivor walks back; a kind switched off in the minimap's legend stays
+there that stays after the respawn until the survivor walks back, who then picks the bag up again by itself; a kind switched off in the minimap's legend stays
 off after the game is started again."""
 
 import re
@@ -47,7 +47,7 @@ class CompassInWindows(_real_x.RealWindow):
 
 
 class DeathMarkerPlay(_scripted.ScriptedPlay):
-    def test_a_death_leaves_a_marker_on_the_compass_after_the_respawn(self):
+    def test_a_death_marker_stays_until_the_survivor_walks_back_and_picks_its_bag_up(self):
         script = "\n".join([
             "1.0 " + _survival.warp_to(NAME, "abandoned_town", *FALL),
             "3.0 report start",
@@ -61,7 +61,8 @@ class DeathMarkerPlay(_scripted.ScriptedPlay):
             "3.1 screenshot respawned.png",
             "3.5 " + _survival.warp_to(NAME, "abandoned_town", FALL[0] + 1, FALL[1]),
             "6.0 report back",
-            "6.5 quit",
+            "11.0 report picked",
+            "11.5 quit",
         ]) + "\n"
         log, reports = self.play(script, "death_marker")
         with self.explained(log):
@@ -75,6 +76,8 @@ class DeathMarkerPlay(_scripted.ScriptedPlay):
                                "the respawn is away from the place of death")
             self.assert_picture(self.folder / "respawned.png")
             self.assertNotIn(dead[0], seen["back"], "the marker goes once the living survivor is back there")
+            # Back where it fell, the survivor picks its whole bag up again by itself.
+            self.assertEqual(reports["picked"]["carried"], reports["start"]["carried"], "the bag is picked up again")
 
 
 class LegendPlay(_scripted.ScriptedPlay):
