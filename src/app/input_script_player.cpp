@@ -21,6 +21,8 @@
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/rect_transform.h"
 #include "game/character/character_item.h"
 #include "game/character/player_value_records.h"
 #include "game/character/social_messages.h"
@@ -38,6 +40,7 @@
 #include "game/network/server_handlers.h"
 #include "game/world/building_entity.h"
 #include "game/world/item_drop_entity.h"
+#include "title/gameplay/compass.h"
 #include "title/ui/respawn_effect_manager.h"
 
 #include <fmt/core.h>
@@ -190,7 +193,23 @@ void ReportWorldAround(const std::string& label, Korvane::BasePlayerCharacterEnt
                       storages);
 }
 
-/// One line that a scenario can read back: where the playing character is, how it moves, what it holds and shows.
+/// What the compass bar shows: each marker's key, where it sits along the bar, and whether it is seen.
+void ReportCompass(const std::string& label)
+{
+    std::string markers;
+    if (const auto compass = Engine::FindObjectOfType<Dravel::Compass>()) {
+        for (const auto& [key, marker] : compass->GetElementDict()) {
+            if (!marker || !marker->canvasGroup)
+                continue;
+            const auto rect = marker->canvasGroup->GetComponent<Engine::RectTransform>();
+            const bool seen = marker->Owner().ActiveInHierarchy() && marker->canvasGroup->Alpha() > 0;
+            markers += fmt::format("{}{} x {:.1f} {}", markers.empty() ? "" : "; ", key,
+                                   rect ? rect->AnchoredPosition().x : 0.0f, seen ? "shown" : "hidden");
+        }
+    }
+    Engine::Log::Info(LogTag, "Compass '{}': [{}]", label, markers);
+}
+
 /// Whether the character's respawn glow shows, beside the two states it follows.
 void ReportGlow(const std::string& label, const Korvane::BasePlayerCharacterEntity& character)
 {
@@ -215,6 +234,7 @@ void ReportGlow(const std::string& label, const Korvane::BasePlayerCharacterEnti
     Engine::Log::Info(LogTag, "Body '{}': {} of {} renderers drawn", label, drawn, renderers);
 }
 
+/// One line that a scenario can read back: where the playing character is, how it moves, what it holds and shows.
 void Report(const std::string& label)
 {
     ReportSounds(label);
@@ -289,6 +309,7 @@ void Report(const std::string& label)
     ReportSurroundings(label, *character);
     ReportWorldAround(label, *character);
     ReportGlow(label, *character);
+    ReportCompass(label);
 }
 
 Engine::Ref<Engine::Transform> GameplayCamera()

@@ -14,6 +14,7 @@ TAKE_ALL = (0.813, 0.725)
 
 class HudOverlapsPlay(_real_x.RealWindow):
     def test_pick_up_messages_leave_the_drop_button_in_view(self):
+        self.pick_by_hand()
         self.start_game("--content", str(self.town(ARRIVAL, spots={"Supply Spawn Area": PILE})))
         start = self.wait_until(lambda r: r["x"] == ARRIVAL[0] and r["bag"] > 0, 30, "the arrival")
         self.tap("i")

@@ -87,6 +87,7 @@ class KillAndLootPlay(_scripted.ScriptedPlay):
         kill or no way to the pile (another attempt may be made)."""
         for made in range(controls_play.MAKES):
             self.data_dir = self.folder / f"data{number}-{made}"
+            self.pick_by_hand()
             log, r = self.play("1.0 report made\n1.2 quit\n", f"made{number}-{made}")
             with self.explained(log):
                 self.assertIn("made", r)

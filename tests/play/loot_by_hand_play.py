@@ -14,6 +14,7 @@ PILE = (-6, 24)
 
 class LootByHandPlay(_real_x.RealWindow):
     def test_e_and_f_take_the_pile_beside_the_character(self):
+        self.pick_by_hand()
         self.start_game("--content", str(self.town(ARRIVAL, spots={"Supply Spawn Area": PILE})))
         start = self.wait_until(lambda r: r["x"] == ARRIVAL[0] and r["bag"] > 0, 30, "the arrival")
         self.assertGreater(self.sign_pixels("loot_by_hand_beside_pile"), 30, "the pick-up sign shows by the pile")
@@ -32,6 +33,7 @@ class LootByHandPlay(_real_x.RealWindow):
         return sum(min(p) > 140 for p in _real_x.region(rows, (0.45, 0.785, 0.55, 0.815), self.screen_size()))
 
     def test_a_quick_click_on_the_settings_close_is_no_shot(self):
+        self.pick_by_hand()
         self.start_game("--content", str(self.town(ARRIVAL)))
         start = self.wait_until(lambda r: r["x"] == ARRIVAL[0], 30, "the arrival")
         self.tap("Escape")

@@ -19,6 +19,7 @@ import houses  # noqa: E402
 import humanoid  # noqa: E402
 import icons  # noqa: E402
 import nature  # noqa: E402
+import pets  # noqa: E402
 import props  # noqa: E402
 import sounds  # noqa: E402
 import sprites_2d  # noqa: E402
@@ -34,7 +35,7 @@ def build_models(out):
     humanoid.write(os.path.join(folder, "survivor.glb"), "survivor", survivor_clips.CLIPS, "Survivor")
     humanoid.write(os.path.join(folder, "zombie.glb"), "zombie", zombie_clips.CLIPS, "Zombie")
     fp_hands.write(os.path.join(folder, "fp_hands.glb"))
-    for module in (weapons, props, nature, houses, ground, headwear):
+    for module in (weapons, props, nature, houses, ground, headwear, pets):
         module.build(folder)
 
 

@@ -187,6 +187,44 @@ def ui_ammo():
     return shapes
 
 
+def _skull(colour, horns=False):
+    """A round skull with dark eyes, the mark of the places where zombies gather."""
+    shapes = [(_circle(32, 28, 17), colour), (_rect(23, 36, 41, 50), colour)]
+    if horns:
+        shapes += [(_poly([(14, 22), (8, 6), (22, 14)]), colour), (_poly([(50, 22), (56, 6), (42, 14)]), colour)]
+    return shapes + [(_circle(25, 28, 5), "ui_outline"), (_circle(39, 28, 5), "ui_outline"),
+                     (_poly([(32, 34), (29, 40), (35, 40)]), "ui_outline"), (_rect(27, 44, 29, 50), "ui_outline"),
+                     (_rect(35, 44, 37, 50), "ui_outline")]
+
+
+def marker_safe():
+    """A shield with a cross: where no zombie may hurt you."""
+    shield = [(14, 10), (50, 10), (50, 32), (32, 56), (14, 32)]
+    return [(_poly(shield), "ui_marker_safe"), (_rect(29, 16, 35, 44), "ui_light"), (_rect(20, 25, 44, 31), "ui_light")]
+
+
+def marker_inventory():
+    """A storage chest."""
+    return [(_rect(10, 22, 54, 52), "ui_marker_inventory"), (_rect(10, 14, 54, 24), _light("ui_marker_inventory")),
+            (_rect(28, 24, 36, 34), "ui_outline")]
+
+
+def marker_shop():
+    """A shopping bag."""
+    return [(_rect(12, 22, 52, 54), "ui_marker_shop"), (_rect(21, 8, 26, 22), "ui_marker_shop"),
+            (_rect(38, 8, 43, 22), "ui_marker_shop"), (_rect(21, 8, 43, 12), "ui_marker_shop"),
+            (_rect(22, 34, 42, 38), _light("ui_marker_shop"))]
+
+
+def marker_death():
+    """A grave cross, where you fell."""
+    return [(_rect(28, 8, 36, 56), "ui_light"), (_rect(16, 18, 48, 26), "ui_light")]
+
+
+MARKERS = {"marker_safe": marker_safe, "marker_inventory": marker_inventory, "marker_shop": marker_shop,
+           "marker_mob": lambda: _skull("ui_marker_mob"), "marker_hard_mob": lambda: _skull("ui_marker_hard_mob"),
+           "marker_boss": lambda: _skull("ui_marker_boss", horns=True), "marker_death": marker_death}
+
 UI = {"ui_health": ui_health, "ui_stamina": ui_stamina, "ui_food": ui_food, "ui_water": ui_water, "ui_ammo": ui_ammo}
 
 
@@ -215,7 +253,7 @@ def build(models_folder, folder):
         render_model(model, view, os.path.join(folder, name + ".png"))
     for name, fn in MATERIALS.items():
         render_model(_builder_model(name, fn()), (35, 30, 0), os.path.join(folder, name + ".png"))
-    for name, fn in UI.items():
+    for name, fn in {**UI, **MARKERS}.items():
         _flat(fn(), os.path.join(folder, name + ".png"))
     for name, fn in HEADWEAR_ICONS.items():
         render_model(_builder_model(name, fn("cloth_light")), (30, 20, 0), os.path.join(folder, name + ".png"))

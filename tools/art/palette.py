@@ -25,6 +25,9 @@ COLOURS = {
     "hair": (58, 42, 30),
     "eye": (34, 28, 24),
     "mouth": (96, 52, 46),
+    "fur": (150, 112, 74),         # a mongrel's tan coat
+    "fur_dark": (98, 70, 46),
+    "fur_light": (190, 164, 126),
     "zombie_skin": (138, 148, 112),  # sickly grey-green
     "zombie_skin_dark": (104, 114, 84),
     "zombie_eye": (214, 198, 120),
@@ -93,6 +96,12 @@ COLOURS = {
     "quest_mark": (246, 200, 72),   # the bright gold of a quest an NPC has for the player
     "quest_mark_idle": (176, 176, 168),
     "ui_outline": (28, 26, 24),
+    "ui_marker_safe": (102, 200, 168),
+    "ui_marker_inventory": (132, 180, 226),
+    "ui_marker_shop": (226, 182, 84),
+    "ui_marker_mob": (214, 128, 78),
+    "ui_marker_hard_mob": (190, 66, 54),
+    "ui_marker_boss": (196, 60, 130),
     "ui_light": (230, 222, 200),
 }
 

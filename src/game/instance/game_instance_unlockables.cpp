@@ -10,6 +10,7 @@
 #include "game/data/player_cosmetics.h"
 #include "game/data/world/player_character.h"
 #include "game/entities/player/base_player_character_entity.h"
+#include "game/entities/player/player_pet_hooks.h"
 
 #include <fmt/core.h>
 
@@ -121,8 +122,8 @@ const IUnlockableGameData* GameInstance::GetUnlockableGameData(UnlockableContent
                 return metaData;
             return game_instance_unlockables_cpp::PlayerCharacterTemplateContent(dataId);
         case UnlockableContentType::Pet:
-            // TODO(title/gameplay): PetEntity, the pet template's entity, which answers here for a template in
-            // RemotePetEntities under dataId; there is no pet entity class yet.
+            if (const std::shared_ptr<IPlayerPetHooks>& hooks = IPlayerPetHooks::Installed())
+                return hooks->PetContent(dataId);
             return nullptr;
         case UnlockableContentType::CharacterPreset:
             break;
@@ -185,8 +186,10 @@ tsl::ordered_map<std::int32_t, UnlockRequirement> GameInstance::GetUnlockableCon
             AddRequirements(PlayerCharacterEntityMetaDataList(), result);
             break;
         case UnlockableContentType::Pet:
-            // TODO(title/gameplay): PetEntity; every loadable pet template's requirement by hash asset id, once the
-            // pet entity class exists.
+            if (const std::shared_ptr<IPlayerPetHooks>& hooks = IPlayerPetHooks::Installed())
+                for (const auto& [hashAssetId, reference] : RemotePetEntities())
+                    if (const IUnlockableGameData* pet = hooks->PetContent(hashAssetId))
+                        result.insert_or_assign(hashAssetId, pet->UnlockRequirement());
             break;
         case UnlockableContentType::Skin:
             break;

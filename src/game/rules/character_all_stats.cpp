@@ -125,7 +125,7 @@ void GatherPlayerEntity(const BasePlayerCharacterEntity& player, bool sumWithSki
                         const BuffIncreaseCallbacks& adders, Totals& totals)
 {
     CharacterDataExtensions::GetBuffs(player.PassengingVehicleEntity(), adders);
-    // TODO(title/gameplay): the pet's calculated buff (player.PetEntity) once the pet entity exists.
+    CharacterDataExtensions::GetBuffs(player.PetEntity, adders);
     if (sumWithSkills) {
         for (const CharacterSkill& entry : player.GuildSkills().ToVector()) {
             auto it = GameInstance::GuildSkills().find(entry.dataId);

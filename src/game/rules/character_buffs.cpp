@@ -15,6 +15,7 @@
 #include "game/data/player_cosmetics.h"
 #include "game/data/skills/base_skill.h"
 #include "game/data/skills/guild_skill.h"
+#include "game/entities/player/player_pet_hooks.h"
 #include "game/entities/player/vehicle_entity_interface.h"
 #include "game/instance/game_instance.h"
 #include "game/rules/caches/calculated_buff.h"
@@ -205,6 +206,15 @@ void GetBuffs(const Engine::Ref<IVehicleEntity>& vehicleEntity, const BuffIncrea
     if (!vehicleEntity)
         return;
     character_buffs::FromCalculated(vehicleEntity->GetBuff(), character_buffs::WithoutSkills(callbacks));
+}
+
+void GetBuffs(const Engine::Ref<PetEntity>& petEntity, const BuffIncreaseCallbacks& callbacks)
+{
+    const std::shared_ptr<IPlayerPetHooks>& hooks = IPlayerPetHooks::Installed();
+    if (!hooks || !petEntity)
+        return;
+    if (const CalculatedBuff* buff = hooks->PetBuff(petEntity))
+        character_buffs::FromCalculated(*buff, character_buffs::WithoutSkills(callbacks));
 }
 
 void GetBuffs(const PlayerTitle* title, const BuffIncreaseCallbacks& callbacks)

@@ -16,6 +16,7 @@ class Faction;
 class BaseSkill;
 class GuildSkill;
 class IVehicleEntity;
+class PetEntity;
 struct CharacterItem;
 struct CharacterBuff;
 struct CharacterSummon;
@@ -53,7 +54,8 @@ void GetBuffs(const CharacterSummon& summon, const BuffIncreaseCallbacks& callba
 /// The vehicle's own calculated buff at its level; nothing for no vehicle or a destroyed one. Not const: the vehicle
 /// rebuilds its buff when its level changed.
 void GetBuffs(const Engine::Ref<IVehicleEntity>& vehicleEntity, const BuffIncreaseCallbacks& callbacks);
-// TODO(title/gameplay): GetBuffs of a PetEntity (its calculated buff, nothing for no pet) once the pet entity exists.
+/// A player's pet's calculated buff; nothing for no pet or a destroyed one.
+void GetBuffs(const Engine::Ref<PetEntity>& petEntity, const BuffIncreaseCallbacks& callbacks);
 void GetBuffs(const PlayerTitle* title, const BuffIncreaseCallbacks& callbacks);
 void GetBuffs(const Faction* faction, const BuffIncreaseCallbacks& callbacks);
 /// A passive skill's buff at `level`; nothing below level 1 or for an active skill.

@@ -102,6 +102,7 @@ DESCRIBE_RECORD(CustomAnimState, FIELDS(stateChangeInDuration, actionState));
 DESCRIBE_RECORD(PetAffinity, FIELDS(remoteIcon, affinityName, level, actionState));
 DESCRIBE_RECORD(PetSkin, FIELDS(skinName, isLocked, dataId, remoteIcon, remoteModel));
 DESCRIBE(PetCharacter, Korvane::BaseCharacter, FIELDS(skills, affinities, affinityExpTable, defaultSkin, skins));
+DESCRIBE_RECORD(PetEXPData, FIELDS(level, currentExp, nextExp));
 DESCRIBE(BaseNonGameplayItem, Korvane::BaseGameData);
 DESCRIBE(BasePetEXPItem, BaseNonGameplayItem, FIELDS(itemTier, attributeType, exp, icon));
 

@@ -345,7 +345,29 @@ void UIMinimapRenderer::SetKeyLocationMarker(const std::string& id, KeyLocation 
     // marker is not moved to the location's world coordinates meanwhile: on the HUD those are no place at all.)
     if (_sizeRate <= 0.0f)
         _unsetMarkerPositionQueue.push_back(KeyLocationMarkerData{id, position, markerRef});
-    // TODO(title/minimap): apply the map legend's stored visibility of this kind once the legend manager exists.
+    if (legendMarkerManager)
+        marker.Owner().SetActive(legendMarkerManager->GetSettingData(keyLocation));
+}
+
+void UIMinimapRenderer::SetDeathLocationMarkers(const std::vector<glm::vec3>& places)
+{
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        if (i >= deathLocationMarkerList.size()) {
+            if (!deathLocationMarkerPrefab || !keyLocationMarkerContainer)
+                break;
+            deathLocationMarkerList.push_back(Engine::Ref<Engine::RectTransform>(
+                Engine::Instantiate(*deathLocationMarkerPrefab, *keyLocationMarkerContainer)));
+        }
+        const Engine::Ref<Engine::RectTransform>& marker = deathLocationMarkerList[i];
+        if (!marker)
+            continue;
+        marker->Owner().SetActive(true);
+        ui_minimap_renderer_cpp::TransformOf(*marker).SetLocalScale(glm::vec3(1.0f));
+        SetMarkerPositionAndRotation(*marker, places[i], glm::vec3(0.0f), glm::vec3(0.0f));
+    }
+    for (std::size_t i = places.size(); i < deathLocationMarkerList.size(); ++i)
+        if (deathLocationMarkerList[i])
+            deathLocationMarkerList[i]->Owner().SetActive(false);
 }
 
 void UIMinimapRenderer::PlaceQueuedMarkers()

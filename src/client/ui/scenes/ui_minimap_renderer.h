@@ -38,6 +38,13 @@ enum class KeyLocation : std::int32_t {
 /// The id prefix of a kind of key location ("SAFE_", "DEAD_", ...; any unknown kind reads "DEAD_").
 std::string KeyLocationKeyString(KeyLocation keyLocation);
 
+/// What the minimap asks of the marker legend: whether markers of a kind are shown.
+class IMinimapMarkerLegend {
+public:
+    virtual ~IMinimapMarkerLegend() = default;
+    virtual bool GetSettingData(KeyLocation keyLocation) = 0;
+};
+
 /// The HUD minimap: the current map's picture in an image, with markers for the playing character, the camera's
 /// direction, the characters nearby and the key locations. Markers are placed in the frame of the image's parent,
 /// so the marker containers must share it. The scale k (UI units per world unit) is known once a map with bounds
@@ -104,9 +111,10 @@ public:
     void SetKeyLocationMarker(const std::string& id, KeyLocation keyLocation, glm::vec3 position);
     void DeleteKeyLocationMarker(const std::string& id);
     void SetActiveMarker(KeyLocation keyLocation, bool state);
-    // TODO(title/minimap): SetDeathLocationMarkers (the pooled death-location markers drawn from the death-marker
-    // manager's list), GetMarkerTimer (a marker's countdown timer) and the deathMarkerManager and
-    // legendMarkerManager references wait for the title's death-marker manager, map legend and marker timer.
+    /// Draws one death-location marker at each place, reusing the pooled ones and hiding those left over.
+    void SetDeathLocationMarkers(const std::vector<glm::vec3>& places);
+    /// The legend that says which kinds are shown; set by the legend when it wakes. None shows every kind.
+    Engine::Ref<IMinimapMarkerLegend> legendMarkerManager;
     void SetMarkerPositionAndRotation(Engine::RectTransform& marker, glm::vec3 position, glm::vec3 eulerAngles,
                                       glm::vec3 rotateOffsets);
     void SetMarkerPositionAndRotation(Engine::RectTransform& marker, const Engine::Transform& source,

@@ -10,6 +10,7 @@
 #include "game/entities/player/player_character_pk_component.h"
 #include "game/entities/player/player_character_sound_controller.h"
 #include "game/entities/player/player_character_vending_component.h"
+#include "game/entities/player/player_pet_hooks.h"
 
 #include "engine/render/render_assets.h"
 #include "game/assets/remote_assets_manager.h"
@@ -284,13 +285,14 @@ bool BasePlayerCharacterEntity::IsVendingStarted() const
 
 bool BasePlayerCharacterEntity::PetActive() const
 {
-    // TODO(title/gameplay): the pet companion's object is active.
-    return false;
+    const std::shared_ptr<IPlayerPetHooks>& hooks = IPlayerPetHooks::Installed();
+    return hooks && hooks->IsPetActive(PetEntity);
 }
 
 void BasePlayerCharacterEntity::SetPetActive(bool value)
 {
-    // TODO(title/gameplay): activate or deactivate the pet companion's object.
+    if (const std::shared_ptr<IPlayerPetHooks>& hooks = IPlayerPetHooks::Installed())
+        hooks->SetPetActive(PetEntity, value);
 }
 
 EntityInfo BasePlayerCharacterEntity::GetInfo() const
@@ -485,6 +487,8 @@ void BasePlayerCharacterEntity::EntityUpdate()
 void BasePlayerCharacterEntity::EntityOnDestroy()
 {
     BaseCharacterEntity::EntityOnDestroy();
+    // The pet is a local companion of this character, and goes with it.
+    DestroyPet();
     DetachDamageReactions();
     dataId.onChange.RemoveListeners(*this);
     factionId.onChange.RemoveListeners(*this);

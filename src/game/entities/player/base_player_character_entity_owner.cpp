@@ -1,5 +1,6 @@
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/entities/player/player_character_controller_hooks.h"
+#include "game/entities/player/player_pet_hooks.h"
 
 #include "game/core/ui_setting_toggle_utils.h"
 #include "game/instance/game_instance.h"
@@ -72,9 +73,16 @@ Engine::Task<> BasePlayerCharacterEntity::LoadPetRoutine(int32_t value, uint64_t
         if (manager && manager->ServerType() == GameServerType::Lobby)
             co_return;
         DestroyPet();
-        // TODO(title/gameplay): load the pet template of RemotePetEntities for this id; when this load is still the
-        // latest (loadSerial) and the entity lives, create it at the gameplay rule's summon position, set its owner,
-        // and show it by the stored pet-appearance setting.
+        if (const std::shared_ptr<IPlayerPetHooks> hooks = IPlayerPetHooks::Installed(); hooks && value != 0) {
+            const Engine::Ref<BasePlayerCharacterEntity> self(*this);
+            Engine::Ref<Korvane::PetEntity> pet = co_await hooks->CreatePet(self, value);
+            // A later change, or the owner's end, supersedes this pet.
+            if (!self || loadSerial != _petLoadSerial) {
+                hooks->DestroyPet(pet);
+                co_return;
+            }
+            PetEntity = std::move(pet);
+        }
     }
     // The setting is stored from now on; a device that never chose keeps pets shown (on), not hidden.
     const std::string petKey = UISettingToggleUtils::GetSaveKey(UISettingToggleEnumKey::UI_PET_APPEARANCE);
@@ -89,7 +97,8 @@ Engine::Task<> BasePlayerCharacterEntity::LoadPetRoutine(int32_t value, uint64_t
 
 void BasePlayerCharacterEntity::DestroyPet()
 {
-    // TODO(title/gameplay): destroy the pet companion's object.
+    if (const std::shared_ptr<IPlayerPetHooks>& hooks = IPlayerPetHooks::Installed())
+        hooks->DestroyPet(PetEntity);
     PetEntity = {};
 }
 

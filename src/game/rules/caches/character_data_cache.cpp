@@ -19,6 +19,7 @@
 #include "game/data/status_effect.h"
 #include "game/entities/monster/base_monster_character_entity.h"
 #include "game/entities/player/base_player_character_entity.h"
+#include "game/entities/player/player_pet_hooks.h"
 #include "game/entities/player/vehicle_entity_interface.h"
 #include "game/instance/game_instance.h"
 #include "game/network/client_generic_actions.h"
@@ -432,8 +433,13 @@ CharacterDataCache& CharacterDataCache::GetCaches(const ICharacterData& record)
             done = AllAilmentsWereApplied();
         }
     }
-    // TODO(title/gameplay): the pet's buff (PetEntity's calculated buff) after the vehicle's, once the pet entity
-    // exists.
+    if (const auto* player = dynamic_cast<const BasePlayerCharacterEntity*>(&record); player && !done) {
+        if (const std::shared_ptr<IPlayerPetHooks>& hooks = IPlayerPetHooks::Installed(); hooks && player->PetEntity)
+            if (const CalculatedBuff* buff = hooks->PetBuff(player->PetEntity)) {
+                UpdateAppliedAilments(*buff);
+                done = AllAilmentsWereApplied();
+            }
+    }
     for (const CharacterBuff& buff : record.Buffs().ToVector()) {
         if (done)
             break;

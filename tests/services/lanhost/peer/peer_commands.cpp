@@ -9,6 +9,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "game/assets/typed_asset_references.h"
 #include "game/character/social_messages.h"
 #include "game/entities/character/base_character_entity.h"
 #include "game/entities/combat/damageable_hit_box.h"
@@ -157,6 +158,24 @@ void Toggle(const std::vector<std::string>& words, Korvane::BasePlayerCharacterE
     Answer("toggle", true);
 }
 
+/// `pet NAME`: gives the player the pet whose template path holds NAME, as the pet screen's choice does; `pet none`
+/// takes it away. On the host the choice reaches everyone through the character's pet data id.
+void Pet(const std::vector<std::string>& words, Korvane::BasePlayerCharacterEntity& self)
+{
+    if (words.size() < 2)
+        return Answer("pet", false, "usage: pet NAME|none");
+    std::int32_t chosen = 0;
+    if (words[1] != "none") {
+        for (const auto& [hashAssetId, reference] : Korvane::GameInstance::RemotePetEntities())
+            if (reference.RuntimeKey().find(words[1]) != std::string::npos)
+                chosen = hashAssetId;
+        if (chosen == 0)
+            return Answer("pet", false, "no such pet");
+    }
+    self.SetPetDataId(chosen);
+    Answer("pet", true);
+}
+
 /// `chat CHANNEL TEXT...`; on the whisper channel the first word of the text is the receiver's name.
 void Chat(const std::string& line, const std::vector<std::string>& words, Korvane::BasePlayerCharacterEntity& self)
 {
@@ -278,6 +297,8 @@ void RunCommand(const std::string& line)
         return EquipArmor(words);
     if (command == "toggle")
         return Toggle(words, *self);
+    if (command == "pet")
+        return Pet(words, *self);
     if (command == "chat")
         return Chat(line, words, *self);
     if (command == "shoot")

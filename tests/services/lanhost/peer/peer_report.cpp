@@ -25,6 +25,8 @@
 #include "title/gameplay/base_night_vision_manager.h"
 #include "title/gameplay/character_ability_state_component.h"
 #include "title/gameplay/flash_light_controller.h"
+#include "title/gameplay/pet_entity.h"
+#include "title/gameplay/pet_model_controller.h"
 
 #include <nlohmann/json.hpp>
 
@@ -75,6 +77,16 @@ Json Character(const Korvane::BaseCharacterEntity& character)
     for (const auto& light : character.GetComponentsInChildren<Dravel::FlashLightController>(true))
         beam = beam || (light && light->flashLightObject && light->flashLightObject->ActiveInHierarchy());
     line["beam"] = beam;
+    // The pet this peer made beside the character: where it is and what its model plays.
+    if (const auto* player = dynamic_cast<const Korvane::BasePlayerCharacterEntity*>(&character);
+        player && player->PetEntity) {
+        const Engine::Ref<Dravel::PetModelController> model =
+            player->PetEntity->GetComponent<Dravel::PetModelController>();
+        line["pet"] = {{"position", Position(player->PetEntity->GetTransform().Position())},
+                       {"active", player->PetEntity->Owner().ActiveInHierarchy()},
+                       {"state", model ? static_cast<int>(model->CurrentAnimState()) : 0},
+                       {"hasModel", model && model->Graph() && model->Graph()->IsValid()}};
+    }
     return line;
 }
 
