@@ -34,8 +34,8 @@
 #include <cctype>
 
 DESCRIBE_UI_SELECTION_ENTRY(Korvane::UICharacterHotkey,
-                            FIELDS(uiCharacterHotkeyAssigner, uiCharacterSkill, uiCharacterItem, placeHolders, key,
-                                   buttonName, autoAssignItem, CooldownImage, CooldownTimerText),
+                            FIELDS(uiCharacterHotkeyAssigner, uiCharacterSkill, uiCharacterItem, uiGuildSkill,
+                                   placeHolders, key, buttonName, autoAssignItem, CooldownImage, CooldownTimerText),
                             METHODS(OnClickUse, OnClickAssign, AnimateCooldownDuration, StartChanneledAbility,
                                     StopChanneledAbility));
 
@@ -314,6 +314,7 @@ void UICharacterHotkey::OnDestroy()
     uiCharacterHotkeyAssigner = nullptr;
     uiCharacterSkill = nullptr;
     uiCharacterItem = nullptr;
+    uiGuildSkill = nullptr;
     for (Engine::Ref<Engine::SceneObject>& placeHolder : placeHolders)
         placeHolder = nullptr;
     _usingSkill = nullptr;
