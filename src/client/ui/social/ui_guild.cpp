@@ -604,6 +604,14 @@ void UIGuild::OnDestroy()
     _guildIconUpdater = nullptr;
 }
 
+void UIGuild::OnSelectMember(Engine::Ref<UISocialCharacter> ui)
+{
+    UISocialGroup<>::OnSelectMember(ui);
+    const Engine::Ref<UIGuildCharacter> member = ui.As<UIGuildCharacter>();
+    if (uiMemberDialog && member)
+        uiMemberDialog->Setup(member->Data(), member->GuildRole(), member->GuildRoleData());
+}
+
 void UIGuild::OnSelectRole(Engine::Ref<UIGuildRole> ui)
 {
     if (!uiRoleDialog || !ui)

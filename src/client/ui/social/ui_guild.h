@@ -151,6 +151,8 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    /// The member dialog shows the member's role too.
+    void OnSelectMember(Engine::Ref<UISocialCharacter> ui) override;
     void OnSelectRole(Engine::Ref<UIGuildRole> ui);
     void OnDeselectRole(Engine::Ref<UIGuildRole> ui);
     void OnRoleDialogHide();

@@ -140,7 +140,7 @@ TEST_F(GuildPanelTest, ShowsTheGuildAndAfterLeavingForgetsWhatItRemembered)
     Guild()->rank = 1500;
     Notify();
     EXPECT_EQ(panel->inputFieldMessage->Text(), "Meet at the sch");
-    EXPECT_EQ(panel->textRank->Text(), "1,500");
+    EXPECT_EQ(panel->textRank->Text(), "Rank: 1,500");
 
     // Out of the guild, then into one with the same message and auto-accept on: both show.
     Guild()->autoAcceptRequests = true;
