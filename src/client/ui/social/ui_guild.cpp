@@ -2,6 +2,7 @@
 
 #include "client/ui/character/formatted_label.h"
 #include "client/ui/character/ui_guild_icon.h"
+#include "client/ui/character/ui_list_detail_dialog.h"
 #include "client/ui/framework/input_field_wrapper.h"
 #include "client/ui/framework/text_wrapper.h"
 #include "client/ui/framework/ui_list.h"
@@ -535,23 +536,11 @@ void UIGuild::OnEnable()
 {
     UISocialGroup<>::OnEnable();
     const Engine::Ref<UIGuildRoleSelectionManager> roles = RoleSelectionManager();
-    roles->eventOnSelect.RemoveListener(*this, &UIGuild::OnSelectRole);
-    roles->eventOnSelect.AddListener(*this, &UIGuild::OnSelectRole);
-    roles->eventOnDeselect.RemoveListener(*this, &UIGuild::OnDeselectRole);
-    roles->eventOnDeselect.AddListener(*this, &UIGuild::OnDeselectRole);
+    UIListDetailDialog::Listen(*this, roles->eventOnSelect, &UIGuild::OnSelectRole, roles->eventOnDeselect,
+                               &UIGuild::OnDeselectRole, uiRoleDialog, &UIGuild::OnRoleDialogHide);
     const Engine::Ref<UIGuildSkillSelectionManager> skills = SkillSelectionManager();
-    skills->eventOnSelect.RemoveListener(*this, &UIGuild::OnSelectSkill);
-    skills->eventOnSelect.AddListener(*this, &UIGuild::OnSelectSkill);
-    skills->eventOnDeselect.RemoveListener(*this, &UIGuild::OnDeselectSkill);
-    skills->eventOnDeselect.AddListener(*this, &UIGuild::OnDeselectSkill);
-    if (uiRoleDialog) {
-        uiRoleDialog->onHide.RemoveListener(*this, &UIGuild::OnRoleDialogHide);
-        uiRoleDialog->onHide.AddListener(*this, &UIGuild::OnRoleDialogHide);
-    }
-    if (uiSkillDialog) {
-        uiSkillDialog->onHide.RemoveListener(*this, &UIGuild::OnSkillDialogHide);
-        uiSkillDialog->onHide.AddListener(*this, &UIGuild::OnSkillDialogHide);
-    }
+    UIListDetailDialog::Listen(*this, skills->eventOnSelect, &UIGuild::OnSelectSkill, skills->eventOnDeselect,
+                               &UIGuild::OnDeselectSkill, uiSkillDialog, &UIGuild::OnSkillDialogHide);
     UpdateGuildUIs(UpdateGuildMessage::UpdateType::Create, Guild());
     ClientGuildActions::onNotifyGuildUpdated().RemoveListener(*this, &UIGuild::UpdateGuildUIs);
     ClientGuildActions::onNotifyGuildUpdated().AddListener(*this, &UIGuild::UpdateGuildUIs);
@@ -623,12 +612,7 @@ void UIGuild::OnSelectRole(Engine::Ref<UIGuildRole> ui)
 
 void UIGuild::OnDeselectRole(Engine::Ref<UIGuildRole>)
 {
-    if (!uiRoleDialog)
-        return;
-    uiRoleDialog->onHide.RemoveListener(*this, &UIGuild::OnRoleDialogHide);
-    uiRoleDialog->Hide();
-    if (uiRoleDialog)
-        uiRoleDialog->onHide.AddListener(*this, &UIGuild::OnRoleDialogHide);
+    UIListDetailDialog::HideDeselected(*this, uiRoleDialog, &UIGuild::OnRoleDialogHide);
 }
 
 void UIGuild::OnRoleDialogHide()
@@ -647,12 +631,7 @@ void UIGuild::OnSelectSkill(Engine::Ref<UIGuildSkill> ui)
 
 void UIGuild::OnDeselectSkill(Engine::Ref<UIGuildSkill>)
 {
-    if (!uiSkillDialog)
-        return;
-    uiSkillDialog->onHide.RemoveListener(*this, &UIGuild::OnSkillDialogHide);
-    uiSkillDialog->Hide();
-    if (uiSkillDialog)
-        uiSkillDialog->onHide.AddListener(*this, &UIGuild::OnSkillDialogHide);
+    UIListDetailDialog::HideDeselected(*this, uiSkillDialog, &UIGuild::OnSkillDialogHide);
 }
 
 void UIGuild::OnSkillDialogHide()

@@ -2,6 +2,7 @@
 
 #include "client/ui/character/formatted_label.h"
 #include "client/ui/character/ui_guild_icon.h"
+#include "client/ui/character/ui_list_detail_dialog.h"
 #include "client/ui/framework/input_field_wrapper.h"
 #include "client/ui/framework/text_wrapper.h"
 #include "client/ui/framework/ui_list.h"
@@ -184,14 +185,8 @@ void UIGuildList::OnEnable()
 {
     UIBase::OnEnable();
     const Engine::Ref<UIGuildListSelectionManager> manager = CacheSelectionManager();
-    manager->eventOnSelect.RemoveListener(*this, &UIGuildList::OnSelect);
-    manager->eventOnSelect.AddListener(*this, &UIGuildList::OnSelect);
-    manager->eventOnDeselect.RemoveListener(*this, &UIGuildList::OnDeselect);
-    manager->eventOnDeselect.AddListener(*this, &UIGuildList::OnDeselect);
-    if (uiDialog) {
-        uiDialog->onHide.RemoveListener(*this, &UIGuildList::OnDialogHide);
-        uiDialog->onHide.AddListener(*this, &UIGuildList::OnDialogHide);
-    }
+    UIListDetailDialog::Listen(*this, manager->eventOnSelect, &UIGuildList::OnSelect, manager->eventOnDeselect,
+                               &UIGuildList::OnDeselect, uiDialog, &UIGuildList::OnDialogHide);
     if (inputFind)
         inputFind->SetText({});
     OnClickFind();
@@ -232,12 +227,7 @@ void UIGuildList::OnSelect(Engine::Ref<UIGuildListEntry> ui)
 
 void UIGuildList::OnDeselect(Engine::Ref<UIGuildListEntry>)
 {
-    if (!uiDialog)
-        return;
-    uiDialog->onHide.RemoveListener(*this, &UIGuildList::OnDialogHide);
-    uiDialog->Hide();
-    if (uiDialog)
-        uiDialog->onHide.AddListener(*this, &UIGuildList::OnDialogHide);
+    UIListDetailDialog::HideDeselected(*this, uiDialog, &UIGuildList::OnDialogHide);
 }
 
 void UIGuildRequest::OnEnable()

@@ -1,6 +1,7 @@
 #include "client/ui/social/ui_guild_roles.h"
 
 #include "client/ui/character/formatted_label.h"
+#include "client/ui/character/ui_list_detail_dialog.h"
 #include "client/ui/framework/dropdown_wrapper.h"
 #include "client/ui/framework/input_field_wrapper.h"
 #include "client/ui/framework/text_wrapper.h"
@@ -215,14 +216,8 @@ void UIGuildRoles::OnEnable()
     UIBase::OnEnable();
     const Engine::Ref<UIGuildRoleSelectionManager> manager = CacheSelectionManager();
     manager->selectionMode = UISelectionMode::SelectSingle;
-    manager->eventOnSelected.RemoveListener(*this, &UIGuildRoles::OnSelect);
-    manager->eventOnSelected.AddListener(*this, &UIGuildRoles::OnSelect);
-    manager->eventOnDeselected.RemoveListener(*this, &UIGuildRoles::OnDeselect);
-    manager->eventOnDeselected.AddListener(*this, &UIGuildRoles::OnDeselect);
-    if (uiDialog) {
-        uiDialog->onHide.RemoveListener(*this, &UIGuildRoles::OnDialogHide);
-        uiDialog->onHide.AddListener(*this, &UIGuildRoles::OnDialogHide);
-    }
+    UIListDetailDialog::Listen(*this, manager->eventOnSelected, &UIGuildRoles::OnSelect, manager->eventOnDeselected,
+                               &UIGuildRoles::OnDeselect, uiDialog, &UIGuildRoles::OnDialogHide);
 }
 
 void UIGuildRoles::OnDisable()
@@ -260,12 +255,7 @@ void UIGuildRoles::OnSelect(Engine::Ref<UIGuildRole> ui)
 
 void UIGuildRoles::OnDeselect(Engine::Ref<UIGuildRole>)
 {
-    if (!uiDialog)
-        return;
-    uiDialog->onHide.RemoveListener(*this, &UIGuildRoles::OnDialogHide);
-    uiDialog->Hide();
-    if (uiDialog)
-        uiDialog->onHide.AddListener(*this, &UIGuildRoles::OnDialogHide);
+    UIListDetailDialog::HideDeselected(*this, uiDialog, &UIGuildRoles::OnDialogHide);
 }
 
 void UIGuildRoleSetting::Show(std::uint8_t guildRole, const GuildRoleData& guildRoleData)

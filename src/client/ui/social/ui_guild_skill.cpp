@@ -3,6 +3,7 @@
 #include "client/ui/character/formatted_label.h"
 #include "client/ui/character/ui_buff.h"
 #include "client/ui/character/ui_component_extensions.h"
+#include "client/ui/character/ui_list_detail_dialog.h"
 #include "client/ui/framework/text_wrapper.h"
 #include "client/ui/framework/ui_list.h"
 #include "client/ui/items/ui_character_hotkey.h"
@@ -305,14 +306,8 @@ void UIGuildSkills::OnEnable()
     UIBase::OnEnable();
     const Engine::Ref<UIGuildSkillSelectionManager> manager = CacheSelectionManager();
     manager->selectionMode = UISelectionMode::SelectSingle;
-    manager->eventOnSelected.RemoveListener(*this, &UIGuildSkills::OnSelect);
-    manager->eventOnSelected.AddListener(*this, &UIGuildSkills::OnSelect);
-    manager->eventOnDeselected.RemoveListener(*this, &UIGuildSkills::OnDeselect);
-    manager->eventOnDeselected.AddListener(*this, &UIGuildSkills::OnDeselect);
-    if (uiDialog) {
-        uiDialog->onHide.RemoveListener(*this, &UIGuildSkills::OnDialogHide);
-        uiDialog->onHide.AddListener(*this, &UIGuildSkills::OnDialogHide);
-    }
+    UIListDetailDialog::Listen(*this, manager->eventOnSelected, &UIGuildSkills::OnSelect, manager->eventOnDeselected,
+                               &UIGuildSkills::OnDeselect, uiDialog, &UIGuildSkills::OnDialogHide);
     UpdateData();
     ClientGuildActions::onNotifyGuildUpdated().RemoveListener(*this, &UIGuildSkills::OnGuildUpdated);
     ClientGuildActions::onNotifyGuildUpdated().AddListener(*this, &UIGuildSkills::OnGuildUpdated);
@@ -359,12 +354,7 @@ void UIGuildSkills::OnSelect(Engine::Ref<UIGuildSkill> ui)
 
 void UIGuildSkills::OnDeselect(Engine::Ref<UIGuildSkill>)
 {
-    if (!uiDialog)
-        return;
-    uiDialog->onHide.RemoveListener(*this, &UIGuildSkills::OnDialogHide);
-    uiDialog->Hide();
-    if (uiDialog)
-        uiDialog->onHide.AddListener(*this, &UIGuildSkills::OnDialogHide);
+    UIListDetailDialog::HideDeselected(*this, uiDialog, &UIGuildSkills::OnDialogHide);
 }
 
 Engine::Ref<UIGuildSkill> UIGuildSkillDragHandler::CacheUI()
