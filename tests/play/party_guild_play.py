@@ -16,7 +16,8 @@ MESSAGE = "Meet at the pharmacy"
 
 
 def waits_met(log, *names):
-    """Whether each named wait of the script was met, in this order."""
+    """Whether each named wait of the script was met, in this order. A wait is met by a control that the pointer
+    reaches, so a label is waited for through the row or field that shows it."""
     at = 0
     for name in names:
         found = log.find(f"The input script's wait for '{name}' is met", at)
@@ -40,7 +41,7 @@ GUEST_PARTY = f"""1.0 tap h
 0.4 click Invite to party
 0.8 tap u
 0.8 tap h
-0 await Member: 2/6
+0 await {HOST_NAME}
 0.6 screenshot guest_party.png
 0.8 click {HOST_NAME}
 0 await Make leader
@@ -81,7 +82,7 @@ GUEST_GUILD = f"""1.0 tap j
 0.8 tap u
 1.0 tap j
 0.5 click Members
-0 await Member: 2/40
+0 await {HOST_NAME}
 0.6 click {HOST_NAME}
 0 await Give a role
 0.4 click Give a role
@@ -114,14 +115,13 @@ HOST_ANSWERS = f"""0 await MenuButton
 
 # After the restart each looks at the guild as it was left.
 GUEST_LOOKS = f"""1.0 tap j
-0 await {GUILD}
+0 await Guild/Buttons/Leave
+0.5 click Notes and emblem
 0 await {MESSAGE}
-0.5 click Members
+1.0 screenshot guest_guild_notes_again.png
+1.5 click Members
 0 await Quartermaster
 1.0 screenshot guest_guild_again.png
-1.5 click Notes and emblem
-0 await MessagesPage/Message/Field
-1.0 screenshot guest_guild_notes_again.png
 1.5 report guest-again
 2.0 quit
 """
@@ -161,7 +161,7 @@ class PartyGuildPlay(_windows.WindowedPeers):
         guest_log = "".join(guest_lines)
         with self.explained(guest_log):
             self.assertIn("Report 'guest-again'", guest_log, self.failure_text(guest_log))
-            self.assertTrue(waits_met(guest_log, GUILD, MESSAGE, "Quartermaster"))
+            self.assertTrue(waits_met(guest_log, "Guild/Buttons/Leave", MESSAGE, "Quartermaster"))
             self.assert_no_logged_error(guest_log, "the guest again")
         self.kill_window(host)
         self.assert_no_logged_error("".join(host_lines), "the host again")

@@ -293,7 +293,8 @@ void UICharacterHotkey::UpdateCharacterItemUI()
 
 bool UICharacterHotkey::IsAssigned()
 {
-    return (uiCharacterSkill && uiCharacterSkill->IsVisible()) || (uiCharacterItem && uiCharacterItem->IsVisible());
+    return (uiCharacterSkill && uiCharacterSkill->IsVisible()) || (uiCharacterItem && uiCharacterItem->IsVisible()) ||
+           (uiGuildSkill && uiGuildSkill->IsVisible());
 }
 
 void UICharacterHotkey::OnClickAssign()
