@@ -65,7 +65,7 @@ GUEST_GUILD = f"""1.0 tap j
 0.6 type {GUILD}
 1.0 click Found guild
 0 await Guild/Buttons/Leave
-0.5 click Notes and emblem
+0.5 click Tabs/NotesTab
 0 await MessagesPage/Message/Field
 0.4 click MessagesPage/Message/Field
 0.8 type {MESSAGE}
@@ -81,7 +81,7 @@ GUEST_GUILD = f"""1.0 tap j
 0.4 click Invite to guild
 0.8 tap u
 1.0 tap j
-0.5 click Members
+0.5 click Tabs/MembersTab
 0 await {HOST_NAME}
 0.6 click {HOST_NAME}
 0 await Give a role
@@ -116,10 +116,10 @@ HOST_ANSWERS = f"""0 await MenuButton
 # After the restart each looks at the guild as it was left.
 GUEST_LOOKS = f"""1.0 tap j
 0 await Guild/Buttons/Leave
-0.5 click Notes and emblem
+0.5 click Tabs/NotesTab
 0 await {MESSAGE}
 1.0 screenshot guest_guild_notes_again.png
-1.5 click Members
+1.5 click Tabs/MembersTab
 0 await Quartermaster
 1.0 screenshot guest_guild_again.png
 1.5 report guest-again

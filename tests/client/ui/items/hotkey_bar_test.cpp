@@ -154,7 +154,7 @@ TEST_F(HotkeyBarTest, AGuildSkillDraggedFromTheGuildPanelIsBoundShownInTheSlotAn
     ASSERT_TRUE(panel->IsVisible());
     ui.Step(3);
     const Engine::Ref<Engine::SceneObject> skillsTab =
-        Engine::Testing::UIDriver::FindByPath("Screen/GameplayHUD/Guild/Tabs/Skills");
+        Engine::Testing::UIDriver::FindByPath("Screen/GameplayHUD/Guild/Tabs/SkillsTab");
     ASSERT_TRUE(skillsTab);
     ui.Click(Engine::Testing::UIDriver::CenterOf(*skillsTab));
     Engine::Ref<Korvane::UIGuildSkill> entry;
