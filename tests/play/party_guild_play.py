@@ -15,6 +15,7 @@ GUILD = "Wardens"
 MESSAGE = "Meet at the pharmacy"
 
 
+# A step's seconds count from the start of the script or from the last wait met, so the seconds after a wait rise.
 def waits_met(log, *names):
     """Whether each named wait of the script was met, in this order. A wait is met by a control that the pointer
     reaches, so a label is waited for through the row or field that shows it."""
@@ -40,7 +41,7 @@ GUEST_PARTY = f"""1.0 tap h
 0 await Invite to party
 0.4 click Invite to party
 0.8 tap u
-0.8 tap h
+1.4 tap h
 0 await {HOST_NAME}
 0.6 screenshot guest_party.png
 0.8 click {HOST_NAME}
@@ -80,8 +81,9 @@ GUEST_GUILD = f"""1.0 tap j
 0 await Invite to guild
 0.4 click Invite to guild
 0.8 tap u
-1.0 tap j
-0.5 click Tabs/MembersTab
+1.4 tap j
+2.0 click Tabs/MembersTab
+2.8 screenshot guest_guild_members.png
 0 await {HOST_NAME}
 0.6 click {HOST_NAME}
 0 await Give a role
