@@ -52,14 +52,15 @@ DESCRIBE_RECORD(Korvane::UIToggleUI, FIELDS(ui, keyCode, buttonName));
 DESCRIBE(Korvane::UISceneGameplay, Korvane::BaseUISceneGameplay,
          FIELDS(uiTargetCharacter, uiTargetNpc, uiTargetItemDrop, uiTargetItemsContainer, uiTargetVehicle,
                 uiTargetBuilding, uiTargetHarvestable, uiNpcDialog, uiQuestRewardItemSelection, uiConstructBuilding,
-                uiCurrentBuilding, uiCurrentDoor, uiCurrentStorage, uiCurrentWorkbench, uiCurrentQueuedWorkbench,
-                uiPlayerStorageItems, uiGuildStorageItems, uiBuildingStorageItems, uiBuildingCampfireItems,
-                uiItemsContainer, uiRefineItem, uiRepairItem, uiDismantleItem, uiBulkDismantleItems,
-                uiEnhanceSocketItem, uiBuildingCraftItems, uiCraftingQueueItems, uiStartVending, uiVending, uiIsWarping,
-                showVendingUiOnActivate, blockControllerUis, onCharacterDead, onCharacterRespawn, uiDisconnect,
-                uiSettings, uiPlayerList, uiParty, uiGuild, uiInventory, uiCharacter, uiFriend, uiShop, uiMail, uiMap,
-                uiExchangeEquipmentShard, uiExchangeSkinShard, uiSafeAreaShop, uiChat, onChangePage, toggleUis,
-                ignorePointerOverUITags, ignorePointerOverUIObjects, uiFlashBG, defaultFlashColor),
+                uiPartyInvitation, uiGuildInvitation, uiCurrentBuilding, uiCurrentDoor, uiCurrentStorage,
+                uiCurrentWorkbench, uiCurrentQueuedWorkbench, uiPlayerStorageItems, uiGuildStorageItems,
+                uiBuildingStorageItems, uiBuildingCampfireItems, uiItemsContainer, uiRefineItem, uiRepairItem,
+                uiDismantleItem, uiBulkDismantleItems, uiEnhanceSocketItem, uiBuildingCraftItems, uiCraftingQueueItems,
+                uiStartVending, uiVending, uiIsWarping, showVendingUiOnActivate, blockControllerUis, onCharacterDead,
+                onCharacterRespawn, uiDisconnect, uiSettings, uiPlayerList, uiParty, uiGuild, uiInventory, uiCharacter,
+                uiFriend, uiShop, uiMail, uiMap, uiExchangeEquipmentShard, uiExchangeSkinShard, uiSafeAreaShop, uiChat,
+                onChangePage, toggleUis, ignorePointerOverUITags, ignorePointerOverUIObjects, uiFlashBG,
+                defaultFlashColor),
          METHODS(HideNpcDialog, HideQuestRewardItemSelection, HideConstructBuildingDialog, HideCurrentBuildingDialog,
                  OnClickRespawn, OnClickExit, HideAllUIs, GoToDisconnect, GoToSettings, GoToPlayerList, GoToParty,
                  GoToGuild, GoToInventory, GoToCharacter, GoToFriend, GoToShop, GoToMail, GoToMap,
@@ -132,6 +133,9 @@ void UISceneGameplay::Update()
 void UISceneGameplay::OnDestroy()
 {
     BaseUISceneGameplay::OnDestroy();
+    BindInvitationNotices(false);
+    uiPartyInvitation = {};
+    uiGuildInvitation = {};
     uiTargetCharacter = {};
     uiTargetNpc = {};
     uiTargetItemDrop = {};
@@ -378,11 +382,11 @@ void UISceneGameplay::ShowCraftingQueueItemsDialog(const Engine::Ref<ICraftingQu
 
 void UISceneGameplay::OnControllerSetup(const Engine::Ref<BasePlayerCharacterEntity>& playerCharacter)
 {
-    // TODO(client/ui/social): the dealing and dueling components' events and the client party and guild actions'
-    // invitation notices.
+    // TODO(client/ui/social): the dealing and dueling components' events.
     if (!playerCharacter)
         return;
     _setupCharacter = playerCharacter;
+    BindInvitationNotices(true);
     playerCharacter->onIsWarpingChange.AddListener(*this, &UISceneGameplay::OnIsWarpingChange);
     playerCharacter->onDead.AddListener(*this, &UISceneGameplay::OnCharacterDead);
     playerCharacter->onRespawn.AddListener(*this, &UISceneGameplay::OnCharacterRespawn);
@@ -414,6 +418,7 @@ void UISceneGameplay::OnControllerDesetup(const Engine::Ref<BasePlayerCharacterE
     }
     if (_setupCharacter == playerCharacter)
         _setupCharacter = {};
+    BindInvitationNotices(false);
 }
 
 void UISceneGameplay::OnIsWarpingChange(bool isWarping)
