@@ -69,7 +69,8 @@ public:
     Engine::Ref<UIDamageableEntity> uiTargetHarvestable;
     Engine::Ref<UINpcDialog> uiNpcDialog;
     Engine::Ref<UIQuestRewardItemSelection> uiQuestRewardItemSelection;
-    // TODO(client/ui/social): the dealing, dueling, player activate menu and party and guild invitation panels.
+    // The activate menu, trade and duel panels: IGameplaySocialPanels on this object.
+    // TODO(client/ui/social): the party and guild invitation panels.
     Engine::Ref<UIConstructBuilding> uiConstructBuilding;
     Engine::Ref<UICurrentBuilding> uiCurrentBuilding;
     // Each is uiCurrentBuilding when left empty.
