@@ -20,14 +20,18 @@ public:
         if (!bubble)
             return;
         DestroyChatBubble(character);
-        Engine::Transform& anchor =
-            character.chatBubbleTransform ? *character.chatBubbleTransform : character.GetTransform();
-        Engine::SceneObject& copy = Engine::Instantiate(bubble->Owner(), anchor);
+        // An entity without an anchor of its own for bubbles has its root there: above its head looks better.
+        Engine::Transform* anchor = character.chatBubbleTransform ? &*character.chatBubbleTransform : nullptr;
+        if ((!anchor || anchor == &character.GetTransform()) && character.characterUiTransform)
+            anchor = &*character.characterUiTransform;
+        if (!anchor)
+            anchor = &character.GetTransform();
+        Engine::SceneObject& copy = Engine::Instantiate(bubble->Owner(), *anchor);
         copy.GetTransform().SetLocalPosition(glm::vec3(0.0f));
         copy.SetActive(true);
         // A screen-space bubble follows the anchor from wherever it is drawn.
         for (const Engine::Ref<UIFollowWorldObject>& follower : copy.GetComponentsInChildren<UIFollowWorldObject>(true))
-            follower->SetTargetObject(Engine::Ref<Engine::Transform>(anchor));
+            follower->SetTargetObject(Engine::Ref<Engine::Transform>(*anchor));
         character.UIChatBubble = copy.GetComponent<UIChatMessage>();
         if (character.UIChatBubble) {
             character.UIChatBubble->SetData(message);
