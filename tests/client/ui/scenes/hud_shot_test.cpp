@@ -1,6 +1,7 @@
 #include "client/ui/character/ui_gage_value.h"
 #include "client/ui/framework/text_wrapper.h"
 #include "client/ui/framework/ui_selection_entry.h"
+#include "client/ui/items/ui_character_quests.h"
 #include "client/ui/scenes/ui_current_building.h"
 #include "client/ui/scenes/ui_respawn_dialog.h"
 #include "engine/assets/data_asset.h"
@@ -193,7 +194,8 @@ TEST_F(HudShotTest, TheSocialPanelsAtBothSizes)
 
     panel("Quests")->Show();
     shootBoth("hud_quests");
-    EXPECT_TRUE(panel("Detail")->IsVisible()) << "the first quest is picked and shows in the detail view";
+    EXPECT_TRUE(Engine::FindObjectOfType<Korvane::UICharacterQuests>(true)->uiDialog->IsVisible())
+        << "the first quest is picked and shows in the detail view";
     panel("Quests")->Hide();
 }
 
