@@ -88,6 +88,11 @@ class Seat:
 
 
 class ChatPeersPlay(_real_x.RealWindow):
+    def seat(self, seat):
+        """Hands and reports of this seat from now on (walking reads that game's reports)."""
+        self.game, self.logs, self.display = seat.game, seat.logs, seat.display
+        return seat
+
     def test_a_whisper_a_local_line_over_the_head_and_markup_shown_literally(self):
         port = _peers.free_port()
         content = str(_play.content_hosting_on(self.folder, port))
@@ -101,6 +106,10 @@ class ChatPeersPlay(_real_x.RealWindow):
         whisper = host.social(until=lambda m: f"(WHISPER) {GUEST}: hello there" in m["chat"], what="the whisper")
         guest.social(until=lambda m: "(WHISPER)" in m["chat"], what="the whisper's echo")
 
+        # Local lines reach those near the speaker: the guest walks up to the host first.
+        self.seat(guest)
+        hx, hz, _ = self.report()["others"][HOST]
+        self.walk_to((hx, hz), within=3.0)
         host.say("welcome to the camp")
         heard = guest.social(until=lambda m: f"{HOST}: welcome to the camp" in m["bubbles"],
                              what="the host's bubble on the guest's screen")
