@@ -7,6 +7,13 @@
 #include "client/control/camera/camera_controller_interfaces.h"
 #include "client/control/camera/follow_camera.h"
 #include "client/control/shooter/shooter_player_character_controller.h"
+#include "client/ui/framework/text_wrapper.h"
+#include "client/ui/framework/ui_list.h"
+#include "client/ui/social/ui_chat_handler.h"
+#include "client/ui/social/ui_chat_message.h"
+#include "client/ui/social/ui_dealing.h"
+#include "client/ui/social/ui_dueling.h"
+#include "client/ui/social/ui_player_activate_menu.h"
 #include "engine/base/log.h"
 #include "engine/base/object.h"
 #include "engine/base/time.h"
@@ -23,7 +30,9 @@
 #include "engine/scene/transform.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text_markup.h"
 #include "game/character/character_item.h"
+#include "game/character/player_character_data_extensions.h"
 #include "game/character/player_value_records.h"
 #include "game/character/social_messages.h"
 #include "game/data/items/base_item.h"
@@ -164,6 +173,38 @@ std::string ItemsText(const std::vector<Korvane::CharacterItem>& items)
     return text;
 }
 
+/// A fourth line for the same label, on what the social screens show: the purse, the newest lines of the chat
+/// window as drawn, the bubbles over heads and the trade and duel panels that are open.
+void ReportSocial(const std::string& label, Korvane::BasePlayerCharacterEntity& character)
+{
+    const auto shown = [](const std::string& markup) {
+        Engine::ParsedText parsed;
+        Engine::ParseMarkup(markup, parsed);
+        return parsed.text.size() > 120 ? parsed.text.substr(0, 100) + fmt::format("...({} bytes)", parsed.text.size())
+                                        : parsed.text;
+    };
+    std::string chat;
+    if (const auto window = Engine::FindObjectOfType<Korvane::UIChatHandler>())
+        for (const Engine::Ref<Engine::SceneObject>& line : window->CacheList()->VisibleUIs())
+            if (line && line->ActiveInHierarchy())
+                if (const auto view = line->GetComponent<Korvane::UIChatMessage>(); view && view->uiTextMessage)
+                    chat += (chat.empty() ? "" : " | ") + shown(view->uiTextMessage->Text());
+    std::string bubbles;
+    for (const auto& speaker : Engine::FindObjectsOfType<Korvane::BasePlayerCharacterEntity>())
+        if (speaker && speaker->UIChatBubble && speaker->UIChatBubble->uiTextMessageOnly)
+            bubbles += fmt::format("{}{}: {}", bubbles.empty() ? "" : "; ", speaker->CharacterName(),
+                                   shown(speaker->UIChatBubble->uiTextMessageOnly->Text()));
+    std::string panels;
+    for (const auto& panel : Engine::FindObjectsOfType<Korvane::UIBase>())
+        if (panel && panel->IsVisible() &&
+            (panel.As<Korvane::UIPlayerActivateMenu>() || panel.As<Korvane::UIDealingRequest>() ||
+             panel.As<Korvane::UIDealing>() || panel.As<Korvane::UIDuelingRequest>() || panel.As<Korvane::UIDueling>()))
+            panels += (panels.empty() ? "" : " ") + panel->Owner().Name();
+    Engine::Log::Info(LogTag, "Social '{}': dollars {}, chat [{}], bubbles [{}], panels [{}]", label,
+                      Korvane::PlayerCharacterDataExtensions::GetCharacterSoftCurrency(character), chat, bubbles,
+                      panels);
+}
+
 /// A third line for the same label, on what the world does around the playing character: the monsters after it,
 /// the piles of items on the ground near it, and (where this process hosts the game) every storage's contents.
 void ReportWorldAround(const std::string& label, Korvane::BasePlayerCharacterEntity& character)
@@ -191,6 +232,7 @@ void ReportWorldAround(const std::string& label, Korvane::BasePlayerCharacterEnt
                 storages += fmt::format("{}{}: {}", storages.empty() ? "" : "; ", id.GetId(), ItemsText(items));
     Engine::Log::Info(LogTag, "Surroundings '{}': chasing {}, piles [{}], storages [{}]", label, chasing, piles,
                       storages);
+    ReportSocial(label, character);
 }
 
 /// What the compass bar shows: each marker's key, where it sits along the bar, and whether it is seen.

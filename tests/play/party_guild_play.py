@@ -58,7 +58,7 @@ GUEST_PARTY = f"""1.0 tap h
 0.8 tap h
 """
 
-GUEST_GUILD = f"""1.0 tap j
+GUEST_GUILD = f"""1.0 tap g
 0 await Found a guild
 0.3 click Found a guild
 0 await GuildCreate/Name
@@ -74,14 +74,14 @@ GUEST_GUILD = f"""1.0 tap j
 1.6 click Radio Mast
 2.0 click Use emblem
 3.0 screenshot guest_guild_notes.png
-3.3 tap j
+3.3 tap g
 3.8 tap u
 0 await {HOST_NAME}
 0.4 click {HOST_NAME}
 0 await Invite to guild
 0.4 click Invite to guild
 0.8 tap u
-1.4 tap j
+1.4 tap g
 2.0 click Tabs/MembersTab
 2.8 screenshot guest_guild_members.png
 0 await {HOST_NAME}
@@ -107,7 +107,7 @@ HOST_ANSWERS = f"""0 await MenuButton
 1.2 tap h
 5 await Join guild
 0.5 click Join guild
-0.8 tap j
+0.8 tap g
 0 await Guild/Buttons/Leave
 0 await Quartermaster
 1.0 screenshot host_guild.png
@@ -116,7 +116,7 @@ HOST_ANSWERS = f"""0 await MenuButton
 """
 
 # After the restart each looks at the guild as it was left.
-GUEST_LOOKS = f"""1.0 tap j
+GUEST_LOOKS = f"""1.0 tap g
 0 await Guild/Buttons/Leave
 0.5 click Tabs/NotesTab
 0 await {MESSAGE}

@@ -98,6 +98,14 @@ protected:
         return image;
     }
 
+    /// Draws the following pictures at another screen size (the UI lays out again for it).
+    void ResizeScreen(glm::ivec2 size)
+    {
+        if (device)
+            device->SetScreenSize(size);
+        Input::SetScreenSize(size);
+    }
+
     std::unique_ptr<Renderer> renderer;
     std::shared_ptr<RenderCamera> camera;
 

@@ -16,6 +16,7 @@
 #include "client/ui/items/ui_start_vending.h"
 #include "client/ui/items/ui_storage_items.h"
 #include "client/ui/items/ui_vending.h"
+#include "client/ui/scenes/gameplay_social_panels.h"
 #include "client/ui/scenes/ui_block_controller.h"
 #include "client/ui/scenes/ui_construct_building.h"
 #include "client/ui/scenes/ui_current_building.h"
@@ -223,7 +224,8 @@ void UISceneGameplay::SetActivePlayerCharacter(const Engine::Ref<BasePlayerChara
         ShowVending(playerCharacter);
         return;
     }
-    // TODO(client/ui/social): the player activate menu with this player as its data.
+    if (const Engine::Ref<IGameplaySocialPanels> panels = GetComponent<IGameplaySocialPanels>())
+        panels->ShowPlayerActivateMenu(playerCharacter);
 }
 
 void UISceneGameplay::ShowVending(const Engine::Ref<BasePlayerCharacterEntity>& playerCharacter)
@@ -293,7 +295,8 @@ void UISceneGameplay::ShowNpcDialog(const Engine::Ref<BaseNpcDialog>& npcDialog)
 
 bool UISceneGameplay::IsDealingDialogVisibleWithDealingState() const
 {
-    return false;  // TODO(client/ui/social): the dealing panel in the Dealing state.
+    const Engine::Ref<IGameplaySocialPanels> panels = GetComponent<IGameplaySocialPanels>();
+    return panels && panels->IsDealingDialogVisibleWithDealingState();
 }
 
 bool UISceneGameplay::IsStartVendingDialogVisible() const
@@ -382,11 +385,12 @@ void UISceneGameplay::ShowCraftingQueueItemsDialog(const Engine::Ref<ICraftingQu
 
 void UISceneGameplay::OnControllerSetup(const Engine::Ref<BasePlayerCharacterEntity>& playerCharacter)
 {
-    // TODO(client/ui/social): the dealing and dueling components' events.
     if (!playerCharacter)
         return;
     _setupCharacter = playerCharacter;
     BindInvitationNotices(true);
+    if (const Engine::Ref<IGameplaySocialPanels> panels = GetComponent<IGameplaySocialPanels>())
+        panels->SetupPlayingCharacter(playerCharacter);
     playerCharacter->onIsWarpingChange.AddListener(*this, &UISceneGameplay::OnIsWarpingChange);
     playerCharacter->onDead.AddListener(*this, &UISceneGameplay::OnCharacterDead);
     playerCharacter->onRespawn.AddListener(*this, &UISceneGameplay::OnCharacterRespawn);
@@ -404,6 +408,8 @@ void UISceneGameplay::OnControllerDesetup(const Engine::Ref<BasePlayerCharacterE
 {
     if (!playerCharacter)
         return;
+    if (const Engine::Ref<IGameplaySocialPanels> panels = GetComponent<IGameplaySocialPanels>())
+        panels->DesetupPlayingCharacter(playerCharacter);
     playerCharacter->onIsWarpingChange.RemoveListener(*this, &UISceneGameplay::OnIsWarpingChange);
     playerCharacter->onDead.RemoveListener(*this, &UISceneGameplay::OnCharacterDead);
     playerCharacter->onRespawn.RemoveListener(*this, &UISceneGameplay::OnCharacterRespawn);

@@ -73,7 +73,7 @@ public:
     Engine::Ref<UIDamageableEntity> uiTargetHarvestable;
     Engine::Ref<UINpcDialog> uiNpcDialog;
     Engine::Ref<UIQuestRewardItemSelection> uiQuestRewardItemSelection;
-    // TODO(client/ui/social): the dealing, dueling and player activate menu panels.
+    // The activate menu, trade and duel panels: IGameplaySocialPanels on this object.
     /// Shown with the invitation's data on the client party and guild actions' invitation notices.
     Engine::Ref<UISelectionEntry<PartyInvitationData>> uiPartyInvitation;
     Engine::Ref<UISelectionEntry<GuildInvitationData>> uiGuildInvitation;

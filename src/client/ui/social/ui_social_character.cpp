@@ -5,6 +5,7 @@
 #include "client/ui/character/ui_character_class.h"
 #include "client/ui/scenes/ui_scene_global.h"
 #include "client/ui/social/social_member_actions.h"
+#include "client/ui/social/ui_player_activate_menu.h"
 #include "client/ui/social/ui_social_group.h"
 #include "engine/base/format.h"
 #include "engine/scene/scene_object.h"
@@ -33,13 +34,13 @@ DESCRIBE_UI_SELECTION_ENTRY(
            uiGageMp, uiTextOnlineStatus, uiCharacterBuffs, memberIsOnlineObjects, memberIsNotOnlineObjects,
            memberIsLeaderObjects, memberIsNotLeaderObjects, owningCharacterIsLeaderObjects,
            owningCharacterIsNotLeaderObjects, owningCharacterCanKickObjects, owningCharacterCannotKickObjects,
-           uiCharacterClass, index, onFriendAdded, onFriendRemoved, onFriendRequested, onFriendRequestAccepted,
-           onFriendRequestDeclined, onGuildRequestAccepted, onGuildRequestDeclined, onPartyInvitationSent,
-           onGuildInvitationSent, onPartyMemberKicked, onGuildMemberKicked),
-    METHODS(OnClickAddFriend, OnClickRemoveFriend, OnClickSendFriendRequest, OnClickAcceptFriendRequest,
-            OnClickDeclineFriendRequest, OnClickAcceptGuildRequest, OnClickDeclineGuildRequest,
-            OnClickSendPartyInvitation, OnClickSendGuildInvitation, OnClickKickFromParty, OnClickKickFromGuild,
-            OnClickSendPartyMatchMakingInvitation, OnClickKickFromPartyMatchMaking));
+           uiCharacterClass, uiPlayerActivateMenu, index, onFriendAdded, onFriendRemoved, onFriendRequested,
+           onFriendRequestAccepted, onFriendRequestDeclined, onGuildRequestAccepted, onGuildRequestDeclined,
+           onPartyInvitationSent, onGuildInvitationSent, onPartyMemberKicked, onGuildMemberKicked),
+    METHODS(OnClickShowPlayerActivateMenu, OnClickAddFriend, OnClickRemoveFriend, OnClickSendFriendRequest,
+            OnClickAcceptFriendRequest, OnClickDeclineFriendRequest, OnClickAcceptGuildRequest,
+            OnClickDeclineGuildRequest, OnClickSendPartyInvitation, OnClickSendGuildInvitation, OnClickKickFromParty,
+            OnClickKickFromGuild, OnClickSendPartyMatchMakingInvitation, OnClickKickFromPartyMatchMaking));
 
 namespace Korvane {
 
@@ -97,6 +98,30 @@ void UISocialCharacter::UpdateData()
                                       ? Engine::Ref<BaseCharacter>(found->second)
                                       : Engine::Ref<BaseCharacter>());
     }
+}
+
+void UISocialCharacter::OnClickShowPlayerActivateMenu()
+{
+    const SocialCharacterData& data = Data();
+    const std::shared_ptr<IPlayerCharacterData>& playing = GameInstance::PlayingCharacter();
+    if (!uiPlayerActivateMenu || data.id.empty() || (playing && playing->Id() == data.id))
+        return;
+    // A record of the menu's own: nothing that a preview writes to, nor an entity that may die.
+    auto record = std::make_shared<PlayerCharacterData>();
+    record->SetId(data.id);
+    record->SetUserId(data.userId);
+    record->SetCharacterName(data.characterName);
+    record->SetDataId(data.dataId);
+    record->SetLevel(data.level);
+    record->SetFactionId(data.factionId);
+    record->SetPartyId(data.partyId);
+    record->SetGuildId(data.guildId);
+    record->SetGuildRole(data.guildRole);
+    record->SetIconDataId(data.iconDataId);
+    record->SetFrameDataId(data.frameDataId);
+    record->SetTitleDataId(data.titleDataId);
+    uiPlayerActivateMenu->SetData(PlayerActivateTarget{nullptr, std::move(record)});
+    uiPlayerActivateMenu->Show();
 }
 
 void UISocialCharacter::UpdateUI()

@@ -22,6 +22,7 @@ class IPlayerCharacterData;
 class TextWrapper;
 class UICharacterBuffs;
 class UICharacterClass;
+class UIPlayerActivateMenu;
 class UISocialCharacter;
 template <class... Types>
 class UISocialGroup;
@@ -62,8 +63,9 @@ public:
     std::vector<Engine::Ref<Engine::SceneObject>> owningCharacterCanKickObjects;
     std::vector<Engine::Ref<Engine::SceneObject>> owningCharacterCannotKickObjects;
     Engine::Ref<UICharacterClass> uiCharacterClass;
-    // TODO(client/ui/social): uiPlayerActivateMenu and OnClickShowPlayerActivateMenu, once the player activate menu
-    // exists (its data: a player record with the summary's ids, name, level, faction, party, guild and cosmetics).
+    /// Opened on another player with a record of its own made from the entry (ids, name, level, faction, party,
+    /// guild and cosmetics): no trade, duel or shop from a list.
+    Engine::Ref<UIPlayerActivateMenu> uiPlayerActivateMenu;
     /// Position in the list, from 0; written by the list panel.
     int index = 0;
     Engine::AuthoredEvent<> onFriendAdded;
@@ -78,6 +80,7 @@ public:
     Engine::AuthoredEvent<> onPartyMemberKicked;
     Engine::AuthoredEvent<> onGuildMemberKicked;
 
+    void OnClickShowPlayerActivateMenu();
     void OnClickAddFriend();
     void OnClickRemoveFriend();
     void OnClickSendFriendRequest();

@@ -150,7 +150,7 @@ TEST_F(HotkeyBarTest, AGuildSkillDraggedFromTheGuildPanelIsBoundShownInTheSlotAn
     const Engine::Ref<Korvane::UIGuild> panel = Engine::FindObjectOfType<Korvane::UIGuild>(true);
     ASSERT_TRUE(panel);
     ASSERT_TRUE(Slot(2));
-    ui.PressKey(Engine::KeyCode::J);
+    ui.PressKey(Engine::KeyCode::G);
     ASSERT_TRUE(panel->IsVisible());
     ui.Step(3);
     const Engine::Ref<Engine::SceneObject> skillsTab =
@@ -170,7 +170,7 @@ TEST_F(HotkeyBarTest, AGuildSkillDraggedFromTheGuildPanelIsBoundShownInTheSlotAn
     ASSERT_TRUE(view);
     EXPECT_TRUE(view->IsVisible()) << "the slot shows the bound guild skill";
     EXPECT_EQ(view->GuildSkill(), rally);
-    ui.PressKey(Engine::KeyCode::J);
+    ui.PressKey(Engine::KeyCode::G);
 
     ui.Drag(Engine::Testing::UIDriver::CenterOf(Slot(2)->Owner()), {640, 300});
     EXPECT_TRUE(StepUntil([&] { return !Slot(2)->IsAssigned(); })) << "a guild skill dragged off the bar is cleared";
