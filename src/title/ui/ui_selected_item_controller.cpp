@@ -105,6 +105,8 @@ void UISelectedItemStatController::animateSlider(float t)
 void UISelectedItemController::Awake()
 {
     UICharacterItem::Awake();
+    if (const Engine::Ref<Engine::RectTransform> rect = GetComponent<Engine::RectTransform>())
+        _restY = rect->AnchoredPosition().y;
     if (backBtn)
         backBtn->onClick.AddListener(*this, &UISelectedItemController::Hide);
     if (modifyBtn)
@@ -131,9 +133,11 @@ void UISelectedItemController::OnShow()
         TitleUiTweens::FadeGroup(_canvasGroup, 1.0f, 0.3f);
     }
     if (_rectTransform) {
+        // The rise is counted from where the panel is authored (the inventory screen places it), so that a tall
+        // panel ends where its screen wants it.
         const glm::vec2 at = _rectTransform->AnchoredPosition();
-        _rectTransform->SetAnchoredPosition({at.x, 0.0f});
-        TitleUiTweens::MoveAnchored(_rectTransform, {at.x, 30.0f}, 0.3f);
+        _rectTransform->SetAnchoredPosition({at.x, _restY});
+        TitleUiTweens::MoveAnchored(_rectTransform, {at.x, _restY + 30.0f}, 0.3f);
     }
 }
 

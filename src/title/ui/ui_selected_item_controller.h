@@ -109,6 +109,7 @@ private:
 
     Engine::Ref<Engine::CanvasGroup> _canvasGroup;
     Engine::Ref<Engine::RectTransform> _rectTransform;
+    float _restY = 0.0f;
 };
 
 }  // namespace Dravel
