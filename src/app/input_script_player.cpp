@@ -13,6 +13,7 @@
 #include "engine/input/input_injector.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/find_objects.h"
@@ -30,11 +31,13 @@
 #include "game/entities/npc/player_character_npc_action_component.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
+#include "game/models/base_character_model.h"
 #include "game/network/base_game_network_manager.h"
 #include "game/network/client_handlers.h"
 #include "game/network/server_handlers.h"
 #include "game/world/building_entity.h"
 #include "game/world/item_drop_entity.h"
+#include "title/ui/respawn_effect_manager.h"
 
 #include <fmt/core.h>
 #include <glm/common.hpp>
@@ -187,6 +190,30 @@ void ReportWorldAround(const std::string& label, Korvane::BasePlayerCharacterEnt
 }
 
 /// One line that a scenario can read back: where the playing character is, how it moves, what it holds and shows.
+/// Whether the character's respawn glow shows, beside the two states it follows.
+void ReportGlow(const std::string& label, const Korvane::BasePlayerCharacterEntity& character)
+{
+    bool glowing = false;
+    for (const auto& effect : character.GetComponentsInChildren<Dravel::RespawnEffectManager>(false))
+        glowing = glowing || effect->AppliedState().value_or(false);
+    Engine::Log::Info(LogTag, "Glow '{}': {}, immune {}, safe area {}", label, glowing ? "on" : "off",
+                      character.IsImmune(), character.IsInSafeArea());
+    // The character's own third-person body: how many of its renderers draw, so that a first-person view can be
+    // told from one that shows the head and arms.
+    int drawn = 0;
+    int renderers = 0;
+    for (const auto& model : character.GetComponentsInChildren<Korvane::BaseCharacterModel>(true)) {
+        if (!model->IsTpsModel())
+            continue;
+        for (const auto& renderer : model->GetComponentsInChildren<Engine::BaseMeshRenderer>(true)) {
+            ++renderers;
+            if (renderer->IsActiveAndEnabled() && !renderer->forceRenderingOff)
+                ++drawn;
+        }
+    }
+    Engine::Log::Info(LogTag, "Body '{}': {} of {} renderers drawn", label, drawn, renderers);
+}
+
 void Report(const std::string& label)
 {
     const Engine::Ref<Korvane::BasePlayerCharacterEntity> character = Korvane::GameInstance::PlayingCharacterEntity();
@@ -259,6 +286,7 @@ void Report(const std::string& label)
         character->Level(), character->Exp(), worn, bag, monsters, nearest, others, looking.x, looking.y, looking.z);
     ReportSurroundings(label, *character);
     ReportWorldAround(label, *character);
+    ReportGlow(label, *character);
 }
 
 Engine::Ref<Engine::Transform> GameplayCamera()

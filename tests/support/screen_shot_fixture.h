@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/input/input.h"
 #include "engine/render/graphics_device.h"
 #include "engine/render/render_camera.h"
 #include "engine/render/render_system.h"
@@ -75,6 +76,15 @@ protected:
         camera.reset();
         renderer.reset();
         Base::TearDown();
+    }
+
+    /// Makes the window (and the screen the input and the canvases see) `size` pixels; every test starts at
+    /// 1280x720.
+    void SetWindowSize(glm::ivec2 size)
+    {
+        if (device)
+            device->SetScreenSize(size);
+        Input::SetScreenSize(size);
     }
 
     /// Steps `frames` frames, draws and writes the picture `name`; an empty picture when there is no renderer.
