@@ -1,5 +1,6 @@
 #include "title/ui/modify_companions.h"
 
+#include "client/ui/items/ui_character_item.h"
 #include "client/ui/items/ui_modify_item_manager.h"
 #include "engine/base/describe.h"
 #include "engine/base/random.h"
