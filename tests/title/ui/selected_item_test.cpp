@@ -4,7 +4,9 @@
 
 #include "client/ui/framework/text_wrapper.h"
 #include "client/ui/items/item_screens_fixture.h"
+#include "client/ui/items/ui_character_item_selection_manager.h"
 #include "client/ui/items/ui_character_items.h"
+#include "client/ui/items/ui_equip_items.h"
 #include "client/ui/items/ui_modify_item_manager.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -154,6 +156,40 @@ TEST_F(SelectedItem, ModifyBuildsTheLiveModelAndBackReturnsToTheInventory)
     StepFrames(30);
     EXPECT_FALSE(modify->Owner().ActiveSelf());
     EXPECT_TRUE(detail->CanvasInventory->ActiveSelf());
+}
+
+}  // namespace selected_item_test
+
+namespace selected_item_test {
+
+TEST_F(SelectedItem, OneItemStaysSelectedAcrossTheInventorysPanels)
+{
+    const CharacterItem worn = CharacterItem::Create(*helmet);
+    player->SetEquipItems({worn});
+    player->NonEquipItems().Add(CharacterItem::Create(*bandage, 1, 3));
+    OpenInventory();
+    const auto equipment = Find<Korvane::UIEquipItems>();
+    const auto bag = Find<Korvane::UINonEquipItems>();
+    ASSERT_TRUE(equipment && bag);
+    // Without the shared detail each panel keeps its own selection; the rule alone decides.
+    equipment->uiDialog = nullptr;
+    bag->uiDialog = nullptr;
+    auto& worn_ = equipment->CacheSelectionManager();
+    auto& carried = bag->CacheSelectionManager();
+    Engine::Ref<Korvane::UICharacterItem> head;
+    for (const auto& slot : worn_.GetAllUIs())
+        if (slot->CharacterItem().id == worn.id)
+            head = slot;
+    ASSERT_TRUE(head);
+    worn_.Select(Engine::Ref<Engine::Object>(head));
+    carried.Select(0);
+    StepFrame();
+    EXPECT_TRUE(worn_.GetSelectedUI()) << "the equipment ranks first";
+    EXPECT_FALSE(carried.GetSelectedUI());
+    worn_.DeselectSelectedUI();
+    carried.Select(0);
+    StepFrame();
+    EXPECT_TRUE(carried.GetSelectedUI()) << "with nothing worn selected the bag's stays";
 }
 
 }  // namespace selected_item_test
