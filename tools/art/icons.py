@@ -18,6 +18,7 @@ SUPER = 3
 # model name -> (yaw, pitch, roll) of the icon camera
 ITEM_VIEWS = {
     "pistol": (-90, 8, 0), "rifle": (-90, 8, 35), "machete": (-90, 8, 40), "ammo_box": (35, 25, 0),
+    "compensator": (-60, 15, 0),
     "crate": (35, 25, 0), "barrel": (35, 20, 0), "car_wreck": (50, 25, 0), "fence_wood": (25, 12, 0),
     "fence_metal": (25, 12, 0), "street_lamp": (60, 10, 0), "campfire": (35, 30, 0), "med_kit": (30, 25, 0),
     "food_can": (30, 25, 0), "water_bottle": (30, 20, -20), "ladder": (30, 10, 0), "tree_pine": (30, 10, 0),

@@ -229,6 +229,7 @@ TEST_F(HudItemPanels, SocketsOnAnItemWithoutSocketsOpenThePanelThatSaysSo)
     const auto entries = inventory->CacheSelectionManager().GetAllUIs();
     ASSERT_EQ(entries.size(), 1u);
     ui.Click(Engine::Testing::UIDriver::CenterOf(entries[0]->Owner()));
+    StepFrames(20);  // The detail fades and slides in first.
     const Engine::Ref<Engine::SceneObject> sockets = Engine::Testing::UIDriver::Find("Sockets");
     ASSERT_TRUE(sockets);
     ui.Click(Engine::Testing::UIDriver::CenterOf(*sockets));
