@@ -1,5 +1,7 @@
 #include "services/mmo/instances/mmo_client_instance.h"
 
+#include "services/mmo/config/config_components.h"
+#include "services/mmo/instances/mmo_server_instance.h"
 #include "services/mmo/map/map_network_manager.h"
 
 #include "engine/scene/object_lifetime.h"
@@ -9,6 +11,9 @@
 #include "support/scene_test.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
+#include <vector>
 
 namespace Korvane::MMO {
 namespace {
@@ -53,6 +58,19 @@ TEST_F(MMOClientInstanceTest, APortNoSocketCanHaveStartsNoConnection)
         EXPECT_EQ(manager.networkPort, before) << port;
         EXPECT_FALSE(manager.useWebSocket) << port;
     }
+}
+
+TEST_F(MMOClientInstanceTest, TheOnlineLayerRunsInItsSetUpOrder)
+{
+    // Lowest first: where the configuration lies, the server instance, the client instance, the map manager.
+    Engine::SceneObject& object = Engine::CreateObject("online layer");
+    const std::int32_t orders[] = {object.AddComponent<RemoteClientConfigSetup>().ExecutionOrder(),
+                                   object.AddComponent<MMOServerInstance>().ExecutionOrder(),
+                                   object.AddComponent<MMOClientInstance>().ExecutionOrder(),
+                                   object.AddComponent<MapNetworkManager>().ExecutionOrder()};
+    EXPECT_EQ(orders[0], std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ((std::vector<std::int32_t>(std::begin(orders) + 1, std::end(orders))),
+              (std::vector<std::int32_t>{-899, -898, -895}));
 }
 
 }  // namespace
