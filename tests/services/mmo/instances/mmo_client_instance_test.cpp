@@ -1,8 +1,20 @@
 #include "services/mmo/instances/mmo_client_instance.h"
 
+#include "services/mmo/auth/auth_rest_client.h"
 #include "services/mmo/config/config_components.h"
 #include "services/mmo/instances/mmo_server_instance.h"
 #include "services/mmo/map/map_network_manager.h"
+#include "services/rest/battle_pass_rest_client.h"
+#include "services/rest/daily_rewarding_rest_client.h"
+#include "services/rest/exchange_rest_client.h"
+#include "services/rest/gacha_rest_client.h"
+#include "services/rest/gate_rest_client.h"
+#include "services/rest/iap_shop_rest_client.h"
+#include "services/rest/mail_rest_client.h"
+#include "services/rest/mission_rest_client.h"
+#include "services/rest/shop_rest_client.h"
+#include "services/rest/subscription_rest_client.h"
+#include "services/rest/user_rest_client.h"
 
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_object.h"
@@ -30,6 +42,17 @@ TEST_F(MMOClientInstanceTest, OneInstanceSurvivesAndForwardsEachClientEventOnceA
     StepFrame();
     EXPECT_EQ(MMOClientInstance::Singleton().Get(), &instance);
     EXPECT_FALSE(later) << "a later instance destroys its own object";
+    // One client per user web service on the instance's own object; none holds the server secret.
+    for (const BaseMMORestClient* client : std::initializer_list<const BaseMMORestClient*>{
+             instance.AuthRestClient().Get(), instance.ExchangeRestClient().Get(), instance.GateRestClient().Get(),
+             instance.MailRestClient().Get(), instance.ShopRestClient().Get(), instance.IAPShopRestClient().Get(),
+             instance.GachaRestClient().Get(), instance.DailyRewardingRestClient().Get(),
+             instance.SubscriptionRestClient().Get(), instance.BattlePassRestClient().Get(),
+             instance.MissionRestClient().Get(), instance.UserRestClient().Get()}) {
+        ASSERT_NE(client, nullptr);
+        EXPECT_EQ(&client->Owner(), &object);
+        EXPECT_TRUE(client->appSecret.empty());
+    }
     EXPECT_TRUE(instance.PartyMatchMakingRoomManager());
     EXPECT_TRUE(instance.UserNotificationRoomManager());
 
