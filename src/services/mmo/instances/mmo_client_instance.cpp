@@ -90,6 +90,13 @@ Engine::Event<>& MMOClientInstance::OnMapClientStoppedEvent()
     return event;
 }
 
+template <class T>
+void MMOClientInstance::TakeClient(Engine::Ref<T>& slot)
+{
+    slot = GenericUtils::GetOrAddComponent<T>(&Owner());
+    slot->ReadAndApplyClientConfig();
+}
+
 void MMOClientInstance::Awake()
 {
     Engine::Ref<MMOClientInstance>& current = mmo_client_instance_cpp::Current();
@@ -99,34 +106,28 @@ void MMOClientInstance::Awake()
     }
     Engine::SceneManager::KeepAcrossLoads(Owner());
     current = Engine::RefTo(*this);
-    _auth = GenericUtils::GetOrAddComponent<Korvane::MMO::AuthRestClient>(&Owner());
-    _auth->ReadAndApplyClientConfig();
-    for (BaseMMORestClient* client :
-         {static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<ExchangeRestClient>(&Owner()).Get()),
-          static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<ShopRestClient>(&Owner()).Get()),
-          static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<IAPShopRestClient>(&Owner()).Get()),
-          static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<GachaRestClient>(&Owner()).Get()),
-          static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<DailyRewardingRestClient>(&Owner()).Get()),
-          static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<BattlePassRestClient>(&Owner()).Get()),
-          static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<MissionRestClient>(&Owner()).Get()),
-          static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<SubscriptionRestClient>(&Owner()).Get()),
-          static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<GuildActivityRestClient>(&Owner()).Get()),
-          static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<GuildDonationRestClient>(&Owner()).Get()),
-          static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<GuildRewardingRestClient>(&Owner()).Get()),
-          static_cast<BaseMMORestClient*>(
-              GenericUtils::GetOrAddComponent<UnlockableContentRestClient>(&Owner()).Get())})
-        client->ReadAndApplyClientConfig();
-    UserWebServiceLink::Link(Owner());
-    _gate = GenericUtils::GetOrAddComponent<Korvane::GateRestClient>(&Owner());
-    _gate->ReadAndApplyClientConfig();
-    _mail = GenericUtils::GetOrAddComponent<Korvane::MailRestClient>(&Owner());
-    _mail->ReadAndApplyClientConfig();
+    // In this order, each applying the client configuration as soon as it is made.
+    TakeClient(_auth);
+    TakeClient(_exchange);
+    TakeClient(_gate);
+    TakeClient(_guildActivity);
+    TakeClient(_guildDonation);
+    TakeClient(_guildRewarding);
+    TakeClient(_mail);
+    TakeClient(_shop);
+    TakeClient(_iapShop);
+    TakeClient(_gacha);
+    TakeClient(_dailyRewarding);
+    TakeClient(_subscription);
+    TakeClient(_unlockableContent);
     _partyMatchMaking = Engine::MakeShared<Korvane::MMO::PartyMatchMakingRoomManager>();
     _partyMatchMaking->ReadAndApplyClientConfig();
     _userNotification = Engine::MakeShared<Korvane::MMO::UserNotificationRoomManager>();
     _userNotification->ReadAndApplyClientConfig();
-    _user = GenericUtils::GetOrAddComponent<Korvane::UserRestClient>(&Owner());
-    _user->ReadAndApplyClientConfig();
+    TakeClient(_battlePass);
+    TakeClient(_mission);
+    TakeClient(_user);
+    UserWebServiceLink::Link(Owner());
     InstallVoiceChatRoomSource();
 }
 

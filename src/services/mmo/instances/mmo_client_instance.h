@@ -10,8 +10,20 @@
 #include <vector>
 
 namespace Korvane {
+class BattlePassRestClient;
+class DailyRewardingRestClient;
+class ExchangeRestClient;
+class GachaRestClient;
 class GateRestClient;
+class GuildActivityRestClient;
+class GuildDonationRestClient;
+class GuildRewardingRestClient;
+class IAPShopRestClient;
 class MailRestClient;
+class MissionRestClient;
+class ShopRestClient;
+class SubscriptionRestClient;
+class UnlockableContentRestClient;
 class UserRestClient;
 enum class UITextKeys : std::uint16_t;
 }  // namespace Korvane
@@ -57,6 +69,14 @@ public:
     const Engine::Ref<Korvane::GateRestClient>& GateRestClient() const { return _gate; }
     const Engine::Ref<Korvane::MailRestClient>& MailRestClient() const { return _mail; }
     const Engine::Ref<Korvane::UserRestClient>& UserRestClient() const { return _user; }
+    const Engine::Ref<Korvane::ExchangeRestClient>& ExchangeRestClient() const { return _exchange; }
+    const Engine::Ref<Korvane::ShopRestClient>& ShopRestClient() const { return _shop; }
+    const Engine::Ref<Korvane::IAPShopRestClient>& IAPShopRestClient() const { return _iapShop; }
+    const Engine::Ref<Korvane::GachaRestClient>& GachaRestClient() const { return _gacha; }
+    const Engine::Ref<Korvane::DailyRewardingRestClient>& DailyRewardingRestClient() const { return _dailyRewarding; }
+    const Engine::Ref<Korvane::SubscriptionRestClient>& SubscriptionRestClient() const { return _subscription; }
+    const Engine::Ref<Korvane::BattlePassRestClient>& BattlePassRestClient() const { return _battlePass; }
+    const Engine::Ref<Korvane::MissionRestClient>& MissionRestClient() const { return _mission; }
     /// Owned by the instance and made with it; their rooms never keep them.
     const Engine::Ref<Korvane::MMO::PartyMatchMakingRoomManager>& PartyMatchMakingRoomManager() const
     {
@@ -91,11 +111,26 @@ protected:
 private:
     /// Voice joins the room of the game map played, at the relay that the client configuration names.
     void InstallVoiceChatRoomSource();
+    /// The client of this type on the instance's object, added when missing, with the client configuration applied.
+    template <class T>
+    void TakeClient(Engine::Ref<T>& slot);
 
     Engine::Ref<Korvane::MMO::AuthRestClient> _auth;
     Engine::Ref<Korvane::GateRestClient> _gate;
     Engine::Ref<Korvane::MailRestClient> _mail;
     Engine::Ref<Korvane::UserRestClient> _user;
+    Engine::Ref<Korvane::ExchangeRestClient> _exchange;
+    Engine::Ref<Korvane::ShopRestClient> _shop;
+    Engine::Ref<Korvane::IAPShopRestClient> _iapShop;
+    Engine::Ref<Korvane::GachaRestClient> _gacha;
+    Engine::Ref<Korvane::DailyRewardingRestClient> _dailyRewarding;
+    Engine::Ref<Korvane::SubscriptionRestClient> _subscription;
+    Engine::Ref<Korvane::BattlePassRestClient> _battlePass;
+    Engine::Ref<Korvane::MissionRestClient> _mission;
+    Engine::Ref<Korvane::GuildActivityRestClient> _guildActivity;
+    Engine::Ref<Korvane::GuildDonationRestClient> _guildDonation;
+    Engine::Ref<Korvane::GuildRewardingRestClient> _guildRewarding;
+    Engine::Ref<Korvane::UnlockableContentRestClient> _unlockableContent;
     Engine::Ref<Korvane::MMO::PartyMatchMakingRoomManager> _partyMatchMaking;
     Engine::Ref<Korvane::MMO::UserNotificationRoomManager> _userNotification;
 };

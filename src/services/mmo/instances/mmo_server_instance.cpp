@@ -16,6 +16,7 @@
 #include "services/mmo/map/map_network_manager.h"
 #include "services/mmo/rooms/gate_room_manager.h"
 #include "services/rest/exchange_rest_client.h"
+#include "services/rest/gacha_rest_client.h"
 #include "services/rest/gate_rest_client.h"
 #include "services/rest/guild_rest_clients.h"
 #include "services/rest/iap_shop_rest_client.h"
@@ -107,6 +108,13 @@ Engine::Ref<MMOServerInstance> MMOServerInstance::Singleton()
     return mmo_server_instance_cpp::Current();
 }
 
+template <class T>
+void MMOServerInstance::TakeClient(Engine::Ref<T>& slot)
+{
+    slot = GenericUtils::GetOrAddComponent<T>(&Owner());
+    slot->ReadAndApplyServerConfig();
+}
+
 void MMOServerInstance::Awake()
 {
     Engine::Ref<MMOServerInstance>& current = mmo_server_instance_cpp::Current();
@@ -117,22 +125,20 @@ void MMOServerInstance::Awake()
     Engine::SceneManager::KeepAcrossLoads(Owner());
     current = Engine::RefTo(*this);
     _database = GenericUtils::GetOrAddComponent<DatabaseRestClient>(&Owner()).As<IDatabaseClient>();
-    _auth = GenericUtils::GetOrAddComponent<Korvane::MMO::AuthRestClient>(&Owner());
-    _gate = GenericUtils::GetOrAddComponent<Korvane::GateRestClient>(&Owner());
-    _mail = GenericUtils::GetOrAddComponent<Korvane::MailRestClient>(&Owner());
-    _user = GenericUtils::GetOrAddComponent<Korvane::UserRestClient>(&Owner());
-    for (BaseMMORestClient* client :
-         {static_cast<BaseMMORestClient*>(_auth.Get()), static_cast<BaseMMORestClient*>(_gate.Get()),
-          static_cast<BaseMMORestClient*>(_mail.Get()), static_cast<BaseMMORestClient*>(_user.Get()),
-          static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<MissionRestClient>(&Owner()).Get()),
-          static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<ExchangeRestClient>(&Owner()).Get()),
-          static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<ShopRestClient>(&Owner()).Get()),
-          static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<IAPShopRestClient>(&Owner()).Get()),
-          static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<SubscriptionRestClient>(&Owner()).Get()),
-          static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<GuildActivityRestClient>(&Owner()).Get()),
-          static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<UnlockableContentRestClient>(&Owner()).Get()),
-          static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<PartyMatchMakingRestClient>(&Owner()).Get())})
-        client->ReadAndApplyServerConfig();
+    // Each applies the server configuration, then the environment, as it is made.
+    TakeClient(_auth);
+    TakeClient(_exchange);
+    TakeClient(_gate);
+    TakeClient(_gacha);
+    TakeClient(_partyMatchMaking);
+    TakeClient(_guildActivity);
+    TakeClient(_mail);
+    TakeClient(_shop);
+    TakeClient(_iapShop);
+    TakeClient(_subscription);
+    TakeClient(_unlockableContent);
+    TakeClient(_mission);
+    TakeClient(_user);
     UserWebServiceLink::Link(Owner());
     const ServerConfig config = ConfigManager::ReadServerConfig(false);
     _gateRoom = Engine::MakeShared<Korvane::MMO::GateRoomManager>();

@@ -11,10 +11,19 @@
 namespace Korvane {
 class CashPackage;
 class DatabaseRestClient;
+class ExchangeRestClient;
+class GachaRestClient;
+class GateRestClient;
+class GuildActivityRestClient;
+class IAPShopRestClient;
 class IDatabaseClient;
 class IOnScreenLogView;
-class GateRestClient;
 class MailRestClient;
+class MissionRestClient;
+class PartyMatchMakingRestClient;
+class ShopRestClient;
+class SubscriptionRestClient;
+class UnlockableContentRestClient;
 class UserRestClient;
 class IDatabaseClient;
 }  // namespace Korvane
@@ -86,6 +95,12 @@ public:
     const Engine::Ref<Korvane::GateRestClient>& GateRestClient() const { return _gate; }
     const Engine::Ref<Korvane::MailRestClient>& MailRestClient() const { return _mail; }
     const Engine::Ref<Korvane::UserRestClient>& UserRestClient() const { return _user; }
+    const Engine::Ref<Korvane::ExchangeRestClient>& ExchangeRestClient() const { return _exchange; }
+    const Engine::Ref<Korvane::GachaRestClient>& GachaRestClient() const { return _gacha; }
+    const Engine::Ref<Korvane::ShopRestClient>& ShopRestClient() const { return _shop; }
+    const Engine::Ref<Korvane::IAPShopRestClient>& IAPShopRestClient() const { return _iapShop; }
+    const Engine::Ref<Korvane::SubscriptionRestClient>& SubscriptionRestClient() const { return _subscription; }
+    const Engine::Ref<Korvane::MissionRestClient>& MissionRestClient() const { return _mission; }
     const Engine::Ref<IChatProfanityDetector>& ChatProfanityDetector() const { return _profanity; }
     const Engine::Ref<IDatabaseClient>& DatabaseClient() const { return _database; }
     /// Owned by the instance; its room never keeps it.
@@ -102,10 +117,23 @@ protected:
     void OnDestroy() override;
 
 private:
+    /// The client of this type on the instance's object, added when missing, with the server configuration applied.
+    template <class T>
+    void TakeClient(Engine::Ref<T>& slot);
+
     Engine::Ref<Korvane::MMO::AuthRestClient> _auth;
     Engine::Ref<Korvane::GateRestClient> _gate;
     Engine::Ref<Korvane::MailRestClient> _mail;
     Engine::Ref<Korvane::UserRestClient> _user;
+    Engine::Ref<Korvane::ExchangeRestClient> _exchange;
+    Engine::Ref<Korvane::GachaRestClient> _gacha;
+    Engine::Ref<Korvane::ShopRestClient> _shop;
+    Engine::Ref<Korvane::IAPShopRestClient> _iapShop;
+    Engine::Ref<Korvane::SubscriptionRestClient> _subscription;
+    Engine::Ref<Korvane::MissionRestClient> _mission;
+    Engine::Ref<Korvane::PartyMatchMakingRestClient> _partyMatchMaking;
+    Engine::Ref<Korvane::GuildActivityRestClient> _guildActivity;
+    Engine::Ref<Korvane::UnlockableContentRestClient> _unlockableContent;
     Engine::Ref<IChatProfanityDetector> _profanity;
     Engine::Ref<IOnScreenLogView> _logView;
     bool _logViewLookedUp = false;

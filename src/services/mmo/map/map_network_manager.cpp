@@ -9,6 +9,7 @@
 #include "game/character/player_character_data.h"
 #include "game/character/social_messages.h"
 #include "game/core/generic_utils_scene.h"
+#include "game/data/game_data_consts.h"
 #include "game/data/world/map_info.h"
 #include "game/instance/game_instance.h"
 #include "game/instance/language_manager.h"
@@ -63,6 +64,11 @@ Engine::Event<const PartyMatchMakingInvitationMessage&>& MapNetworkManager::OnPa
 {
     static Engine::Event<const PartyMatchMakingInvitationMessage&> event;
     return event;
+}
+
+std::int32_t MapNetworkManager::ExecutionOrder() const
+{
+    return DefaultExecutionOrders::MAP_NETWORK_MANAGER;
 }
 
 void MapNetworkManager::Awake()

@@ -131,6 +131,9 @@ public:
                                  glm::vec3 position, bool overrideRotation, glm::vec3 rotation) override;
     bool IsInstanceMap() override;
 
+    /// After the online layer's instances, which it serves.
+    std::int32_t ExecutionOrder() const override;
+
 protected:
     void Awake() override;
     void RegisterMessages() override;

@@ -6,7 +6,17 @@
 #include "engine/scene/scene_object.h"
 #include "game/core/on_screen_log_view.h"
 #include "game/data/items/cash_shop.h"
+#include "services/mmo/auth/auth_rest_client.h"
 #include "services/mmo/rooms/gate_room_manager.h"
+#include "services/rest/exchange_rest_client.h"
+#include "services/rest/gacha_rest_client.h"
+#include "services/rest/gate_rest_client.h"
+#include "services/rest/iap_shop_rest_client.h"
+#include "services/rest/mail_rest_client.h"
+#include "services/rest/mission_rest_client.h"
+#include "services/rest/shop_rest_client.h"
+#include "services/rest/subscription_rest_client.h"
+#include "services/rest/user_rest_client.h"
 
 #include "support/http/loopback_server.h"
 #include "support/scene_test.h"
@@ -47,14 +57,29 @@ protected:
 
 TEST_F(MMOServerInstanceRolesTest, TheFirstInstanceWinsHidesTheLogViewAndPassesChatOnOneStepLater)
 {
+    // Every server-side web-service client takes the environment's address and secret when it is made.
+    Engine::ProcessEnvironment::Set("userApiUrl", "http://users.test");
+    Engine::ProcessEnvironment::Set("userAppSecret", "environment-secret");
     Engine::SceneObject& first = Engine::CreateObject("MMO server");
     LogView& view = first.AddComponent<LogView>();
     MMOServerInstance& instance = first.AddComponent<MMOServerInstance>();
     Engine::SceneObject& second = Engine::CreateObject("MMO server again");
     const Engine::Ref<Engine::SceneObject> later = Engine::RefTo(second);
     second.AddComponent<MMOServerInstance>();
+    Engine::ProcessEnvironment::Unset("userApiUrl");
+    Engine::ProcessEnvironment::Unset("userAppSecret");
     StepFrame();
     EXPECT_EQ(MMOServerInstance::Singleton().Get(), &instance);
+    for (const BaseMMORestClient* client : std::initializer_list<const BaseMMORestClient*>{
+             instance.AuthRestClient().Get(), instance.ExchangeRestClient().Get(), instance.GateRestClient().Get(),
+             instance.GachaRestClient().Get(), instance.MailRestClient().Get(), instance.ShopRestClient().Get(),
+             instance.IAPShopRestClient().Get(), instance.SubscriptionRestClient().Get(),
+             instance.MissionRestClient().Get(), instance.UserRestClient().Get()}) {
+        ASSERT_NE(client, nullptr);
+        EXPECT_EQ(&client->Owner(), &first);
+        EXPECT_EQ(client->apiUrl, "http://users.test");
+        EXPECT_EQ(client->appSecret, "environment-secret");
+    }
     EXPECT_FALSE(later) << "a later instance destroys its own object";
     EXPECT_TRUE(instance.DatabaseClient());
     EXPECT_TRUE(instance.GateRoomManager());
