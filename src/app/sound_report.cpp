@@ -56,7 +56,7 @@ void ReportSounds(const std::string& label)
         if (const Engine::Ref<Korvane::GameEntityModel> model = character->CharacterModel())
             feet = sound_report::Clips(model->FootstepAudioSource());
     }
-    Engine::Log::Info("Dravel.Script", "Report '{}' sounds: music [{}], ground {}, feet [{}], zones [{}]", label, music,
+    Engine::Log::Info("Dravel.Script", "Sounds '{}': music [{}], ground {}, feet [{}], zones [{}]", label, music,
                       ground, feet, zones);
 }
 

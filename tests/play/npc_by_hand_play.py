@@ -12,7 +12,7 @@ class NpcByHandPlay(_real_x.RealWindow):
     def target_bar(self, name):
         """How many pixels at the top of the screen, against the sky, are of the dark bar that names the target."""
         _, _, rows = self.screenshot(name)
-        return sum(max(p) < 70 for p in _real_x.region(rows, (0.4, 0.115, 0.6, 0.145), self.screen_size()))
+        return sum(max(p) < 70 for p in _real_x.region(rows, (0.4, 0.175, 0.6, 0.205), self.screen_size()))
 
     def test_marta_answers_e_in_both_views(self):
         self.start_game("--content", str(self.town((18, -10))))

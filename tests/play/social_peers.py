@@ -5,10 +5,11 @@ that may not use it; what the leader puts in, the member takes out once its role
 forged sender or guild tag gains nothing), and the guest shops; when the guest leaves, its progress is in its own
 folder and not in the host's."""
 
+import json
 import time
 
 import _peers
-from _play import Scenario, main
+from _play import SOURCE_DIR, Scenario, main
 
 HOST, GUEST = "Warden", "Drifter"
 GUILD = "Wardens"
@@ -155,7 +156,9 @@ class SocialBetweenPeers(Scenario):
         founded = self.social(host, lambda s: s["guildId"] > 0 and s["guild"])
         guild = founded["guildId"]
         self.assertEqual((founded["guild"]["name"], founded["guild"]["roles"]), (GUILD, {mine["id"]: 0}))
-        self.assertEqual(founded["gold"], purse - 1000, "the guild did not cost its price")
+        price = json.loads((SOURCE_DIR / "content/settings/social_system_setting.json").read_text()).get(
+            "createGuildRequiredSoftCurrency", 1000)
+        self.assertEqual(founded["gold"], purse - price, "the guild did not cost its price")
         # Not yet a member: a guild message in the host's name reaches nobody, and a guild tag on a message of the
         # guest's own is cleared.
         self.assert_heard_by("sneaking into the guild", GUEST, "guild",

@@ -10,7 +10,7 @@ import shutil
 import _play
 import _scripted
 
-SOUNDS = re.compile(r"Report '(?P<label>[^']*)' sounds: music \[(?P<music>[^\]]*)\], ground (?P<ground>\w+), "
+SOUNDS = re.compile(r"Sounds '(?P<label>[^']*)': music \[(?P<music>[^\]]*)\], ground (?P<ground>\w+), "
                     r"feet \[(?P<feet>[^\]]*)\], zones \[(?P<zones>[^\]]*)\]")
 
 # A character may be playing before the town is there; the second await holds until the town's is. Then a report every

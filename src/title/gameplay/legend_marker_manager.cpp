@@ -14,6 +14,8 @@
 #include "engine/ui/text_graphic.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_sprite.h"
+#include "game/instance/language_manager.h"
+#include "game/instance/text_setters.h"
 
 #include <algorithm>
 
@@ -34,8 +36,15 @@ Korvane::KeyLocation MinimapKind(KeyLocation location)
 
 void UISubLegendMarkerPanel::Init(const MarkerTypeInfo& info)
 {
-    if (legendNameText)
-        legendNameText->SetText(info.name);
+    if (legendNameText) {
+        // A kind's name is the legend's own words, which a language holds under "K->" and the name.
+        const std::string key = std::string(Korvane::LanguageManager::RETURN_KEY_AS_DEFAULT_VALUE_PREFIX) + info.name;
+        if (const auto language = legendNameText->GetComponent<Korvane::UILanguageText>()) {
+            language->dataKey = key;
+            language->defaultText = info.name;
+        }
+        legendNameText->SetText(Korvane::LanguageManager::GetText(key, info.name));
+    }
     if (legendIcon) {
         legendIcon->SetSprite(info.icon);
         if (legend_marker_manager_cpp::IsMobKind(info.type))

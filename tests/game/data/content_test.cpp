@@ -135,6 +135,7 @@ TEST_F(GameContentTest, EveryDataFileLoadsAndRegistersWithoutAWarning)
             RegisterAs<PlayerIcon>(asset, &GameInstance::AddPlayerIcons) ||
             RegisterAs<BaseSkill>(asset, &GameInstance::AddSkills) ||
             RegisterAs<GuildSkill>(asset, &GameInstance::AddGuildSkills) ||
+            RegisterAs<GuildIcon>(asset, &GameInstance::AddGuildIcons) ||
             RegisterAs<ItemCraftFormula>(asset,
                                          [](std::span<const Engine::Ref<ItemCraftFormula>> formulas) {
                                              GameInstance::AddItemCraftFormulas(0, formulas);

@@ -225,7 +225,9 @@ TEST_F(ContentTables, TheGamesTablesNameOnlyKnownKeysAndGermanCoversEveryEnglish
         const auto entries = tables.FindTable("String Table", code);
         ASSERT_TRUE(entries) << code;
         for (const LanguageData& entry : *entries) {
-            EXPECT_TRUE(known.contains(entry.key)) << code << " names the unknown key " << entry.key;
+            // "K->" and a text are the words of a screen's own, as shown in English.
+            EXPECT_TRUE(known.contains(entry.key) || entry.key.starts_with("K->"))
+                << code << " names the unknown key " << entry.key;
             EXPECT_FALSE(entry.value.empty()) << code << " " << entry.key;
             keysByLocale[code].insert(entry.key);
         }
