@@ -1,6 +1,7 @@
 #include "title/gameplay/auto_pick_items_component.h"
 #include "title/gameplay/compass.h"
 #include "title/gameplay/death_marker_manager.h"
+#include "title/gameplay/gameplay_party_manager.h"
 #include "title/gameplay/key_location_markers.h"
 #include "title/gameplay/legend_marker_manager.h"
 
@@ -10,6 +11,7 @@
 #include "game/entities/player/player_character_entity.h"
 #include "game/instance/game_instance.h"
 
+#include "support/logged_errors.h"
 #include "support/scene_test.h"
 
 #include "engine/assets/data_asset.h"
@@ -236,6 +238,20 @@ TEST_F(MarkersTest, AutomaticPickUpRules)
     scrap->category = "metal";
     EXPECT_EQ(UIAutoPickItemsComponent::GetAmountIfIsItem(item), 5);
     Korvane::GameInstance::Items().clear();
+}
+
+TEST_F(MarkersTest, ThePartyDriverPutsItsPositionsOnTheCompass)
+{
+    Engine::Testing::ExpectLoggedError("SET!!");
+    auto& party = Engine::CreateObject("party").AddComponent<GameplayPartyManager>();
+    party.eachFriendPlayerPosition = {{5, 0, 5}, {5, 0, 5}, {-5, 0, 5}};
+    StepFrames(2);
+    EXPECT_TRUE(compass->HasElement("2"));
+    EXPECT_FALSE(compass->HasElement("3")) << "an equal position takes the first one's id";
+    EXPECT_TRUE(compass->HasElement("4"));
+    party.PerformAction();
+    EXPECT_EQ(compass->GetElementDict().at("2")->targetPosition, glm::vec3(0.0f)) << "the default bounds are 0";
+    EXPECT_EQ(compass->GetElementDict().at("4")->targetPosition, glm::vec3(0.0f));
 }
 
 }  // namespace markers_test
