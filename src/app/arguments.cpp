@@ -106,6 +106,19 @@ struct OptionParser {
             result.channelId = std::move(value);
             return true;
         }
+        if (name == "party-invite") {
+            std::string value = inlineValue ? std::string(*inlineValue) : index + 1 < args.size() ? args[++index] : "";
+            if (value.empty())
+                return Fail("dravel: --party-invite needs a user's id (--party-invite USER)");
+            result.partyInvite = std::move(value);
+            return true;
+        }
+        if (name == "party-wait" || name == "read-mail") {
+            if (inlineValue)
+                return Fail("dravel: --" + std::string(name) + " takes no value");
+            (name == "party-wait" ? result.partyWait : result.readMail) = true;
+            return true;
+        }
         if (name == "offline" || name == "host") {
             if (inlineValue) {
                 return Fail("dravel: --" + std::string(name) + " takes no value");
@@ -335,7 +348,8 @@ std::string UsageText()
            "                    settings of FILE (default: voiceRelayServerConfig.json of\n"
            "                    the content folder).\n"
            "  --character NAME  With the three above: the saved character to play, made when\n"
-           "                    none has that name (default: Survivor).\n"
+           "                    none has that name (default: Survivor). With --online and a\n"
+           "                    party option: the new character shown to the party.\n"
            "  --guests N        With --host: wait in the lobby until N guests have chosen their\n"
            "                    characters, then enter the map with them.\n"
            "  --scene NAME      Start from the scene NAME of the content folder instead of\n"
@@ -351,6 +365,12 @@ std::string UsageText()
            "                    from the gate and enter a game channel from there.\n"
            "  --channel ID      With --online: the game channel to enter (default: the first\n"
            "                    that the gate lists).\n"
+           "  --party-invite USER  With --online: once in the game, open a party match-making\n"
+           "                    room, invite USER into it and start it when USER has joined.\n"
+           "  --party-wait      With --online: stay in the lobby until invited into a party\n"
+           "                    match-making room, join it and enter the game when it starts.\n"
+           "  --read-mail       With --online: on each new-mail notice read the mail list,\n"
+           "                    then read and delete the newest mail.\n"
            "  --touch-controls  Show the on-screen touch controls, for a touch screen.\n"
            "  --dev             A development run: -offline skips the account flow, -no-spawn\n"
            "                    starts maps without spawning anything.\n"

@@ -29,8 +29,11 @@ struct Arguments {
     bool touchControls = false;  ///< `--touch-controls`: the on-screen controls also off a phone.
     bool development = false;    ///< `--dev`: a development run, which reads the `-offline`/`-no-spawn` switches.
     PlayMode playMode = PlayMode::Home;
-    std::string joinAddress;    ///< With PlayMode::Join.
-    std::string channelId;      ///< `--channel`: with PlayMode::Online, the game channel to enter; empty: the first.
+    std::string joinAddress;  ///< With PlayMode::Join.
+    std::string channelId;    ///< `--channel`: with PlayMode::Online, the game channel to enter; empty: the first.
+    std::string partyInvite;  ///< `--party-invite`: with PlayMode::Online, the user to invite into a match-making room.
+    bool partyWait = false;   ///< `--party-wait`: with PlayMode::Online, wait in the lobby for an invitation.
+    bool readMail = false;    ///< `--read-mail`: with PlayMode::Online, read and delete the newest mail on a notice.
     std::string characterName;  ///< The saved character to play, made when none has that name; empty: "Survivor".
     int guests = 0;  ///< `--guests`: with PlayMode::Host, the guests the lobby waits for before the map is entered.
     std::string firstScene = "init";  ///< `--scene`: the scene that holds the game instance, opened first.

@@ -354,7 +354,7 @@ std::string_view InputScriptHelp()
            "  await-near TARGET METRES        holds the later steps until the character is that close to\n"
            "                                  the nearest TARGET (as for aim)\n"
            "  screenshot FILE                 writes the frame as a PNG (FILE from the working folder)\n"
-           "  report [LABEL]                  logs where the playing character is and what it holds\n"
+           "  report [LABEL]                  logs where the playing character is, what it holds and what sounds\n"
            "  quit                            quits in order, saving the character\n"
            "  Positions are pixels from the bottom left, or percentages of the window (50% 10%).\n";
 }

@@ -3,9 +3,17 @@
 #include "app/quit_request.h"
 #include "app/script_targets.h"
 #include "app/script_widgets.h"
+#include "app/sound_report.h"
 #include "client/control/camera/camera_controller_interfaces.h"
 #include "client/control/camera/follow_camera.h"
 #include "client/control/shooter/shooter_player_character_controller.h"
+#include "client/ui/framework/text_wrapper.h"
+#include "client/ui/framework/ui_list.h"
+#include "client/ui/social/ui_chat_handler.h"
+#include "client/ui/social/ui_chat_message.h"
+#include "client/ui/social/ui_dealing.h"
+#include "client/ui/social/ui_dueling.h"
+#include "client/ui/social/ui_player_activate_menu.h"
 #include "engine/base/log.h"
 #include "engine/base/object.h"
 #include "engine/base/time.h"
@@ -13,6 +21,7 @@
 #include "engine/input/input_injector.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/find_objects.h"
@@ -21,7 +30,9 @@
 #include "engine/scene/transform.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text_markup.h"
 #include "game/character/character_item.h"
+#include "game/character/player_character_data_extensions.h"
 #include "game/character/player_value_records.h"
 #include "game/character/social_messages.h"
 #include "game/data/items/base_item.h"
@@ -32,12 +43,14 @@
 #include "game/entities/npc/player_character_npc_action_component.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
+#include "game/models/base_character_model.h"
 #include "game/network/base_game_network_manager.h"
 #include "game/network/client_handlers.h"
 #include "game/network/server_handlers.h"
 #include "game/world/building_entity.h"
 #include "game/world/item_drop_entity.h"
 #include "title/gameplay/compass.h"
+#include "title/ui/respawn_effect_manager.h"
 
 #include <fmt/core.h>
 #include <glm/common.hpp>
@@ -160,6 +173,38 @@ std::string ItemsText(const std::vector<Korvane::CharacterItem>& items)
     return text;
 }
 
+/// A fourth line for the same label, on what the social screens show: the purse, the newest lines of the chat
+/// window as drawn, the bubbles over heads and the trade and duel panels that are open.
+void ReportSocial(const std::string& label, Korvane::BasePlayerCharacterEntity& character)
+{
+    const auto shown = [](const std::string& markup) {
+        Engine::ParsedText parsed;
+        Engine::ParseMarkup(markup, parsed);
+        return parsed.text.size() > 120 ? parsed.text.substr(0, 100) + fmt::format("...({} bytes)", parsed.text.size())
+                                        : parsed.text;
+    };
+    std::string chat;
+    if (const auto window = Engine::FindObjectOfType<Korvane::UIChatHandler>())
+        for (const Engine::Ref<Engine::SceneObject>& line : window->CacheList()->VisibleUIs())
+            if (line && line->ActiveInHierarchy())
+                if (const auto view = line->GetComponent<Korvane::UIChatMessage>(); view && view->uiTextMessage)
+                    chat += (chat.empty() ? "" : " | ") + shown(view->uiTextMessage->Text());
+    std::string bubbles;
+    for (const auto& speaker : Engine::FindObjectsOfType<Korvane::BasePlayerCharacterEntity>())
+        if (speaker && speaker->UIChatBubble && speaker->UIChatBubble->uiTextMessageOnly)
+            bubbles += fmt::format("{}{}: {}", bubbles.empty() ? "" : "; ", speaker->CharacterName(),
+                                   shown(speaker->UIChatBubble->uiTextMessageOnly->Text()));
+    std::string panels;
+    for (const auto& panel : Engine::FindObjectsOfType<Korvane::UIBase>())
+        if (panel && panel->IsVisible() &&
+            (panel.As<Korvane::UIPlayerActivateMenu>() || panel.As<Korvane::UIDealingRequest>() ||
+             panel.As<Korvane::UIDealing>() || panel.As<Korvane::UIDuelingRequest>() || panel.As<Korvane::UIDueling>()))
+            panels += (panels.empty() ? "" : " ") + panel->Owner().Name();
+    Engine::Log::Info(LogTag, "Social '{}': dollars {}, chat [{}], bubbles [{}], panels [{}]", label,
+                      Korvane::PlayerCharacterDataExtensions::GetCharacterSoftCurrency(character), chat, bubbles,
+                      panels);
+}
+
 /// A third line for the same label, on what the world does around the playing character: the monsters after it,
 /// the piles of items on the ground near it, and (where this process hosts the game) every storage's contents.
 void ReportWorldAround(const std::string& label, Korvane::BasePlayerCharacterEntity& character)
@@ -187,6 +232,7 @@ void ReportWorldAround(const std::string& label, Korvane::BasePlayerCharacterEnt
                 storages += fmt::format("{}{}: {}", storages.empty() ? "" : "; ", id.GetId(), ItemsText(items));
     Engine::Log::Info(LogTag, "Surroundings '{}': chasing {}, piles [{}], storages [{}]", label, chasing, piles,
                       storages);
+    ReportSocial(label, character);
 }
 
 /// What the compass bar shows: each marker's key, where it sits along the bar, and whether it is seen.
@@ -206,9 +252,34 @@ void ReportCompass(const std::string& label)
     Engine::Log::Info(LogTag, "Compass '{}': [{}]", label, markers);
 }
 
+/// Whether the character's respawn glow shows, beside the two states it follows.
+void ReportGlow(const std::string& label, const Korvane::BasePlayerCharacterEntity& character)
+{
+    bool glowing = false;
+    for (const auto& effect : character.GetComponentsInChildren<Dravel::RespawnEffectManager>(false))
+        glowing = glowing || effect->AppliedState().value_or(false);
+    Engine::Log::Info(LogTag, "Glow '{}': {}, immune {}, safe area {}", label, glowing ? "on" : "off",
+                      character.IsImmune(), character.IsInSafeArea());
+    // The character's own third-person body: how many of its renderers draw, so that a first-person view can be
+    // told from one that shows the head and arms.
+    int drawn = 0;
+    int renderers = 0;
+    for (const auto& model : character.GetComponentsInChildren<Korvane::BaseCharacterModel>(true)) {
+        if (!model->IsTpsModel())
+            continue;
+        for (const auto& renderer : model->GetComponentsInChildren<Engine::BaseMeshRenderer>(true)) {
+            ++renderers;
+            if (renderer->IsActiveAndEnabled() && !renderer->forceRenderingOff)
+                ++drawn;
+        }
+    }
+    Engine::Log::Info(LogTag, "Body '{}': {} of {} renderers drawn", label, drawn, renderers);
+}
+
 /// One line that a scenario can read back: where the playing character is, how it moves, what it holds and shows.
 void Report(const std::string& label)
 {
+    ReportSounds(label);
     const Engine::Ref<Korvane::BasePlayerCharacterEntity> character = Korvane::GameInstance::PlayingCharacterEntity();
     if (!character) {
         Engine::Log::Info(LogTag, "Report '{}': no playing character", label);
@@ -279,6 +350,7 @@ void Report(const std::string& label)
         character->Level(), character->Exp(), worn, bag, monsters, nearest, others, looking.x, looking.y, looking.z);
     ReportSurroundings(label, *character);
     ReportWorldAround(label, *character);
+    ReportGlow(label, *character);
     ReportCompass(label);
 }
 

@@ -1,5 +1,7 @@
 #include "app/online_play.h"
 
+#include "app/online_rooms_play.h"
+
 #include "engine/base/log.h"
 #include "engine/base/wait.h"
 #include "engine/device/command_line.h"
@@ -132,6 +134,7 @@ void MapServerStart::OnDataLoaded()
     }
     if (!scene.empty())
         manager.ServerSceneChange(scene);
+    manager.JoinGateRoom();
     Engine::Log::Info(LogTag, "The {} map server '{}' is listening on port {}", game ? "game" : "lobby",
                       manager.ChannelId, manager.networkPort);
 }
@@ -142,6 +145,8 @@ public:
     std::string channelId;
     /// A headless run has nobody to sign in again: a failed road ends it with a failing exit code.
     bool quitOnFailure = false;
+    /// The steps in the realtime rooms; optional.
+    Engine::Ref<OnlineRoomsPlay> rooms;
 
     void OnDataLoaded() { Run().Forget(); }
     void OnClientReadyResponse(Engine::ResponseCode code);
@@ -198,6 +203,8 @@ Engine::Task<> OnlinePlay::Run()
         GameInstance::SetRefreshToken(signedIn.Content().refreshToken);
     }
     Engine::Log::Info(LogTag, "Signed in as user {}", signedIn.Content().userId);
+    if (rooms)
+        rooms->OnSignedIn(_client);
 
     const GateRestClient::Result<GateRestClient::ChannelDto> lobby =
         co_await _client->GateRestClient()->GetRandomedLobby();
@@ -222,12 +229,18 @@ void OnlinePlay::OnClientReadyResponse(Engine::ResponseCode code)
     const Engine::Ref<Korvane::MMO::MapNetworkManager> manager = _client->MapNetworkManager();
     if (_stage == Stage::Lobby && manager->IsLobby()) {
         Engine::Log::Info(LogTag, "In the lobby");
-        EnterLobbyGame();
+        // A party member enters when its match-making room starts.
+        if (rooms && rooms->partyWait)
+            Engine::Log::Info(LogTag, "Waiting in the lobby for a party invitation");
+        else
+            EnterLobbyGame();
         return;
     }
     if (manager->IsGame()) {
         _stage = Stage::InGame;
         Engine::Log::Info(LogTag, "In the game on map server {}:{}", manager->networkAddress, manager->networkPort);
+        if (rooms)
+            rooms->OnInGame();
     }
 }
 
@@ -297,6 +310,14 @@ void StartOnlineWhenLoaded(const Arguments& arguments)
     auto& play = object.AddComponent<online_play_cpp::OnlinePlay>();
     play.channelId = arguments.channelId;
     play.quitOnFailure = false;
+    auto& rooms = object.AddComponent<OnlineRoomsPlay>();
+    rooms.partyInvite = arguments.partyInvite;
+    rooms.partyWait = arguments.partyWait;
+    rooms.readMail = arguments.readMail;
+    rooms.channelId = arguments.channelId;
+    if (!arguments.characterName.empty())
+        rooms.characterName = arguments.characterName;
+    play.rooms = Engine::RefTo(rooms);
     Korvane::GameInstance::OnGameDataLoadedEvent().AddListener(play, &online_play_cpp::OnlinePlay::OnDataLoaded);
 }
 

@@ -28,6 +28,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/font.h"
 #include "game/assets/remote_asset_download_manager.h"
+#include "game/entities/entity_chat_bubbles.h"
 #include "game/entities/entity_nameplates.h"
 #include "game/instance/game_instance.h"
 #include "game/instance/string_tables.h"
@@ -218,6 +219,7 @@ int RunGame(const Arguments& arguments)
     if (arguments.headless) {
         Engine::Platform::SetKind(Engine::PlatformKind::Server);
         Korvane::IEntityNameplates::Install(nullptr);
+        Korvane::IEntityChatBubbles::Install(nullptr);
     }
     // The player's graphics choices hold from the first frame on.
     if (device->HasGraphics())

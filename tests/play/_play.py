@@ -12,8 +12,16 @@ BINARY = pathlib.Path(os.environ.get("DRAVEL_BINARY", "build/release/dravel"))
 SOURCE_DIR = pathlib.Path(os.environ.get("DRAVEL_SOURCE_DIR", pathlib.Path(__file__).resolve().parents[2]))
 
 
+class WindowEnvironment(dict):
+    """The environment of a run that opens a window (Scenario.window_environment())."""
+
+
 class Scenario(unittest.TestCase):
     """A test case whose processes write only below its own temporary folder."""
+
+    # Whether a window's game stands at noon (in_daylight()); a scenario that watches the game's clock run keeps it
+    # running.
+    DAYLIGHT = True
 
     def setUp(self):
         self._folder = tempfile.TemporaryDirectory(prefix="dravel-play-")
@@ -40,6 +48,8 @@ class Scenario(unittest.TestCase):
         day in fifteen minutes, and what a window's scenario looks at must not depend on when it runs: the content
         given is pinned (a copy, never the source), or a copy of the game's content is added."""
         args = list(args)
+        if not self.DAYLIGHT:
+            return args
         if "--content" in args:
             at = args.index("--content") + 1
             content = pathlib.Path(args[at])
@@ -54,14 +64,17 @@ class Scenario(unittest.TestCase):
 
     def window_environment(self, **extra):
         """As environment(), for a run that opens a window: the graphics driver keeps allocations of its own until
-        the process ends, which a leak check would blame on the game."""
-        env = self.environment(**extra)
+        the process ends, which a leak check would blame on the game. run_dravel() and start_dravel() show such a
+        run at noon (in_daylight())."""
+        env = WindowEnvironment(self.environment(**extra))
         env["ASAN_OPTIONS"] = ":".join(part for part in (env.get("ASAN_OPTIONS", ""), "detect_leaks=0") if part)
         return env
 
     def run_dravel(self, *args, timeout=60, cwd=None, env=None):
         """Runs dravel to its end and returns the completed process (text output); a run past its time fails the
         test with the end of what it had logged."""
+        if isinstance(env, WindowEnvironment):
+            args = self.in_daylight(args)
         try:
             return subprocess.run(
                 [str(BINARY), *args],
@@ -78,6 +91,8 @@ class Scenario(unittest.TestCase):
 
     def start_dravel(self, *args, cwd=None, env=None):
         """Starts dravel and returns the running process; the test ends it."""
+        if isinstance(env, WindowEnvironment):
+            args = self.in_daylight(args)
         process = subprocess.Popen(
             [str(BINARY), *args],
             cwd=cwd or self.folder,

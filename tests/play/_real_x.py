@@ -33,6 +33,8 @@ class RealWindow(_scripted.ScriptedPlay):
     """One game in a real window on a virtual screen of its own, driven by X events."""
 
     SIZE = (1280, 720)
+    # How long the state reports go on, in seconds of play.
+    REPORT_FOR = REPORT_FOR
 
     def setUp(self):
         super().setUp()
@@ -87,7 +89,7 @@ class RealWindow(_scripted.ScriptedPlay):
         size = size or self.SIZE
         self.start_screen(size)
         script = self.folder / "reports.txt"
-        steps = int(REPORT_FOR / REPORT_EVERY)
+        steps = int(self.REPORT_FOR / REPORT_EVERY)
         script.write_text("".join(f"{line}\n" for line in setup) +
                           "".join(f"{(i + 1) * REPORT_EVERY:.2f} report r{i + 1}\n" for i in range(steps)))
         args = [*options]

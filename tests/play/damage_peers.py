@@ -366,8 +366,15 @@ class DamageBetweenPeers(Scenario):
         # and one of those zombies is set down on the house's far side.
         self.start(leave_camp=False)
         house = (33.0, -5.0)
-        report = self.guest.watch(lambda r: any(c["kind"] == "monster" and not c["dead"] and c["position"][2] < -8
-                                                for c in r["characters"]), timeout=20)
+        def behind_the_house(r):
+            return any(c["kind"] == "monster" and not c["dead"] and c["position"][2] < -8 for c in r["characters"])
+
+        # Zombies that come for the guest while it waits may kill it before it walks: it is kept standing meanwhile.
+        for _ in range(10):
+            self.keep_alive()
+            report = self.guest.watch(behind_the_house, timeout=2)
+            if behind_the_house(report):
+                break
         zombies = [c for c in report["characters"] if c["kind"] == "monster" and not c["dead"]
                    and c["position"][2] < -8]
         self.assertTrue(zombies, "no zombie behind the south house")

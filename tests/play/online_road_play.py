@@ -3,94 +3,18 @@ gate, connects to the lobby map server and enters the game map server by a safe 
 scene in between. With the service stopped, the sign-in fails: the error is shown and then the login panel."""
 
 import json
-import os
-import pathlib
-import re
-import socket
-import subprocess
-import threading
 import time
 
+import _online
 import _play
-
-STAND_INS = pathlib.Path(os.environ.get("DRAVEL_STAND_INS", "build/release/dravel_stand_ins"))
-GAME_MAP = "abandoned_town"
+from _online import GAME_MAP
 
 
-def _free_port():
-    with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
-
-
-def _stop(process):
-    if process.poll() is None:
-        process.kill()
-    process.wait()
-    for stream in (process.stdin, process.stdout):
-        if stream and not stream.closed:
-            stream.close()
-
-
-class _Lines:
-    """Every line a process writes (standard output and error together), read on a thread of its own."""
-
-    def __init__(self, process):
-        self.process = process
-        self.lines = []
-        self._thread = threading.Thread(target=self._read, daemon=True)
-        self._thread.start()
-
-    def _read(self):
-        for line in iter(self.process.stdout.readline, ""):
-            self.lines.append(line.rstrip("\n"))
-
-    def wait_for(self, pattern, seconds):
-        deadline = time.monotonic() + seconds
-        expression = re.compile(pattern)
-        while time.monotonic() < deadline:
-            for line in list(self.lines):
-                if expression.search(line):
-                    return line
-            if self.process.poll() is not None and not self._thread.is_alive():
-                break
-            time.sleep(0.05)
-        return None
-
-    def text(self):
-        return "\n".join(self.lines)
-
-
-class OnlineRoadPlay(_play.Scenario):
-    def start(self, args, cwd, env=None):
-        folder = self.folder / cwd
-        folder.mkdir(exist_ok=True)
-        process = subprocess.Popen(args, cwd=folder, env=env or self.environment(), stdin=subprocess.PIPE,
-                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-        self.addCleanup(_stop, process)
-        return _Lines(process)
-
-    def start_service(self, lobby_port, game_port):
-        service = self.start([str(STAND_INS), "--channel", f"lobby:lobby-1:{lobby_port}",
-                              "--channel", f"game:game-1:{game_port}:{GAME_MAP}"], "service")
-        line = service.wait_for(r"listening on http://127\.0\.0\.1:\d+", 10)
-        self.assertIsNotNone(line, service.text())
-        return service, line.split()[-1]
-
-    def map_server(self, name, content, service_url, kind, port, *extra):
-        env = self.environment(userApiUrl=service_url)
-        return self.start([str(_play.BINARY), "--headless", "--content", str(content), "--data-dir",
-                           str(self.folder / name / "data"), "-startMapServer", "-mapServerType", str(kind),
-                           "-mapPort", str(port), *extra], name, env)
-
-    def client(self, content, name):
-        return self.start([str(_play.BINARY), "--headless", "--online", "--channel", "game-1", "--content",
-                           str(content), "--data-dir", str(self.folder / name / "data")], name)
-
+class OnlineRoadPlay(_online.OnlineScenario):
     def test_a_guest_signs_in_enters_the_game_and_meets_the_login_panel_once_the_service_is_gone(self):
-        lobby_port, game_port = _free_port(), _free_port()
+        lobby_port, game_port = _online.free_port(), _online.free_port()
         # Every server listens on the loopback alone and announces nothing.
-        content = _play.content_hosting_on(self.folder, _free_port())
+        content = _play.content_hosting_on(self.folder, _online.free_port())
         service, url = self.start_service(lobby_port, game_port)
         (content / "clientConfig.json").write_text(json.dumps({"userApiUrl": url}))
 

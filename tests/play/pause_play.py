@@ -13,6 +13,9 @@ TITLE_ROW = (0.2, 0.26, 0.8, 0.32)
 
 
 class PausePlay(_real_x.RealWindow):
+    # The game's clock must run here, whatever light that gives.
+    DAYLIGHT = False
+
     def clock(self, name):
         _, _, rows = self.screenshot(name)
         return _real_x.region(rows, CLOCK, self.screen_size()), rows

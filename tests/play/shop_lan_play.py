@@ -118,8 +118,8 @@ class ShopLanPlay(_scripted.ScriptedPlay):
         path = self.folder / f"{name}.txt"
         path.write_text(script)
         env = self.window_environment(SDL_AUDIODRIVER="dummy")
-        command = [str(_play.BINARY), *options, "--data-dir", str(self.folder / f"{name}-data"), "--input-script",
-                   str(path)]
+        command = [str(_play.BINARY), *self.in_daylight(options), "--data-dir", str(self.folder / f"{name}-data"),
+                   "--input-script", str(path)]
         if not os.environ.get("DISPLAY") and shutil.which("xvfb-run"):
             env["SDL_VIDEODRIVER"] = "x11"
             command = ["xvfb-run", "-a", "-s", "-screen 0 1280x720x24", *command]

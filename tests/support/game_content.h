@@ -2,10 +2,12 @@
 
 #include "engine/animation/clip_library.h"
 #include "engine/assets/asset_catalog.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/render/model_asset.h"
 #include "engine/scene/scene_manager.h"
 
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 namespace Engine::Testing {
@@ -25,6 +27,7 @@ public:
         : catalog(std::vector<std::filesystem::path>{sourceRoot / "content", ArtRoot()})
     {
         RenderAssets::RegisterLoaders(catalog);
+        catalog.RegisterLoader(".wav", std::make_shared<WavLoader>());
         SceneManager::UseAssetCatalog(&catalog);
         for (const std::filesystem::path& root : catalog.Roots())
             ClipLibrary::AddRoot(root);

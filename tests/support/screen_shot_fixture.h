@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/input/input.h"
 #include "engine/render/graphics_device.h"
 #include "engine/render/render_camera.h"
 #include "engine/render/render_system.h"
@@ -77,6 +78,15 @@ protected:
         Base::TearDown();
     }
 
+    /// Makes the window (and the screen the input and the canvases see) `size` pixels; every test starts at
+    /// 1280x720.
+    void SetWindowSize(glm::ivec2 size)
+    {
+        if (device)
+            device->SetScreenSize(size);
+        Input::SetScreenSize(size);
+    }
+
     /// Steps `frames` frames, draws and writes the picture `name`; an empty picture when there is no renderer.
     Image Shot(const std::string& name, int frames = 3)
     {
@@ -86,6 +96,14 @@ protected:
         Image image = UIDriver::Screenshot(*renderer, RenderSystem::World(), name);
         EXPECT_EQ(renderer->Stats().gpuErrors, 0) << name;
         return image;
+    }
+
+    /// Draws the following pictures at another screen size (the UI lays out again for it).
+    void ResizeScreen(glm::ivec2 size)
+    {
+        if (device)
+            device->SetScreenSize(size);
+        Input::SetScreenSize(size);
     }
 
     std::unique_ptr<Renderer> renderer;

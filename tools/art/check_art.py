@@ -398,7 +398,8 @@ def expected_files():
     import weapons
     models = ["survivor", "zombie", "fp_hands"] + list(weapons.WEAPONS) + list(props.PROPS) + \
         list(nature.NATURE) + list(houses.HOUSES) + list(headwear.HEADWEAR) + list(headwear.ACCESSORIES) + list(pets.PETS)
-    icon_names = list(icons.ITEM_VIEWS) + list(icons.MATERIALS) + list(icons.UI) + list(icons.MARKERS) + list(icons.OPTIONS) + \
+    icon_names = list(icons.ITEM_VIEWS) + list(icons.MATERIALS) + list(icons.UI) + list(icons.MARKERS) + list(icons.GUILD) + \
+        list(icons.OPTIONS) + \
         list(icons.HEADWEAR_ICONS) + list(icons.ACCESSORY_ICONS)
     return ([("models", m + ".glb") for m in models] + [("icons", i + ".png") for i in icon_names] +
             [("sounds", s + ".wav") for s in sounds.SOUNDS] + [("sprites", s + ".png") for s in sprites_2d.SHEETS])

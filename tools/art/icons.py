@@ -18,6 +18,7 @@ SUPER = 3
 # model name -> (yaw, pitch, roll) of the icon camera
 ITEM_VIEWS = {
     "pistol": (-90, 8, 0), "rifle": (-90, 8, 35), "machete": (-90, 8, 40), "ammo_box": (35, 25, 0),
+    "compensator": (-60, 15, 0),
     "crate": (35, 25, 0), "barrel": (35, 20, 0), "car_wreck": (50, 25, 0), "fence_wood": (25, 12, 0),
     "fence_metal": (25, 12, 0), "street_lamp": (60, 10, 0), "campfire": (35, 30, 0), "med_kit": (30, 25, 0),
     "food_can": (30, 25, 0), "water_bottle": (30, 20, -20), "ladder": (30, 10, 0), "tree_pine": (30, 10, 0),
@@ -228,6 +229,49 @@ MARKERS = {"marker_safe": marker_safe, "marker_inventory": marker_inventory, "ma
 UI = {"ui_health": ui_health, "ui_stamina": ui_stamina, "ui_food": ui_food, "ui_water": ui_water, "ui_ammo": ui_ammo}
 
 
+# --- guild emblems and guild skills ----------------------------------------------------------------
+def _shield(colour, edge):
+    outer = [(10, 8), (54, 8), (54, 30), (32, 58), (10, 30)]
+    inner = [(14, 12), (50, 12), (50, 29), (32, 52), (14, 29)]
+    return [(_poly(outer), edge), (_poly(inner), colour)]
+
+
+def guild_emblem_crowbar():
+    """Two crossed crowbars on a rust shield: the scavengers' sign."""
+    bar_a = [(17, 16), (21, 14), (47, 44), (43, 46)]
+    bar_b = [(47, 16), (43, 14), (17, 44), (21, 46)]
+    return _shield("rust", "ui_outline") + [
+        (_poly(bar_a), "steel"), (_poly(bar_b), "steel"),
+        (_ellipse(19, 16, 4, 3, 45), _light("steel")), (_ellipse(45, 16, 4, 3, -45), _light("steel"))]
+
+
+def guild_emblem_radio():
+    """A radio mast sending on a dark green shield: the watch's sign."""
+    mast = [(30, 20), (34, 20), (40, 48), (24, 48)]
+    return _shield("label_green", "ui_outline") + [
+        (_poly(mast), "ui_light"), (_rect(22, 46, 42, 50), "ui_light"),
+        (_circle(32, 18, 4), "ui_stamina"),
+        (lambda x, y: 9 <= (x - 32) ** 2 + (y - 18) ** 2 <= 100 and y < 20 and abs(x - 32) > 5, "ui_light")]
+
+
+def guild_skill_rallying_cry():
+    """A shout: an open mouth with lines going out."""
+    return [(_circle(28, 32, 16), "ui_stamina"), (_ellipse(30, 36, 7, 5), "ui_outline"),
+            (_rect(46, 22, 56, 25), "ui_light"), (_rect(48, 31, 60, 34), "ui_light"), (_rect(46, 40, 56, 43), "ui_light")]
+
+
+def guild_skill_scavenger_network():
+    """Three camps joined by lines, each a box of scrap."""
+    return [(_poly([(18, 42), (20, 40), (34, 16), (32, 18)]), "ui_light"), (_poly([(32, 18), (34, 16), (48, 42), (46, 44)]), "ui_light"),
+            (_rect(16, 42, 48, 44), "ui_light"),
+            (_rect(24, 8, 42, 22), "ui_food"), (_rect(8, 38, 26, 52), "ui_food"), (_rect(40, 38, 58, 52), "ui_food")]
+
+
+GUILD = {"guild_emblem_crowbar": guild_emblem_crowbar, "guild_emblem_radio": guild_emblem_radio,
+         "guild_skill_rallying_cry": guild_skill_rallying_cry,
+         "guild_skill_scavenger_network": guild_skill_scavenger_network}
+
+
 def option_bare_head():
     """No headwear: a head in three-quarter view with its short hair."""
     return [(_ellipse(32, 36, 17, 21), "skin"), (_ellipse(32, 24, 18, 12), "hair"),
@@ -253,7 +297,7 @@ def build(models_folder, folder):
         render_model(model, view, os.path.join(folder, name + ".png"))
     for name, fn in MATERIALS.items():
         render_model(_builder_model(name, fn()), (35, 30, 0), os.path.join(folder, name + ".png"))
-    for name, fn in {**UI, **MARKERS}.items():
+    for name, fn in {**UI, **MARKERS, **GUILD}.items():
         _flat(fn(), os.path.join(folder, name + ".png"))
     for name, fn in HEADWEAR_ICONS.items():
         render_model(_builder_model(name, fn("cloth_light")), (30, 20, 0), os.path.join(folder, name + ".png"))

@@ -422,6 +422,163 @@ SOUNDS = {
 }
 
 
+# --- footsteps by ground, body sounds, interface sounds, the announcer and music --------------------
+def footstep_on(ground, seed):
+    """A footstep on one ground: grass swishes, gravel crunches, wood knocks hollow, water splashes."""
+    nz = Noise(300 + 17 * seed + {"grass": 0, "gravel": 5, "wood": 9, "water": 13}[ground])
+    if ground == "grass":
+        n = count(0.3)
+        swish = mul(bandpass(nz.block(n), lambda t: 2600.0 - 3000.0 * t, 0.8), env_bell(n, 0.06, 0.28))
+        thud = mul(lowpass(nz.block(n), 300.0), env_exp(n, 0.03))
+        return fade_out(normalise(mix(n, (1.0, swish), (0.8, thud)), 0.55 + 0.08 * nz.uniform()))
+    if ground == "gravel":
+        n = count(0.32)
+        grit = [0.0] * n
+        for _ in range(60):
+            at = int(nz.uniform() * nz.uniform() * count(0.22))
+            for i in range(count(0.003)):
+                if at + i < n:
+                    grit[at + i] += nz.next() * math.exp(-i / 12.0)
+        grit = bandpass(grit, 3200.0, 0.9)
+        thud = mul(lowpass(nz.block(n), 500.0), env_exp(n, 0.02))
+        return fade_out(normalise(mix(n, (1.0, grit), (0.6, thud)), 0.65 + 0.08 * nz.uniform()))
+    if ground == "wood":
+        n = count(0.35)
+        f = 150.0 + 25.0 * seed
+        knock = mul(mix(n, (1.0, sweep(n, f * 1.3, f, 0.02)), (0.4, sweep(n, f * 2.7, f * 2.6, 0.5))),
+                    env_exp(n, 0.06))
+        click = mul(highpass(nz.block(n), 2000.0), env_exp(n, 0.004))
+        creak = mul(bandpass(nz.block(n), 900.0 + 80.0 * seed, 12.0), env_bell(n, 0.08, 0.3))
+        return fade_out(normalise(mix(n, (1.0, knock), (0.5, click), (0.25, creak, 0.04)), 0.7))
+    n = count(0.45)
+    splash = mul(bandpass(nz.block(n), lambda t: 700.0 + 2400.0 * t, 0.7), env_bell(n, 0.05, 0.42))
+    drops = [0.0] * n
+    for _ in range(8):
+        at = count(0.08) + int(nz.uniform() * count(0.3))
+        f = 900.0 + 1500.0 * nz.uniform()
+        for i in range(count(0.03)):
+            if at + i < n:
+                drops[at + i] += math.sin(TAU * (f + 30000.0 * i / RATE) * i / RATE) * math.exp(-i / 120.0)
+    return fade_out(normalise(mix(n, (1.0, splash), (0.4, drops)), 0.6))
+
+
+def swim_stroke(seed):
+    nz = Noise(340 + seed)
+    n = count(0.7)
+    pull = mul(bandpass(nz.block(n), lambda t: 500.0 + 900.0 * t, 0.6), env_bell(n, 0.25, 0.68))
+    return fade_out(normalise(pull, 0.6))
+
+
+def breath(seed, length, rate, pitch):
+    """Hard breathing: noisy in-and-out through a throat, `rate` breaths a second."""
+    nz = Noise(360 + seed)
+    n = count(length)
+    v = voice(n, lambda t: pitch, [(800.0, 4.0, 1.0), (1400.0, 5.0, 0.5)], nz, breath=2.5, jitter=0.05)
+    env = [max(0.0, math.sin(math.pi * rate * i / RATE)) ** 1.5 for i in range(n)]
+    return fade_out(normalise(mul(lowpass(v, 2500.0), env), 0.5))
+
+
+def jump_grunt():
+    nz = Noise(380)
+    n = count(0.25)
+    v = voice(n, lambda t: 210.0 - 60.0 * t / 0.25, [(700.0, 5.0, 1.0), (1200.0, 6.0, 0.5)], nz, breath=0.3)
+    return fade_out(normalise(mul(v, env_bell(n, 0.03, 0.24)), 0.55))
+
+
+def land_thud():
+    nz = Noise(390)
+    n = count(0.3)
+    body = mul(lowpass(nz.block(n), 220.0), env_exp(n, 0.05))
+    grit = mul(highpass(nz.block(n), 1500.0), env_exp(n, 0.02))
+    return fade_out(normalise(mix(n, (1.0, body), (0.3, grit)), 0.75))
+
+
+def ui_tone(notes, length=0.22, shape="sine"):
+    """Short interface tones: (start s, Hz) pairs, each a soft pluck."""
+    n = count(length)
+    parts = []
+    for at, f in notes:
+        m = n - count(at)
+        parts.append((1.0, mul(sweep(m, f, f, 1.0, shape), env_exp(m, 0.06)), at))
+    return fade_out(normalise(lowpass(mix(n, *parts), 4000.0), 0.5))
+
+
+def stinger(notes, seed):
+    """The announcer's line: a rising brass call under a shouted voice, one shout a kill."""
+    nz = Noise(400 + seed)
+    n = count(0.35 + 0.16 * notes + 0.4)
+    parts = []
+    for k in range(notes):
+        f = 220.0 * 2 ** ((3 * k + 7 * (k == notes - 1)) / 12.0)
+        m = count(0.5)
+        brass = mul(lowpass(sweep(m, f * 0.98, f, 0.02, "saw"), lambda t: 600.0 + 3000.0 * math.exp(-t / 0.1)),
+                    env_exp(m, 0.25, attack=0.02))
+        shout = mul(voice(m, lambda t, f=f: f * 0.6, [(750.0, 4.0, 1.0), (1250.0, 5.0, 0.6), (2600.0, 7.0, 0.3)],
+                          nz, rough=0.3, breath=0.15), env_bell(m, 0.04, 0.14))
+        parts += [(0.6, brass, 0.16 * k), (0.5, shout, 0.16 * k)]
+    return fade_out(normalise(mix(n, *parts), 0.8), 0.05)
+
+
+def pluck(f, seconds, nz, damp=0.996):
+    """A plucked string (a delay line averaged as it loops)."""
+    period = max(2, int(RATE / f))
+    line = [nz.next() for _ in range(period)]
+    out = []
+    for i in range(count(seconds)):
+        v = line[i % period]
+        line[i % period] = damp * 0.5 * (v + line[(i + 1) % period])
+        out.append(v)
+    return out
+
+
+def music(seed, length, root, chords, step, pad_gain, pluck_gain, bell=0.0):
+    """A slow loop in the game's quiet mood: a soft pad under a plucked arpeggio, seeded so it never changes."""
+    fade = 1.0
+    n = count(length + fade)
+    nz = Noise(500 + seed)
+    bar = length / len(chords)
+    parts = []
+    for c, chord in enumerate(chords):
+        for k, semis in enumerate(chord):
+            f = root * 2 ** (semis / 12.0)
+            m = count(bar + 1.0)
+            tone = mix(m, (1.0, sweep(m, f, f, 1.0)), (0.3, sweep(m, f * 2.003, f * 2.003, 1.0)))
+            parts.append((pad_gain, mul(tone, env_bell(m, bar * 0.5, bar + 1.0)), c * bar))
+        beats = int(bar / step)
+        for b in range(beats):
+            if nz.uniform() < 0.25:
+                continue
+            semis = chord[int(nz.uniform() * len(chord))] + 12 * (1 + (nz.uniform() < 0.3))
+            parts.append((pluck_gain, pluck(root * 2 ** (semis / 12.0), 1.2, nz), c * bar + b * step))
+        if bell and nz.uniform() < 0.7:
+            f = root * 2 ** ((chord[-1] + 24) / 12.0)
+            m = count(2.5)
+            parts.append((bell, mul(sweep(m, f, f, 1.0), env_exp(m, 0.8)), c * bar + bar * 0.5))
+    out = lowpass(mix(n, *parts), 3500.0)
+    return normalise(loop_seam(out, length, fade), 0.6)
+
+
+SOUNDS.update({
+    **{f"footstep_{g}_{i}": (lambda g=g, i=i: footstep_on(g, i)) for g in ("grass", "gravel", "wood", "water")
+       for i in (1, 2, 3)},
+    "swim_stroke_1": lambda: swim_stroke(1), "swim_stroke_2": lambda: swim_stroke(2),
+    "exhausted": lambda: breath(1, 1.6, 1.2, 140.0), "exhausted_moving": lambda: breath(2, 1.2, 2.2, 160.0),
+    "jump": jump_grunt, "land": land_thud,
+    "ui_accept": lambda: ui_tone([(0.0, 880.0), (0.07, 1320.0)]), "ui_back": lambda: ui_tone([(0.0, 990.0), (0.07, 660.0)]),
+    "ui_popup": lambda: ui_tone([(0.0, 740.0), (0.05, 1110.0), (0.1, 1480.0)], 0.3),
+    "ui_equip": lambda: ui_tone([(0.0, 420.0), (0.04, 630.0)], 0.2, "saw"),
+    "ui_level_up": lambda: ui_tone([(0.0, 523.0), (0.1, 659.0), (0.2, 784.0), (0.3, 1047.0)], 0.8),
+    "announcer_first_kill": lambda: stinger(1, 1), "announcer_double_kill": lambda: stinger(2, 2),
+    "announcer_triple_kill": lambda: stinger(3, 3), "announcer_quadra_kill": lambda: stinger(4, 4),
+    "announcer_penta_kill": lambda: stinger(5, 5),
+    "music_home_loop": lambda: music(1, 12.0, 110.0, [(0, 3, 7), (-4, 0, 3), (-2, 2, 5), (-5, -1, 2)], 0.375, 0.5, 0.5),
+    "music_town_day_loop": lambda: music(2, 12.0, 130.8, [(0, 4, 7), (-3, 0, 4), (-7, -3, 0), (-5, -1, 2)], 0.25, 0.35,
+                                         0.7),
+    "music_town_night_loop": lambda: music(3, 12.0, 98.0, [(0, 3, 7), (1, 5, 8), (0, 3, 7), (-2, 2, 5)], 1.0, 0.45, 0.15,
+                                           0.4),
+})
+
+
 def build(folder):
     os.makedirs(folder, exist_ok=True)
     for name, fn in SOUNDS.items():

@@ -4,6 +4,8 @@
   outline.png   the same rounded rectangle as a 2-pixel ring (slots, focus)
   check.png     a check mark (toggles)
   knob.png      a filled circle (slider handles, toggle dots)
+  splat.png     a lobed blot with two drops (blood splats of the play screen)
+  frame.png     edges that fade to clear toward the middle (the play screen's blood frame)
 
 Edges are antialiased by coverage, so the pictures stay clean when the canvas scales them.
 """
@@ -68,10 +70,34 @@ def knob(x, y):
     return math.hypot(x - SIZE / 2.0, y - SIZE / 2.0) <= SIZE / 2.0 - 1.0
 
 
-SHAPES = {"rounded": rounded, "outline": outline, "check": check, "knob": knob}
+def splat(x, y):
+    dx, dy = x - 14.0, y - 15.0
+    angle = math.atan2(dy, dx)
+    if math.hypot(dx, dy) <= 9.0 + 2.6 * math.sin(5 * angle) + 1.4 * math.sin(3 * angle + 1.0):
+        return True
+    return math.hypot(x - 27.0, y - 7.0) <= 2.2 or math.hypot(x - 5.0, y - 27.0) <= 1.6
+
+
+SHAPES = {"rounded": rounded, "outline": outline, "check": check, "knob": knob, "splat": splat}
+
+
+FRAME_SIZE = 128
+
+
+def _frame():
+    """White whose alpha falls from the edge to nothing a sixth of the way in, stretched over the whole screen."""
+    rows = []
+    for py in range(FRAME_SIZE):
+        row = []
+        for px in range(FRAME_SIZE):
+            edge = min(px + 0.5, py + 0.5, FRAME_SIZE - px - 0.5, FRAME_SIZE - py - 0.5)
+            row.append((255, 255, 255, int(round(255.0 * max(0.0, 1.0 - edge / (FRAME_SIZE / 6.0)) ** 2))))
+        rows.append(row)
+    return rows
 
 
 def build(folder):
     os.makedirs(folder, exist_ok=True)
     for name, inside in SHAPES.items():
         pngfile.write(os.path.join(folder, name + ".png"), SIZE, SIZE, _coverage(inside))
+    pngfile.write(os.path.join(folder, "frame.png"), FRAME_SIZE, FRAME_SIZE, _frame())

@@ -93,7 +93,19 @@ def ammo_box():
     return b, []
 
 
-WEAPONS = {"pistol": pistol, "rifle": rifle, "machete": machete, "ammo_box": ammo_box}
+def compensator():
+    """A muzzle compensator: it slides over the rifle's muzzle (its origin) and runs on along +Z."""
+    gm = dict(material="metal")
+    b = Builder()
+    b.prism((0, 0, -0.03), (0, 0, 0.07), 0.02, 0.02, "metal_dark", sides=8, **gm)
+    b.prism((0, 0, 0.07), (0, 0, 0.078), 0.017, 0.014, "steel", sides=8, **gm)
+    # Vents on top, where the blast pushes the barrel down.
+    for z in (0.0, 0.022, 0.044):
+        b.box((0, 0.019, z), (0.024, 0.006, 0.01), "rubber")
+    return b, []
+
+
+WEAPONS = {"pistol": pistol, "rifle": rifle, "machete": machete, "ammo_box": ammo_box, "compensator": compensator}
 
 
 def build(folder):

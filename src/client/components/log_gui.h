@@ -3,6 +3,7 @@
 #include "engine/base/log.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
+#include "game/core/on_screen_log_view.h"
 
 #include <glm/glm.hpp>
 
@@ -33,7 +34,7 @@ struct LogData {
 /// forwarded line can never come back through the callback.
 /// Drawing: `area` is the scroll view (as wide as the screen, logAreaHeight high) whose content receives one copy
 /// of `lineTemplate` per message.
-class LogGUI : public Engine::Component {
+class LogGUI : public Engine::Component, public IOnScreenLogView {
 public:
     std::string logFolder = "log";
     std::string logExtension = "log";
@@ -49,6 +50,8 @@ public:
     /// The messages held now, oldest first.
     std::vector<LogData> PrintingLogs() const;
     bool LoggingEnabled() const { return _loggingEnabled.load(); }
+    /// Stops showing and collecting lines: the component is disabled.
+    void SwitchOff() override { SetEnabled(false); }
 
     static glm::vec4 ColorOf(Engine::LogLevel severity);
 

@@ -310,6 +310,17 @@ bool AudioSource::IsPlaying() const
                        [](const Voice& shot) { return shot.playing && !shot.paused; });
 }
 
+std::vector<Ref<AudioClip>> AudioSource::PlayingClips() const
+{
+    std::vector<Ref<AudioClip>> clips;
+    if (_main.playing && !_main.paused && _main.clip)
+        clips.push_back(_main.clip);
+    for (const Voice& shot : _oneShots)
+        if (shot.playing && !shot.paused && shot.clip)
+            clips.push_back(shot.clip);
+    return clips;
+}
+
 float AudioSource::Time() const
 {
     return _main.playing ? _main.position : 0.0f;

@@ -38,6 +38,8 @@ public:
     void PlayOneShot(const Ref<AudioClip>& oneShot, float volumeScale = 1.0f);
     /// The main clip or a one-shot is playing (a paused source is not playing).
     bool IsPlaying() const;
+    /// What is heard from it now: the main clip while it plays, then the one-shots in the order they started.
+    std::vector<Ref<AudioClip>> PlayingClips() const;
     /// Seconds into the main clip.
     float Time() const;
     void SetTime(float seconds);

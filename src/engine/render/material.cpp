@@ -82,4 +82,34 @@ bool Material::IsKeywordEnabled(const std::string& keyword) const
     return std::find(_keywords.begin(), _keywords.end(), keyword) != _keywords.end();
 }
 
+bool HasRimLight(const Material& material)
+{
+    return material.IsKeywordEnabled("_RIM") || material.IsKeywordEnabled("RIM");
+}
+
+RimLight RimLightOf(const Material& material, float seconds)
+{
+    RimLight rim;
+    rim.color = material.GetColor("_RimColor", glm::vec4(1.0f));
+    if (material.HasProperty("_RimAmount"))
+        rim.color *= glm::vec4(glm::vec3(material.GetFloat("_RimAmount") / 5.0f), 1.0f);
+    if (material.HasProperty("_MatCapColor"))
+        rim.color *= glm::vec4(glm::vec3(material.GetColor("_MatCapColor")), 1.0f);
+    if (material.HasProperty("_RimPower"))
+        rim.power = material.GetFloat("_RimPower");
+    else if (material.HasProperty("_RimContrast"))
+        rim.power = material.GetFloat("_RimContrast") * 0.15f;
+    if (material.HasProperty("_MatCapTex_ST")) {
+        rim.offset =
+            glm::fract(glm::vec2(material.GetVector("_MatCapTex_ST").z, material.GetVector("_MatCapTex_ST").w));
+    } else {
+        const glm::vec2 scroll(material.GetVector("_ReflectionScroll", glm::vec4(0.0f)));
+        rim.offset = glm::fract(scroll * seconds);
+    }
+    rim.reflection = material.GetTexture("_ReflectionTex");
+    if (!rim.reflection)
+        rim.reflection = material.GetTexture("_MatCapTex");
+    return rim;
+}
+
 }  // namespace Engine

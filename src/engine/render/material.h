@@ -35,7 +35,8 @@ inline constexpr const char* Line = "Line";
 /// "_Glossiness", "_Cutoff", "_EmissionColor", "_RimColor", "_RimPower", "_ReflectionTex",
 /// "_ReflectionScroll", "_Skybox1", "_Skybox2", "_Transition", "_Tint", "_Exposure", "_InvFade",
 /// "_Cull" (0 both sides, 1 hide fronts, 2 hide backs), "_ZTest" (0 draws over everything), "_MainTex_ST" (tiling,
-/// offset), ...); unknown ones are kept and ignored. Keywords switch features: "_ALPHATEST_ON", "_EMISSION", "_RIM",
+/// offset), ...); unknown ones are kept and ignored. Keywords switch features: "_ALPHATEST_ON", "_EMISSION", "_RIM" (or
+/// "RIM", see RimLightOf),
 /// "_ADDITIVE",
 /// "_FOG_OFF". Copying makes an independent instance; a renderer's shared material is one object
 /// used by many renderers, so edit an instance unless all should change.
@@ -92,5 +93,18 @@ private:
     tsl::ordered_map<std::string, std::shared_ptr<Texture>> _textures;
     std::vector<std::string> _keywords;
 };
+
+/// What the standard shader's rim light draws for a material, from either set of names: "_RimColor" with
+/// "_RimPower", "_ReflectionTex" and "_ReflectionScroll" (a scroll per second), or the character set: "_RimColor"
+/// scaled by "_RimAmount" / 5 and tinted by "_MatCapColor", a power of "_RimContrast" x 0.15, and the reflection
+/// "_MatCapTex" at the offset of "_MatCapTex_ST". Switched on by the keyword "_RIM" or "RIM".
+struct RimLight {
+    glm::vec4 color{1.0f};
+    float power = 3.0f;
+    glm::vec2 offset{0.0f};
+    std::shared_ptr<Texture> reflection;
+};
+bool HasRimLight(const Material& material);
+RimLight RimLightOf(const Material& material, float seconds);
 
 }  // namespace Engine

@@ -269,7 +269,7 @@ RenderPrograms::Program& Renderer::Gpu::UseSurface(const PassContext& pass, cons
         features |= RenderPrograms::AlphaTest;
     if (material.IsKeywordEnabled("_EMISSION"))
         features |= RenderPrograms::Emission;
-    if (lit && material.IsKeywordEnabled("_RIM"))
+    if (lit && HasRimLight(material))
         features |= RenderPrograms::Rim;
     if (pass.environment->fog && !material.IsKeywordEnabled("_FOG_OFF"))
         features |= RenderPrograms::FogOn;
@@ -327,12 +327,11 @@ RenderPrograms::Program& Renderer::Gpu::UseSurface(const PassContext& pass, cons
             glUniform1f(p.Location("u_shadowTexel"), 1.0f / static_cast<float>(std::max(shadow.size, 1)));
         }
         if (features & RenderPrograms::Rim) {
-            glUniform4fv(p.Location("u_rimColor"), 1, glm::value_ptr(material.GetColor("_RimColor", glm::vec4(1.0f))));
-            glUniform1f(p.Location("u_rimPower"), material.GetFloat("_RimPower", 3.0f));
-            const glm::vec2 scroll(material.GetVector("_ReflectionScroll", glm::vec4(0.0f)));
-            const glm::vec2 offset = glm::fract(scroll * pass.time);
-            glUniform2fv(p.Location("u_reflectionOffset"), 1, glm::value_ptr(offset));
-            BindTexture(material.GetTexture("_ReflectionTex"), 2, white);
+            const RimLight rim = RimLightOf(material, pass.time);
+            glUniform4fv(p.Location("u_rimColor"), 1, glm::value_ptr(rim.color));
+            glUniform1f(p.Location("u_rimPower"), rim.power);
+            glUniform2fv(p.Location("u_reflectionOffset"), 1, glm::value_ptr(rim.offset));
+            BindTexture(rim.reflection, 2, white);
         }
     }
     ApplyBlend(material);

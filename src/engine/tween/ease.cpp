@@ -1,6 +1,10 @@
 #include "engine/tween/ease.h"
 
+#include "engine/base/describe.h"
+
 #include <cmath>
+
+DESCRIBE_ENUM(Engine::Ease, Linear, InSine, OutSine, InOutSine, OutQuad, OutCubic, OutQuart, InBack);
 
 namespace Engine::Eases {
 

@@ -6,6 +6,7 @@
 #include "game/data/skills/skill_user.h"
 #include "game/instance/game_instance.h"
 #include "game/instance/ui_text_keys.h"
+#include "game/instance/user_web_services.h"
 #include "game/network/server_log_handlers.h"
 #include "game/rules/character_item_stacking.h"
 
@@ -38,6 +39,7 @@ bool AddSkill(IPlayerCharacterData& characterData, UITextKeys& gameMessageType, 
             return false;
         CharacterDataExtensions::FillEmptySlots(characterData, false);
     }
+    const int32_t previousLevel = entry.level;
     entry.level =
         static_cast<int32_t>(std::clamp<int64_t>(int64_t{entry.level} + level, 0, std::numeric_limits<int32_t>::max()));
     if (index < 0)
@@ -46,8 +48,10 @@ bool AddSkill(IPlayerCharacterData& characterData, UITextKeys& gameMessageType, 
         characterData.Skills().Set(index, entry);
     if (const Engine::Ref<IServerLogHandlers>& log = GameInstance::ServerLogHandlers())
         log->LogAddSkill(characterData, skill, level, entry);
-    // TODO(services/mmo): once the skill reaches its maximum level, report the "Skill"/"UnlockMax" task progress to
-    // the mission web-service client of the map server, without waiting for it.
+    const std::shared_ptr<IUserWebServices>& services = IUserWebServices::Installed();
+    if (services && skill.maxLevel > 0 && previousLevel < skill.maxLevel && entry.level >= skill.maxLevel &&
+        !characterData.UserId().empty())
+        services->ReportTaskProgress(characterData.UserId(), "Skill", "UnlockMax", {}).Forget();
     return true;
 }
 

@@ -20,7 +20,8 @@ std::string UILocaleKeySetting::ToFormat() const
 {
     if (useCustomValue)
         return customValue;
-    return LanguageManager::GetText(ToString(), "");
+    // A screen's own key may carry its English beside it, shown where no language has the key.
+    return LanguageManager::GetText(ToString(), localeKey == UIFormatKeys::UI_CUSTOM ? customValue : "");
 }
 
 std::string UILocaleKeySetting::GetText() const

@@ -19,7 +19,8 @@ struct UILocaleKeySetting {
 
     /// The lookup key: "K->" + customValue, the custom key, or the key's name (its digits when it names no key).
     std::string ToString() const;
-    /// The format to fill: customValue itself, or the text of ToString() in the current language.
+    /// The format to fill: customValue itself, or the text of ToString() in the current language (for a custom key
+    /// that no language holds, customValue).
     std::string ToFormat() const;
     /// The text of ToString() in the current language, also for a custom value (then "K->" gives it back unless a
     /// table holds the whole prefixed key).

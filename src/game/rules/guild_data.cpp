@@ -304,6 +304,12 @@ void GuildData::GetSortedMembers(std::vector<SocialCharacterData>& members, std:
     }
 }
 
+void GuildData::GetSortedMembers(std::vector<SocialCharacterData>& members,
+                                 std::vector<std::uint8_t>& memberRoleList) const
+{
+    GetSortedMembers(members, memberRoleList, ClientCharacterOnline());
+}
+
 void GuildData::Serialize(Engine::BinaryWriter& writer) const
 {
     SocialGroupData::Serialize(writer);

@@ -50,6 +50,11 @@ void PartyData::GetSortedMembers(std::vector<SocialCharacterData>& sorted,
         sorted.push_back(*member);
 }
 
+void PartyData::GetSortedMembers(std::vector<SocialCharacterData>& sorted) const
+{
+    GetSortedMembers(sorted, ClientCharacterOnline());
+}
+
 void PartyData::Serialize(Engine::BinaryWriter& writer) const
 {
     SocialGroupData::Serialize(writer);

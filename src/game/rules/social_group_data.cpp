@@ -2,6 +2,7 @@
 
 #include "game/character/social_messages.h"
 #include "game/instance/game_instance.h"
+#include "game/network/client_handlers.h"
 #include "game/rules/social_system_setting.h"
 
 #include <stdexcept>
@@ -182,6 +183,14 @@ void PartyInvitationData::Deserialize(Engine::BinaryReader& reader)
     PartyId = reader.GetPackedInt();
     ShareExp = reader.GetBool();
     ShareItem = reader.GetBool();
+}
+
+CharacterOnlineQuery SocialGroupData::ClientCharacterOnline()
+{
+    return [](const std::string& characterId) {
+        const Engine::Ref<IClientOnlinePlayerHandlers>& online = GameInstance::ClientOnlinePlayerHandlers();
+        return online && online->IsCharacterOnline(characterId);
+    };
 }
 
 }  // namespace Korvane

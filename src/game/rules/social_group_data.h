@@ -70,6 +70,9 @@ public:
     /// False for a message of another group; else applies it (an unknown type changes nothing) and answers true.
     bool UpdateSocialGroupMember(const UpdateSocialMemberMessage& message);
 
+    /// Asks this client's online-player list; nobody is online without one.
+    static CharacterOnlineQuery ClientCharacterOnline();
+
 protected:
     /// The leader first when it is a member, then the online members, then the others, each in member order.
     std::vector<const SocialCharacterData*> SortedMemberOrder(const CharacterOnlineQuery& isCharacterOnline) const;

@@ -37,6 +37,28 @@ std::optional<std::string> BaseMMORestClient::PathParameter(std::string_view val
     return Engine::Http::PercentEncode(value);
 }
 
+BaseMMORestClient::PathTarget BaseMMORestClient::Path(std::string_view prefix,
+                                                      std::initializer_list<std::string_view> parameters) const
+{
+    PathTarget target;
+    std::string encoded(prefix);
+    std::string raw(prefix);
+    bool first = true;
+    for (const std::string_view parameter : parameters) {
+        if (!first) {
+            encoded += '/';
+            raw += '/';
+        }
+        first = false;
+        const std::optional<std::string> piece = PathParameter(parameter);
+        target.refused = target.refused || !piece;
+        encoded += piece.value_or(std::string());
+        raw += parameter;
+    }
+    target.url = Url(target.refused ? raw : encoded);
+    return target;
+}
+
 std::string BaseMMORestClient::UserToken()
 {
     return GameInstance::AccessToken().value_or(std::string());

@@ -2,6 +2,7 @@
 
 #include "services/rest/rest_client.h"
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,13 @@ public:
 
 protected:
     std::string Url(std::string_view path) const { return GetUrl(apiUrl, path); }
+    /// The URL of `prefix` followed by the parameters, each encoded, joined by "/". When one is "." or ".." the URL
+    /// holds them as given and `refused` is set: send nothing, answer Refused.
+    struct PathTarget {
+        std::string url;
+        bool refused = false;
+    };
+    PathTarget Path(std::string_view prefix, std::initializer_list<std::string_view> parameters) const;
     /// The signed-in player's access token, read now.
     static std::string UserToken();
     const std::string& ServerToken() const { return appSecret; }

@@ -52,7 +52,6 @@ void BasePlayerCharacterEntityVoiceChatPatch::Awake()
 void BasePlayerCharacterEntityVoiceChatPatch::OnSetOwnerClient()
 {
     const IVoiceChatRoomSource* source = IVoiceChatRoomSource::Installed();
-    // TODO(services/mmo): the map network manager installs the room source; until then no map is an online one.
     if (!_entity || !_entity->IsOwnerClient() || !source || !source->IsInMap())
         return;
     if (!_working)

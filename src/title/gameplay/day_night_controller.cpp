@@ -1,5 +1,7 @@
 #include "title/gameplay/day_night_controller.h"
 
+#include "title/gameplay/ui_audio_manager.h"
+
 #include "engine/base/describe.h"
 #include "engine/render/cubemap_asset.h"
 #include "engine/render/light.h"
@@ -242,13 +244,17 @@ void DayNightController::Start()
 
 void DayNightController::OnEnable()
 {
-    // TODO(title/ui): store this controller in the UI audio manager's dayNightController slot and add its
-    // UpdateDayNightToAllAmbient to onTimeTransition, once that manager exists.
+    const Engine::Ref<UIAudioManager> audio = UIAudioManager::instance();
+    if (!audio)
+        return;
+    audio->dayNightController = Engine::Ref<DayNightController>(*this);
+    onTimeTransition.AddListener(*audio, &UIAudioManager::UpdateDayNightToAllAmbient);
 }
 
 void DayNightController::OnDisable()
 {
-    // TODO(title/ui): remove the UI audio manager's UpdateDayNightToAllAmbient from onTimeTransition again.
+    if (const Engine::Ref<UIAudioManager> audio = UIAudioManager::instance())
+        onTimeTransition.RemoveListener(*audio, &UIAudioManager::UpdateDayNightToAllAmbient);
 }
 
 void DayNightController::OnDestroy()

@@ -101,6 +101,12 @@ TEST_F(LanguageTexts, LocaleKeySettingNamesItsLookupKey)
     custom.customKey = "UI_LABEL_WARNING";
     EXPECT_EQ(custom.ToString(), "UI_LABEL_WARNING");
     EXPECT_EQ(custom.GetText(), "Warning");
+    // A screen's own key carries its English: shown where no language holds the key, the table's text elsewhere.
+    custom.customKey = "UI_FORMAT_SCREEN_OWN";
+    custom.customValue = "In bag: {0}";
+    EXPECT_EQ(custom.ToFormat(), "In bag: {0}");
+    custom.customKey = "UI_LABEL_WARNING";
+    EXPECT_EQ(custom.ToFormat(), "Warning");
 
     EXPECT_EQ(UILocaleKeySetting(UIFormatKeys::UI_FORMAT_WEIGHT_RATE).GetText(), "UI_FORMAT_WEIGHT_RATE");
     const UILocaleKeySetting unnamed(static_cast<UIFormatKeys>(3));
@@ -191,7 +197,7 @@ TEST_F(ContentTables, TheGamesTablesNameOnlyKnownKeysAndGermanCoversEveryEnglish
     std::set<std::string> known;
     for (const auto& [key, text] : Korvane::DefaultLocale::Texts())
         known.insert(key);
-    const std::regex authored("\"dataKey\": \"([A-Z0-9_]+)\"");
+    const std::regex authored("\"(?:dataKey|customKey)\": \"([A-Z0-9_]+)\"");
     for (const auto& file : std::filesystem::recursive_directory_iterator(content / "ui")) {
         if (file.path().extension() != ".json")
             continue;

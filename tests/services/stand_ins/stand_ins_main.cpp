@@ -1,8 +1,14 @@
 // Runs the user web service stand-in until standard input closes or a quit signal comes.
-//   dravel_stand_ins [--port N] [--secret TEXT] [--channel lobby|game:ID:PORT[:MAP[:PASSWORD]]]...
+//   dravel_stand_ins [--port N] [--secret TEXT] [--channel lobby|game:ID:PORT[:MAP[:PASSWORD]]]... [--rooms]
 // Prints "listening on http://127.0.0.1:PORT" once it answers. The secret defaults to the environment's
-// userAppSecret, else the built-in default.
+// userAppSecret, else the built-in default. With --rooms it also runs the room service, prints
+// "rooms on 127.0.0.1:PORT", and each map server's registration in the gate room as it comes
+// ("gate-room: registered CHANNEL"). Lines on standard input act on it:
+//   cut ROOM              drops the links of that room's members, as a lost network would
+//   garbage ROOM          sends that room's members a number where messages 1 to 8 carry another kind of value
+//   mail USER TITLE...    gives USER a mail and notifies USER's clients in the user notification room
 
+#include "support/services/room_service.h"
 #include "support/services/user_service_stand_in.h"
 
 #include <poll.h>
@@ -12,6 +18,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,6 +42,53 @@ std::vector<std::string> Split(const std::string& text, char separator)
     return parts;
 }
 
+/// Acts on one line of standard input.
+void Command(const std::string& line, Engine::Testing::UserServiceStandIn& service, Engine::Testing::RoomService* rooms)
+{
+    std::istringstream words(line);
+    std::string verb;
+    words >> verb;
+    if (verb == "cut" && rooms != nullptr) {
+        std::string room;
+        words >> room;
+        rooms->CutLinks(room);
+        std::printf("cut the links of %s\n", room.c_str());
+    } else if (verb == "garbage" && rooms != nullptr) {
+        std::string room;
+        words >> room;
+        for (int type = 1; type <= 8; ++type)
+            rooms->SendToMembers(room, Engine::RoomMessageType(type), Engine::RoomValue(std::int64_t{5}));
+        std::printf("sent garbage to %s\n", room.c_str());
+    } else if (verb == "mail") {
+        Engine::Testing::StandInMail mail;
+        words >> mail.receiverId;
+        std::getline(words >> std::ws, mail.title);
+        mail.senderId = "system";
+        mail.senderName = "System";
+        mail.content = "A mail for " + mail.receiverId;
+        const std::uint64_t id = service.AddMail(mail);
+        if (rooms != nullptr)
+            rooms->SendToMembers("user-notification", Engine::RoomMessageType(0), Engine::RoomValue(mail.receiverId),
+                                 mail.receiverId);
+        std::printf("mail %llu for %s\n", static_cast<unsigned long long>(id), mail.receiverId.c_str());
+    } else if (!verb.empty()) {
+        std::fprintf(stderr, "dravel_stand_ins: unknown command '%s'\n", verb.c_str());
+    }
+    std::fflush(stdout);
+}
+
+/// Prints the registrations that the gate room received since the last call.
+void PrintRegistrations(const Engine::Testing::RoomService& rooms, std::size_t& seen)
+{
+    const std::vector<Engine::Testing::RoomServiceReceived> received = rooms.Received();
+    for (; seen < received.size(); ++seen)
+        if (received[seen].roomName == "gate-room" && received[seen].type == Engine::RoomMessageType(0) &&
+            received[seen].value.GetKind() == Engine::RoomValue::Kind::Record) {
+            std::printf("gate-room: registered %s\n", received[seen].value.TextAt("channelId").c_str());
+            std::fflush(stdout);
+        }
+}
+
 }  // namespace stand_ins_main_cpp
 
 int main(int argc, char** argv)
@@ -44,6 +98,7 @@ int main(int argc, char** argv)
     const char* environmentSecret = std::getenv("userAppSecret");
     std::string secret = environmentSecret != nullptr && *environmentSecret != '\0' ? environmentSecret : "plomby";
     std::vector<Engine::Testing::StandInChannel> channels;
+    bool withRooms = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -51,6 +106,8 @@ int main(int argc, char** argv)
             port = std::atoi(argv[++i]);
         } else if (arg == "--secret" && hasValue) {
             secret = argv[++i];
+        } else if (arg == "--rooms") {
+            withRooms = true;
         } else if (arg == "--channel" && hasValue) {
             const std::vector<std::string> parts = Split(argv[++i], ':');
             if (parts.size() < 3 || (parts[0] != "lobby" && parts[0] != "game")) {
@@ -80,15 +137,36 @@ int main(int argc, char** argv)
         service.AddChannel(channel);
     service.Start(port);
     std::printf("listening on %s\n", service.Url().c_str());
+    std::unique_ptr<Engine::Testing::RoomService> rooms;
+    if (withRooms) {
+        Engine::Testing::RoomService::Settings settings;
+        settings.appSecret = secret;
+        // A room member is the user whose access token it presents.
+        settings.userOfToken = [&service](const std::string& token) { return service.UserOfAccessToken(token); };
+        rooms = std::make_unique<Engine::Testing::RoomService>(std::move(settings));
+        rooms->Start();
+        std::printf("rooms on %s\n", rooms->Address().c_str());
+    }
     std::fflush(stdout);
     pollfd input{STDIN_FILENO, POLLIN, 0};
+    std::string pending;
+    std::size_t registrations = 0;
     while (!quit) {
-        if (poll(&input, 1, 200) > 0) {
+        if (rooms)
+            PrintRegistrations(*rooms, registrations);
+        if (poll(&input, 1, 100) > 0) {
             char buffer[256];
-            if (read(STDIN_FILENO, buffer, sizeof buffer) <= 0)
+            const ssize_t count = read(STDIN_FILENO, buffer, sizeof buffer);
+            if (count <= 0)
                 break;  // standard input closed: the starter is gone
+            pending.append(buffer, static_cast<std::size_t>(count));
+            for (std::size_t end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
+                Command(pending.substr(0, end), service, rooms.get());
+                pending.erase(0, end + 1);
+            }
         }
     }
+    rooms.reset();
     service.Stop();
     return 0;
 }

@@ -1,4 +1,6 @@
 #include "services/voice/voice_chat.h"
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/voice_stream.h"
 #include "engine/scene/object_lifetime.h"
@@ -11,9 +13,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace voice_chat_test {
 
@@ -112,6 +119,50 @@ TEST_F(VoiceChatTest, AVoiceReachesTheRoomMembersInRangeOnly)
     const auto before = heard.FramesReceived();
     Talk();
     EXPECT_EQ(heard.FramesReceived(), before);
+}
+
+/// Through the loopback device in real time, a frame of 20 ms at a time: from the first frame the speaker sends to
+/// the first one heard at the listener's ears. The synthetic voice is a steady signal, so once heard it stays.
+TEST_F(VoiceChatTest, ASpeakerIsHeardWithinAHundredAndFiftyMillisecondsOfSpeaking)
+{
+    if (!Engine::Audio::OpenLoopback(44100))
+        GTEST_SKIP() << "OpenAL has no loopback device";
+    LocalRelay& speaker = Client("speaker", Speaks::ByDistance);
+    LocalRelay& listener = Client("listener", Speaks::No);
+    Engine::SceneObject& ears = Engine::CreateObject("ears");
+    ears.GetTransform().SetPosition({4, 0, 0});
+    ears.AddComponent<Engine::AudioListener>();
+    speaker.Join("channel", {0, 0, 0}, {1, 0, 0, 0}, "0");
+    listener.Join("channel", {4, 0, 0}, {1, 0, 0, 0}, "0");
+    ASSERT_TRUE(StepUntil([&] {
+        for (LocalRelay* side : {&speaker, &listener})
+            if (side->ClientInstances().size() != 2 || !side->ClientInstances().back().second->IsTracking())
+                return false;
+        return true;
+    }));
+    const VoiceChat& said = *speaker.Owner().GetComponent<VoiceChat>();
+    const std::size_t sentBefore = said.FramesSent();
+    using Clock = std::chrono::steady_clock;
+    std::optional<Clock::time_point> spoke;
+    std::optional<Clock::time_point> heard;
+    for (int i = 0; i < 100 && !heard; ++i) {
+        StepFrame(0.02);
+        if (!spoke && said.FramesSent() > sentBefore)
+            spoke = Clock::now();
+        const std::vector<float> samples = Engine::Audio::RenderLoopback(882);
+        float loudest = 0;
+        for (float sample : samples)
+            loudest = std::max(loudest, std::abs(sample));
+        if (spoke && loudest > 0.01f)
+            heard = Clock::now();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    Engine::Audio::Close();
+    ASSERT_TRUE(spoke);
+    ASSERT_TRUE(heard) << "the voice was never heard";
+    const auto delay = std::chrono::duration_cast<std::chrono::milliseconds>(*heard - *spoke).count();
+    std::printf("capture to playback: %lld ms\n", static_cast<long long>(delay));
+    EXPECT_LT(delay, 150);
 }
 
 TEST_F(VoiceChatTest, PushToTalkSendsNothingWhileTheButtonIsUp)

@@ -79,11 +79,19 @@ public:
     std::vector<StandInMail> Mails() const;
     /// The user id of a user name, made when unknown (password "secret").
     std::string AddUser(const std::string& username, const std::string& password);
+    /// The user of an access token that it issued and has not revoked.
+    std::optional<std::string> UserOfAccessToken(const std::string& token) const;
     std::vector<StandInRequest> Requests() const;
     /// Adds a row, given as a JSON object, to one of the service's tables: "shop" (shop items), "gacha" (gacha
     /// categories with their boxes), "daily" (day rewards, each naming its tableId), "battle-pass" (the current
     /// season, replaced), "battle-pass-reward", "exchange-item", "exchange-item-v2", "exchange-currency",
-    /// "exchange-unlockable", "quest".
+    /// "exchange-unlockable", "quest" (quests with their tasks), "profanity" (words, {"word": ...}), "iap-shop"
+    /// (packages; the stand-in's phone store makes receipts "fake-store:{package id}:{transaction id}"), "subscription"
+    /// (one user's subscription with its subContent), "guild-activity", "character-guild-activity",
+    /// "guild-skill-requirement", "guild-donation", "guild-reward", "guild-level" ({"guildId", "level"}: the level at
+    /// which reward rows open), "guild-skill-level" (levels raised by the server call), "unlockable-content" (entries
+    /// with their owner's "userId"), "unlockable-rarity", "party" (party records with their members), "broken"
+    /// ({"path": ..., "body": text}: that path answers 200 with the text, for hostile tests).
     void AddRow(const std::string& table, const std::string& json);
     /// The rows of a table as JSON texts, as the service keeps them now.
     std::vector<std::string> Rows(const std::string& table) const;

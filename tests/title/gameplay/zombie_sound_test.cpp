@@ -30,6 +30,7 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/find_objects.h"
 #include "engine/scene/scene_manager.h"
+#include "support/wav_file.h"
 
 #include <cmath>
 #include <filesystem>
@@ -55,36 +56,7 @@ public:
     bool CanAttack() const override { return false; }
 };
 
-/// Writes a silent mono WAV of `seconds` at 8000 Hz.
-void WriteWav(const std::filesystem::path& file, float seconds)
-{
-    const auto frames = static_cast<std::uint32_t>(seconds * 8000.0f);
-    std::vector<std::uint8_t> bytes;
-    const auto put32 = [&](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    };
-    const auto put16 = [&](std::uint32_t v) {
-        bytes.push_back(static_cast<std::uint8_t>(v));
-        bytes.push_back(static_cast<std::uint8_t>(v >> 8));
-    };
-    bytes.insert(bytes.end(), {'R', 'I', 'F', 'F'});
-    put32(36 + frames * 2);
-    bytes.insert(bytes.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    put32(16);
-    put16(1);
-    put16(1);
-    put32(8000);
-    put32(16000);
-    put16(2);
-    put16(16);
-    bytes.insert(bytes.end(), {'d', 'a', 't', 'a'});
-    put32(frames * 2);
-    bytes.resize(bytes.size() + frames * 2, 0);
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+using Engine::Testing::WriteSilentWav;
 
 /// Zombies on an 80 by 80 floor with a sound set whose clips differ in length, so that what a source plays shows in
 /// how long it plays: groan 0.5 s, hurt 1.5 s, step 0.1 s; the alert plays as a placed one-shot.
@@ -96,10 +68,10 @@ protected:
         _root = std::filesystem::temp_directory_path() /
                 ("dravel-zombie-sounds-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(_root);
-        WriteWav(_root / "sounds/groan.wav", 0.5f);
-        WriteWav(_root / "sounds/hurt.wav", 1.5f);
-        WriteWav(_root / "sounds/step.wav", 0.1f);
-        WriteWav(_root / "sounds/alert.wav", 0.8f);
+        WriteSilentWav(_root / "sounds/groan.wav", 0.5f);
+        WriteSilentWav(_root / "sounds/hurt.wav", 1.5f);
+        WriteSilentWav(_root / "sounds/step.wav", 0.1f);
+        WriteSilentWav(_root / "sounds/alert.wav", 0.8f);
         Engine::DataFolder::SetPath(_root / "data");
         Engine::Preferences::ResetShared();
         catalog = std::make_unique<Engine::AssetCatalog>(std::vector<std::filesystem::path>{_root});

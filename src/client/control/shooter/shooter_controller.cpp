@@ -25,10 +25,17 @@
 #include "game/entities/activatable_entity.h"
 #include "game/entities/movement/entity_movement.h"
 #include "game/entities/player/base_player_character_entity.h"
+#include "game/entities/player/player_character_sound_controller.h"
 #include "game/instance/game_instance.h"
 #include "game/models/character_model_manager.h"
 
+#include <glm/geometric.hpp>
+
 namespace Korvane {
+namespace shooter_controller {
+/// At this stamina or less a living character breathes hard.
+constexpr std::int32_t ExhaustedStamina = 19;
+}  // namespace shooter_controller
 
 ShooterPlayerCharacterController::ShooterPlayerCharacterController() : _raycasts(100), _overlapColliders(200) {}
 
@@ -303,8 +310,12 @@ void ShooterPlayerCharacterController::Update()
     if (!character)
         return;
     UpdateMovementFlags(*character);
-    // TODO(title/gameplay): the character's sound controller plays a random ExhaustedMove (moving) or Exhausted sound
-    // while its stamina is 19 or less and it is alive; the player sound controller is not built yet.
+    if (character->SoundController && !character->IsDead() &&
+        character->CurrentStamina() <= shooter_controller::ExhaustedStamina)
+        character->SoundController->PlayRandomSound(glm::dot(_moveDirection, _moveDirection) > 0
+                                                        ? PlayerCharacterSoundData::BehaviourType::ExhaustedMove
+                                                        : PlayerCharacterSoundData::BehaviourType::Exhausted,
+                                                    true);
     character->KeyMovement(_moveDirection, _movementState);
     character->SetExtraMovementState(_extraMovementState);
     character->SetSmoothTurnSpeed(0);

@@ -7,6 +7,7 @@
 #include "game/entities/character/character_ladder_component.h"
 #include "game/entities/movement/entity_movement.h"
 #include "game/entities/player/base_player_character_entity.h"
+#include "game/entities/player/player_character_sound_controller.h"
 #include "game/instance/game_instance.h"
 
 #include <glm/geometric.hpp>
@@ -103,7 +104,8 @@ void ShooterPlayerCharacterController::UpdateExtraMovementInputs(BasePlayerChara
             _toggleCrawlOn = false;
         else
             _movementState |= MovementState::IsJump;
-        // TODO(title/gameplay): the character's sound controller plays a random Jump sound (not waiting).
+        if (character.SoundController)
+            character.SoundController->PlayRandomSound(PlayerCharacterSoundData::BehaviourType::Jump, false);
     }
     if (!blockMove && InputManager::GetButtonDown("Dash"))
         _movementState |= MovementState::IsDash;

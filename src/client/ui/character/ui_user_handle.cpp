@@ -54,8 +54,12 @@ void UIUpdateCurrentUserHandle::OnDestroy()
 
 void UIUpdateCurrentUserHandle::GameInstance_onSetPlayingUserHandle(const UserHandleData& data)
 {
-    if (uiUserHandle)
-        uiUserHandle->SetData(data);
+    if (!uiUserHandle)
+        return;
+    uiUserHandle->SetData(data);
+    // With nobody signed in (offline and LAN games) there is no account to show: an empty name and "Lv: 0" only
+    // puzzle the player.
+    uiUserHandle->Owner().SetActive(!data.id.empty() || !data.handleName.empty());
 }
 
 }  // namespace Korvane

@@ -7,7 +7,10 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-DESCRIBE(Korvane::UIList, Engine::Component, FIELDS(uiPrefab, uiContainer, doNotRemoveContainerChildren),
+#include <algorithm>
+
+DESCRIBE(Korvane::UIList, Engine::Component,
+         FIELDS(uiPrefab, uiContainer, doNotRemoveContainerChildren, reuseOnlySameTemplate),
          METHODS(HideAll, RemoveContainerChildren));
 
 namespace Korvane {
@@ -42,6 +45,20 @@ bool UIList::HasPooledEntry(int index) const noexcept
     return index >= 0 && static_cast<std::size_t>(index) < _uis.size();
 }
 
+void UIList::DropPooledEntryOfOtherTemplate(int index, const Engine::Ref<Engine::SceneObject>& prefab)
+{
+    const auto at = static_cast<std::size_t>(index);
+    if (at < _uiTemplates.size() && _uiTemplates[at] == prefab)
+        return;
+    for (std::size_t i = at; i < _uis.size(); ++i)
+        if (_uis[i]) {
+            _uis[i]->SetActive(false);
+            Engine::Destroy(*_uis[i]);
+        }
+    _uis.resize(at);
+    _uiTemplates.resize(std::min(_uiTemplates.size(), at));
+}
+
 Engine::Ref<Engine::SceneObject> UIList::ReusePooledEntry(int index)
 {
     Engine::Ref<Engine::SceneObject> entry = _uis[static_cast<std::size_t>(index)];
@@ -65,6 +82,8 @@ Engine::Ref<Engine::SceneObject> UIList::CreateEntry(int index, const Engine::Re
     made.SetSiblingIndex(index + _childPrefabsCount.value_or(0));
     Engine::Ref<Engine::SceneObject> entry(made);
     _uis.push_back(entry);
+    _uiTemplates.resize(_uis.size() - 1);
+    _uiTemplates.push_back(prefab);
     made.SetActive(true);
     _visibleUIs.push_back(entry);
     return entry;
@@ -89,6 +108,7 @@ void UIList::OnDestroy()
     for (Engine::Ref<Engine::SceneObject>& entry : _uis)
         entry = nullptr;
     _uis.clear();
+    _uiTemplates.clear();
 }
 
 }  // namespace Korvane

@@ -59,6 +59,9 @@ public:
     /// The parent of every entry.
     Engine::Ref<Engine::Transform> uiContainer;
     bool doNotRemoveContainerChildren = false;
+    /// A pooled entry made from another template than the one chosen for its item is destroyed and made again, and
+    /// so are the entries after it (positions stay in order).
+    bool reuseOnlySameTemplate = false;
     /// Called for every item of every generation before the caller's own callback, with the item boxed (a copy).
     GenerateEntryCallback onGenerateEntry;
 
@@ -76,6 +79,10 @@ public:
         int index = 0;
         for (const T& item : list) {
             Engine::Ref<Engine::SceneObject> entry;
+            if constexpr (!std::is_same_v<std::remove_cvref_t<Choose>, std::nullptr_t>) {
+                if (reuseOnlySameTemplate && HasPooledEntry(index) && UIListDetail::IsGiven(overridePrefabValidation))
+                    DropPooledEntryOfOtherTemplate(index, overridePrefabValidation(item));
+            }
             if (HasPooledEntry(index))
                 entry = ReusePooledEntry(index);
             else if constexpr (!std::is_same_v<std::remove_cvref_t<Choose>, std::nullptr_t>) {
@@ -151,6 +158,7 @@ private:
 
     void BeginGenerate();
     bool HasPooledEntry(int index) const noexcept;
+    void DropPooledEntryOfOtherTemplate(int index, const Engine::Ref<Engine::SceneObject>& prefab);
     Engine::Ref<Engine::SceneObject> ReusePooledEntry(int index);
     /// Empty (and nothing made) without a template or a container.
     Engine::Ref<Engine::SceneObject> CreateEntry(int index, const Engine::Ref<Engine::SceneObject>& prefab);
@@ -160,6 +168,7 @@ private:
     int _listCount = 0;
     std::optional<int> _childPrefabsCount;
     std::vector<Engine::Ref<Engine::SceneObject>> _visibleUIs;
+    std::vector<Engine::Ref<Engine::SceneObject>> _uiTemplates;  ///< The template of each entry of _uis.
 };
 
 }  // namespace Korvane

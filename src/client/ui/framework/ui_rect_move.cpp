@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <cmath>
 
-DESCRIBE(Korvane::UIRectMove, Engine::Component,
-         FIELDS(maxAlpha, posMoves, frameMove, frameMoveDelay, frameFade, frameFadeDelay, adjustAngle, startDelay),
+DESCRIBE(Korvane::UIRectMove, Korvane::SetUpTween,
+         FIELDS(posMoves, frameMove, frameMoveDelay, frameFade, frameFadeDelay, adjustAngle, startDelay),
          METHODS(SetPos));
 
 namespace Korvane {

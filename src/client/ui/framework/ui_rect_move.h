@@ -1,7 +1,7 @@
 #pragma once
 
+#include "client/ui/framework/set_up_tween.h"
 #include "engine/base/ref.h"
-#include "engine/scene/component.h"
 
 #include <glm/glm.hpp>
 
@@ -11,10 +11,9 @@ namespace Korvane {
 
 /// Moves its element around the closed path `posMoves` (x and y of each point), one leg at a time: each leg starts
 /// at its point, fades the canvas group on the object in from 0 to `maxAlpha`, and turns the element to face the
-/// way it goes. An empty path does nothing.
-class UIRectMove : public Engine::Component {
+/// way it goes. An empty path does nothing. Of its tween base it reads only maxAlpha.
+class UIRectMove : public SetUpTween {
 public:
-    float maxAlpha = 1.0f;
     std::vector<glm::vec3> posMoves;
     float frameMove = 1.0f;
     float frameMoveDelay = 0.0f;

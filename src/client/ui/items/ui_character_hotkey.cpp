@@ -2,6 +2,7 @@
 
 #include "client/ui/character/ui_character_skill.h"
 #include "client/ui/framework/text_wrapper.h"
+#include "client/ui/items/hotkey_guild_skill_views.h"
 #include "client/ui/items/ui_character_hotkey_assigner.h"
 #include "client/ui/items/ui_character_hotkeys.h"
 #include "client/ui/items/ui_character_item.h"
@@ -33,8 +34,8 @@
 #include <cctype>
 
 DESCRIBE_UI_SELECTION_ENTRY(Korvane::UICharacterHotkey,
-                            FIELDS(uiCharacterHotkeyAssigner, uiCharacterSkill, uiCharacterItem, placeHolders, key,
-                                   buttonName, autoAssignItem, CooldownImage, CooldownTimerText),
+                            FIELDS(uiCharacterHotkeyAssigner, uiCharacterSkill, uiCharacterItem, uiGuildSkill,
+                                   placeHolders, key, buttonName, autoAssignItem, CooldownImage, CooldownTimerText),
                             METHODS(OnClickUse, OnClickAssign, AnimateCooldownDuration, StartChanneledAbility,
                                     StopChanneledAbility));
 
@@ -197,9 +198,22 @@ void UICharacterHotkey::UpdateGuildSkillUI()
 {
     _usingGuildSkill = nullptr;
     _usingGuildSkillLevel = 0;
-    GetAssignedGuildSkill(_usingGuildSkill, _usingGuildSkillLevel);
-    // TODO(client/ui/social): show the bound guild skill in the slot's guild skill view (made from the bar's
-    // template), and set its drag handler up for this slot.
+    const bool assigned = GetAssignedGuildSkill(_usingGuildSkill, _usingGuildSkillLevel);
+    if (!uiGuildSkill && _uiCharacterHotkeys && _uiCharacterHotkeys->uiGuildSkillPrefab) {
+        Engine::SceneObject& made =
+            Engine::Instantiate(_uiCharacterHotkeys->uiGuildSkillPrefab->Owner(), Owner().GetTransform());
+        uiGuildSkill = made.GetComponent<UIBase>();
+        auto* rect = dynamic_cast<Engine::RectTransform*>(&made.GetTransform());
+        auto* parentRect = dynamic_cast<Engine::RectTransform*>(&Owner().GetTransform());
+        if (rect != nullptr && parentRect != nullptr)
+            GenericUtils::SetAndStretchToParentSize(*rect, *parentRect);
+        made.SetSiblingIndex(0);
+    }
+    const Engine::Ref<IHotkeyGuildSkillView> view = uiGuildSkill.As<IHotkeyGuildSkillView>();
+    if (!view)
+        return;
+    view->ShowForHotkey(assigned ? _usingGuildSkill : Engine::Ref<GuildSkill>(), _usingGuildSkillLevel,
+                        Engine::Ref<UICharacterHotkey>(*this));
 }
 
 void UICharacterHotkey::UpdateCharacterSkillUI()
@@ -279,7 +293,8 @@ void UICharacterHotkey::UpdateCharacterItemUI()
 
 bool UICharacterHotkey::IsAssigned()
 {
-    return (uiCharacterSkill && uiCharacterSkill->IsVisible()) || (uiCharacterItem && uiCharacterItem->IsVisible());
+    return (uiCharacterSkill && uiCharacterSkill->IsVisible()) || (uiCharacterItem && uiCharacterItem->IsVisible()) ||
+           (uiGuildSkill && uiGuildSkill->IsVisible());
 }
 
 void UICharacterHotkey::OnClickAssign()
@@ -300,6 +315,7 @@ void UICharacterHotkey::OnDestroy()
     uiCharacterHotkeyAssigner = nullptr;
     uiCharacterSkill = nullptr;
     uiCharacterItem = nullptr;
+    uiGuildSkill = nullptr;
     for (Engine::Ref<Engine::SceneObject>& placeHolder : placeHolders)
         placeHolder = nullptr;
     _usingSkill = nullptr;

@@ -43,7 +43,8 @@ public:
     Engine::Ref<UICharacterHotkeyAssigner> uiCharacterHotkeyAssigner;
     Engine::Ref<UICharacterSkill> uiCharacterSkill;
     Engine::Ref<UICharacterItem> uiCharacterItem;
-    // TODO(client/ui/social): uiGuildSkill, the view of a bound guild skill.
+    /// The view of a bound guild skill, an IHotkeyGuildSkillView; made from the bar's template when empty.
+    Engine::Ref<UIBase> uiGuildSkill;
     std::vector<Engine::Ref<Engine::SceneObject>> placeHolders;
     Engine::KeyCode key{};
     std::string buttonName;

@@ -2,6 +2,7 @@
 
 #include "client/ui/character/ui_character_skill.h"
 #include "client/ui/framework/ui_drag_handler.h"
+#include "client/ui/items/hotkey_guild_skill_views.h"
 #include "client/ui/items/ui_character_hotkey.h"
 #include "client/ui/items/ui_character_item.h"
 #include "client/ui/items/ui_character_item_drag_handler.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/character/character_item.h"
 #include "game/character/small_records.h"
+#include "game/data/skills/guild_skill.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
 
@@ -64,7 +66,8 @@ void UICharacterHotkeyDropHandler::OnDrop(Engine::PointerEventData& eventData)
         DropCharacterSkill(dragged->Data().characterSkill, fromHotkey ? skillDrag->UIHotkey() : nullptr);
         return;
     }
-    // TODO(client/ui/social): the same for a guild skill drag handler, binding with AssignGuildSkillHotkey.
+    if (const Engine::Ref<IGuildSkillDragSource> guildDrag = dragHandler.As<IGuildSkillDragSource>())
+        DropGuildSkill(guildDrag->DraggedGuildSkill(), guildDrag->DraggedFromHotkey());
 }
 
 bool UICharacterHotkeyDropHandler::Drop(bool accepted, const std::function<void()>& assign,
@@ -97,6 +100,24 @@ bool UICharacterHotkeyDropHandler::DropCharacterSkill(const CharacterSkill& reco
     return Drop(
         accepted,
         [&] { GameInstance::PlayingCharacterEntity()->AssignSkillHotkey(uiCharacterHotkey->hotkeyId(), record); },
+        sourceSlot);
+}
+
+}  // namespace Korvane
+
+namespace Korvane {
+
+bool UICharacterHotkeyDropHandler::DropGuildSkill(const Engine::Ref<GuildSkill>& guildSkill,
+                                                  const Engine::Ref<UICharacterHotkey>& sourceSlot)
+{
+    const bool accepted = guildSkill && uiCharacterHotkey && uiCharacterHotkey->CanAssignGuildSkill(guildSkill);
+    return Drop(
+        accepted,
+        [&] {
+            CharacterSkill record;
+            record.dataId = guildSkill->DataId();
+            GameInstance::PlayingCharacterEntity()->AssignGuildSkillHotkey(uiCharacterHotkey->hotkeyId(), record);
+        },
         sourceSlot);
 }
 

@@ -12,6 +12,7 @@ class RectTransform;
 
 namespace Korvane {
 
+class GuildSkill;
 class UICharacterHotkey;
 struct CharacterItem;
 struct CharacterSkill;
@@ -31,6 +32,8 @@ public:
     /// False when the target refused it.
     bool DropCharacterItem(const CharacterItem& record, const Engine::Ref<UICharacterHotkey>& sourceSlot);
     bool DropCharacterSkill(const CharacterSkill& record, const Engine::Ref<UICharacterHotkey>& sourceSlot);
+    /// Binds a guild skill the joined guild has learned.
+    bool DropGuildSkill(const Engine::Ref<GuildSkill>& guildSkill, const Engine::Ref<UICharacterHotkey>& sourceSlot);
 
 protected:
     void Start() override;

@@ -22,7 +22,8 @@ DESCRIBE_RECORD(Korvane::UICharacterHotkeyPair, FIELDS(hotkeyId, ui));
 DESCRIBE(Korvane::UICharacterHotkeys, Korvane::UIBase,
          FIELDS(filterCategories, doNotIncludeSkills, filterSkillTypes, doNotIncludeItems, filterItemTypes,
                 doNotIncludeGuildSkills, uiCharacterHotkeyAssigner, uiCharacterHotkeys, uiCharacterSkillPrefab,
-                uiCharacterItemPrefab, hotkeyAimJoyStickPrefab, hotkeyCancelArea, consoleConfirmButtonName),
+                uiGuildSkillPrefab, uiCharacterItemPrefab, hotkeyAimJoyStickPrefab, hotkeyCancelArea,
+                consoleConfirmButtonName),
          METHODS(UpdateData));
 DESCRIBE_UI_SELECTION_MANAGER(Korvane::UICharacterHotkeySelectionManager);
 
@@ -200,6 +201,7 @@ void UICharacterHotkeys::OnDestroy()
     filterItemTypes.clear();
     uiCharacterHotkeyAssigner = nullptr;
     uiCharacterSkillPrefab = nullptr;
+    uiGuildSkillPrefab = nullptr;
     uiCharacterItemPrefab = nullptr;
     hotkeyAimJoyStickPrefab = nullptr;
     hotkeyCancelArea = nullptr;

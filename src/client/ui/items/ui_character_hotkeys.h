@@ -53,7 +53,8 @@ public:
     std::vector<UICharacterHotkeyPair> uiCharacterHotkeys;
     Engine::Ref<UICharacterSkill> uiCharacterSkillPrefab;
     Engine::Ref<UICharacterItem> uiCharacterItemPrefab;
-    // TODO(client/ui/social): uiGuildSkillPrefab, the guild skill view made inside a slot.
+    /// The guild skill view made inside a slot: a panel that is an IHotkeyGuildSkillView.
+    Engine::Ref<UIBase> uiGuildSkillPrefab;
     Engine::Ref<MobileMovementJoystick> hotkeyAimJoyStickPrefab;
     Engine::Ref<Engine::RectTransform> hotkeyCancelArea;
     std::string consoleConfirmButtonName = "Activate";

@@ -348,6 +348,12 @@ bool UIModifyItemManager::UpdateSourceCharacterItemIfSameId(const CharacterItem&
     return true;
 }
 
+void UIModifyItemManager::UpdateControllerIcons()
+{
+    if (UIController)
+        UIController->UpdateIcons();
+}
+
 void UIModifyItemManager::OnSelectableWeaponSetsOperation(Engine::ListOperation operation, int32_t index)
 {
     if (!FromCharacterItem || !ui_modify_item_manager_cpp::IsChange(operation) || !_registeredEntity)
@@ -358,9 +364,8 @@ void UIModifyItemManager::OnSelectableWeaponSetsOperation(Engine::ListOperation 
     const EquipWeapons weapons = sets[index];
     const bool right = UpdateSourceCharacterItemIfSameId(weapons.rightHand);
     const bool left = UpdateSourceCharacterItemIfSameId(weapons.leftHand);
-    if (right || left) {
-        // TODO(title/gameplay): the weapon modding screen's UpdateIcons, once that screen exists.
-    }
+    if (right || left)
+        UpdateControllerIcons();
 }
 
 void UIModifyItemManager::OnEquipItemsOperation(Engine::ListOperation operation, int32_t index)
@@ -370,9 +375,8 @@ void UIModifyItemManager::OnEquipItemsOperation(Engine::ListOperation operation,
     const IRecordList<CharacterItem>& equipped = _registeredEntity->EquipItems();
     if (index < 0 || index >= equipped.Count())
         return;
-    if (UpdateSourceCharacterItemIfSameId(equipped[index])) {
-        // TODO(title/gameplay): the weapon modding screen's UpdateIcons, once that screen exists.
-    }
+    if (UpdateSourceCharacterItemIfSameId(equipped[index]))
+        UpdateControllerIcons();
 }
 
 void UIModifyItemManager::OnNonEquipItemsOperation(Engine::ListOperation operation, int32_t index)
@@ -386,9 +390,8 @@ void UIModifyItemManager::OnNonEquipItemsOperation(Engine::ListOperation operati
     const IRecordList<CharacterItem>& bag = _registeredEntity->NonEquipItems();
     const bool isWeapon = index >= 0 && index < bag.Count() && UpdateSourceCharacterItemIfSameId(bag[index]);
     UpdateOwningCharacterData();
-    if (isWeapon) {
-        // TODO(title/gameplay): the weapon modding screen's UpdateIcons, once that screen exists.
-    }
+    if (isWeapon)
+        UpdateControllerIcons();
 }
 
 }  // namespace Korvane

@@ -19,6 +19,14 @@ namespace Korvane {
 class BasePlayerCharacterEntity;
 class UICharacterItem;
 
+/// The weapon modding screen as the panel sees it: its slot icons follow the weapon's record.
+class IModifyItemController {
+public:
+    virtual ~IModifyItemController() = default;
+    /// Shows in each slot what the weapon model now holds there.
+    virtual void UpdateIcons() = 0;
+};
+
 /// The inventory page of the weapon modding screen: for one weapon of the playing character it lists the bag's
 /// items that fit the picked slot (a socket kind, or the magazine), shows what the slot holds or the selected
 /// candidate, previews a candidate on the weapon model at once, and sends the requests that attach or detach it.
@@ -35,6 +43,8 @@ public:
     Engine::Ref<UICharacterItem> FromCharacterItem;
     /// The attachments of the previewed weapon model.
     Engine::Ref<WeaponSocketAppearances> WeaponSocket;
+    /// The screen told whenever the weapon's record changes; set by the screen, optional.
+    Engine::Ref<IModifyItemController> UIController;
 
     SocketType SelectedSocketType() const { return _selectedSocketType; }
     bool SelectedMagazine() const { return _selectedMagazine; }
@@ -73,6 +83,7 @@ private:
     void OnNonEquipItemsOperation(Engine::ListOperation operation, int32_t index);
     /// True when the record is the weapon; the weapon view then shows the record.
     bool UpdateSourceCharacterItemIfSameId(const CharacterItem& characterItem);
+    void UpdateControllerIcons();
     /// The first socket of the weapon accepting the picked kind, or -1; logs why when it fails.
     int32_t SocketIndexOrLog() const;
 

@@ -1,5 +1,7 @@
 #include "client/ui/items/ui_npc_dialog.h"
 
+#include "client/ui/items/ui_character_quest.h"
+
 #include "client/ui/character/formatted_label.h"
 #include "client/ui/character/ui_component_extensions.h"
 #include "client/ui/framework/text_wrapper.h"
@@ -24,8 +26,8 @@ DESCRIBE_UI_SELECTION_ENTRY(
     Korvane::UINpcDialog,
     FIELDS(formatKeyTitle, formatKeyDescription, uiTextTitle, uiTextDescription, imageIcon, voiceSource, uiMenuPrefab,
            uiMenuContainer, uiMenuRoot, uiSellItemDialog, uiSellItemPrefab, uiSellItemContainer, uiSellItemRoot,
-           uiCraftItem, uiConfirmRequirement, messageQuestAccept, messageQuestAcceptTitles, questAcceptIcon,
-           messageQuestDecline, messageQuestDeclineTitles, questDeclineIcon, messageQuestAbandon,
+           uiCharacterQuest, uiCraftItem, uiConfirmRequirement, messageQuestAccept, messageQuestAcceptTitles,
+           questAcceptIcon, messageQuestDecline, messageQuestDeclineTitles, questDeclineIcon, messageQuestAbandon,
            messageQuestAbandonTitles, questAbandonIcon, messageQuestComplete, messageQuestCompleteTitles,
            questCompleteIcon, messageCraftItemConfirm, messageCraftItemConfirmTitles, craftConfirmIcon,
            messageCraftItemCancel, messageCraftItemCancelTitles, craftCancelIcon, messageSaveRespawnPointConfirm,
@@ -369,6 +371,20 @@ void UINpcDialog::ShowCraftView(const ItemCraft& itemCraft)
         return;
     uiCraftItem->Setup(CrafterType::Npc, {}, itemCraft);
     uiCraftItem->Show();
+}
+
+void UINpcDialog::ShowQuestView(const CharacterQuest& record, std::int32_t index)
+{
+    if (!uiCharacterQuest)
+        return;
+    uiCharacterQuest->Setup(record, CharacterDataHandle(GameInstance::PlayingCharacter()), index);
+    uiCharacterQuest->Show();
+}
+
+void UINpcDialog::HideQuestView()
+{
+    if (uiCharacterQuest)
+        uiCharacterQuest->Hide();
 }
 
 void UINpcDialog::HideCraftView()

@@ -21,6 +21,8 @@ class UISprite;
 
 namespace Korvane {
 
+class UICharacterQuest;
+
 class BaseNpcDialog;
 class BasePlayerCharacterEntity;
 class IPlayerCharacterData;
@@ -51,7 +53,7 @@ public:
     Engine::Ref<UINpcSellItem> uiSellItemPrefab;
     Engine::Ref<Engine::Transform> uiSellItemContainer;
     Engine::Ref<Engine::SceneObject> uiSellItemRoot;
-    // TODO(client/ui/social): uiCharacterQuest, the quest view of quest nodes, once the quest views exist.
+    Engine::Ref<UICharacterQuest> uiCharacterQuest;
     Engine::Ref<UIItemCraft> uiCraftItem;
     Engine::Ref<UINpcDialogConfirmRequirement> uiConfirmRequirement;
     std::string messageQuestAccept = "Accept";
@@ -221,8 +223,9 @@ public:
     void SelectMenu(std::int32_t menuIndex) override;
     void ShowSellItems(const std::vector<NpcSellItem>& sellItems) override;
     void HideSellItems() override;
-    bool HasQuestView() const override { return false; }
-    void HideQuestView() override {}
+    bool HasQuestView() const override { return static_cast<bool>(uiCharacterQuest); }
+    void ShowQuestView(const CharacterQuest& record, std::int32_t index) override;
+    void HideQuestView() override;
     bool HasCraftView() const override { return static_cast<bool>(uiCraftItem); }
     void ShowCraftView(const ItemCraft& itemCraft) override;
     void HideCraftView() override;

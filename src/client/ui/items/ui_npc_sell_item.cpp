@@ -63,10 +63,11 @@ float UINpcSellItem::GetSellPriceRate() const
     return rate;
 }
 
-std::int32_t UINpcSellItem::GetBuyPrice(std::int32_t amount) const
+std::int64_t UINpcSellItem::GetBuyPrice(std::int32_t amount) const
 {
     const double unit = std::ceil(static_cast<double>(Data().sellPrice) * GetSellPriceRate());
-    return ui_npc_sell_item_cpp::Saturate(static_cast<double>(amount) * ui_npc_sell_item_cpp::Saturate(unit));
+    // Both factors fit 32 bits, so the total fits 64: 99,999,999 of a 50-dollar good reads 4,999,999,950.
+    return static_cast<std::int64_t>(amount) * ui_npc_sell_item_cpp::Saturate(unit);
 }
 
 void UINpcSellItem::Awake()
@@ -91,7 +92,7 @@ void UINpcSellItem::UpdateData()
             uiCharacterItem->Show();
         }
     }
-    const std::int32_t unitPrice = GetBuyPrice(1);
+    const std::int64_t unitPrice = GetBuyPrice(1);
     FormattedLabel::Show(uiTextSellPrice, !(unitPrice == 0 && inactiveSellPriceIfZero), formatKeySellPrice,
                          FormattedLabel::N0(unitPrice));
     const float rate = GetSellPriceRate();

@@ -36,8 +36,8 @@ public:
     void Setup(const NpcSellItem& data, std::int32_t indexOfData);
     /// The rule's buy rate plus the playing character's cached buy rate (the rule's alone without one).
     float GetSellPriceRate() const;
-    /// amount × the unit price (sellPrice × rate, rounded up), held within the int32 range.
-    std::int32_t GetBuyPrice(std::int32_t amount) const;
+    /// The total for `amount`, in 64 bits: a typed amount has no maximum.
+    std::int64_t GetBuyPrice(std::int32_t amount) const;
     void OnClickBuy();
     void OnBuyAmountConfirmed(std::int32_t amount);
     void OnBuyAmountChanged(std::string amountText);

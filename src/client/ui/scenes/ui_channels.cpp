@@ -14,6 +14,8 @@
 #include "game/instance/game_instance.h"
 #include "game/network/client_handlers.h"
 #include "game/network/game_networking_reponse_utils.h"
+#include "services/mmo/instances/mmo_client_instance.h"
+#include "services/mmo/rooms/party_match_making_room_manager.h"
 
 #include <algorithm>
 #include <set>
@@ -22,7 +24,8 @@ DESCRIBE_UI_SELECTION_ENTRY(Korvane::UIChannel,
                             FIELDS(manager, textChannelId, formatChannelId, textTitle, formatTitle, textDescription,
                                    formatDescription, textTag, formatTag, textMapId, formatMapId, textPlayers,
                                    formatPlayers, hasPasswordSigns),
-                            METHODS(OnClickSelectChannel, OnClickSelectAndEnterChannel));
+                            METHODS(OnClickSelectChannel, OnClickSelectAndEnterChannel,
+                                    OnClickSelectChannelForMatchMaking, OnClickSelectChannelAndEnterForMatchMaking));
 DESCRIBE(Korvane::MapChannelEntryEvent, Engine::AuthoredEvent<Korvane::MapChannelEntry>);
 DESCRIBE(Korvane::UIChannelEvent, Engine::AuthoredEvent<Engine::Ref<Korvane::UIChannel>>);
 DESCRIBE_UI_SELECTION_MANAGER(Korvane::UIChannelSelectionManager);
@@ -99,6 +102,34 @@ void UIChannel::OnClickSelectAndEnterChannel()
 {
     if (manager)
         manager->OnClickSelectAndEnterChannel(Data());
+}
+
+namespace ui_channels_cpp {
+
+/// The client's party match-making room with this channel in its setting, sent; none without a client instance.
+MMO::PartyMatchMakingRoomManager* SendMatchMakingChannel(const UIChannel& entry)
+{
+    const Engine::Ref<MMO::MMOClientInstance> instance = MMO::MMOClientInstance::Singleton();
+    if (!instance || !instance->PartyMatchMakingRoomManager())
+        return nullptr;
+    MMO::PartyMatchMakingRoomManager& room = *instance->PartyMatchMakingRoomManager();
+    room.CurrentSetting.channelId = entry.Data().id;
+    room.CurrentSetting.enterSafeArea = entry.manager && entry.manager->enterSafeArea;
+    room.SendChangeSetting();
+    return &room;
+}
+
+}  // namespace ui_channels_cpp
+
+void UIChannel::OnClickSelectChannelForMatchMaking()
+{
+    ui_channels_cpp::SendMatchMakingChannel(*this);
+}
+
+void UIChannel::OnClickSelectChannelAndEnterForMatchMaking()
+{
+    if (MMO::PartyMatchMakingRoomManager* room = ui_channels_cpp::SendMatchMakingChannel(*this))
+        room->SendStart();
 }
 
 Engine::Ref<UIChannelSelectionManager> UIChannels::CacheSelectionManager()

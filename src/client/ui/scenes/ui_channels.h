@@ -46,8 +46,10 @@ public:
 
     void OnClickSelectChannel();
     void OnClickSelectAndEnterChannel();
-    // TODO(services/mmo/rooms): OnClickSelectChannelForMatchMaking and OnClickSelectChannelAndEnterForMatchMaking,
-    // which set the party match-making room's channel, once the client's match-making room exists.
+    /// Picks this channel (and its list's safe-area choice) for the client's party match-making room and sends the
+    /// setting to the room; the second then starts the room, and every member asks to enter that channel.
+    void OnClickSelectChannelForMatchMaking();
+    void OnClickSelectChannelAndEnterForMatchMaking();
 
 protected:
     void UpdateData() override;

@@ -16,6 +16,7 @@
 #include "client/ui/items/ui_start_vending.h"
 #include "client/ui/items/ui_storage_items.h"
 #include "client/ui/items/ui_vending.h"
+#include "client/ui/scenes/gameplay_social_panels.h"
 #include "client/ui/scenes/ui_block_controller.h"
 #include "client/ui/scenes/ui_construct_building.h"
 #include "client/ui/scenes/ui_current_building.h"
@@ -52,14 +53,15 @@ DESCRIBE_RECORD(Korvane::UIToggleUI, FIELDS(ui, keyCode, buttonName));
 DESCRIBE(Korvane::UISceneGameplay, Korvane::BaseUISceneGameplay,
          FIELDS(uiTargetCharacter, uiTargetNpc, uiTargetItemDrop, uiTargetItemsContainer, uiTargetVehicle,
                 uiTargetBuilding, uiTargetHarvestable, uiNpcDialog, uiQuestRewardItemSelection, uiConstructBuilding,
-                uiCurrentBuilding, uiCurrentDoor, uiCurrentStorage, uiCurrentWorkbench, uiCurrentQueuedWorkbench,
-                uiPlayerStorageItems, uiGuildStorageItems, uiBuildingStorageItems, uiBuildingCampfireItems,
-                uiItemsContainer, uiRefineItem, uiRepairItem, uiDismantleItem, uiBulkDismantleItems,
-                uiEnhanceSocketItem, uiBuildingCraftItems, uiCraftingQueueItems, uiStartVending, uiVending, uiIsWarping,
-                showVendingUiOnActivate, blockControllerUis, onCharacterDead, onCharacterRespawn, uiDisconnect,
-                uiSettings, uiPlayerList, uiParty, uiGuild, uiInventory, uiCharacter, uiFriend, uiShop, uiMail, uiMap,
-                uiExchangeEquipmentShard, uiExchangeSkinShard, uiSafeAreaShop, uiChat, onChangePage, toggleUis,
-                ignorePointerOverUITags, ignorePointerOverUIObjects, uiFlashBG, defaultFlashColor),
+                uiPartyInvitation, uiGuildInvitation, uiCurrentBuilding, uiCurrentDoor, uiCurrentStorage,
+                uiCurrentWorkbench, uiCurrentQueuedWorkbench, uiPlayerStorageItems, uiGuildStorageItems,
+                uiBuildingStorageItems, uiBuildingCampfireItems, uiItemsContainer, uiRefineItem, uiRepairItem,
+                uiDismantleItem, uiBulkDismantleItems, uiEnhanceSocketItem, uiBuildingCraftItems, uiCraftingQueueItems,
+                uiStartVending, uiVending, uiIsWarping, showVendingUiOnActivate, blockControllerUis, onCharacterDead,
+                onCharacterRespawn, uiDisconnect, uiSettings, uiPlayerList, uiParty, uiGuild, uiInventory, uiCharacter,
+                uiFriend, uiShop, uiMail, uiMap, uiExchangeEquipmentShard, uiExchangeSkinShard, uiSafeAreaShop, uiChat,
+                onChangePage, toggleUis, ignorePointerOverUITags, ignorePointerOverUIObjects, uiFlashBG,
+                defaultFlashColor),
          METHODS(HideNpcDialog, HideQuestRewardItemSelection, HideConstructBuildingDialog, HideCurrentBuildingDialog,
                  OnClickRespawn, OnClickExit, HideAllUIs, GoToDisconnect, GoToSettings, GoToPlayerList, GoToParty,
                  GoToGuild, GoToInventory, GoToCharacter, GoToFriend, GoToShop, GoToMail, GoToMap,
@@ -132,6 +134,9 @@ void UISceneGameplay::Update()
 void UISceneGameplay::OnDestroy()
 {
     BaseUISceneGameplay::OnDestroy();
+    BindInvitationNotices(false);
+    uiPartyInvitation = {};
+    uiGuildInvitation = {};
     uiTargetCharacter = {};
     uiTargetNpc = {};
     uiTargetItemDrop = {};
@@ -219,7 +224,8 @@ void UISceneGameplay::SetActivePlayerCharacter(const Engine::Ref<BasePlayerChara
         ShowVending(playerCharacter);
         return;
     }
-    // TODO(client/ui/social): the player activate menu with this player as its data.
+    if (const Engine::Ref<IGameplaySocialPanels> panels = GetComponent<IGameplaySocialPanels>())
+        panels->ShowPlayerActivateMenu(playerCharacter);
 }
 
 void UISceneGameplay::ShowVending(const Engine::Ref<BasePlayerCharacterEntity>& playerCharacter)
@@ -289,7 +295,8 @@ void UISceneGameplay::ShowNpcDialog(const Engine::Ref<BaseNpcDialog>& npcDialog)
 
 bool UISceneGameplay::IsDealingDialogVisibleWithDealingState() const
 {
-    return false;  // TODO(client/ui/social): the dealing panel in the Dealing state.
+    const Engine::Ref<IGameplaySocialPanels> panels = GetComponent<IGameplaySocialPanels>();
+    return panels && panels->IsDealingDialogVisibleWithDealingState();
 }
 
 bool UISceneGameplay::IsStartVendingDialogVisible() const
@@ -378,11 +385,12 @@ void UISceneGameplay::ShowCraftingQueueItemsDialog(const Engine::Ref<ICraftingQu
 
 void UISceneGameplay::OnControllerSetup(const Engine::Ref<BasePlayerCharacterEntity>& playerCharacter)
 {
-    // TODO(client/ui/social): the dealing and dueling components' events and the client party and guild actions'
-    // invitation notices.
     if (!playerCharacter)
         return;
     _setupCharacter = playerCharacter;
+    BindInvitationNotices(true);
+    if (const Engine::Ref<IGameplaySocialPanels> panels = GetComponent<IGameplaySocialPanels>())
+        panels->SetupPlayingCharacter(playerCharacter);
     playerCharacter->onIsWarpingChange.AddListener(*this, &UISceneGameplay::OnIsWarpingChange);
     playerCharacter->onDead.AddListener(*this, &UISceneGameplay::OnCharacterDead);
     playerCharacter->onRespawn.AddListener(*this, &UISceneGameplay::OnCharacterRespawn);
@@ -400,6 +408,8 @@ void UISceneGameplay::OnControllerDesetup(const Engine::Ref<BasePlayerCharacterE
 {
     if (!playerCharacter)
         return;
+    if (const Engine::Ref<IGameplaySocialPanels> panels = GetComponent<IGameplaySocialPanels>())
+        panels->DesetupPlayingCharacter(playerCharacter);
     playerCharacter->onIsWarpingChange.RemoveListener(*this, &UISceneGameplay::OnIsWarpingChange);
     playerCharacter->onDead.RemoveListener(*this, &UISceneGameplay::OnCharacterDead);
     playerCharacter->onRespawn.RemoveListener(*this, &UISceneGameplay::OnCharacterRespawn);
@@ -414,6 +424,7 @@ void UISceneGameplay::OnControllerDesetup(const Engine::Ref<BasePlayerCharacterE
     }
     if (_setupCharacter == playerCharacter)
         _setupCharacter = {};
+    BindInvitationNotices(false);
 }
 
 void UISceneGameplay::OnIsWarpingChange(bool isWarping)

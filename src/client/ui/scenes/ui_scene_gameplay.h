@@ -21,6 +21,10 @@ struct UIRaycastHit;
 namespace Korvane {
 
 class UIBase;
+template <class T>
+class UISelectionEntry;
+struct GuildInvitationData;
+struct PartyInvitationData;
 class UIBaseGameEntity;
 class BaseNpcDialog;
 class UINpcDialog;
@@ -69,7 +73,10 @@ public:
     Engine::Ref<UIDamageableEntity> uiTargetHarvestable;
     Engine::Ref<UINpcDialog> uiNpcDialog;
     Engine::Ref<UIQuestRewardItemSelection> uiQuestRewardItemSelection;
-    // TODO(client/ui/social): the dealing, dueling, player activate menu and party and guild invitation panels.
+    // The activate menu, trade and duel panels: IGameplaySocialPanels on this object.
+    /// Shown with the invitation's data on the client party and guild actions' invitation notices.
+    Engine::Ref<UISelectionEntry<PartyInvitationData>> uiPartyInvitation;
+    Engine::Ref<UISelectionEntry<GuildInvitationData>> uiGuildInvitation;
     Engine::Ref<UIConstructBuilding> uiConstructBuilding;
     Engine::Ref<UICurrentBuilding> uiCurrentBuilding;
     // Each is uiCurrentBuilding when left empty.
@@ -174,6 +181,8 @@ public:
     void OnControllerSetup(const Engine::Ref<BasePlayerCharacterEntity>& playerCharacter) override;
     void OnControllerDesetup(const Engine::Ref<BasePlayerCharacterEntity>& playerCharacter) override;
     void OnIsWarpingChange(bool isWarping);
+    void OnNotifyPartyInvitation(const PartyInvitationData& invitation);
+    void OnNotifyGuildInvitation(const GuildInvitationData& invitation);
     // An NPC opened a workshop panel: no item chosen yet, on the NPC stack.
     /// None closes the NPC stack; a dialog gets the panel's data, then the panel shows and joins the stack.
     void ShowNpcDialog(const Engine::Ref<BaseNpcDialog>& npcDialog);
@@ -218,6 +227,7 @@ protected:
 private:
     void GoTo(const Engine::Ref<UIBase>& page, const std::string& msgMethodName);
     void UpdateToggleKeys();
+    void BindInvitationNotices(bool bind);
     Engine::Ref<UICurrentBuilding> CurrentBuildingViewFor(const BuildingEntity& buildingEntity) const;
 
     std::vector<Engine::Ref<UIBase>> _openedNpcDialogs;

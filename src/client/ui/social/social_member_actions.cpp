@@ -118,6 +118,14 @@ void SendNow(Action action, const std::string& id, std::function<void()> onSucce
                  &ClientPartyActions::ResponseKickMemberFromParty, std::move(onSuccess));
             return;
         }
+        case Action::CreateParty: {
+            RequestCreatePartyMessage request;
+            request.shareExp = true;
+            request.shareItem = true;
+            Send(parties, &IClientPartyHandlers::RequestCreateParty, request, &ClientPartyActions::ResponseCreateParty,
+                 std::move(onSuccess));
+            return;
+        }
         case Action::KickFromGuild: {
             RequestKickMemberFromGuildMessage request;
             request.memberId = id;

@@ -23,6 +23,8 @@ enum class Action : std::uint8_t {
     SendGuildInvitation,
     KickFromParty,
     KickFromGuild,
+    /// A party of the player's own, sharing experience and items; the member is not read.
+    CreateParty,
 };
 
 /// Whether the action first asks Yes or No (adding, removing and requesting a friend, both kicks).

@@ -3,16 +3,25 @@
 #include "client/ui/character/formatted_label.h"
 #include "client/ui/character/ui_character_buffs.h"
 #include "client/ui/character/ui_character_class.h"
+#include "client/ui/scenes/ui_scene_global.h"
 #include "client/ui/social/social_member_actions.h"
+#include "client/ui/social/ui_player_activate_menu.h"
 #include "client/ui/social/ui_social_group.h"
+#include "engine/base/format.h"
 #include "engine/scene/scene_object.h"
 #include "game/character/player_character_data.h"
+#include "game/character/social_messages.h"
+#include "game/character/unlockable_content.h"
 #include "game/core/generic_utils.h"
 #include "game/data/world/player_character.h"
 #include "game/instance/game_instance.h"
 #include "game/instance/language_manager.h"
+#include "game/instance/ui_text_keys.h"
 #include "game/network/client/default_client_request_handlers.h"
 #include "game/network/client_handlers.h"
+#include "services/mmo/instances/mmo_client_instance.h"
+#include "services/mmo/map/map_network_manager.h"
+#include "services/mmo/rooms/party_match_making_room_manager.h"
 
 #include <memory>
 
@@ -25,12 +34,13 @@ DESCRIBE_UI_SELECTION_ENTRY(
            uiGageMp, uiTextOnlineStatus, uiCharacterBuffs, memberIsOnlineObjects, memberIsNotOnlineObjects,
            memberIsLeaderObjects, memberIsNotLeaderObjects, owningCharacterIsLeaderObjects,
            owningCharacterIsNotLeaderObjects, owningCharacterCanKickObjects, owningCharacterCannotKickObjects,
-           uiCharacterClass, index, onFriendAdded, onFriendRemoved, onFriendRequested, onFriendRequestAccepted,
-           onFriendRequestDeclined, onGuildRequestAccepted, onGuildRequestDeclined, onPartyInvitationSent,
-           onGuildInvitationSent, onPartyMemberKicked, onGuildMemberKicked),
-    METHODS(OnClickAddFriend, OnClickRemoveFriend, OnClickSendFriendRequest, OnClickAcceptFriendRequest,
-            OnClickDeclineFriendRequest, OnClickAcceptGuildRequest, OnClickDeclineGuildRequest,
-            OnClickSendPartyInvitation, OnClickSendGuildInvitation, OnClickKickFromParty, OnClickKickFromGuild));
+           uiCharacterClass, uiPlayerActivateMenu, index, onFriendAdded, onFriendRemoved, onFriendRequested,
+           onFriendRequestAccepted, onFriendRequestDeclined, onGuildRequestAccepted, onGuildRequestDeclined,
+           onPartyInvitationSent, onGuildInvitationSent, onPartyMemberKicked, onGuildMemberKicked),
+    METHODS(OnClickShowPlayerActivateMenu, OnClickAddFriend, OnClickRemoveFriend, OnClickSendFriendRequest,
+            OnClickAcceptFriendRequest, OnClickDeclineFriendRequest, OnClickAcceptGuildRequest,
+            OnClickDeclineGuildRequest, OnClickSendPartyInvitation, OnClickSendGuildInvitation, OnClickKickFromParty,
+            OnClickKickFromGuild, OnClickSendPartyMatchMakingInvitation, OnClickKickFromPartyMatchMaking));
 
 namespace Korvane {
 
@@ -88,6 +98,30 @@ void UISocialCharacter::UpdateData()
                                       ? Engine::Ref<BaseCharacter>(found->second)
                                       : Engine::Ref<BaseCharacter>());
     }
+}
+
+void UISocialCharacter::OnClickShowPlayerActivateMenu()
+{
+    const SocialCharacterData& data = Data();
+    const std::shared_ptr<IPlayerCharacterData>& playing = GameInstance::PlayingCharacter();
+    if (!uiPlayerActivateMenu || data.id.empty() || (playing && playing->Id() == data.id))
+        return;
+    // A record of the menu's own: nothing that a preview writes to, nor an entity that may die.
+    auto record = std::make_shared<PlayerCharacterData>();
+    record->SetId(data.id);
+    record->SetUserId(data.userId);
+    record->SetCharacterName(data.characterName);
+    record->SetDataId(data.dataId);
+    record->SetLevel(data.level);
+    record->SetFactionId(data.factionId);
+    record->SetPartyId(data.partyId);
+    record->SetGuildId(data.guildId);
+    record->SetGuildRole(data.guildRole);
+    record->SetIconDataId(data.iconDataId);
+    record->SetFrameDataId(data.frameDataId);
+    record->SetTitleDataId(data.titleDataId);
+    uiPlayerActivateMenu->SetData(PlayerActivateTarget{nullptr, std::move(record)});
+    uiPlayerActivateMenu->Show();
 }
 
 void UISocialCharacter::UpdateUI()
@@ -239,6 +273,59 @@ void UISocialCharacter::OnClickKickFromGuild()
 {
     ui_social_character_cpp::Run(*this, SocialMemberActions::Action::KickFromGuild,
                                  &UISocialCharacter::onGuildMemberKicked);
+}
+
+namespace ui_social_character_cpp {
+
+/// The client's party match-making room while it is joined.
+MMO::PartyMatchMakingRoomManager* JoinedMatchMakingRoom()
+{
+    const Engine::Ref<MMO::MMOClientInstance> instance = MMO::MMOClientInstance::Singleton();
+    if (!instance || !instance->PartyMatchMakingRoomManager() ||
+        !instance->PartyMatchMakingRoomManager()->IsConnected())
+        return nullptr;
+    return instance->PartyMatchMakingRoomManager().Get();
+}
+
+}  // namespace ui_social_character_cpp
+
+void UISocialCharacter::OnClickSendPartyMatchMakingInvitation()
+{
+    const std::shared_ptr<IPlayerCharacterData>& playing = GameInstance::PlayingCharacter();
+    MMO::PartyMatchMakingRoomManager* room = ui_social_character_cpp::JoinedMatchMakingRoom();
+    if (!playing || playing->CurrentHp() < 1 || room == nullptr)
+        return;
+    const UserHandleData& handle = GameInstance::UserHandle();
+    const PartyMatchMakingInvitationMessage invitation{handle.id, handle.handleName, handle.level, Data().userId,
+                                                       room->Room()->Id()};
+    MMO::MMOClientInstance::Singleton()->MapNetworkManager()->SendPartyMatchMakingInvitation(invitation);
+}
+
+void UISocialCharacter::OnClickKickFromPartyMatchMaking()
+{
+    if (ui_social_character_cpp::JoinedMatchMakingRoom() == nullptr)
+        return;
+    const Engine::Ref<UISceneGlobal>& dialogs = UISceneGlobal::Singleton();
+    if (!dialogs)
+        return;
+    // The member as it was when asked; the room is looked up again after the Yes.
+    const std::string memberId = Data().id;
+    dialogs->ShowMessageDialog(
+        LanguageManager::GetText(KeyName(UITextKeys::UI_PARTY_KICK_MEMBER)),
+        Engine::Strings::Format(LanguageManager::GetText(KeyName(UITextKeys::UI_PARTY_KICK_MEMBER_DESCRIPTION)),
+                                Data().characterName),
+        false, true, true, false, {}, [memberId] {
+            MMO::PartyMatchMakingRoomManager* room = ui_social_character_cpp::JoinedMatchMakingRoom();
+            if (room == nullptr)
+                return;
+            std::string id;
+            for (const auto& [key, player] : room->State().players)
+                if (player.userId == memberId || player.id == memberId) {
+                    id = player.id;
+                    break;
+                }
+            room->SendKick(MMO::PartyMatchMaking::ReqKick{id});
+        });
 }
 
 }  // namespace Korvane

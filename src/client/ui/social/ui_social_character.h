@@ -22,6 +22,7 @@ class IPlayerCharacterData;
 class TextWrapper;
 class UICharacterBuffs;
 class UICharacterClass;
+class UIPlayerActivateMenu;
 class UISocialCharacter;
 template <class... Types>
 class UISocialGroup;
@@ -62,8 +63,9 @@ public:
     std::vector<Engine::Ref<Engine::SceneObject>> owningCharacterCanKickObjects;
     std::vector<Engine::Ref<Engine::SceneObject>> owningCharacterCannotKickObjects;
     Engine::Ref<UICharacterClass> uiCharacterClass;
-    // TODO(client/ui/social): uiPlayerActivateMenu and OnClickShowPlayerActivateMenu, once the player activate menu
-    // exists (its data: a player record with the summary's ids, name, level, faction, party, guild and cosmetics).
+    /// Opened on another player with a record of its own made from the entry (ids, name, level, faction, party,
+    /// guild and cosmetics): no trade, duel or shop from a list.
+    Engine::Ref<UIPlayerActivateMenu> uiPlayerActivateMenu;
     /// Position in the list, from 0; written by the list panel.
     int index = 0;
     Engine::AuthoredEvent<> onFriendAdded;
@@ -78,6 +80,7 @@ public:
     Engine::AuthoredEvent<> onPartyMemberKicked;
     Engine::AuthoredEvent<> onGuildMemberKicked;
 
+    void OnClickShowPlayerActivateMenu();
     void OnClickAddFriend();
     void OnClickRemoveFriend();
     void OnClickSendFriendRequest();
@@ -89,9 +92,12 @@ public:
     void OnClickSendGuildInvitation();
     void OnClickKickFromParty();
     void OnClickKickFromGuild();
-    // TODO(services/mmo/rooms): OnClickSendPartyMatchMakingInvitation and OnClickKickFromPartyMatchMaking, once the
-    // party match-making room manager exists (the invitation by `userId` to the joined room, the kick by the room
-    // player whose `userId` or `id` is this member's `id`).
+    /// While a living character plays and the client's party match-making room is joined: invites this member's
+    /// user into it through the map server. No answer comes.
+    void OnClickSendPartyMatchMakingInvitation();
+    /// While the room is joined, after a Yes: asks the room to remove the room player whose user id or id is this
+    /// member's id (an empty id when none is; the room decides).
+    void OnClickKickFromPartyMatchMaking();
 
     /// "Online", or how long ago the member was last online ("Unknown" for one never heard of).
     virtual std::string GetOnlineStatusText(bool isOnline, std::int32_t offlineOffsets);

@@ -17,6 +17,7 @@ class UISprite;
 namespace Korvane {
 
 class BaseItem;
+class IPlayerCharacterData;
 enum class UITextKeys : std::uint16_t;
 
 enum class NpcDialogType : std::uint8_t {
@@ -64,6 +65,11 @@ struct NpcSellItem {
     std::int32_t sellPrice = 0;
     std::vector<CurrencyAmount> sellPrices;
 };
+
+namespace NpcDialogDetail {
+/// The place of the quest's record in the character's list, -1 without one.
+int IndexOfQuest(const IPlayerCharacterData& character, std::int32_t questDataId);
+}  // namespace NpcDialogDetail
 
 /// The standard dialog node: a text with menu entries, a quest offer, a shop, a craft, a respawn-point save, a
 /// warp, or the opening of the refine, storage, dismantle or repair services. The server re-checks every pick:

@@ -12,6 +12,8 @@ class UISprite;
 
 namespace Korvane {
 
+struct CharacterQuest;
+
 class INpcDialogUser;
 struct ItemCraft;
 struct NpcDialogConfirmRequirement;
@@ -70,6 +72,8 @@ public:
     virtual void ShowSellItems(const std::vector<NpcSellItem>& sellItems) = 0;
     virtual void HideSellItems() = 0;
     virtual bool HasQuestView() const = 0;
+    /// Shows the record of the node's quest; `index` is its place in the character's list, -1 for a new record.
+    virtual void ShowQuestView(const CharacterQuest& record, std::int32_t index) = 0;
     virtual void HideQuestView() = 0;
     virtual bool HasCraftView() const = 0;
     virtual void ShowCraftView(const ItemCraft& itemCraft) = 0;

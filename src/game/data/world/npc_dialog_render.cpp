@@ -1,6 +1,10 @@
 #include "game/data/world/npc_dialog.h"
+
+#include "game/character/character_quest.h"
+#include "game/character/player_character_data.h"
 #include "game/data/world/npc_dialog_panel.h"
 #include "game/data/world/npc_dialog_user.h"
+#include "game/data/world/quest.h"
 
 namespace Korvane {
 
@@ -54,11 +58,22 @@ void NpcDialog::RenderUI(INpcDialogPanel& panel)
                         actions.push_back({menus[i].Title(), menus[i].icon, static_cast<std::int32_t>(i)});
             }
             break;
-        case NpcDialogType::Quest:
-            // TODO(client/ui/social): the quest view (its record, the playing character and the record's index)
-            // and the accept, decline, abandon and complete choices of GetMenuIndices, once the quest views exist;
-            // without a quest view the quest step adds nothing.
+        case NpcDialogType::Quest: {
+            INpcDialogUser* user = panel.DialogUser();
+            if (!panel.HasQuestView() || !quest || !user)
+                break;
+            const int index = NpcDialogDetail::IndexOfQuest(user->Character(), quest->DataId());
+            // A quest not taken yet shows a new record of its own, with a task set drawn for it.
+            const CharacterQuest record =
+                index < 0 ? CharacterQuest::Create(*quest) : user->Character().Quests().Get(index);
+            static constexpr NpcDialogCaption captions[] = {
+                NpcDialogCaption::QuestAccept, NpcDialogCaption::QuestDecline, NpcDialogCaption::QuestAbandon,
+                NpcDialogCaption::QuestComplete};
+            for (const std::int32_t menuIndex : GetMenuIndices(*user))
+                actions.push_back(panel.CaptionAction(captions[menuIndex], menuIndex));
+            panel.ShowQuestView(record, index);
             break;
+        }
         case NpcDialogType::Shop:
             panel.ShowSellItems(sellItems);
             break;

@@ -5,6 +5,7 @@
 #include "game/entities/combat/default_character_reload_component.h"
 #include "game/entities/combat/default_character_use_skill_component.h"
 #include "game/entities/combat/lag_compensation_manager.h"
+#include "game/entities/entity_chat_bubbles.h"
 #include "game/entities/entity_nameplates.h"
 #include "game/models/base_character_model.h"
 #include "game/models/character_model_manager.h"
@@ -258,12 +259,10 @@ void BaseCharacterEntity::AddClientDecorations(const std::vector<Engine::Ref<Eng
 void BaseCharacterEntity::InstantiateChatBubble(Engine::Ref<UIChatMessage> uiTemplate, const ChatMessage& chatMessage,
                                                 float destroyDelay)
 {
-    (void)chatMessage;
-    (void)destroyDelay;
     if (!uiTemplate)
         return;
-    // TODO(client/ui/social): as InstantiateUI under chatBubbleTransform into UIChatBubble, with the message as
-    // data, and destroy the bubble's object after destroyDelay seconds, once the chat message view exists.
+    if (const std::shared_ptr<IEntityChatBubbles>& bubbles = IEntityChatBubbles::Installed())
+        bubbles->MakeChatBubble(*this, uiTemplate, chatMessage, destroyDelay);
 }
 
 void BaseCharacterEntity::SetTargetEntity(const Engine::Ref<BaseGameEntity>& entity)
@@ -551,7 +550,9 @@ void BaseCharacterEntity::Clean()
         if (const std::shared_ptr<IEntityNameplates>& nameplates = IEntityNameplates::Installed())
             nameplates->DestroyCharacterNameplate(*this);
     UICharacterEntity.Reset();
-    // TODO(client/ui/social): destroy the chat bubble's object once the chat message view exists.
+    if (UIChatBubble)
+        if (const std::shared_ptr<IEntityChatBubbles>& bubbles = IEntityChatBubbles::Installed())
+            bubbles->DestroyChatBubble(*this);
     UIChatBubble.Reset();
     AttackComponent.Reset();
     UseSkillComponent.Reset();

@@ -7,6 +7,7 @@
 #include "game/entities/combat/damage_info.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
+#include "game/instance/user_web_services.h"
 #include "game/rules/base_gameplay_rule.h"
 
 #include "engine/base/log.h"
@@ -207,11 +208,16 @@ Engine::Task<> BaseMonsterCharacterEntity::ReportKill(Engine::Ref<BasePlayerChar
     std::string conditionType;
     std::string targetDataId;
     GetQuestConditionType(conditionType, targetDataId);
-    (void)player, (void)isHeadshot;
-    // TODO(services/mmo): with the MMO server instance's web-service clients and the player's record in the online
-    // player registry, send the mission progression (task "Kill", this condition type and target, amount 1) and
-    // then the combat statistics (one monster kill, one head shot when isHeadshot), awaiting each answer.
-    co_return;
+    const std::shared_ptr<IUserWebServices> services = IUserWebServices::Installed();
+    // Only a signed-in player's kill counts; the player may be gone by the time an answer comes.
+    if (!services || !player || player->UserId().empty())
+        co_return;
+    const std::string userId = player->UserId();
+    co_await services->ReportTaskProgress(userId, "Kill", conditionType, targetDataId);
+    CombatStatIncrease stats{userId};
+    stats.monsterKills = 1;
+    stats.monsterHeadshots = isHeadshot ? 1 : 0;
+    co_await services->IncreaseCombatStats(std::move(stats));
 }
 
 }  // namespace Korvane

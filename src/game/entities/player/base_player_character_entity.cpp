@@ -8,6 +8,7 @@
 #include "game/entities/player/player_character_dueling_component.h"
 #include "game/entities/player/player_character_item_lock_and_expire_component.h"
 #include "game/entities/player/player_character_pk_component.h"
+#include "game/entities/player/player_character_sound_controller.h"
 #include "game/entities/player/player_character_vending_component.h"
 #include "game/entities/player/player_pet_hooks.h"
 
@@ -334,7 +335,7 @@ void BasePlayerCharacterEntity::InitialRequiredComponents()
     BasePlayerCharacterEntityParts::GetOrAdd<PlayerCharacterItemLockAndExpireComponent>(Owner());
     Building = BasePlayerCharacterEntityParts::GetOrAdd<PlayerCharacterBuildingComponent>(Owner());
     Crafting = BasePlayerCharacterEntityParts::GetOrAdd<PlayerCharacterCraftingComponent>(Owner());
-    // TODO(title/ui): get-or-add the sound controller once that class exists.
+    SoundController = BasePlayerCharacterEntityParts::GetOrAdd<PlayerCharacterSoundController>(Owner());
 }
 
 void BasePlayerCharacterEntity::EntityAwake()

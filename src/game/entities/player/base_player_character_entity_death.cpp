@@ -3,6 +3,7 @@
 #include "game/entities/monster/hit_status_effect_source.h"
 #include "game/entities/npc/player_character_npc_action_component.h"
 #include "game/entities/player/player_character_dueling_component.h"
+#include "game/entities/player/player_character_sound_controller.h"
 
 #include "game/character/player_character_data_extensions.h"
 #include "game/core/generic_utils_scene.h"
@@ -11,6 +12,7 @@
 #include "game/data/status_effect.h"
 #include "game/data/world/map_info.h"
 #include "game/instance/game_instance.h"
+#include "game/instance/user_web_services.h"
 #include "game/network/base_game_network_manager.h"
 #include "game/network/server_handlers.h"
 #include "game/network/server_log_handlers.h"
@@ -27,6 +29,27 @@
 #include <unordered_set>
 
 namespace Korvane {
+
+namespace base_player_character_entity_death_cpp {
+
+/// The killer's mission progress, then the killer's and the victim's counters, each after the answer before.
+Engine::Task<> ReportPlayerKill(std::shared_ptr<IUserWebServices> services, std::string killerId, std::string victimId,
+                                bool isHeadshot)
+{
+    co_await services->ReportTaskProgress(killerId, "Kill", "Player", {});
+    CombatStatIncrease killer{killerId};
+    killer.playerKills = 1;
+    killer.playerHeadshots = isHeadshot ? 1 : 0;
+    co_await services->IncreaseCombatStats(std::move(killer));
+    if (victimId.empty())
+        co_return;
+    CombatStatIncrease victim{std::move(victimId)};
+    victim.playerKilled = 1;
+    victim.playerKilledHeadshots = isHeadshot ? 1 : 0;
+    co_await services->IncreaseCombatStats(std::move(victim));
+}
+
+}  // namespace base_player_character_entity_death_cpp
 
 namespace BasePlayerCharacterEntityDeath {
 
@@ -250,7 +273,8 @@ void BasePlayerCharacterEntity::OnReceivedDamage_KillNotify(HitBoxPosition posit
 {
     if (CurrentHp() > 0)
         return;
-    // TODO(title/ui): SoundController.PlayCharacterDeadSound(this).
+    if (SoundController)
+        SoundController->PlayCharacterDeadSound(*this);
     Engine::Ref<BasePlayerCharacterEntity> killer = attacker ? attacker.As<BasePlayerCharacterEntity>() : nullptr;
     Engine::Ref<BaseGameNetworkManager> manager = BaseGameNetworkManager::Singleton();
     if (!killer || !manager)
@@ -266,8 +290,15 @@ void BasePlayerCharacterEntity::OnReceivedDamage_KillPlayer(HitBoxPosition posit
                                                             int32_t skillLevel, const CharacterBuff& buff,
                                                             bool isDamageOverTime)
 {
-    // TODO(services/mmo): the kill mission progress and the combat statistics of killer and victim on the user web
-    // services; a game without the MMO server instance sends nothing.
+    if (!IsServer() || CurrentHp() > 0 || !attacker)
+        return;
+    const Engine::Ref<BasePlayerCharacterEntity> killer = attacker->Entity().As<BasePlayerCharacterEntity>();
+    const std::shared_ptr<IUserWebServices> services = IUserWebServices::Installed();
+    if (!services || !killer || killer->UserId().empty())
+        return;
+    base_player_character_entity_death_cpp::ReportPlayerKill(services, killer->UserId(), UserId(),
+                                                             position == HitBoxPosition::Head)
+        .Forget();
 }
 
 void BasePlayerCharacterEntity::Player_onReceivedDamage(HitBoxPosition position, Engine::Vec3 fromPosition,
@@ -287,7 +318,8 @@ void BasePlayerCharacterEntity::Player_onReceivedDamage(HitBoxPosition position,
         ApplyBuff(statusEffect->DataId(), BuffType::StatusEffect, 1, applier, weapon);
     else
         Engine::Log::Error(Title(), "Cannot find CantRegenHP Status Effect!");
-    // TODO(title/ui): SoundController.PlayRandomSound(Hurt, waitIsPlaying true).
+    if (SoundController)
+        SoundController->PlayRandomSound(PlayerCharacterSoundData::BehaviourType::Hurt, true);
     if (!attackerEntity || CurrentHp() <= 0)
         return;
     if (const Engine::Ref<IHitStatusEffectSource> source = attackerEntity->GetComponent<IHitStatusEffectSource>())

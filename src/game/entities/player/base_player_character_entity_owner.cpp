@@ -4,6 +4,7 @@
 
 #include "game/core/ui_setting_toggle_utils.h"
 #include "game/instance/game_instance.h"
+#include "game/instance/user_web_services.h"
 #include "game/network/base_game_network_manager.h"
 #include "game/network/records/server_info_records.h"
 
@@ -49,9 +50,13 @@ Engine::Task<> BasePlayerCharacterEntity::BasePlayerCharacterEntity_onSetOwnerCl
 {
     if (!IsOwnerClient())
         co_return;
-    // TODO(services/mmo): SubscriptionRestClient.GetUserBenefits(UserId) of the MMO client instance into
-    // UserBenefits; without that instance (a LAN or offline game) nothing is sent and UserBenefits stays.
-    co_return;
+    // Without an online client (a LAN or offline game) nothing is asked and the benefits stay.
+    const std::shared_ptr<IUserWebServices> services = IUserWebServices::Installed();
+    if (!services)
+        co_return;
+    Engine::Ref<Korvane::UserBenefits> benefits = co_await services->GetUserBenefits(UserId());
+    if (benefits)
+        SetUserBenefits(std::move(benefits));
 }
 
 void BasePlayerCharacterEntity::OnPetDataIdChange(bool isInitial, int32_t value)

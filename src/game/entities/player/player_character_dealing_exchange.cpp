@@ -7,6 +7,7 @@
 #include "game/entities/player/player_character_dealing_component.h"
 #include "game/instance/game_instance.h"
 #include "game/instance/ui_text_keys.h"
+#include "game/instance/user_web_services.h"
 #include "game/network/server_log_handlers.h"
 #include "game/rules/base_gameplay_rule.h"
 #include "game/rules/character_item_stacking.h"
@@ -209,8 +210,13 @@ void PlayerCharacterDealingComponent::ExchangeDealingItemsAndSoftCurrency()
 
 void PlayerCharacterDealingComponent::UpdateQuestTaskDealing()
 {
-    // TODO(services/mmo): hand a "Trade" task update (amount 1, condition "None") for this user and then for the
-    // partner's user to the mission web-service client of the map server's instance, without waiting for it.
+    const std::shared_ptr<IUserWebServices> services = IUserWebServices::Installed();
+    const Engine::Ref<BasePlayerCharacterEntity> entity = Entity();
+    if (!services || !entity)
+        return;
+    for (const Engine::Ref<BasePlayerCharacterEntity>& trader : {entity, DealingCharacter()})
+        if (trader && !trader->UserId().empty())
+            services->ReportTaskProgress(trader->UserId(), "Trade", "None", {}).Forget();
 }
 
 }  // namespace Korvane

@@ -26,6 +26,7 @@ class Transform;
 namespace Korvane {
 
 class BaseCharacterEntity;
+class PlayerCharacterSoundController;
 class BasePlayerCharacterEntity;
 class IGameEntity;
 class IWeaponItem;
@@ -153,6 +154,8 @@ public:
 
     void UpdateDataByCurrentState();
     Engine::Ref<BasePlayerCharacterEntity> ThisPlayerEntity() const;
+    /// The sound controller of this model's player entity; none for any other entity.
+    Engine::Ref<PlayerCharacterSoundController> SoundController() const;
     const TpsState& CurrentState() const { return _currentState; }
     /// The footstep direction of a normalized move input: forward and backward diagonals read Up and Down.
     static FootstepDirection FootstepDirectionOf(glm::vec2 targetMovement);

@@ -7,10 +7,12 @@
 #include "game/entities/base_game_entity.h"
 #include "game/entities/movement/entity_movement.h"
 #include "game/entities/player/base_player_character_entity.h"
+#include "game/entities/player/player_character_sound_controller.h"
 #include "game/instance/game_instance.h"
 #include "game/network/base_game_network_manager.h"
 
 #include "engine/animation/animator.h"
+#include "engine/audio/audio_source.h"
 #include "engine/base/time.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/scene_object.h"
@@ -37,6 +39,27 @@ void Smooth(float& current, float target, float deltaTime, float damp)
         current += std::clamp(deltaTime * damp, 0.0f, 1.0f) * (target - current);
     else
         current = target;
+}
+
+/// The movement flag that names a footstep direction.
+MovementState MovementOf(FootstepDirection direction)
+{
+    switch (direction) {
+        case FootstepDirection::Forward:
+            return MovementState::Forward;
+        case FootstepDirection::Backward:
+            return MovementState::Backward;
+        case FootstepDirection::Left:
+            return MovementState::Left;
+        case FootstepDirection::Right:
+            return MovementState::Right;
+        case FootstepDirection::Up:
+            return MovementState::Up;
+        case FootstepDirection::Down:
+            return MovementState::Down;
+        default:
+            return MovementState::None;
+    }
 }
 }  // namespace tps_character_model_frame_cpp
 
@@ -224,8 +247,11 @@ void TpsCharacterModel::UpdateParameters(float deltaTime, Korvane::MovementState
     bool isGrounded = HasFlag(movementState, MovementState::IsGrounded);
     if (!isGrounded && groundedAnimDistance > 0 && !_previouslyGrounded)
         isGrounded = Engine::Physics::Raycast(GetTransform().Position(), Engine::Vec3(0, -1, 0), groundedAnimDistance);
-    // TODO(title/gameplay): on landing, the player's sound controller plays a random Fall sound.
+    const bool landed = !_previouslyGrounded && HasFlag(movementState, MovementState::IsGrounded);
     _previouslyGrounded = HasFlag(movementState, MovementState::IsGrounded);
+    if (landed)
+        if (const Engine::Ref<PlayerCharacterSoundController> sounds = SoundController())
+            sounds->PlayRandomSound(PlayerCharacterSoundData::BehaviourType::Fall, false);
 
     animator->SetInteger(PARAM_DEAD_STATE, IsDead() ? 1 : 0);
     animator->SetInteger(PARAM_HIT_STATE, 0);
@@ -270,17 +296,41 @@ void TpsCharacterModel::UpdateFootstepSounds(Korvane::MovementState movementStat
             PlayFootstepSound(direction, extraMovementState);
         return;
     }
-    // TODO(title/gameplay): with a player entity, the player's sound controller stops the footstep loop; swimming
-    // in place stops the swimming loop and plays a random SwimmingIdle sound unless the generic source plays; moving
-    // while swimming starts the swimming loop.
+    const Engine::Ref<PlayerCharacterSoundController> sounds = SoundController();
+    if (!sounds)
+        return;
+    sounds->StopFootstep();
+    if (!_isSwimming)
+        return;
+    if (!moving) {
+        sounds->StopSwimming();
+        if (!genericAudioSource || !genericAudioSource->IsPlaying())
+            sounds->PlayRandomSound(PlayerCharacterSoundData::BehaviourType::SwimmingIdle, true);
+    } else {
+        sounds->PerformSwimmingLoop();
+    }
 }
 
-void TpsCharacterModel::PlayFootstepSound(FootstepDirection, Korvane::ExtraMovementState)
+Engine::Ref<PlayerCharacterSoundController> TpsCharacterModel::SoundController() const
 {
-    if (!ThisPlayerEntity())
+    // The survivor's body is an object below its character: the entity is the model's, not the object's.
+    const Engine::Ref<BaseGameEntity> entity = Entity();
+    const Engine::Ref<BasePlayerCharacterEntity> player = entity ? entity.As<BasePlayerCharacterEntity>() : nullptr;
+    return player ? player->SoundController : nullptr;
+}
+
+void TpsCharacterModel::PlayFootstepSound(FootstepDirection directionState, Korvane::ExtraMovementState moveTypeState)
+{
+    const Engine::Ref<PlayerCharacterSoundController> sounds = SoundController();
+    if (!sounds)
         return;
-    // TODO(title/gameplay): the player's sound controller: while swimming, stop the footstep loop and start the
-    // swimming loop; else stop the swimming loop and start the footstep loop for the direction and move type.
+    if (_isSwimming) {
+        sounds->StopFootstep();
+        sounds->PerformSwimmingLoop();
+        return;
+    }
+    sounds->StopSwimming();
+    sounds->PerformFootstepLoop(tps_character_model_frame_cpp::MovementOf(directionState), moveTypeState);
 }
 
 void TpsCharacterModel::UpdateLod(float deltaTime)

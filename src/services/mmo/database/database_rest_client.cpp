@@ -8,6 +8,7 @@
 
 #include "engine/base/describe.h"
 #include "engine/base/log.h"
+#include "services/mmo/config/config_manager.h"
 
 #include <cstdlib>
 #include <exception>
@@ -40,6 +41,12 @@ std::optional<std::string> Environment(const char* name)
     return std::string(value);
 }
 
+DatabaseServiceSettings FromServerConfig()
+{
+    const MMO::ServerConfig config = MMO::ConfigManager::ReadServerConfig(false);
+    return DatabaseServiceSettings{config.dbApiUrl, config.dbAppSecret};
+}
+
 /// An operation whose body could not be written fails its routine with that error.
 template <class TResp>
 Engine::Task<DatabaseApiResult<TResp>> Rethrow(std::exception_ptr error)
@@ -59,6 +66,8 @@ DESCRIBE_RECORD(Korvane::database_rest_client::EmptyRecord);
 
 namespace Korvane {
 
+DatabaseServiceSettings (*DatabaseRestClient::ServerConfigReader)() = &database_rest_client::FromServerConfig;
+
 void DatabaseRestClient::Awake()
 {
     RestClient::Awake();
@@ -67,7 +76,6 @@ void DatabaseRestClient::Awake()
 
 void DatabaseRestClient::ReadAndApplyServerConfig()
 {
-    // TODO(services/mmo/config): the server configuration installs its reader here when it is built.
     if (ServerConfigReader != nullptr)
         ApplySettings(ServerConfigReader());
     ApplySettings({database_rest_client::Environment("dbApiUrl"), database_rest_client::Environment("dbAppSecret")});

@@ -50,8 +50,9 @@ public:
     std::string apiUrl = "http://localhost:5757/";
     std::string appSecret = "plomby";
 
-    /// Where the server configuration is read from; none installed reads an empty configuration.
-    static inline DatabaseServiceSettings (*ServerConfigReader)() = nullptr;
+    /// Where the server configuration is read from: "./Config/serverConfig.json" of a server role unless a test
+    /// installs another; none installed reads an empty configuration.
+    static DatabaseServiceSettings (*ServerConfigReader)();
 
     void Awake() override;
 

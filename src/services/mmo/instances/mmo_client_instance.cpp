@@ -1,6 +1,7 @@
 #include "services/mmo/instances/mmo_client_instance.h"
 
 #include "engine/base/describe.h"
+#include "engine/base/log.h"
 #include "engine/base/process_reset.h"
 #include "engine/scene/find_objects.h"
 #include "engine/scene/object_lifetime.h"
@@ -11,10 +12,25 @@
 #include "game/instance/ui_text_keys.h"
 #include "game/network/client_generic_actions.h"
 #include "services/mmo/auth/auth_rest_client.h"
+#include "services/mmo/config/config_manager.h"
 #include "services/mmo/map/map_network_manager.h"
+#include "services/mmo/map/map_voice_room_source.h"
+#include "services/mmo/rooms/party_match_making_room_manager.h"
+#include "services/mmo/rooms/user_notification_room_manager.h"
+#include "services/rest/battle_pass_rest_client.h"
+#include "services/rest/daily_rewarding_rest_client.h"
+#include "services/rest/exchange_rest_client.h"
+#include "services/rest/gacha_rest_client.h"
 #include "services/rest/gate_rest_client.h"
+#include "services/rest/guild_rest_clients.h"
+#include "services/rest/iap_shop_rest_client.h"
 #include "services/rest/mail_rest_client.h"
+#include "services/rest/mission_rest_client.h"
+#include "services/rest/shop_rest_client.h"
+#include "services/rest/subscription_rest_client.h"
+#include "services/rest/unlockable_content_rest_client.h"
 #include "services/rest/user_rest_client.h"
+#include "services/rest/user_web_service_link.h"
 
 DESCRIBE_RECORD(Korvane::MMO::MmoNetworkSetting, FIELDS(networkAddress, networkPort));
 DESCRIBE(Korvane::MMO::MMOClientInstance, Engine::Component,
@@ -38,6 +54,16 @@ const Engine::ProcessReset::Registration reset{"MMO client instance", [] {
                                                    MMOClientInstance::SelectedCentralAddress.clear();
                                                    MMOClientInstance::SelectedCentralPort = 0;
                                                }};
+
+/// The relay arrives with the client configuration; a source replaced meanwhile is left alone.
+Engine::Task<> ApplyVoiceRelayWhenRead(std::weak_ptr<MapVoiceChatRoomSource> source)
+{
+    const std::optional<ClientConfig> config = co_await ConfigManager::ReadClientConfig(false);
+    const std::shared_ptr<MapVoiceChatRoomSource> live = source.lock();
+    if (config && live && !config->voiceChatServerAddress.empty() && config->voiceChatServerPort > 0 &&
+        config->voiceChatServerPort <= 65535)
+        live->SetRelay(config->voiceChatServerAddress, static_cast<std::uint16_t>(config->voiceChatServerPort));
+}
 
 }  // namespace mmo_client_instance_cpp
 
@@ -75,16 +101,47 @@ void MMOClientInstance::Awake()
     current = Engine::RefTo(*this);
     _auth = GenericUtils::GetOrAddComponent<Korvane::MMO::AuthRestClient>(&Owner());
     _auth->ReadAndApplyClientConfig();
-    // TODO(services/rest): the exchange, guild, shop, purchase, gacha, daily reward, subscription and unlockable
-    // content clients, each with its client configuration, in their order beside these.
+    for (BaseMMORestClient* client :
+         {static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<ExchangeRestClient>(&Owner()).Get()),
+          static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<ShopRestClient>(&Owner()).Get()),
+          static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<IAPShopRestClient>(&Owner()).Get()),
+          static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<GachaRestClient>(&Owner()).Get()),
+          static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<DailyRewardingRestClient>(&Owner()).Get()),
+          static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<BattlePassRestClient>(&Owner()).Get()),
+          static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<MissionRestClient>(&Owner()).Get()),
+          static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<SubscriptionRestClient>(&Owner()).Get()),
+          static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<GuildActivityRestClient>(&Owner()).Get()),
+          static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<GuildDonationRestClient>(&Owner()).Get()),
+          static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<GuildRewardingRestClient>(&Owner()).Get()),
+          static_cast<BaseMMORestClient*>(
+              GenericUtils::GetOrAddComponent<UnlockableContentRestClient>(&Owner()).Get())})
+        client->ReadAndApplyClientConfig();
+    UserWebServiceLink::Link(Owner());
     _gate = GenericUtils::GetOrAddComponent<Korvane::GateRestClient>(&Owner());
     _gate->ReadAndApplyClientConfig();
     _mail = GenericUtils::GetOrAddComponent<Korvane::MailRestClient>(&Owner());
     _mail->ReadAndApplyClientConfig();
-    // TODO(services/mmo/rooms): the party match-making and user notification room managers, with the client
-    // configuration's realtime service address.
+    _partyMatchMaking = Engine::MakeShared<Korvane::MMO::PartyMatchMakingRoomManager>();
+    _partyMatchMaking->ReadAndApplyClientConfig();
+    _userNotification = Engine::MakeShared<Korvane::MMO::UserNotificationRoomManager>();
+    _userNotification->ReadAndApplyClientConfig();
     _user = GenericUtils::GetOrAddComponent<Korvane::UserRestClient>(&Owner());
     _user->ReadAndApplyClientConfig();
+    InstallVoiceChatRoomSource();
+}
+
+void MMOClientInstance::InstallVoiceChatRoomSource()
+{
+    Engine::Ref<Korvane::MMO::MapNetworkManager> manager = mapNetworkManager;
+    if (!manager)
+        manager = Owner().GetComponentInChildren<Korvane::MMO::MapNetworkManager>();
+    if (!manager)
+        manager = Engine::FindObjectOfType<Korvane::MMO::MapNetworkManager>();
+    if (!manager)
+        return;
+    auto source = std::make_shared<MapVoiceChatRoomSource>(manager);
+    IVoiceChatRoomSource::Install(source);
+    mmo_client_instance_cpp::ApplyVoiceRelayWhenRead(source).Forget();
 }
 
 void MMOClientInstance::OnEnable()
@@ -103,6 +160,7 @@ void MMOClientInstance::OnDisable()
 
 void MMOClientInstance::OnDestroy()
 {
+    UserWebServiceLink::Unlink(Owner());
     Engine::Ref<MMOClientInstance>& current = mmo_client_instance_cpp::Current();
     if (current.Get() == this)
         current = {};
@@ -137,6 +195,11 @@ Engine::Ref<Korvane::MMO::MapNetworkManager> MMOClientInstance::MapNetworkManage
 void MMOClientInstance::StartMapClient(const std::string& address, std::int32_t port)
 {
     Engine::Ref<Korvane::MMO::MapNetworkManager> manager = MapNetworkManager();
+    // The port comes from the gate's answer: one that no socket can have would wrap to another server's.
+    if (port <= 0 || port > 65535) {
+        Engine::Log::Error("MMOClientInstance", "No map server to connect to at {}:{}", address, port);
+        return;
+    }
     manager->useWebSocket = useWebSocket;
     manager->webSocketSecure = webSocketSecure;
     manager->networkAddress = address;

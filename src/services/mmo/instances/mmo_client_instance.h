@@ -20,12 +20,16 @@ namespace Korvane::MMO {
 
 class AuthRestClient;
 class MapNetworkManager;
+class PartyMatchMakingRoomManager;
+class UserNotificationRoomManager;
 
 /// One selectable server entry.
 struct MmoNetworkSetting {
     std::string networkAddress = "127.0.0.1";
     std::int32_t networkPort = 6000;
 };
+/// Carries one server entry to authored reactions.
+using MmoNetworkSettingEvent = Engine::Event<const MmoNetworkSetting&>;
 
 /// The client's one object of the online layer, alive from its creation to the end of the process: the user
 /// web-service clients (each given the client configuration), the connection to a map server and the process-wide
@@ -53,6 +57,15 @@ public:
     const Engine::Ref<Korvane::GateRestClient>& GateRestClient() const { return _gate; }
     const Engine::Ref<Korvane::MailRestClient>& MailRestClient() const { return _mail; }
     const Engine::Ref<Korvane::UserRestClient>& UserRestClient() const { return _user; }
+    /// Owned by the instance and made with it; their rooms never keep them.
+    const Engine::Ref<Korvane::MMO::PartyMatchMakingRoomManager>& PartyMatchMakingRoomManager() const
+    {
+        return _partyMatchMaking;
+    }
+    const Engine::Ref<Korvane::MMO::UserNotificationRoomManager>& UserNotificationRoomManager() const
+    {
+        return _userNotification;
+    }
     /// The authored manager, else the first among the children, else the first in the loaded scenes; throws with
     /// none.
     Engine::Ref<Korvane::MMO::MapNetworkManager> MapNetworkManager();
@@ -76,10 +89,15 @@ protected:
     void OnDestroy() override;
 
 private:
+    /// Voice joins the room of the game map played, at the relay that the client configuration names.
+    void InstallVoiceChatRoomSource();
+
     Engine::Ref<Korvane::MMO::AuthRestClient> _auth;
     Engine::Ref<Korvane::GateRestClient> _gate;
     Engine::Ref<Korvane::MailRestClient> _mail;
     Engine::Ref<Korvane::UserRestClient> _user;
+    Engine::Ref<Korvane::MMO::PartyMatchMakingRoomManager> _partyMatchMaking;
+    Engine::Ref<Korvane::MMO::UserNotificationRoomManager> _userNotification;
 };
 
 }  // namespace Korvane::MMO

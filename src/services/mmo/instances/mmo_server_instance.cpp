@@ -7,13 +7,26 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "game/core/generic_utils_scene.h"
+#include "game/core/on_screen_log_view.h"
 #include "game/data/items/cash_shop.h"
 #include "services/mmo/auth/auth_rest_client.h"
+#include "services/mmo/config/config_manager.h"
 #include "services/mmo/config/configs.h"
+#include "services/mmo/database/database_rest_client.h"
 #include "services/mmo/map/map_network_manager.h"
+#include "services/mmo/rooms/gate_room_manager.h"
+#include "services/rest/exchange_rest_client.h"
 #include "services/rest/gate_rest_client.h"
+#include "services/rest/guild_rest_clients.h"
+#include "services/rest/iap_shop_rest_client.h"
 #include "services/rest/mail_rest_client.h"
+#include "services/rest/mission_rest_client.h"
+#include "services/rest/party_match_making_rest_client.h"
+#include "services/rest/shop_rest_client.h"
+#include "services/rest/subscription_rest_client.h"
+#include "services/rest/unlockable_content_rest_client.h"
 #include "services/rest/user_rest_client.h"
+#include "services/rest/user_web_service_link.h"
 
 DESCRIBE(Korvane::MMO::DisabledChatProfanityDetector, Engine::Component);
 DESCRIBE(Korvane::MMO::DefaultIAPReceiptValidator, Engine::Component);
@@ -103,26 +116,48 @@ void MMOServerInstance::Awake()
     }
     Engine::SceneManager::KeepAcrossLoads(Owner());
     current = Engine::RefTo(*this);
-    // TODO(services/mmo/database): the database service client, with the server configuration's address and secret.
+    _database = GenericUtils::GetOrAddComponent<DatabaseRestClient>(&Owner()).As<IDatabaseClient>();
     _auth = GenericUtils::GetOrAddComponent<Korvane::MMO::AuthRestClient>(&Owner());
     _gate = GenericUtils::GetOrAddComponent<Korvane::GateRestClient>(&Owner());
     _mail = GenericUtils::GetOrAddComponent<Korvane::MailRestClient>(&Owner());
     _user = GenericUtils::GetOrAddComponent<Korvane::UserRestClient>(&Owner());
-    // TODO(services/rest): the other user web-service clients (missions, shops, exchange, guild services and the
-    // rest), each applying the server configuration as these do.
     for (BaseMMORestClient* client :
          {static_cast<BaseMMORestClient*>(_auth.Get()), static_cast<BaseMMORestClient*>(_gate.Get()),
-          static_cast<BaseMMORestClient*>(_mail.Get()), static_cast<BaseMMORestClient*>(_user.Get())})
+          static_cast<BaseMMORestClient*>(_mail.Get()), static_cast<BaseMMORestClient*>(_user.Get()),
+          static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<MissionRestClient>(&Owner()).Get()),
+          static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<ExchangeRestClient>(&Owner()).Get()),
+          static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<ShopRestClient>(&Owner()).Get()),
+          static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<IAPShopRestClient>(&Owner()).Get()),
+          static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<SubscriptionRestClient>(&Owner()).Get()),
+          static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<GuildActivityRestClient>(&Owner()).Get()),
+          static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<UnlockableContentRestClient>(&Owner()).Get()),
+          static_cast<BaseMMORestClient*>(GenericUtils::GetOrAddComponent<PartyMatchMakingRestClient>(&Owner()).Get())})
         client->ReadAndApplyServerConfig();
+    UserWebServiceLink::Link(Owner());
+    const ServerConfig config = ConfigManager::ReadServerConfig(false);
+    _gateRoom = Engine::MakeShared<Korvane::MMO::GateRoomManager>();
+    _gateRoom->ReadAndApplyServerConfig(config.realtimeServiceAddress, config.userAppSecret);
     Engine::Ref<IChatProfanityDetector> detector = Owner().GetComponentInChildren<IChatProfanityDetector>();
     _profanity =
         detector
             ? detector
             : GenericUtils::GetOrAddComponent<DisabledChatProfanityDetector>(&Owner()).As<IChatProfanityDetector>();
+    if (const Engine::Ref<IOnScreenLogView> view = CacheLogGUI())
+        view->SwitchOff();
+}
+
+Engine::Ref<IOnScreenLogView> MMOServerInstance::CacheLogGUI()
+{
+    if (!_logViewLookedUp) {
+        _logView = Owner().GetComponent<IOnScreenLogView>();
+        _logViewLookedUp = true;
+    }
+    return _logView;
 }
 
 void MMOServerInstance::OnDestroy()
 {
+    UserWebServiceLink::Unlink(Owner());
     Engine::Ref<MMOServerInstance>& current = mmo_server_instance_cpp::Current();
     if (current.Get() == this)
         current = {};

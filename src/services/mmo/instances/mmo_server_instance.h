@@ -3,35 +3,27 @@
 #include "engine/base/ref.h"
 #include "engine/base/task.h"
 #include "engine/scene/component.h"
+#include "services/rest/chat_profanity_detector.h"
 
 #include <cstdint>
 #include <string>
 
 namespace Korvane {
 class CashPackage;
+class DatabaseRestClient;
+class IDatabaseClient;
+class IOnScreenLogView;
 class GateRestClient;
 class MailRestClient;
 class UserRestClient;
+class IDatabaseClient;
 }  // namespace Korvane
 
 namespace Korvane::MMO {
 
 class AuthRestClient;
+class GateRoomManager;
 class MapNetworkManager;
-
-/// What a chat line becomes after the profanity check.
-struct ProfanityDetectResult {
-    std::string message;
-    bool shouldMutePlayer = false;
-    bool shouldKickPlayer = false;
-    std::int32_t muteMinutes = 0;
-};
-
-class IChatProfanityDetector {
-public:
-    virtual ~IChatProfanityDetector() = default;
-    virtual Engine::Task<ProfanityDetectResult> Proceed(std::string message) = 0;
-};
 
 /// Passes every line on unchanged, one main-loop step later.
 class DisabledChatProfanityDetector : public Engine::Component, public IChatProfanityDetector {
@@ -70,9 +62,11 @@ public:
                                                               std::string characterId, std::string receipt) override;
 };
 
-/// The server role's one object of the online layer: the user web-service clients for server calls (each with the
-/// server configuration applied), the chat profanity detector and the map server's WebSocket settings. The first
-/// one made wins and lives across scene loads; a later one destroys its own object.
+/// The server role's one object of the online layer: the database service client, the user web-service clients for
+/// server calls (each with the server configuration applied), the gate room manager (address and token from the
+/// server configuration and the environment; it joins when the map server starts), the chat profanity detector and
+/// the map server's WebSocket settings. The first one made wins and lives across scene loads; a later one destroys
+/// its own object.
 class MMOServerInstance : public Engine::Component {
 public:
     bool useWebSocket = false;
@@ -83,13 +77,23 @@ public:
 
     static Engine::Ref<MMOServerInstance> Singleton();
 
+    bool UseWebSocket() const { return useWebSocket; }
+    bool WebSocketSecure() const { return webSocketSecure; }
+    const std::string& WebSocketCertificateFilePath() const { return webSocketCertPath; }
+    const std::string& WebSocketCertificatePassword() const { return webSocketCertPassword; }
+
     const Engine::Ref<Korvane::MMO::AuthRestClient>& AuthRestClient() const { return _auth; }
     const Engine::Ref<Korvane::GateRestClient>& GateRestClient() const { return _gate; }
     const Engine::Ref<Korvane::MailRestClient>& MailRestClient() const { return _mail; }
     const Engine::Ref<Korvane::UserRestClient>& UserRestClient() const { return _user; }
     const Engine::Ref<IChatProfanityDetector>& ChatProfanityDetector() const { return _profanity; }
+    const Engine::Ref<IDatabaseClient>& DatabaseClient() const { return _database; }
+    /// Owned by the instance; its room never keeps it.
+    const Engine::Ref<Korvane::MMO::GateRoomManager>& GateRoomManager() const { return _gateRoom; }
     /// The authored manager, else the first among the children, else the first in the loaded scenes.
     Engine::Ref<Korvane::MMO::MapNetworkManager> MapNetworkManager();
+    /// The on-screen log view of this object, looked up once; switched off when the instance starts.
+    Engine::Ref<IOnScreenLogView> CacheLogGUI();
 
     std::int32_t ExecutionOrder() const override { return -899; }
 
@@ -103,6 +107,10 @@ private:
     Engine::Ref<Korvane::MailRestClient> _mail;
     Engine::Ref<Korvane::UserRestClient> _user;
     Engine::Ref<IChatProfanityDetector> _profanity;
+    Engine::Ref<IOnScreenLogView> _logView;
+    bool _logViewLookedUp = false;
+    Engine::Ref<IDatabaseClient> _database;
+    Engine::Ref<Korvane::MMO::GateRoomManager> _gateRoom;
 };
 
 }  // namespace Korvane::MMO

@@ -6,6 +6,7 @@
 #include "engine/base/wait.h"
 #include "engine/scene/application.h"
 #include "engine/scene/scene_object.h"
+#include "game/character/player_character_data.h"
 #include "game/character/social_messages.h"
 #include "game/core/generic_utils_scene.h"
 #include "game/data/world/map_info.h"
@@ -32,6 +33,7 @@
 #include "services/mmo/auth/auth_rest_client.h"
 #include "services/mmo/instances/mmo_server_instance.h"
 #include "services/mmo/map/mmo_client_mail_handlers.h"
+#include "services/mmo/rooms/gate_room_manager.h"
 #include "services/mmo/server/mmo_server_message_handlers.h"
 #include "services/mmo/server/mmo_server_state_handlers.h"
 
@@ -114,9 +116,11 @@ void MapNetworkManager::PrepareMapHandlers()
 void MapNetworkManager::RegisterMessages()
 {
     BaseGameNetworkManager::RegisterMessages();
-    // Invitations into a party match-making room: from a client the server has nothing to do with one yet; a client
-    // reads one only while a screen listens.
-    RegisterServerMessage(GameNetworkingConsts::PartyMatchMakingInvitation, [](Engine::MessageContext&) {});
+    // Invitations into a party match-making room: a server sends a client's on through the gate room; a client reads
+    // one only while a screen listens.
+    RegisterServerMessage(GameNetworkingConsts::PartyMatchMakingInvitation, [this](Engine::MessageContext& context) {
+        HandlePartyMatchMakingInvitationAtServer(context);
+    });
     RegisterClientMessage(GameNetworkingConsts::PartyMatchMakingInvitation, [](Engine::MessageContext& context) {
         if (OnPartyMatchMakingInvitationReceived().ListenerCount() == 0)
             return;
@@ -141,8 +145,104 @@ void MapNetworkManager::RegisterMessages()
         GameNetworkingConsts::ExchangeUnlockable, [this](auto& data, const auto& request, auto result) {
             HandleRequestExchangeUnlockable(data, request, std::move(result));
         });
-    // TODO(services/mmo/rooms): subscribe the gate room's cross-server events (players, parties, guilds, chat,
-    // currencies, benefits and party match-making invitations) once the gate room manager exists.
+    SubscribeGateRoomEvents();
+}
+
+void MapNetworkManager::SubscribeGateRoomEvents()
+{
+    // Each once, however often the messages are registered.
+    const auto subscribe = [this](auto& event, auto method) {
+        event.RemoveListener(*this, method);
+        event.AddListener(*this, method);
+    };
+    subscribe(GateRoomManager::OnRecvUpdatePlayer, &MapNetworkManager::HandleSetPlayer);
+    subscribe(GateRoomManager::OnRecvRemovePlayer, &MapNetworkManager::HandleRemovePlayer);
+    subscribe(GateRoomManager::OnRecvKickPlayer, &MapNetworkManager::HandleKickPlayer);
+    subscribe(GateRoomManager::OnRecvUpdatePartyMember, &MapNetworkManager::HandleUpdatePartyMember);
+    subscribe(GateRoomManager::OnRecvUpdateParty, &MapNetworkManager::HandleUpdateParty);
+    subscribe(GateRoomManager::OnRecvUpdateGuildMember, &MapNetworkManager::HandleUpdateGuildMember);
+    subscribe(GateRoomManager::OnRecvUpdateGuild, &MapNetworkManager::HandleUpdateGuild);
+    subscribe(GateRoomManager::OnRecvChat, &MapNetworkManager::HandleChat);
+    subscribe(GateRoomManager::OnRecvNotifyUserCurrencyChanged, &MapNetworkManager::HandleNotifyUserCurrencyChanged);
+    subscribe(GateRoomManager::OnRecvNotifyUserBenefitChanged, &MapNetworkManager::HandleNotifyUserBenefitChanged);
+    subscribe(GateRoomManager::OnRecvPartyMatchMakingInvitation, &MapNetworkManager::HandlePartyMatchMakingInvitation);
+    subscribe(GateRoomManager::OnRecvPartyMatchMaking, &MapNetworkManager::HandlePartyMatchMaking);
+}
+
+void MapNetworkManager::HandlePartyMatchMakingInvitationAtServer(Engine::MessageContext& context)
+{
+    using map_network_manager_cpp::LogRefusal;
+    PartyMatchMakingInvitationMessage message;
+    try {
+        message.Deserialize(context.reader);
+    } catch (const Engine::ReadError&) {
+        LogRefusal("invitation",
+                   fmt::format("Dropped an invitation from connection {} that cannot be read", context.connectionId));
+        return;
+    }
+    // Only a confirmed user invites, and only in its own name.
+    const PendingSpawnPlayerCharacter* sender = ConfirmedConnection(context.connectionId);
+    if (sender == nullptr || sender->userId != message.inviterId) {
+        LogRefusal("invitation", fmt::format("Dropped an invitation from connection {} in another user's name",
+                                             context.connectionId));
+        return;
+    }
+    if (DeliverPartyMatchMakingInvitation(message))
+        return;
+    const Engine::Ref<MMOServerInstance> instance = MMOServerInstance::Singleton();
+    if (instance && instance->GateRoomManager())
+        instance->GateRoomManager()->SendPartyMatchMakingInvitation(message);
+}
+
+void MapNetworkManager::HandlePartyMatchMakingInvitation(GateRoomManager&,
+                                                         const PartyMatchMakingInvitationMessage& message)
+{
+    DeliverPartyMatchMakingInvitation(message);
+}
+
+bool MapNetworkManager::DeliverPartyMatchMakingInvitation(const PartyMatchMakingInvitationMessage& message)
+{
+    if (!IsServer() || !IsLobby())
+        return false;
+    Engine::ConnectionId connectionId = 0;
+    bool found = false;
+    Engine::Ref<IPlayerCharacterData> character;
+    const Engine::Ref<IServerUserHandlers>& users = GameInstance::ServerUserHandlers();
+    if (users && users->TryGetPlayerCharacterByUserId(message.inviteeId, character) && character)
+        found = users->TryGetConnectionId(character->Id(), connectionId);
+    // A lobby holds its users without characters: the connection confirmed as the invitee's is theirs.
+    for (auto it = _confirmed.begin(); !found && it != _confirmed.end(); ++it)
+        if (it->second.userId == message.inviteeId) {
+            connectionId = it->first;
+            found = true;
+        }
+    if (!found)
+        return false;
+    return ServerSendMessage(connectionId, GameNetworkingConsts::PartyMatchMakingInvitation, 0,
+                             Engine::DeliveryMethod::ReliableUnordered,
+                             [&message](Engine::BinaryWriter& writer) { message.Serialize(writer); });
+}
+
+void MapNetworkManager::JoinGateRoom()
+{
+    const Engine::Ref<MMOServerInstance> instance = MMOServerInstance::Singleton();
+    if (!instance || !instance->GateRoomManager()) {
+        Engine::Log::Error(LogTag, "No gate room manager to join the gate room with");
+        return;
+    }
+    GateRoomManager& gate = *instance->GateRoomManager();
+    gate.onJoin.RemoveListener(*this, &MapNetworkManager::OnGateRoomJoined);
+    gate.onJoin.AddListener(*this, &MapNetworkManager::OnGateRoomJoined);
+    gate.JoinWithReconnect(false).Forget();
+}
+
+void MapNetworkManager::OnGateRoomJoined()
+{
+    const Engine::Ref<MMOServerInstance> instance = MMOServerInstance::Singleton();
+    if (!instance || !instance->GateRoomManager())
+        return;
+    instance->GateRoomManager()->SendAppRegister(*this, publicAddress);
+    Engine::Log::Info(LogTag, "Registered map server '{}' in the gate room", ChannelId);
 }
 
 void MapNetworkManager::SendPartyMatchMakingInvitation(const PartyMatchMakingInvitationMessage& message)
@@ -360,6 +460,20 @@ Engine::Task<> MapNetworkManager::SwitchServer(std::string address, std::int32_t
     networkPort = static_cast<std::uint16_t>(port);
     StartClient(address, static_cast<std::uint16_t>(port));
     loadOfflineSceneWhenClientStopped = loadOffline;
+}
+
+void MapNetworkManager::OnClientConnectionRefused()
+{
+    BaseGameNetworkManager::OnClientConnectionRefused();
+    Engine::Log::Warning(LogTag, "The map server at {}:{} refused the connection", networkAddress, networkPort);
+    StopRefusedClient().Forget();
+}
+
+Engine::Task<> MapNetworkManager::StopRefusedClient()
+{
+    co_await Engine::Wait::NextFrame();
+    if (IsClient())
+        StopClient();
 }
 
 void MapNetworkManager::HandleWarpAtClient(Engine::MessageContext& context)

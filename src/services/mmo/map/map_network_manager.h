@@ -12,12 +12,17 @@
 #include <unordered_map>
 
 namespace Korvane {
+struct ChatMessage;
 struct PartyMatchMakingInvitationMessage;
-}
+struct UpdateGuildMessage;
+struct UpdatePartyMessage;
+struct UpdateSocialMemberMessage;
+}  // namespace Korvane
 
 namespace Korvane::MMO {
 
 class AuthRestClient;
+class GateRoomManager;
 
 /// The network manager of the online layer at both ends of a map-server connection. A client sends its identity with
 /// every connection (enter-game and client-ready data) and moves between map servers without showing the offline
@@ -67,6 +72,32 @@ public:
     void KickUser(const std::string& userId, UITextKeys message);
     void SendPartyMatchMakingInvitation(const PartyMatchMakingInvitationMessage& message);
 
+    /// Server: joins the server instance's gate room (reconnecting after a lost link) and registers this map server
+    /// there on every join, so that a rejoined room knows it again.
+    void JoinGateRoom();
+    void OnGateRoomJoined();
+    /// Lobby server: hands an invitation to the invitee's connection when that user is here; false otherwise.
+    bool DeliverPartyMatchMakingInvitation(const PartyMatchMakingInvitationMessage& message);
+
+    // The gate room's cross-server events. Only the invitation is acted on here; the others concern players, parties
+    // and guilds that this map server keeps no records of.
+    void HandleSetPlayer(GateRoomManager& room, const std::vector<std::uint8_t>& data) {}
+    void HandleRemovePlayer(GateRoomManager& room, const std::string& userId) {}
+    void HandleKickPlayer(GateRoomManager& room, const std::string& userId) {}
+    void HandleUpdatePartyMember(GateRoomManager& room, const UpdateSocialMemberMessage& message) {}
+    void HandleUpdateParty(GateRoomManager& room, const UpdatePartyMessage& message) {}
+    void HandleUpdateGuildMember(GateRoomManager& room, const UpdateSocialMemberMessage& message) {}
+    void HandleUpdateGuild(GateRoomManager& room, const UpdateGuildMessage& message) {}
+    void HandleChat(GateRoomManager& room, const ChatMessage& message) {}
+    void HandleNotifyUserCurrencyChanged(GateRoomManager& room, const std::string& userId, std::uint8_t currencyType,
+                                         std::int32_t changeAmount)
+    {}
+    void HandleNotifyUserBenefitChanged(GateRoomManager& room, const std::string& userId, const std::string& subId,
+                                        bool isRemove)
+    {}
+    void HandlePartyMatchMaking(GateRoomManager& room, const std::string& partyId) {}
+    void HandlePartyMatchMakingInvitation(GateRoomManager& room, const PartyMatchMakingInvitationMessage& message);
+
     // The exchanges (requests 302 to 305): sent as built, answered with the response code and record unchanged.
     Engine::Task<Engine::RequestResult<ResponseExchangeCurrencyMessage>> RequestExchangeCurrency(
         const RequestExchangeCurrencyMessage& request);
@@ -112,6 +143,9 @@ protected:
     Engine::Task<bool> DeserializeClientReadyData(Engine::Ref<Engine::NetworkIdentity> playerIdentity,
                                                   Engine::ConnectionId connectionId,
                                                   std::vector<std::uint8_t> data) override;
+    /// A map server that refuses the client has ended that connection: the client stops (from the next frame, out of
+    /// the transport's dispatch), as after any other lost connection.
+    void OnClientConnectionRefused() override;
     void HandleWarpAtClient(Engine::MessageContext& context) override;
     void HandleSafeDisconnectRequest(Engine::RequestHandlerData& requestHandler, const Engine::EmptyMessage& request,
                                      Engine::RequestResponder<Engine::EmptyMessage> result) override;
@@ -120,8 +154,11 @@ private:
     Engine::Task<> EnterGameRoutine(ResponseEnterGameMessage response);
     Engine::Task<> SwitchServer(std::string address, std::int32_t port);
     Engine::Task<> QuitRoutine();
+    Engine::Task<> StopRefusedClient();
     MapConnectionData OwnConnectionData() const;
     Engine::Ref<Korvane::MMO::AuthRestClient> TokenValidator() const;
+    void SubscribeGateRoomEvents();
+    void HandlePartyMatchMakingInvitationAtServer(Engine::MessageContext& context);
 
     std::unordered_map<Engine::ConnectionId, PendingSpawnPlayerCharacter> _confirmed;
 };

@@ -3,6 +3,7 @@
 #include "engine/base/log.h"
 #include "engine/base/text.h"
 #include "engine/base/wait.h"
+#include "services/mmo/config/config_manager.h"
 
 namespace Korvane::MMO {
 
@@ -14,6 +15,14 @@ constexpr std::string_view LogTag = "RoomManager";
 Engine::Task<> LeaveLetGo(Engine::Ref<Engine::Room> room)
 {
     co_await room->Leave(true);
+}
+
+/// The manager is not pinned: the read may outlast it.
+Engine::Task<> ApplyClientConfigWhenRead(std::shared_ptr<Engine::Detail::Anchor> anchor, RoomManagerBase* manager)
+{
+    const std::optional<ClientConfig> config = co_await ConfigManager::ReadClientConfig(false);
+    if (config && anchor->object != nullptr)
+        manager->ApplyClientConfig(config->realtimeServiceAddress);
 }
 
 }  // namespace base_room_manager_cpp
@@ -81,6 +90,11 @@ void RoomManagerBase::ApplyClientConfig(const std::string& realtimeServiceAddres
         _serverAddress = realtimeServiceAddress;
 }
 
+void RoomManagerBase::ReadAndApplyClientConfig()
+{
+    base_room_manager_cpp::ApplyClientConfigWhenRead(AnchorOf(), this).Forget();
+}
+
 Engine::Task<bool> RoomManagerBase::Create()
 {
     return Request(RequestKind::Create, {});
@@ -110,6 +124,7 @@ Engine::Task<bool> RoomManagerBase::Request(RequestKind kind, std::string id)
     Engine::RoomJoinResult result = co_await std::move(pending);
     if (result.room) {
         InitRoomData(result.room);
+        onJoin.Invoke();
         co_return true;
     }
     if (result.refusalCode) {

@@ -62,6 +62,8 @@ public:
 
     /// Run when the room is left for good (not before a reconnection).
     Engine::Event<> onLeave;
+    /// Run whenever a room is joined, also by each successful attempt of a reconnection.
+    Engine::Event<> onJoin;
 
     std::string GetWsAddress() const;
     std::string GetApiAddress() const;
@@ -69,9 +71,10 @@ public:
     std::unique_ptr<Engine::RoomClient> CreateClient() const;
 
     /// When the configuration names a room service, the manager uses it from its next request on.
-    // TODO(services/mmo/config): ReadAndApplyClientConfig, which reads the client configuration without waiting and
-    // hands its realtimeServiceAddress here; the client instance calls it once, right after making the manager.
     void ApplyClientConfig(const std::string& realtimeServiceAddress);
+    /// Reads the client configuration without waiting and applies its realtimeServiceAddress when it arrives; a
+    /// manager gone by then is left alone. The client instance calls it once, right after making the manager.
+    void ReadAndApplyClientConfig();
 
     virtual Engine::Task<bool> Create();
     virtual Engine::Task<bool> Join();

@@ -3,8 +3,13 @@
 #include "engine/base/describe.h"
 #include "engine/base/log.h"
 #include "game/character/mail.h"
+#include "game/character/new_character_setup.h"
+#include "game/character/player_character_data.h"
+#include "game/character/player_value_records.h"
+#include "game/data/world/map_info.h"
 #include "game/instance/game_instance.h"
 #include "game/instance/ui_text_keys.h"
+#include "game/network/records/mail_request_records.h"
 #include "game/network/server_handlers.h"
 #include "services/mmo/instances/mmo_server_instance.h"
 #include "services/rest/gate_rest_client.h"
@@ -14,8 +19,10 @@ DESCRIBE(Korvane::MMO::MMOServerBankMessageHandlers, Engine::Component);
 DESCRIBE(Korvane::MMO::MMOServerCashShopMessageHandlers, Engine::Component);
 DESCRIBE(Korvane::MMO::MMOServerFriendMessageHandlers, Engine::Component);
 DESCRIBE(Korvane::MMO::MMOServerGachaMessageHandlers, Engine::Component);
-DESCRIBE(Korvane::MMO::MMOServerGuildMessageHandlers, Engine::Component);
-DESCRIBE(Korvane::MMO::MMOServerMailMessageHandlers, Engine::Component);
+DESCRIBE(Korvane::MMO::MMOServerGuildUnansweredRequests, Engine::Component);
+DESCRIBE(Korvane::MMO::MMOServerGuildMessageHandlers, Korvane::MMO::MMOServerGuildUnansweredRequests);
+DESCRIBE(Korvane::MMO::MMOServerMailUnansweredRequests, Engine::Component);
+DESCRIBE(Korvane::MMO::MMOServerMailMessageHandlers, Korvane::MMO::MMOServerMailUnansweredRequests);
 DESCRIBE(Korvane::MMO::MMOServerPartyMessageHandlers, Engine::Component);
 DESCRIBE(Korvane::MMO::MMOServerStorageMessageHandlers, Engine::Component);
 DESCRIBE(Korvane::MMO::MMOServerUserContentMessageHandlers, Engine::Component);
@@ -30,6 +37,11 @@ namespace Korvane::MMO {
 namespace mmo_server_message_handlers_cpp {
 
 constexpr std::string_view LogTag = "Korvane.MMO.MMOServerLobbyMessageHandlers";
+
+Engine::Task<UITextKeys> Answer(UITextKeys key)
+{
+    co_return key;
+}
 
 }  // namespace mmo_server_message_handlers_cpp
 
@@ -129,6 +141,52 @@ void MMOServerLobbyMessageHandlers::HandleRequestMoveToSafeArea(
     ResponseMoveToSafeAreaMessage response;
     response.message = UITextKeys::UI_ERROR_SERVICE_NOT_AVAILABLE;
     result(Engine::ResponseCode::Error, response);
+}
+
+bool MMOServerLobbyMessageHandlers::TryMoveToSafeArea(const IPlayerCharacterData& playerCharacter,
+                                                      const std::string& mapName, UITextKeys& key,
+                                                      glm::vec3& position) const
+{
+    position = glm::vec3(0.0f);
+    key = UITextKeys::NONE;
+    const Engine::Ref<UserBenefits> benefits = playerCharacter.UserBenefits();
+    if (!benefits || !benefits->enableSafeAreaGameEntering) {
+        key = UITextKeys::UI_ERROR_NOT_ALLOWED;
+        return false;
+    }
+    const auto found = GameInstance::MapInfos().find(mapName);
+    if (found == GameInstance::MapInfos().end() || !found->second) {
+        key = UITextKeys::UI_ERROR_INVALID_DATA;
+        return false;
+    }
+    glm::vec3 safe(0.0f);
+    if (!found->second->TryGetSafeAreaPosition(&playerCharacter, safe)) {
+        key = UITextKeys::UI_ERROR_CONTENT_NOT_AVAILABLE;
+        return false;
+    }
+    position = safe;
+    return true;
+}
+
+void MMOServerLobbyMessageHandlers::SetNewPlayerCharacterData(
+    IPlayerCharacterData& character, const std::string& characterName, std::int32_t dataId, std::int32_t entityId,
+    std::int32_t factionId, const std::vector<bool>&, const std::vector<std::int32_t>&, const std::vector<float>&) const
+{
+    PlayerCharacterDataExtensions::SetNewPlayerCharacterData(character, characterName, dataId, entityId, factionId);
+}
+
+Engine::Task<UITextKeys> MMOServerGuildMessageHandlers::CreateGuildMember(const GuildData&, const SocialCharacterData&,
+                                                                          Engine::ConnectionId)
+{
+    return mmo_server_message_handlers_cpp::Answer(UITextKeys::NONE);
+}
+
+Engine::Task<std::optional<std::vector<MailExchangeUnlockable>>>
+MMOServerMailMessageHandlers::HandleRequestExchangeUnlockableFashion(Engine::ConnectionId,
+                                                                     std::vector<MailRestClient::ClaimableMailDto>,
+                                                                     UnlockableContentType)
+{
+    co_return std::nullopt;
 }
 
 Engine::Task<bool> MMOServerMailHandlers::SendMail(Mail mail)

@@ -5,13 +5,28 @@
 #include "game/network/server/default_server_character_message_handlers.h"
 #include "game/network/server_handlers.h"
 #include "game/network/server_message_handlers.h"
+#include "services/rest/mail_rest_client.h"
+
+#include <glm/vec3.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
+
+namespace Engine {
+class BinaryReader;
+}
 
 namespace Korvane {
 class GateRestClient;
+class GuildData;
+class IPlayerCharacterData;
 class Mail;
+struct MailExchangeUnlockable;
+struct SocialCharacterData;
+enum class UITextKeys : std::uint16_t;
+enum class UnlockableContentType : std::uint8_t;
 }  // namespace Korvane
 
 namespace Korvane::MMO {
@@ -30,14 +45,31 @@ DRAVEL_MMO_UNANSWERED_CLASS(MMOServerBankMessageHandlers, IServerBankMessageHand
 DRAVEL_MMO_UNANSWERED_CLASS(MMOServerCashShopMessageHandlers, IServerCashShopMessageHandlers, DRAVEL_CASH_SHOP_REQUESTS)
 DRAVEL_MMO_UNANSWERED_CLASS(MMOServerFriendMessageHandlers, IServerFriendMessageHandlers, DRAVEL_FRIEND_REQUESTS)
 DRAVEL_MMO_UNANSWERED_CLASS(MMOServerGachaMessageHandlers, IServerGachaMessageHandlers, DRAVEL_GACHA_REQUESTS)
-DRAVEL_MMO_UNANSWERED_CLASS(MMOServerGuildMessageHandlers, IServerGuildMessageHandlers, DRAVEL_GUILD_REQUESTS)
-DRAVEL_MMO_UNANSWERED_CLASS(MMOServerMailMessageHandlers, IServerMailMessageHandlers, DRAVEL_MAIL_REQUESTS)
+DRAVEL_MMO_UNANSWERED_CLASS(MMOServerGuildUnansweredRequests, IServerGuildMessageHandlers, DRAVEL_GUILD_REQUESTS)
+DRAVEL_MMO_UNANSWERED_CLASS(MMOServerMailUnansweredRequests, IServerMailMessageHandlers, DRAVEL_MAIL_REQUESTS)
 DRAVEL_MMO_UNANSWERED_CLASS(MMOServerPartyMessageHandlers, IServerPartyMessageHandlers, DRAVEL_PARTY_REQUESTS)
 DRAVEL_MMO_UNANSWERED_CLASS(MMOServerStorageMessageHandlers, IServerStorageMessageHandlers, DRAVEL_STORAGE_REQUESTS)
 DRAVEL_MMO_UNANSWERED_CLASS(MMOServerUserContentMessageHandlers, IServerUserContentMessageHandlers,
                             DRAVEL_USER_CONTENT_REQUESTS)
 DRAVEL_MMO_UNANSWERED_CLASS(MMOServerLobbyUnansweredRequests, IServerLobbyMessageHandlers, DRAVEL_LOBBY_REQUESTS)
 #undef DRAVEL_MMO_UNANSWERED_CLASS
+
+/// The guild requests, none served here. Adding a member is left to the guild's keeper: it answers NONE at once and
+/// changes nothing.
+class MMOServerGuildMessageHandlers : public MMOServerGuildUnansweredRequests {
+public:
+    Engine::Task<UITextKeys> CreateGuildMember(const GuildData& guild, const SocialCharacterData& member,
+                                               Engine::ConnectionId notifyConnectionId);
+};
+
+/// The mail requests, none served here. Exchanging the unlockable fashion of claimed mails is left to the mail
+/// service: it answers no list at once.
+class MMOServerMailMessageHandlers : public MMOServerMailUnansweredRequests {
+public:
+    Engine::Task<std::optional<std::vector<MailExchangeUnlockable>>> HandleRequestExchangeUnlockableFashion(
+        Engine::ConnectionId connectionId, std::vector<MailRestClient::ClaimableMailDto> mails,
+        UnlockableContentType type);
+};
 
 /// The lobby's requests. Of the sign-in road it serves the user's handle, as the user web service keeps it for the
 /// connection's confirmed user, and entering the game: the answer names the game channel's map server as the gate
@@ -63,6 +95,19 @@ public:
     /// that the service is not available.
     void HandleRequestMoveToSafeArea(Engine::RequestHandlerData& requestHandler, const Engine::EmptyMessage& request,
                                      Engine::RequestResponder<ResponseMoveToSafeAreaMessage> result);
+
+    /// Where the character may enter the map `mapName` in its safe area: false with NOT_ALLOWED unless its user's
+    /// benefits allow entering there, INVALID_DATA for a map the game does not hold, CONTENT_NOT_AVAILABLE when the
+    /// map gives no position. `position` is the zero vector unless it answers true.
+    bool TryMoveToSafeArea(const IPlayerCharacterData& playerCharacter, const std::string& mapName, UITextKeys& key,
+                           glm::vec3& position) const;
+    /// A new character of the class and look; the public lists are not applied.
+    void SetNewPlayerCharacterData(IPlayerCharacterData& character, const std::string& characterName,
+                                   std::int32_t dataId, std::int32_t entityId, std::int32_t factionId,
+                                   const std::vector<bool>& publicBools, const std::vector<std::int32_t>& publicInts,
+                                   const std::vector<float>& publicFloats) const;
+    /// A character creation carries nothing more for this server: nothing is read.
+    void DeserializeCreateCharacterExtra(IPlayerCharacterData& character, Engine::BinaryReader& reader) const {}
 
 private:
     Engine::Task<> UserHandle(std::string userId, Engine::RequestResponder<ResponseUserHandleMessage> result);

@@ -39,6 +39,8 @@ TEST_F(CharacterScreenOnTheHud, KeyCAndTheCharacterButtonOpenAndCloseIt)
     EXPECT_EQ(TextAt("Screen/GameplayHUD/CharacterScreen/Header/Name"), "Mara") << "opened on the playing character";
     EXPECT_TRUE(hud->IsBlockController()) << "the open screen holds the controls, so the pointer is free";
 
+    // The screen lays itself out in the frame after it opens (offline it has no account row), as a player sees it.
+    StepFrame();
     ui.Click("Screen/GameplayHUD/CharacterScreen/Header/Close");
     EXPECT_FALSE(hudScreen->IsVisible());
 

@@ -94,6 +94,12 @@ TEST_F(UserHandleViews, TheFollowerShowsTheCurrentHandleAndClearsItAtDestruction
     renamed.handleName = "Marlow the Second";
     Korvane::GameInstance::SetUserHandle(renamed);
     EXPECT_EQ(view->uiTextName->Text(), "Marlow the Second") << "follows every change of the current handle";
+    EXPECT_TRUE(view->Owner().ActiveSelf());
+
+    Korvane::GameInstance::SetUserHandle(UserHandleData());
+    EXPECT_FALSE(view->Owner().ActiveSelf()) << "with nobody signed in the handle is not shown";
+    Korvane::GameInstance::SetUserHandle(renamed);
+    EXPECT_TRUE(view->Owner().ActiveSelf());
 
     Engine::DestroyImmediate(object);
     EXPECT_EQ(view->uiTextId->Text(), "");

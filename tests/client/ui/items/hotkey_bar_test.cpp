@@ -8,6 +8,8 @@
 #include "client/ui/items/ui_character_item.h"
 #include "client/ui/items/ui_character_item_selection_manager.h"
 #include "client/ui/items/ui_character_items.h"
+#include "client/ui/social/ui_guild.h"
+#include "client/ui/social/ui_guild_skill.h"
 #include "engine/input/key_code.h"
 #include "engine/scene/find_objects.h"
 #include "engine/scene/object_lifetime.h"
@@ -17,6 +19,9 @@
 #include "game/character/character_data_queries.h"
 #include "game/character/character_relates_data_extensions.h"
 #include "game/character/small_records.h"
+#include "game/data/skills/guild_skill.h"
+#include "game/rules/guild_data.h"
+#include "game/rules/social_system_setting.h"
 
 namespace hotkey_bar_test {
 
@@ -130,6 +135,46 @@ TEST_F(HotkeyBarTest, AMedicineDraggedFromTheBagOntoASlotIsBoundAndSlotsDragOnto
     ui.Drag(Engine::Testing::UIDriver::CenterOf(Slot(4)->Owner()), {640, 300});
     EXPECT_TRUE(StepUntil([&] { return !Slot(4)->IsAssigned(); })) << "a slot dragged off the bar is cleared";
     EXPECT_EQ(Bandages(), 3) << "and nothing is dropped from the bag";
+}
+
+TEST_F(HotkeyBarTest, AGuildSkillDraggedFromTheGuildPanelIsBoundShownInTheSlotAndClearedWhenDraggedOff)
+{
+    const Engine::Ref<Korvane::GuildSkill> rally =
+        catalog.Load<Korvane::GuildSkill>("data/guild_skills/rallying_cry.json");
+    Korvane::GameInstance::GuildSkills().insert_or_assign(rally->DataId(), rally);
+    auto guild = std::make_shared<Korvane::GuildData>(2, "Wardens", player->Id(),
+                                                      Korvane::SocialSystemSetting::DefaultGuildMemberRoles());
+    guild->SetSkillLevel(rally->DataId(), 1);
+    player->SetGuildId(2);
+    Korvane::GameInstance::SetJoinedGuild(guild);
+    const Engine::Ref<Korvane::UIGuild> panel = Engine::FindObjectOfType<Korvane::UIGuild>(true);
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(Slot(2));
+    ui.PressKey(Engine::KeyCode::G);
+    ASSERT_TRUE(panel->IsVisible());
+    ui.Step(3);
+    const Engine::Ref<Engine::SceneObject> skillsTab =
+        Engine::Testing::UIDriver::FindByPath("Screen/GameplayHUD/Guild/Tabs/SkillsTab");
+    ASSERT_TRUE(skillsTab);
+    ui.Click(Engine::Testing::UIDriver::CenterOf(*skillsTab));
+    Engine::Ref<Korvane::UIGuildSkill> entry;
+    for (const Engine::Ref<Korvane::UIGuildSkill>& skill : panel->SkillSelectionManager()->GetAllUIs())
+        if (skill && skill->GuildSkill() == rally)
+            entry = skill;
+    ASSERT_TRUE(entry && entry->Owner().ActiveInHierarchy());
+
+    ui.Drag(Engine::Testing::UIDriver::CenterOf(entry->Owner()), Engine::Testing::UIDriver::CenterOf(Slot(2)->Owner()));
+    ASSERT_TRUE(StepUntil([&] { return Slot(2)->IsAssigned(); })) << "the dropped guild skill is bound to the slot";
+    EXPECT_EQ(Slot(2)->Data().relateId, rally->Id());
+    const auto view = Slot(2)->uiGuildSkill.As<Korvane::UIGuildSkill>();
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->IsVisible()) << "the slot shows the bound guild skill";
+    EXPECT_EQ(view->GuildSkill(), rally);
+    ui.PressKey(Engine::KeyCode::G);
+
+    ui.Drag(Engine::Testing::UIDriver::CenterOf(Slot(2)->Owner()), {640, 300});
+    EXPECT_TRUE(StepUntil([&] { return !Slot(2)->IsAssigned(); })) << "a guild skill dragged off the bar is cleared";
+    Korvane::GameInstance::SetJoinedGuild({});
 }
 
 TEST_F(HotkeyBarTest, TheSlotsAssignButtonOpensTheDialogWhoseEntryBindsTheSlotAndWhoseClearButtonUnbindsIt)

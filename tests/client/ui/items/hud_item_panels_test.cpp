@@ -220,11 +220,16 @@ TEST_F(HudItemPanels, SocketsOnAnItemWithoutSocketsOpenThePanelThatSaysSo)
     Korvane::GameInstance::Items().insert_or_assign(helmet->DataId(), helmet);
     player->NonEquipItems().Add(CharacterItem::Create(*helmet, 1, 1));
     ui.PressKey(Engine::KeyCode::I);
-    const auto inventory = Engine::FindObjectOfType<Korvane::UINonEquipItems>(true);
+    // The bag of the inventory screen (storages and containers have bags of their own).
+    const Engine::Ref<Engine::SceneObject> bag =
+        Engine::Testing::UIDriver::Find("Screen/GameplayHUD/InventoryScreen/Inventory");
+    ASSERT_TRUE(bag);
+    const auto inventory = bag->GetComponent<Korvane::UINonEquipItems>();
     ASSERT_TRUE(inventory);
     const auto entries = inventory->CacheSelectionManager().GetAllUIs();
     ASSERT_EQ(entries.size(), 1u);
     ui.Click(Engine::Testing::UIDriver::CenterOf(entries[0]->Owner()));
+    StepFrames(20);  // The detail fades and slides in first.
     const Engine::Ref<Engine::SceneObject> sockets = Engine::Testing::UIDriver::Find("Sockets");
     ASSERT_TRUE(sockets);
     ui.Click(Engine::Testing::UIDriver::CenterOf(*sockets));

@@ -1,15 +1,23 @@
 #include "client/ui/character/ui_gage_value.h"
 #include "client/ui/framework/text_wrapper.h"
+#include "client/ui/framework/ui_selection_entry.h"
+#include "client/ui/items/ui_character_quests.h"
 #include "client/ui/scenes/ui_current_building.h"
 #include "client/ui/scenes/ui_respawn_dialog.h"
+#include "engine/assets/data_asset.h"
 #include "engine/base/time.h"
 #include "engine/render/graphics_device.h"
 #include "engine/render/render_camera.h"
 #include "engine/render/render_system.h"
 #include "engine/render/render_world.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/find_objects.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image_graphic.h"
+#include "game/character/character_quest.h"
+#include "game/character/social_messages.h"
+#include "game/data/world/quest.h"
+#include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/ui_text_keys.h"
 #include "game/network/client_generic_actions.h"
 #include "game/world/door_entity.h"
@@ -119,6 +127,76 @@ TEST_F(HudShotTest, TheWholeHudOverAPlayingCharacter)
     door.SetCurrentHp(0);
     StepFrame();
     EXPECT_FALSE(panel->IsVisible()) << "a broken door closes its panel";
+}
+
+}  // namespace hud_shot_test
+
+namespace hud_shot_test {
+
+/// The chat, the activate menu, the trade and duel panels and the quest screen as the HUD lays them out, at both
+/// screen sizes, for a person to look at.
+TEST_F(HudShotTest, TheSocialPanelsAtBothSizes)
+{
+    using Engine::Testing::UIDriver;
+    Engine::Ref<hud_fixture::HudPlayer> player = MakePlayer("Survivor", {0, 0, 0});
+    player->SetCurrentHp(200);
+    Korvane::GameInstance::SetPlayingCharacterAsEntity(player);
+    const Engine::Ref<Korvane::Quest> quest = Engine::DataAsset::Create<Korvane::Quest>("water_run");
+    quest->defaultTitle = "Water run";
+    quest->defaultDescription = "Bring five bottles of water back to the camp.";
+    quest->rewardExp = 50;
+    quest->rewardSoftCurrency = 120;
+    const std::vector<Engine::Ref<Korvane::Quest>> quests{quest};
+    Korvane::GameInstance::AddQuests(quests);
+    player->Quests().Add(Korvane::CharacterQuest::Create(quest->DataId()));
+    Engine::Ref<hud_fixture::HudPlayer> partner = MakePlayer("Bob", {2, 0, 0});
+    partner->SetCharacterName("Bob");
+    Korvane::ChatMessage line;
+    line.senderName = "Bob";
+    line.message = "Want to trade?";
+    Korvane::ClientGenericActions::ClientReceiveChatMessage(line);
+    line.channel = Korvane::ChatChannel::Whisper;
+    line.message = "<color=red>this stays as typed</color>";
+    Korvane::ClientGenericActions::ClientReceiveChatMessage(line);
+
+    const auto panel = [](const std::string& name) {
+        for (const Engine::Ref<Korvane::UIBase>& found : Engine::FindObjectsOfType<Korvane::UIBase>(true))
+            if (found && found->Owner().Name() == name)
+                return found;
+        ADD_FAILURE() << "no panel " << name;
+        return Engine::Ref<Korvane::UIBase>();
+    };
+    const auto shootBoth = [&](const std::string& name) {
+        for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(960, 540)}) {
+            ResizeScreen(size);
+            Shot(name + "_" + std::to_string(size.x) + "x" + std::to_string(size.y));
+        }
+        ResizeScreen({1280, 720});
+    };
+    using PlayerPanel = Korvane::UISelectionEntry<Engine::Ref<Korvane::BasePlayerCharacterEntity>>;
+    const Engine::Ref<PlayerPanel> dealing = panel("Dealing")->Owner().GetComponent<PlayerPanel>();
+    ASSERT_TRUE(dealing);
+    dealing->SetData(Engine::Ref<Korvane::BasePlayerCharacterEntity>(partner));
+    dealing->Show();
+    shootBoth("hud_trade");
+    EXPECT_TRUE(dealing->IsVisible()) << "open while the partner is there";
+    dealing->Hide();
+
+    const Engine::Ref<PlayerPanel> duel = panel("Duelling")->Owner().GetComponent<PlayerPanel>();
+    ASSERT_TRUE(duel);
+    duel->SetData(Engine::Ref<Korvane::BasePlayerCharacterEntity>(partner));
+    duel->Show();
+    hud_fixture::HudTest::hud->SetActivePlayerCharacter(partner);
+    shootBoth("hud_player_menu_duel");
+    EXPECT_TRUE(panel("PlayerActivateMenu")->IsVisible()) << "activating another player opens the menu";
+    duel->Hide();
+    panel("PlayerActivateMenu")->Hide();
+
+    panel("Quests")->Show();
+    shootBoth("hud_quests");
+    EXPECT_TRUE(Engine::FindObjectOfType<Korvane::UICharacterQuests>(true)->uiDialog->IsVisible())
+        << "the first quest is picked and shows in the detail view";
+    panel("Quests")->Hide();
 }
 
 }  // namespace hud_shot_test

@@ -176,7 +176,10 @@ TEST_F(NpcDialogPanelTest, AShopRowPricesPerUnitAtTheBuyersRateAndTheDetailBuysT
     costly.item = bandage;
     costly.sellPrice = std::numeric_limits<std::int32_t>::max();
     detail->Setup(costly, 0);
-    EXPECT_EQ(detail->GetBuyPrice(5), std::numeric_limits<std::int32_t>::max()) << "held within the int32 range";
+    EXPECT_EQ(detail->GetBuyPrice(5), 5LL * std::numeric_limits<std::int32_t>::max()) << "the total in 64 bits";
+    costly.sellPrice = 50;
+    detail->Setup(costly, 0);
+    EXPECT_EQ(detail->GetBuyPrice(99'999'999), 4'999'999'950LL) << "a typed amount of 99999999 does not wrap";
 
     detail->Hide();
     EXPECT_FALSE(hud->uiNpcDialog->CacheSellItemSelectionManager().SelectedUI()) << "closing the detail deselects";

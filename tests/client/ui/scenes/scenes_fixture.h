@@ -4,6 +4,7 @@
 #include "client/ui/scenes/loading_scene.h"
 #include "engine/animation/clip_library.h"
 #include "engine/assets/asset_catalog.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/device/data_folder.h"
 #include "engine/input/input.h"
 #include "engine/net/lan_discovery_component.h"
@@ -67,6 +68,7 @@ protected:
             std::vector<std::filesystem::path>{folder / "content", root / "content", Engine::Testing::ArtRoot()});
         Engine::RenderAssets::RegisterLoaders(*catalog);
         Engine::Font::RegisterLoaders(*catalog);
+        catalog->RegisterLoader(".wav", std::make_shared<Engine::WavLoader>());
         Engine::SceneManager::UseAssetCatalog(catalog.get());
         for (const std::filesystem::path& contentRoot : catalog->Roots())
             Engine::ClipLibrary::AddRoot(contentRoot);

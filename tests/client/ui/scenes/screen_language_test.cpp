@@ -104,6 +104,6 @@ TEST_P(ScreenLanguageTest, EveryLabelHasItsGermanText)
 
 INSTANTIATE_TEST_SUITE_P(FirstScreens, ScreenLanguageTest,
                          ::testing::Values("ui/home/home_screen.json", "ui/lobby/simple_character_create.json",
-                                           "ui/lobby/character_create.json"));
+                                           "ui/lobby/character_create.json", "ui/hud/gameplay_hud.json"));
 
 }  // namespace screen_language_test

@@ -3,6 +3,7 @@
 #include "engine/scene/component.h"
 #include "game/instance/ui_text_keys.h"
 #include "game/network/client_handlers.h"
+#include "game/network/records/guild_request_records.h"
 #include "game/network/records/party_request_records.h"
 
 #include <functional>
@@ -43,6 +44,55 @@ private:
     static std::string MemberOf(const RequestKickMemberFromPartyMessage& request) { return request.memberId; }
     template <class Request>
     static std::string MemberOf(const Request&)
+    {
+        return {};
+    }
+};
+
+/// The guild requests a social panel sends, as "Name:what it asks"; each answer is given later by the test.
+class RecordingGuildSender : public Engine::Component, public IClientGuildHandlers {
+public:
+    std::vector<std::string> sent;
+    std::vector<std::function<void(Engine::ResponseCode, UITextKeys)>> answers;
+
+#define SOCIAL_TEST_GUILD_ROW(id, Name, Operation, RequestRecord, ResponseRecord, Act)                          \
+    bool Request##Name(const RequestRecord& request, Engine::ResponseHandler<ResponseRecord> callback) override \
+    {                                                                                                           \
+        sent.push_back(std::string(#Name) + ":" + WhatOf(request));                                             \
+        answers.push_back([callback](Engine::ResponseCode code, UITextKeys key) {                               \
+            Engine::ResponseHandlerData data;                                                                   \
+            ResponseRecord response;                                                                            \
+            response.message = key;                                                                             \
+            callback(data, code, response);                                                                     \
+        });                                                                                                     \
+        return true;                                                                                            \
+    }
+    DRAVEL_GUILD_REQUESTS(SOCIAL_TEST_GUILD_ROW)
+#undef SOCIAL_TEST_GUILD_ROW
+
+    void Answer(std::size_t index, Engine::ResponseCode code, UITextKeys key = UITextKeys::NONE)
+    {
+        answers.at(index)(code, key);
+    }
+
+private:
+    static std::string WhatOf(const RequestChangeGuildOptionsMessage& request) { return request.options; }
+    static std::string WhatOf(const RequestChangeGuildMessageMessage& request) { return request.message; }
+    static std::string WhatOf(const RequestIncreaseGuildSkillLevelMessage& request)
+    {
+        return std::to_string(request.dataId);
+    }
+    static std::string WhatOf(const RequestChangeGuildRoleMessage& request)
+    {
+        return std::to_string(request.guildRole) + "/" + request.guildRoleData.roleName + "/" +
+               std::to_string(request.guildRoleData.shareExpPercentage);
+    }
+    static std::string WhatOf(const RequestChangeMemberGuildRoleMessage& request)
+    {
+        return request.memberId + "/" + std::to_string(request.guildRole);
+    }
+    template <class Request>
+    static std::string WhatOf(const Request&)
     {
         return {};
     }

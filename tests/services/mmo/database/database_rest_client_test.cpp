@@ -319,6 +319,7 @@ TEST_F(DatabaseRestClientTest, SettingsComeFromTheConfigurationThenTheEnvironmen
     EXPECT_TRUE(Finish(noSecret.GetUserLevelAsync({"u"})).IsError);
     EXPECT_FALSE(service.Requests().back().HasHeader("Authorization"));
 
+    const auto installed = DatabaseRestClient::ServerConfigReader;
     DatabaseRestClient::ServerConfigReader = [] {
         return DatabaseServiceSettings{"http://configured.invalid/", "from-file"};
     };
@@ -333,7 +334,7 @@ TEST_F(DatabaseRestClientTest, SettingsComeFromTheConfigurationThenTheEnvironmen
     DatabaseRestClient& defaults = Engine::CreateObject("defaults").AddComponent<DatabaseRestClient>();
     EXPECT_EQ(defaults.apiUrl, "http://localhost:5757/");
     EXPECT_EQ(defaults.appSecret, "plomby");
-    DatabaseRestClient::ServerConfigReader = nullptr;
+    DatabaseRestClient::ServerConfigReader = installed;
 }
 
 TEST_F(DatabaseRestClientTest, FailedAnswersCompleteAsErrorsAndNeverAsEmptySuccesses)

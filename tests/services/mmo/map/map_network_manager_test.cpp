@@ -2,6 +2,7 @@
 
 #include "services/mmo/auth/auth_rest_client.h"
 #include "services/mmo/map/map_connection_data.h"
+#include "services/mmo/map/map_voice_room_source.h"
 
 #include "engine/assets/data_asset.h"
 #include "engine/net/local_transport.h"
@@ -19,6 +20,7 @@
 #include "game/network/records/lobby_records.h"
 #include "game/network/records/server_info_records.h"
 #include "game/network/server_handlers.h"
+#include "support/logged_errors.h"
 #include "support/scene_test.h"
 #include "support/services/user_service_stand_in.h"
 
@@ -187,6 +189,7 @@ TEST_F(MapNetworkManagerTest, EnterGameIsRefusedForAWrongPasswordAForgedTokenOrA
             EXPECT_EQ(bound, userId);
         } else {
             EXPECT_EQ(server.ServerUserHandlers->UserIdsCount(), 0u);
+            EXPECT_TRUE(StepUntil([&] { return !client.IsClient(); }, 30)) << "a refused client stops";
         }
         client.StopClient();
         server.StopServer();
@@ -260,6 +263,57 @@ TEST_F(MapNetworkManagerTest, ExchangesAreAnsweredAsUnavailableAndInvitationsRea
     EXPECT_EQ(received.front().inviterName, "Ash");
     EXPECT_EQ(received.front().roomId, "room-1");
     EXPECT_EQ(received.front().inviterLevel, 3);
+}
+
+TEST_F(MapNetworkManagerTest, ALobbyHandsAClientsInvitationOnOnlyInItsSendersOwnName)
+{
+    SignIn("device-d");
+    const std::string userId = *GameInstance::UserId();
+    // A client that is ready in a lobby opens the lobby scene, which this bare game instance cannot.
+    Engine::Testing::ExpectLoggedError("a routine cannot start");
+    Engine::Testing::ExpectLoggedError("no such file in the content folder");
+    TestMapManager& lobby = Server(4640);
+    TestMapManager& client = Client();
+    ASSERT_TRUE(client.StartClient("127.0.0.1", 4640));
+    ASSERT_TRUE(StepUntil([&] { return !lobby.entered.empty() && lobby.IsReady(lobby.entered.front()); }));
+    std::vector<PartyMatchMakingInvitationMessage> received;
+    Engine::Object listener;
+    MapNetworkManager::OnPartyMatchMakingInvitationReceived().AddListener(
+        listener, [&received](const PartyMatchMakingInvitationMessage& message) { received.push_back(message); });
+
+    // An invitation in another user's name is dropped; one in the sender's own reaches the invitee, here the sender.
+    client.SendPartyMatchMakingInvitation({"u999", "Mallory", 9, userId, "room-9"});
+    client.SendPartyMatchMakingInvitation({userId, "Ash", 2, userId, "room-2"});
+    ASSERT_TRUE(StepUntil([&] { return !received.empty(); }));
+    StepFrames(5);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received.front(), (PartyMatchMakingInvitationMessage{userId, "Ash", 2, userId, "room-2"}));
+    // Nobody of that user here: nothing to hand on.
+    EXPECT_FALSE(lobby.DeliverPartyMatchMakingInvitation({userId, "Ash", 2, "u998", "room-2"}));
+}
+
+TEST_F(MapNetworkManagerTest, VoiceConnectsInAGameMapOnceARelayIsNamedAndNeverInTheLobby)
+{
+    SignIn("device-e");
+    TestMapManager& lobby = Server(4650);
+    TestMapManager& game = Server(4651, {}, GameServerType::Game);
+    TestMapManager& client = Client();
+    MapVoiceChatRoomSource voice(Engine::RefTo(client));
+    EXPECT_FALSE(voice.IsInMap());
+    EXPECT_FALSE(voice.ChannelId().has_value());
+    voice.SetRelay("127.0.0.1", 4660);
+
+    ASSERT_TRUE(client.StartClient("127.0.0.1", 4650));
+    ASSERT_TRUE(StepUntil([&] { return !lobby.entered.empty() && client.IsClientConnected(); }));
+    StepFrames(5);
+    EXPECT_FALSE(voice.IsInMap());
+
+    GameInstance::SetSelectedChannelId("game-7");
+    client.StopClient();
+    ASSERT_TRUE(client.StartClient("127.0.0.1", 4651));
+    ASSERT_TRUE(StepUntil([&] { return !game.entered.empty() && voice.IsInMap(); }));
+    EXPECT_EQ(voice.ChannelId().value_or(""), client.ChannelId.empty() ? "game-7" : client.ChannelId);
+    GameInstance::SetSelectedChannelId({});
 }
 
 TEST(ExchangeMessagesTest, EmptyMapsTravelAsCountZeroAndLongCountsAreRefused)

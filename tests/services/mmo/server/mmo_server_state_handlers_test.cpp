@@ -3,7 +3,12 @@
 #include "engine/base/time.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_object.h"
+#include "game/character/player_character_data.h"
+#include "game/instance/game_instance.h"
+#include "game/instance/ui_text_keys.h"
+#include "game/network/records/server_info_records.h"
 #include "game/rules/guild_data.h"
+#include "services/mmo/map/map_network_manager.h"
 #include "support/scene_test.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +69,59 @@ TEST_F(MMOServerGuildHandlersTest, AnEmptyRecordLeavesTheTableAndTablesAreShared
     other.RemoveGuild(7);
     EXPECT_FALSE(guilds->ContainsGuild(7));
     EXPECT_FALSE(guilds->TryGetGuild(8, found));
+}
+
+/// A player's record with an identity, as the online registry holds it.
+class Character : public Engine::Object, public PlayerCharacterData {};
+
+TEST_F(MMOServerGuildHandlersTest, StorageAccessFollowsOwnershipServerTypeHealthAndSafeArea)
+{
+    guilds->SetGuild(5, std::make_shared<GuildData>());
+    GameInstance::SetServerGuildHandlers(Engine::Ref<IServerGuildHandlers>(*guilds, *guilds));
+    MapNetworkManager& manager = Engine::CreateObject("map server").AddComponent<MapNetworkManager>();
+    BaseGameNetworkManager::SetSingleton(Engine::RefTo(manager));
+    MMOServerStorageHandlers& storages = Engine::CreateObject("storages").AddComponent<MMOServerStorageHandlers>();
+    const auto character = Engine::MakeShared<Character>();
+    character->SetId("c1");
+    character->SetUserId("u1");
+    character->SetGuildId(5);
+
+    using enum UITextKeys;
+    const struct {
+        GameServerType server;
+        StorageType storage;
+        std::string owner;
+        std::int32_t hp;
+        std::string safeArea;
+        bool allowed;
+        UITextKeys key;
+    } rows[] = {
+        {GameServerType::Lobby, StorageType::Player, "u1", 10, "camp", true, NONE},
+        {GameServerType::Lobby, StorageType::Player, "u1", 10, "  ", false, UI_ERROR_CANNOT_ACCESS_STORAGE},
+        {GameServerType::Lobby, StorageType::Player, "u2", 10, "camp", false, UI_ERROR_CANNOT_ACCESS_STORAGE},
+        {GameServerType::Lobby, StorageType::Guild, "5", 0, "camp", true, NONE},
+        {GameServerType::Game, StorageType::Player, "u1", 0, "", true, NONE},
+        {GameServerType::Game, StorageType::Player, "u1", 10, "", false, UI_ERROR_CANNOT_ACCESS_STORAGE},
+        {GameServerType::Game, StorageType::Guild, "5", 0, "camp", false, UI_ERROR_CANNOT_ACCESS_STORAGE},
+        {GameServerType::Game, StorageType::Guild, "5", 10, "camp", true, NONE},
+        {GameServerType::Game, StorageType::Guild, "6", 10, "camp", false, UI_ERROR_CANNOT_ACCESS_STORAGE},
+        {GameServerType::Game, StorageType::Protected, "u1", 10, "", true, NONE},
+        {GameServerType::Game, StorageType::Building, "b1", 10, "camp", false, UI_ERROR_CANNOT_ACCESS_STORAGE},
+    };
+    for (const auto& row : rows) {
+        manager.SetServerType(row.server);
+        character->SetCurrentHp(row.hp);
+        character->SetCurrentSafeArea(row.safeArea);
+        UITextKeys key = UI_ERROR_INTERNAL_SERVER_ERROR;
+        const bool allowed = storages.CanAccessStorage(*character, {}, StorageId{row.storage, row.owner}, key);
+        const std::string what =
+            fmt::format("{} storage of {} with {} HP in '{}' on a {}", static_cast<int>(row.storage), row.owner, row.hp,
+                        row.safeArea, static_cast<int>(row.server));
+        EXPECT_EQ(allowed, row.allowed) << what;
+        EXPECT_EQ(key, row.key) << what;
+    }
+    GameInstance::SetServerGuildHandlers({});
+    BaseGameNetworkManager::SetSingleton({});
 }
 
 }  // namespace

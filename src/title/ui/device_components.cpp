@@ -1,0 +1,97 @@
+#include "title/ui/device_components.h"
+
+#include "engine/base/describe.h"
+#include "engine/base/log.h"
+#include "engine/base/rotation.h"
+#include "engine/input/input.h"
+#include "engine/physics/collider_2d.h"
+#include "engine/physics/physics.h"
+#include "engine/render/camera.h"
+#include "engine/render/frustum.h"
+#include "engine/render/line_renderer.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "game/models/equipment/base_equipment_entity.h"
+
+DESCRIBE(Dravel::LaserRaycastTrack, Engine::Component, FIELDS(Distance, Point), METHODS(UpdateEnabled));
+DESCRIBE(Dravel::LayerMaskChanger, Engine::Component, FIELDS(layer));
+DESCRIBE(Dravel::Test2DSpriteCollider, Engine::Component);
+
+namespace Dravel {
+namespace device_components {
+
+void SetLayerBelow(Engine::Transform& transform, int layer)
+{
+    transform.Owner().SetLayer(layer);
+    for (std::size_t i = 0; i < transform.ChildCount(); ++i)
+        SetLayerBelow(transform.GetChild(i), layer);
+}
+
+}  // namespace device_components
+
+void LaserRaycastTrack::Start()
+{
+    _equipment = GetComponentInParent<Korvane::BaseEquipmentEntity>(true);
+    _line = GetComponent<Engine::LineRenderer>();
+    UpdateEnabled();
+}
+
+bool LaserRaycastTrack::IsShown() const
+{
+    return _equipment && (_equipment->EquipPosition == "<RIGHT_HAND>" || _equipment->EquipPosition == "<LEFT_HAND>");
+}
+
+void LaserRaycastTrack::UpdateEnabled()
+{
+    if (!_line)
+        return;
+    const bool shown = IsShown();
+    if (_line->Enabled() != shown)
+        _line->SetEnabled(shown);
+}
+
+void LaserRaycastTrack::Update()
+{
+    UpdateEnabled();
+    if (!_line || !_line->Enabled())
+        return;
+    const Engine::Transform& transform = GetTransform();
+    Engine::RaycastHit hit;
+    if (_line->PositionCount() < 2)
+        _line->SetPositionCount(2);
+    if (Engine::Physics::Raycast(transform.Position(), transform.Forward(), hit)) {
+        const bool onCollider = static_cast<bool>(hit.collider);
+        if (Point)
+            Point->SetActive(onCollider);
+        if (!onCollider)
+            return;
+        _line->SetPosition(1, {0.0f, 0.0f, hit.distance});
+        if (Point)
+            Point->GetTransform().SetPositionAndRotation(hit.point, Engine::Rotation::LookRotation(hit.normal));
+    } else {
+        _line->SetPosition(1, {0.0f, 0.0f, Distance});
+    }
+}
+
+void LayerMaskChanger::Start()
+{
+    device_components::SetLayerBelow(GetTransform(), layer.LayerIndex());
+}
+
+void Test2DSpriteCollider::Start()
+{
+    _collider = GetComponent<Engine::CapsuleCollider2D>();
+}
+
+void Test2DSpriteCollider::Update()
+{
+    const Engine::Ref<Engine::Camera> camera = Engine::Camera::Main();
+    if (!camera)
+        return;
+    const Engine::Ray ray = camera->ScreenPointToRay(glm::vec2(Engine::Input::MousePosition()));
+    Engine::RaycastHit hit;
+    if (Engine::Physics::Raycast(ray.origin, ray.direction, hit) && Engine::Input::GetMouseButtonDown(0))
+        Engine::Log::Info("Test2DSpriteCollider", "TEST!!!~~!");
+}
+
+}  // namespace Dravel

@@ -1,0 +1,311 @@
+#include "client/ui/character/ui_guild_icon.h"
+#include "client/ui/framework/dialog_fixture.h"
+#include "client/ui/framework/input_field_wrapper.h"
+#include "client/ui/framework/text_wrapper.h"
+#include "client/ui/scenes/ui_scene_global.h"
+#include "client/ui/social/ui_guild.h"
+#include "client/ui/social/ui_guild_create.h"
+#include "client/ui/social/ui_guild_list.h"
+#include "client/ui/social/ui_guild_skill.h"
+#include "engine/base/log.h"
+#include "engine/scene/find_objects.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/toggle.h"
+#include "game/character/player_character_data.h"
+#include "game/data/faction.h"
+#include "game/data/skills/guild_skill.h"
+#include "game/instance/game_instance.h"
+#include "game/network/client_response_actions.h"
+#include "game/rules/guild_data.h"
+#include "social_fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Korvane::social_test {
+
+namespace guild_panel_test {
+
+SocialCharacterData Member(const std::string& id, const std::string& name)
+{
+    SocialCharacterData member;
+    member.id = id;
+    member.characterName = name;
+    member.level = 7;
+    return member;
+}
+
+std::vector<GuildRoleData> Roles()
+{
+    return {GuildRoleData{"Leader", true, true, true, 0}, GuildRoleData{"Quartermaster", true, false, true, 5},
+            GuildRoleData{"Recruit", false, false, false, 0}};
+}
+
+/// The guild panel as the HUD places it, with the global dialogs, a guild sender the test answers, two registered
+/// icons and two guild skills, and a playing character "me" who leads guild 3.
+class GuildPanelTest : public ScreenTest::DialogFixture {
+protected:
+    void SetUp() override
+    {
+        DialogFixture::SetUp();
+        crowbar = Engine::DataAsset::Create<GuildIcon>("crowbar");
+        radio = Engine::DataAsset::Create<GuildIcon>("radio");
+        const std::vector<Engine::Ref<GuildIcon>> icons{crowbar, radio};
+        GameInstance::AddGuildIcons(icons);
+        rally = Engine::DataAsset::Create<GuildSkill>("rally");
+        rally->maxLevel = 3;
+        network = Engine::DataAsset::Create<GuildSkill>("network");
+        network->skillType = GuildSkillType::Passive;
+        network->maxLevel = 5;
+        network->increaseExpGainPercentage.baseAmount = 5;
+        const std::vector<Engine::Ref<GuildSkill>> skills{rally, network};
+        GameInstance::AddGuildSkills(skills);
+        warnings = Engine::Log::AddListener([this](Engine::LogLevel level, std::string_view, std::string_view text) {
+            if (level == Engine::LogLevel::Warning)
+                warned.emplace_back(text);
+        });
+        LoadScreen(R"([{"template": "ui/dialogs/global_dialogs.json"}, {"template": "ui/social/guild_panel.json"}])",
+                   {1280, 720});
+        panel = Engine::FindObjectOfType<UIGuild>(true);
+        ASSERT_TRUE(panel);
+        guilds = Engine::RefTo(Engine::CreateObject("Senders").AddComponent<RecordingGuildSender>());
+        GameInstance::SetClientGuildHandlers(guilds);
+        me = std::make_shared<PlayerCharacterData>();
+        me->SetId("me");
+        me->SetCharacterName("Me");
+        me->SetGuildId(3);
+        GameInstance::SetPlayingCharacter(me);
+        auto joined = std::make_shared<GuildData>(3, "Scrappers", Member("me", "Me"), Roles());
+        joined->AddMember(Member("b", "Bob"));
+        joined->guildMessage = "Meet at the pharmacy";
+        joined->skillPoint = 2;
+        joined->SetSkillLevel(rally->DataId(), 1);
+        GameInstance::SetJoinedGuild(joined);
+        panel->Show();
+        StepFrame();
+    }
+    void TearDown() override
+    {
+        Engine::Log::RemoveListener(warnings);
+        GameInstance::SetJoinedGuild({});
+        GameInstance::SetPlayingCharacter({});
+        GameInstance::SetClientGuildHandlers({});
+        DialogFixture::TearDown();
+    }
+
+    const std::shared_ptr<GuildData>& Guild() { return GameInstance::JoinedGuild(); }
+    void Notify()
+    {
+        ClientGuildActions::NotifyGuildUpdated(UpdateGuildMessage::UpdateType::Create, Guild());
+        StepFrame();
+    }
+    Engine::Ref<UIGuildSkill> SkillEntry(const Engine::Ref<GuildSkill>& skill)
+    {
+        for (const Engine::Ref<UIGuildSkill>& entry : panel->SkillSelectionManager()->GetAllUIs())
+            if (entry && entry->GuildSkill() == skill)
+                return entry;
+        return {};
+    }
+    int ActiveMemberRows()
+    {
+        int count = 0;
+        for (std::size_t i = 0; i < panel->uiMemberContainer->ChildCount(); ++i)
+            count += panel->uiMemberContainer->GetChild(i).Owner().ActiveSelf() ? 1 : 0;
+        return count;
+    }
+    Engine::Ref<UIMessageDialog> Dialog() { return UISceneGlobal::Singleton()->uiMessageDialog; }
+
+    Engine::Ref<GuildIcon> crowbar, radio;
+    Engine::Ref<GuildSkill> rally, network;
+    Engine::Ref<UIGuild> panel;
+    Engine::Ref<RecordingGuildSender> guilds;
+    std::shared_ptr<PlayerCharacterData> me;
+    Engine::Log::ListenerId warnings{};
+    std::vector<std::string> warned;
+};
+
+TEST_F(GuildPanelTest, ShowsTheGuildAndAfterLeavingForgetsWhatItRemembered)
+{
+    EXPECT_EQ(panel->textGuildName->Text(), "Scrappers");
+    EXPECT_EQ(panel->textLeaderName->Text(), "Leader: Me");
+    EXPECT_EQ(panel->textRank->Text(), "N/A");
+    EXPECT_EQ(panel->inputFieldMessage->Text(), "Meet at the pharmacy");
+    EXPECT_EQ(panel->uiGuildIcon->ShownIcon(), crowbar) << "no options: the first registered icon";
+
+    // Typed text survives an update that leaves the message as it was.
+    panel->inputFieldMessage->SetText("Meet at the sch");
+    Guild()->rank = 1500;
+    Notify();
+    EXPECT_EQ(panel->inputFieldMessage->Text(), "Meet at the sch");
+    EXPECT_EQ(panel->textRank->Text(), "Rank: 1,500");
+
+    // Out of the guild, then into one with the same message and auto-accept on: both show.
+    Guild()->autoAcceptRequests = true;
+    Notify();
+    ASSERT_TRUE(panel->toggleAutoAcceptRequests->IsOn());
+    const std::shared_ptr<GuildData> left = Guild();
+    me->SetGuildId(0);
+    GameInstance::SetJoinedGuild({});
+    StepFrame();
+    EXPECT_EQ(panel->textGuildName->Text(), "Unknow");
+    EXPECT_EQ(panel->inputFieldMessage->Text(), "");
+    EXPECT_FALSE(panel->toggleAutoAcceptRequests->IsOn());
+    me->SetGuildId(3);
+    GameInstance::SetJoinedGuild(left);
+    Notify();
+    EXPECT_EQ(panel->inputFieldMessage->Text(), "Meet at the pharmacy");
+    EXPECT_TRUE(panel->toggleAutoAcceptRequests->IsOn());
+    EXPECT_TRUE(guilds->sent.empty()) << "showing the state sends nothing";
+}
+
+TEST_F(GuildPanelTest, HostileOptionsAndAnUnregisteredSkillShowWhatTheyCanAndLogOnce)
+{
+    for (const char* options : {"not json {", "[1, 2]", R"({"iconDataId": "radio"})", R"({"iconDataId": 1e30})"}) {
+        SCOPED_TRACE(options);
+        Guild()->options = options;
+        Notify();
+        Notify();
+        EXPECT_EQ(panel->uiGuildIcon->ShownIcon(), crowbar);
+    }
+    EXPECT_EQ(warned.size(), 4u) << "each bad text once, however often it is read";
+    GuildOptions good;
+    good.iconDataId = radio->DataId();
+    Guild()->options = good.Write();
+    Notify();
+    EXPECT_EQ(panel->uiGuildIcon->ShownIcon(), radio);
+
+    // The learned list of a guild that names a skill the game does not have.
+    Engine::SceneObject& object = Engine::CreateObject("Learned", panel->Owner().GetTransform());
+    object.SetActive(false);
+    UIGuildSkills& learned = object.AddComponent<UIGuildSkills>();
+    learned.uiPrefab = panel->uiSkillPrefab;
+    learned.uiContainer = Engine::RefTo(Engine::CreateObject("List", object.GetTransform()).GetTransform());
+    object.SetActive(true);
+    Guild()->SetSkillLevel(424242, 2);
+    Notify();
+    StepFrame(0.6);
+    Engine::Ref<UIGuildSkill> unknown;
+    for (const Engine::Ref<UIGuildSkill>& entry : learned.CacheSelectionManager()->GetAllUIs())
+        if (entry && !entry->GuildSkill())
+            unknown = entry;
+    ASSERT_TRUE(unknown) << "the learned list follows the guild's updates";
+    EXPECT_EQ(unknown->uiTextTitle->Text(), "Unknow");
+    EXPECT_EQ(unknown->uiTextLevel->Text(), "Lv: 2");
+    EXPECT_FALSE(unknown->uiTextSkillType->Owner().ActiveSelf());
+    const std::size_t sent = guilds->sent.size();
+    unknown->OnClickAdd();
+    unknown->OnClickUse();
+    EXPECT_EQ(guilds->sent.size(), sent) << "a skill of none is neither raised nor used";
+}
+
+TEST_F(GuildPanelTest, AHugeMemberListListsWhatThePanelHoldsLogsOnceAndStaysUsable)
+{
+    for (int i = 0; i < 10000; ++i)
+        Guild()->AddMember(Member("m" + std::to_string(i), "Member " + std::to_string(i)));
+    Notify();
+    Notify();
+    EXPECT_EQ(ActiveMemberRows(), panel->maxListedMembers);
+    EXPECT_EQ(warned.size(), 1u);
+    EXPECT_EQ(panel->textMemberAmount->Text(), "Member: 10,002") << "the count tells the truth";
+    panel->MemberSelectionManager()->Get(1)->SelectByManager();
+    EXPECT_TRUE(panel->uiMemberDialog->IsVisible());
+    panel->OnClickSetMemberRole();
+    EXPECT_TRUE(panel->uiGuildMemberRoleSetting->IsVisible());
+}
+
+TEST_F(GuildPanelTest, SkillsRoleEditsAndTheIconEditorSendWhatThePlayerChose)
+{
+    // Skills: every registered skill at the guild's level; the leader raises one.
+    ASSERT_TRUE(SkillEntry(rally));
+    EXPECT_EQ(SkillEntry(rally)->uiTextLevel->Text(), "Lv: 1");
+    EXPECT_EQ(SkillEntry(network)->uiTextLevel->Text(), "Lv: 0");
+    SkillEntry(network)->OnClickAdd();
+    EXPECT_EQ(guilds->sent.back(), "IncreaseGuildSkillLevel:" + std::to_string(network->DataId()));
+
+    // Editing a role: an empty name is refused first, then a percentage that is no number, and 35 goes out as 20.
+    panel->RoleSelectionManager()->Get(1)->SelectByManager();
+    panel->OnClickSetRole();
+    const Engine::Ref<UIGuildRoleSetting> role = panel->uiGuildRoleSetting;
+    ASSERT_TRUE(role->IsVisible());
+    EXPECT_EQ(role->inputFieldRoleName->Text(), "Quartermaster");
+    struct Case {
+        const char* name;
+        const char* share;
+        const char* error;
+    };
+    for (const Case& c : {Case{"", "abc", "Guild role name is too short"},
+                          Case{"Quarter", "abc", "Share exp percentage must be number"},
+                          Case{"Quarter", "300", "Share exp percentage must be number"}}) {
+        role->inputFieldRoleName->SetText(c.name);
+        role->inputFieldShareExpPercentage->SetText(c.share);
+        role->OnClickSetting();
+        EXPECT_EQ(Dialog()->Description(), c.error);
+        Dialog()->OnClickOkay();
+    }
+    role->inputFieldShareExpPercentage->SetText("35");
+    role->OnClickSetting();
+    EXPECT_EQ(guilds->sent.back(), "ChangeGuildRole:1/Quarter/20");
+
+    // The icon editor with send-on-select: filling the list sends only the guild's own icon, a pick sends the pick.
+    GuildOptions options;
+    options.iconDataId = radio->DataId();
+    Guild()->options = options.Write();
+    Engine::SceneObject& editorObject = Engine::CreateObject("Editor", panel->Owner().GetTransform());
+    editorObject.SetActive(false);
+    UIGuildIconEditing& editor = editorObject.AddComponent<UIGuildIconEditing>();
+    editor.uiPrefab = Engine::FindObjectOfType<UIGuildIconEditing>(true)->uiPrefab;
+    editor.uiContainer = Engine::RefTo(Engine::CreateObject("List", editorObject.GetTransform()).GetTransform());
+    editor.updateGuildOptionsOnSelect = true;
+    const std::size_t before = guilds->sent.size();
+    editorObject.SetActive(true);
+    StepFrame();
+    ASSERT_EQ(guilds->sent.size(), before + 1);
+    EXPECT_EQ(guilds->sent.back(), "ChangeGuildOptions:" + options.Write());
+    editor.CacheSelectionManager()->Get(0)->OnClickSelect();
+    options.iconDataId = crowbar->DataId();
+    EXPECT_EQ(guilds->sent.back(), "ChangeGuildOptions:" + options.Write());
+}
+
+TEST_F(GuildPanelTest, TheShareExpEntryClampsWithoutLoopingAndTheRoleListReadsNoGuildAsEmpty)
+{
+    Engine::SceneObject& object = Engine::CreateObject("Share", panel->Owner().GetTransform());
+    UIGuildRoleShareExpSetting& entry = object.AddComponent<UIGuildRoleShareExpSetting>();
+    entry.SetData(GuildRoleData{"Scout", false, false, true, 18});
+    EXPECT_EQ(entry.ShareExpPercentageSetting(), 18);
+    entry.OnClickIncrease();
+    EXPECT_EQ(entry.ShareExpPercentageSetting(), 20) << "stops at the maximum";
+    EXPECT_EQ(entry.Data().shareExpPercentage, 20);
+    entry.SetShareExpPercentageSetting(3);
+    entry.OnClickDecrease();
+    EXPECT_EQ(entry.ShareExpPercentageSetting(), 0);
+    entry.OnInputFieldShareExpPercentageChange("7");
+    EXPECT_EQ(entry.ShareExpPercentageSetting(), 7);
+    entry.OnInputFieldShareExpPercentageChange("x");
+    EXPECT_EQ(entry.ShareExpPercentageSetting(), 0);
+
+    GameInstance::SetJoinedGuild({});
+    Engine::SceneObject& listObject = Engine::CreateObject("Roles", panel->Owner().GetTransform());
+    UIGuildRoles& roles = listObject.AddComponent<UIGuildRoles>();
+    roles.listEmptyObject = Engine::RefTo(Engine::CreateObject("Empty", listObject.GetTransform()));
+    roles.listEmptyObject->SetActive(false);
+    roles.UpdateData();
+    EXPECT_TRUE(roles.listEmptyObject->ActiveSelf());
+}
+
+TEST(GuildRequestBadgeTest, CountsReadAsTheBadgeShowsThem)
+{
+    struct Case {
+        int count;
+        const char* text;
+    };
+    for (const Case& c :
+         {Case{0, "0"}, Case{9, "9"}, Case{10, "10+"}, Case{98, "90+"}, Case{99, "99+"}, Case{150, "99+"}})
+        EXPECT_EQ(UIGuildRequestNotification::CountText(c.count), c.text) << c.count;
+}
+
+}  // namespace guild_panel_test
+
+}  // namespace Korvane::social_test

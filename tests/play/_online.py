@@ -1,0 +1,90 @@
+"""Shared by the online scenarios: the user web service stand-in (and its room service), map servers and clients as
+real processes on loopback, each with every line it writes kept for the test to read."""
+
+import os
+import pathlib
+import re
+import socket
+import subprocess
+import threading
+import time
+
+import _play
+
+STAND_INS = pathlib.Path(os.environ.get("DRAVEL_STAND_INS", "build/release/dravel_stand_ins"))
+GAME_MAP = "abandoned_town"
+
+
+def free_port():
+    with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+def _stop(process):
+    if process.poll() is None:
+        process.kill()
+    process.wait()
+    for stream in (process.stdin, process.stdout):
+        if stream and not stream.closed:
+            stream.close()
+
+
+class Lines:
+    """Every line a process writes (standard output and error together), read on a thread of its own."""
+
+    def __init__(self, process):
+        self.process = process
+        self.lines = []
+        self._thread = threading.Thread(target=self._read, daemon=True)
+        self._thread.start()
+
+    def _read(self):
+        for line in iter(self.process.stdout.readline, ""):
+            self.lines.append(line.rstrip("\n"))
+
+    def wait_for(self, pattern, seconds, count=1):
+        """The count-th line that matches, once it is there; None when it does not come in time."""
+        deadline = time.monotonic() + seconds
+        expression = re.compile(pattern)
+        while True:
+            found = [line for line in list(self.lines) if expression.search(line)]
+            if len(found) >= count:
+                return found[count - 1]
+            if time.monotonic() >= deadline or (self.process.poll() is not None and not self._thread.is_alive()):
+                return None
+            time.sleep(0.05)
+
+    def send(self, line):
+        self.process.stdin.write(line + "\n")
+        self.process.stdin.flush()
+
+    def text(self):
+        return "\n".join(self.lines)
+
+
+class OnlineScenario(_play.Scenario):
+    def start(self, args, cwd, env=None):
+        folder = self.folder / cwd
+        folder.mkdir(exist_ok=True)
+        process = subprocess.Popen(args, cwd=folder, env=env or self.environment(), stdin=subprocess.PIPE,
+                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        self.addCleanup(_stop, process)
+        return Lines(process)
+
+    def start_service(self, lobby_port, game_port, *extra):
+        service = self.start([str(STAND_INS), "--channel", f"lobby:lobby-1:{lobby_port}",
+                              "--channel", f"game:game-1:{game_port}:{GAME_MAP}", *extra], "service")
+        line = service.wait_for(r"listening on http://127\.0\.0\.1:\d+", 10)
+        self.assertIsNotNone(line, service.text())
+        return service, line.split()[-1]
+
+    def map_server(self, name, content, service_url, kind, port, *extra, **environment):
+        env = self.environment(userApiUrl=service_url, **environment)
+        return self.start([str(_play.BINARY), "--headless", "--content", str(content), "--data-dir",
+                           str(self.folder / name / "data"), "-startMapServer", "-mapServerType", str(kind),
+                           "-mapPort", str(port), *extra], name, env)
+
+    def client(self, content, name, *extra):
+        return self.start([str(_play.BINARY), "--headless", "--online", "--channel", "game-1", "--content",
+                           str(content), "--data-dir", str(self.folder / name / "data"), *extra], name)

@@ -1,0 +1,179 @@
+"""Two windows on one machine, a LAN host and its guest, each driven by the keys and clicks of its own input script.
+The guest makes a party and invites the host from the players-online list; the host accepts, the guest hands the
+lead to the host and leaves. Then the guest founds a guild, writes its message, takes the radio mast emblem,
+invites the host and gives it the quartermaster's role. Each step waits on what the other window shows, and after
+both have quit and come back the guild still has its message, emblem and roles. No error may be logged."""
+
+import _peers
+import _play
+import _scripted
+import _windows
+import lan_play
+
+HOST_NAME, GUEST_NAME = lan_play.HOST_NAME, lan_play.GUEST_NAME
+GUILD = "Wardens"
+MESSAGE = "Meet at the pharmacy"
+
+
+# A step's seconds count from the start of the script or from the last wait met, so the seconds after a wait rise.
+def waits_met(log, *names):
+    """Whether each named wait of the script was met, in this order. A wait is met by a control that the pointer
+    reaches, so a label is waited for through the row or field that shows it."""
+    at = 0
+    for name in names:
+        found = log.find(f"The input script's wait for '{name}' is met", at)
+        if found < 0:
+            return False
+        at = found
+    return True
+
+
+GUEST_PARTY = f"""1.0 tap h
+0 await Make a party
+0.3 click Make a party
+0 await PartyCreate/Buttons/Confirm
+0.3 click PartyCreate/Buttons/Confirm
+0 await Party/Buttons/Leave
+0.5 tap h
+0.8 tap u
+0 await {HOST_NAME}
+0.4 click {HOST_NAME}
+0 await Invite to party
+0.4 click Invite to party
+0.8 tap u
+1.4 tap h
+0 await {HOST_NAME}
+0.6 screenshot guest_party.png
+0.8 click {HOST_NAME}
+0 await Make leader
+0.4 click Make leader
+0 await Yes
+0.4 click Yes
+1.5 screenshot guest_party_passed.png
+1.8 click Leave party
+0 await Yes
+0.4 click Yes
+0 await Make a party
+0.6 screenshot guest_party_left.png
+0.8 tap h
+"""
+
+GUEST_GUILD = f"""1.0 tap g
+0 await Found a guild
+0.3 click Found a guild
+0 await GuildCreate/Name
+0.3 click GuildCreate/Name
+0.6 type {GUILD}
+1.0 click Found guild
+0 await Guild/Buttons/Leave
+0.5 click Tabs/NotesTab
+0 await MessagesPage/Message/Field
+0.4 click MessagesPage/Message/Field
+0.8 type {MESSAGE}
+1.2 click MessagesPage/Message/Set
+1.6 click Radio Mast
+2.0 click Use emblem
+3.0 screenshot guest_guild_notes.png
+3.3 tap g
+3.8 tap u
+0 await {HOST_NAME}
+0.4 click {HOST_NAME}
+0 await Invite to guild
+0.4 click Invite to guild
+0.8 tap u
+1.4 tap g
+2.0 click Tabs/MembersTab
+2.8 screenshot guest_guild_members.png
+0 await {HOST_NAME}
+0.6 click {HOST_NAME}
+0 await Give a role
+0.4 click Give a role
+0 await Quartermaster
+0.4 click Quartermaster
+0.8 click Give role
+2.0 screenshot guest_guild_roles.png
+2.5 report guest-done
+2.8 quit
+"""
+
+HOST_ANSWERS = f"""0 await MenuButton
+1 report host-0
+20 await Join party
+0.5 click Join party
+0.8 tap h
+0 await Party/Buttons/Leave
+0 await Party/Buttons/Leader
+0.8 screenshot host_party_leader.png
+1.2 tap h
+5 await Join guild
+0.5 click Join guild
+0.8 tap g
+0 await Guild/Buttons/Leave
+0 await Quartermaster
+1.0 screenshot host_guild.png
+1.5 report host-done
+2.0 quit
+"""
+
+# After the restart each looks at the guild as it was left.
+GUEST_LOOKS = f"""1.0 tap g
+0 await Guild/Buttons/Leave
+0.5 click Tabs/NotesTab
+0 await {MESSAGE}
+1.0 screenshot guest_guild_notes_again.png
+1.5 click Tabs/MembersTab
+0 await Quartermaster
+1.0 screenshot guest_guild_again.png
+1.5 report guest-again
+2.0 quit
+"""
+
+HOST_STAYS = "0 await MenuButton\n" + "\n".join(f"{2 * i} report host-again-{i}" for i in range(60)) + "\n120 quit\n"
+
+
+class PartyGuildPlay(_windows.WindowedPeers):
+    def test_a_party_and_a_guild_are_made_and_followed_in_two_windows_and_the_guild_outlasts_a_restart(self):
+        self.logs = {}
+        self.addCleanup(self.keep_shots)
+        content = ["--content", str(_play.content_hosting_on(self.folder, _peers.free_port(), announced=True))]
+        host_options = ["--host", "--character", HOST_NAME, *content]
+        self.made_report("host-made", lan_play.MADE, host_options, "", "host")
+        host, host_lines = self.start_window("host", HOST_ANSWERS, host_options, "")
+        self.assertTrue(self.wait_for(host_lines, "Report 'host-0'", 90), self.failure_text("".join(host_lines)))
+        # The guest's character is made in the host's lobby, while the host waits for the invitation.
+        self.made_report("guest-made", lan_play.GUEST_MAKES, content, "", "guest")
+        guest, guest_lines = self.start_window("guest", lan_play.GUEST_ENTERS + GUEST_PARTY + GUEST_GUILD, content, "")
+        self.wait_window(guest, guest_lines, "the guest")
+        self.wait_window(host, host_lines, "the host")
+        guest_log, host_log = "".join(guest_lines), "".join(host_lines)
+        with self.explained(host_log + guest_log):
+            self.assertIn("Report 'guest-done'", guest_log, self.failure_text(guest_log))
+            self.assertIn("Report 'host-done'", host_log, self.failure_text(host_log))
+            self.assertTrue(waits_met(guest_log, "Party/Buttons/Leave", HOST_NAME, "Make leader", "Make a party"))
+            self.assertTrue(waits_met(host_log, "Join party", "Party/Buttons/Leader", "Join guild", "Quartermaster"))
+            self.assert_no_logged_error(guest_log, "the guest")
+            self.assert_no_logged_error(host_log, "the host")
+
+        # Both come back: the host's saves hold the guild, its message, emblem and the role given.
+        host, host_lines = self.start_window("host-again", HOST_STAYS, host_options, "", data="host")
+        self.assertTrue(self.wait_for(host_lines, "Report 'host-again-0'", 90), self.failure_text("".join(host_lines)))
+        guest, guest_lines = self.start_window("guest-again", lan_play.GUEST_ENTERS + GUEST_LOOKS, content, "",
+                                               data="guest")
+        self.wait_window(guest, guest_lines, "the guest again")
+        guest_log = "".join(guest_lines)
+        with self.explained(guest_log):
+            self.assertIn("Report 'guest-again'", guest_log, self.failure_text(guest_log))
+            self.assertTrue(waits_met(guest_log, "Guild/Buttons/Leave", MESSAGE, "Quartermaster"))
+            self.assert_no_logged_error(guest_log, "the guest again")
+        self.kill_window(host)
+        self.assert_no_logged_error("".join(host_lines), "the host again")
+        for shot in ("guest_party", "guest_guild_notes", "host_guild", "guest_guild_again"):
+            self.assert_picture(self.folder / f"{shot}.png", least_colours=8)
+        # The guild's emblem in the panel's corner is the radio mast's green shield, not the first emblem's rust.
+        _, _, channels, rows = _scripted.read_png(self.folder / "guest_guild_again.png")
+        corner = [rows[y][x * channels:x * channels + 3] for y in range(56, 82, 2) for x in range(118, 146, 2)]
+        self.assertTrue(any(g > r + 10 and g > b + 20 for r, g, b in corner), "the emblem is the one chosen")
+
+
+if __name__ == "__main__":
+    _play.main()

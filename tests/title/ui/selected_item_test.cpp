@@ -1,0 +1,195 @@
+#include "title/ui/modify_rotation_object.h"
+#include "title/ui/ui_modify_controller.h"
+#include "title/ui/ui_selected_item_controller.h"
+
+#include "client/ui/framework/text_wrapper.h"
+#include "client/ui/items/item_screens_fixture.h"
+#include "client/ui/items/ui_character_item_selection_manager.h"
+#include "client/ui/items/ui_character_items.h"
+#include "client/ui/items/ui_equip_items.h"
+#include "client/ui/items/ui_modify_item_manager.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image_graphic.h"
+#include "game/data/items/weapon_item.h"
+#include "game/models/weapon/weapon_socket_appearances.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace selected_item_test {
+
+using Korvane::CharacterItem;
+using Korvane::InventoryType;
+
+/// The inventory screen with the title's detail panel, the weapon attachment screen and its stage, as the play
+/// screen puts them together.
+class SelectedItem : public ItemScreensTest::ItemScreens {
+protected:
+    void OpenInventory()
+    {
+        Open(R"({"template": "ui/items/inventory_screen.json", "id": "inventoryScreen", "name": "InventoryScreen",
+                 "set": {"Detail:Dravel.UISelectedItemController": {
+                     "modifyDetail": "#weaponModify:Dravel.UIModifyController", "CanvasInventory": "#inventoryScreen"}}},
+               {"template": "ui/items/weapon_modify.json", "id": "weaponModify", "name": "WeaponModify",
+                 "set": {"Dravel.UIModifyController": {"CanvasInventory": "#inventoryScreen", "RotateObjectManager": "#weaponStage/Turntable:Dravel.ModifyRotationObject", "weaponContainer": "#weaponStage/Turntable/Weapon:Engine.Transform"}}},
+               {"template": "ui/items/weapon_stage.json", "id": "weaponStage", "name": "WeaponStage"})");
+        detail = Find<Dravel::UISelectedItemController>("Detail");
+        modify = Find<Dravel::UIModifyController>();
+    }
+    void Select(const CharacterItem& record, int index)
+    {
+        detail->Setup(Korvane::UICharacterItemData(record, InventoryType::NonEquipItems), {}, index);
+        detail->Show();
+        StepFrames(60);
+    }
+    /// Each bar's label and value, in order.
+    std::vector<std::string> Bars() const
+    {
+        std::vector<std::string> bars;
+        const Engine::Transform& container = *detail->containerWeaponStat;
+        for (std::size_t i = 0; i < container.ChildCount(); ++i) {
+            const auto bar = container.GetChild(i).Owner().GetComponent<Dravel::UISelectedItemStatController>();
+            bars.push_back(bar->titleStat->Text() + "=" + bar->floatStat->Text());
+        }
+        return bars;
+    }
+    static bool Active(const Engine::Ref<Engine::SceneObject>& object) { return object && object->ActiveSelf(); }
+
+    Engine::Ref<Dravel::UISelectedItemController> detail;
+    Engine::Ref<Dravel::UIModifyController> modify;
+};
+
+TEST(SelectedItemLabels, StatNamesBecomeKeysAndDefaultTexts)
+{
+    struct Row {
+        const char *name, *key, *text;
+    };
+    for (const Row& row : {Row{"moveSpeed", "ITEM_STATS_MOVE_SPEED", "MOVE SPEED"},
+                           Row{"durability", "ITEM_STATS_DURABILITY", "DURABILITY"},
+                           Row{"RecoveryHp", "ITEM_STATS_RECOVERY_HP", "RECOVERY HP"},
+                           Row{"increaseDamageType1", "ITEM_STATS_INCREASE_DAMAGE_TYPE1", "INCREASE DAMAGE TYPE1"}}) {
+        EXPECT_EQ(Dravel::UISelectedItemController::StatTextKey(row.name), row.key);
+        EXPECT_EQ(Dravel::UISelectedItemController::StatDefaultText(row.name), row.text);
+    }
+}
+
+TEST_F(SelectedItem, ARifleShowsItsBarsSlotsAndModifyAndAMeleeWeaponNone)
+{
+    OpenInventory();
+    ASSERT_TRUE(detail && modify);
+    auto weapon = rifle.As<Korvane::WeaponItem>();
+    weapon->damageAmount.amount.baseAmount = {10, 20};
+    CharacterItem record = CharacterItem::Create(*rifle);
+    record.durability = 0;
+    player->NonEquipItems().Add(record);
+    Select(record, 0);
+    EXPECT_EQ(Bars(), (std::vector<std::string>{"DURABILITY=0", "DAMAGE=20", "FIRE RATE=600", "RECOIL=1.8"}))
+        << "durability is shown at 0; the damage is min + half of max";
+    const auto damage =
+        detail->containerWeaponStat->GetChild(1).Owner().GetComponent<Dravel::UISelectedItemStatController>();
+    EXPECT_FLOAT_EQ(damage->sliderStat->FillAmount(), 20.0f / 250.0f);
+    EXPECT_TRUE(Active(detail->rootMuzzle));
+    EXPECT_TRUE(Active(detail->rootMagazine)) << "a magazine of 30 has a slot";
+    EXPECT_FALSE(Active(detail->rootSight) || Active(detail->rootGrip) || Active(detail->rootFlashlight));
+    EXPECT_TRUE(Active(detail->placeHolderMuzzle)) << "nothing in the muzzle yet";
+    EXPECT_TRUE(detail->modifyBtn->Owner().ActiveSelf());
+    EXPECT_TRUE(Active(detail->weaponBtnGroup));
+    Shot("selected_rifle_1280x720");
+
+    // A shotgun's pellets replace the rate of fire.
+    weapon->fireSpreadAmount = 8;
+    Select(record, 0);
+    EXPECT_EQ(Bars(), (std::vector<std::string>{"DURABILITY=0", "DAMAGE=20", "SPREAD=8", "RECOIL=1.8"}));
+
+    // Melee in any case, or a weapon without a magazine, offers no modding.
+    weapon->category = "Melee Weapon";
+    Select(record, 0);
+    EXPECT_FALSE(detail->modifyBtn->Owner().ActiveSelf());
+    EXPECT_FALSE(Active(detail->gadgetGroup));
+    weapon->category = "firearm";
+    weapon->ammoCapacity = 0;
+    Select(record, 0);
+    EXPECT_FALSE(detail->modifyBtn->Owner().ActiveSelf());
+
+    // Something else than a weapon: its own rows, not the weapon's buttons.
+    Select(CharacterItem::Create(*bandage, 1, 3), 0);
+    EXPECT_FALSE(Active(detail->weaponBtnGroup));
+    EXPECT_FALSE(Active(detail->rootMuzzle) || Active(detail->rootMagazine)) << "no slots of the rifle stay";
+}
+
+TEST_F(SelectedItem, ModifyBuildsTheLiveModelAndBackReturnsToTheInventory)
+{
+    OpenInventory();
+    ASSERT_TRUE(detail && modify);
+    const CharacterItem record = CharacterItem::Create(*rifle);
+    player->NonEquipItems().Add(record);
+    Select(record, 0);
+    detail->OnClickModify();
+    StepFrames(30);
+    ASSERT_TRUE(modify->Owner().ActiveSelf());
+    ASSERT_TRUE(modify->WeaponSocket) << "the model of the rifle, with its attachment component";
+    EXPECT_EQ(modify->WeaponSocket->Owner().Layer(), 17);
+    EXPECT_TRUE(modify->HasSlot(Dravel::UIModifyController::SocketKind::Muzzle));
+    EXPECT_FALSE(modify->HasSlot(Dravel::UIModifyController::SocketKind::Sight));
+    EXPECT_TRUE(modify->MuzzleItemBtn->Owner().ActiveSelf());
+    EXPECT_FALSE(modify->SightItemBtn->Owner().ActiveSelf());
+    EXPECT_FALSE(detail->CanvasInventory->ActiveSelf()) << "the inventory is hidden behind the screen";
+    EXPECT_EQ(modify->itemManager->UIController, Engine::Ref<Korvane::IModifyItemController>(*modify));
+    EXPECT_EQ(modify->statTransform->ChildCount(), 4u) << "the weapon's bars on the screen too";
+    Shot("weapon_modify_1280x720");
+
+    // A slot frames its attachment point; back goes to the main view, then to the inventory.
+    modify->MuzzleItemBtn->onClick.Invoke();
+    StepFrames(30);
+    EXPECT_TRUE(modify->RotateObjectManager->Target) << "the muzzle is framed";
+    EXPECT_FALSE(modify->MuzzleItemBtn->Owner().ActiveSelf());
+    Shot("weapon_modify_muzzle_1280x720");
+    modify->backBtn->onClick.Invoke();
+    StepFrames(30);
+    EXPECT_FALSE(modify->RotateObjectManager->Target);
+    EXPECT_TRUE(modify->MuzzleItemBtn->Owner().ActiveSelf());
+    modify->backBtn->onClick.Invoke();
+    StepFrames(30);
+    EXPECT_FALSE(modify->Owner().ActiveSelf());
+    EXPECT_TRUE(detail->CanvasInventory->ActiveSelf());
+}
+
+}  // namespace selected_item_test
+
+namespace selected_item_test {
+
+TEST_F(SelectedItem, OneItemStaysSelectedAcrossTheInventorysPanels)
+{
+    const CharacterItem worn = CharacterItem::Create(*helmet);
+    player->SetEquipItems({worn});
+    player->NonEquipItems().Add(CharacterItem::Create(*bandage, 1, 3));
+    OpenInventory();
+    const auto equipment = Find<Korvane::UIEquipItems>();
+    const auto bag = Find<Korvane::UINonEquipItems>();
+    ASSERT_TRUE(equipment && bag);
+    // Without the shared detail each panel keeps its own selection; the rule alone decides.
+    equipment->uiDialog = nullptr;
+    bag->uiDialog = nullptr;
+    auto& worn_ = equipment->CacheSelectionManager();
+    auto& carried = bag->CacheSelectionManager();
+    Engine::Ref<Korvane::UICharacterItem> head;
+    for (const auto& slot : worn_.GetAllUIs())
+        if (slot->CharacterItem().id == worn.id)
+            head = slot;
+    ASSERT_TRUE(head);
+    worn_.Select(Engine::Ref<Engine::Object>(head));
+    carried.Select(0);
+    StepFrame();
+    EXPECT_TRUE(worn_.GetSelectedUI()) << "the equipment ranks first";
+    EXPECT_FALSE(carried.GetSelectedUI());
+    worn_.DeselectSelectedUI();
+    carried.Select(0);
+    StepFrame();
+    EXPECT_TRUE(carried.GetSelectedUI()) << "with nothing worn selected the bag's stays";
+}
+
+}  // namespace selected_item_test
