@@ -278,6 +278,9 @@ class ControlsPlay(_scripted.ScriptedPlay):
         camp); the script is then played by the character as saved there, out of the camp first."""
         for made in range(MAKES):
             self.data_dir = self.folder / f"data-{made}"
+            # What lies about would be picked up on the way and stop a shot with its pick-up: these are the
+            # controls' own moves.
+            self.pick_by_hand()
             log, r = self.play("1.0 report made\n1.2 quit\n", f"made-{made}")
             with self.explained(log):
                 self.assertIn("made", r)

@@ -3,6 +3,7 @@
 #include "engine/scene/transform.h"
 #include "game/entities/activatable_entity.h"
 #include "game/entities/player/base_player_character_entity.h"
+#include "game/entities/player/player_pet_hooks.h"
 
 #include <glm/geometric.hpp>
 
@@ -21,6 +22,14 @@ bool WithinActivatableDistance(const Engine::Ref<IBaseActivatableEntity>& entity
         return false;
     const float distance = glm::distance(playing->EntityTransform().Position(), entity->EntityTransform().Position());
     return distance <= entity->GetActivatableDistance();
+}
+
+/// Whether the entity is a player's pet companion (the title's class, known through its hooks).
+bool IsPet(const Engine::Ref<ITargetableEntity>& entity)
+{
+    const std::shared_ptr<IPlayerPetHooks>& hooks = IPlayerPetHooks::Installed();
+    const Engine::Ref<BaseGameEntity> gameEntity = entity.As<BaseGameEntity>();
+    return hooks && gameEntity && hooks->IsPet(*gameEntity);
 }
 
 }  // namespace base_player_character_controller_activation
@@ -46,14 +55,17 @@ bool BasePlayerCharacterController::CanPickupActivate(const Engine::Ref<IPickupA
 
 bool BasePlayerCharacterController::ShouldShowActivateButtons()
 {
-    // TODO(title/gameplay): false when the selected entity is a pet entity.
+    // A pet is used through its emote button, never the activate button.
+    if (Activation::IsPet(_selectedEntity))
+        return false;
     return CanActivate(_selectedEntity.As<IActivatableEntity>());
 }
 
 bool BasePlayerCharacterController::ShouldShowEmoteButtons(const Engine::Ref<PetEmoteController>& emoteController)
 {
-    // TODO(title/gameplay): when the selected entity is a pet entity, hand it emoteController when given
-    // (SetEmoteController) and answer CanActivate of the pet; every other selection shows no emote buttons.
+    // TODO(title/ui): the pet emote panel (the title's PetEmoteController): when the selected entity is a pet, hand
+    // it emoteController (SetEmoteController) and answer CanActivate of the pet. Until that panel exists no emote
+    // button is shown.
     static_cast<void>(emoteController);
     return false;
 }

@@ -8,6 +8,7 @@
 #include "game/entities/activatable_entity.h"
 #include "game/entities/movement/entity_movement.h"
 #include "game/entities/player/base_player_character_entity.h"
+#include "game/entities/player/player_pet_hooks.h"
 #include "game/instance/game_instance.h"
 #include "game/network/client_handlers.h"
 #include "game/network/client_response_actions.h"
@@ -181,8 +182,11 @@ Engine::Task<bool> ShooterPlayerCharacterController::BattleAction(Engine::Ref<Ba
         }
         co_return true;
     }
-    // TODO(title/gameplay): a pet entity is never activated here (the "Emote" button does that); pets are not built.
-    if (_activateInput->IsRelease() && CanActivate(_activatableEntity)) {
+    // A pet is never activated here: its emote button does that.
+    const std::shared_ptr<IPlayerPetHooks>& petHooks = IPlayerPetHooks::Installed();
+    const Engine::Ref<BaseGameEntity> activated = _activatableEntity.As<BaseGameEntity>();
+    const bool isPet = petHooks && activated && petHooks->IsPet(*activated);
+    if (_activateInput->IsRelease() && !isPet && CanActivate(_activatableEntity)) {
         if (!co_await Aimming())
             co_return false;
         Activate();

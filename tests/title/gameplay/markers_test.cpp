@@ -1,0 +1,257 @@
+#include "title/gameplay/auto_pick_items_component.h"
+#include "title/gameplay/compass.h"
+#include "title/gameplay/death_marker_manager.h"
+#include "title/gameplay/gameplay_party_manager.h"
+#include "title/gameplay/key_location_markers.h"
+#include "title/gameplay/legend_marker_manager.h"
+
+#include "game/character/character_item.h"
+#include "game/core/ui_setting_toggle_utils.h"
+#include "game/data/items/usable_items.h"
+#include "game/entities/player/player_character_entity.h"
+#include "game/instance/game_instance.h"
+
+#include "support/logged_errors.h"
+#include "support/scene_test.h"
+
+#include "engine/assets/data_asset.h"
+#include "engine/base/describe.h"
+#include "engine/device/preferences.h"
+#include "engine/scene/object_lifetime.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text_graphic.h"
+
+#include <gtest/gtest.h>
+
+namespace markers_test {
+
+using namespace Dravel;
+
+/// A compass 480 wide (180 degrees across it) with marker templates, a key-location manager and a death-marker
+/// manager, beside a playing character at the origin facing +z.
+class MarkersTest : public Engine::Testing::SceneTest {
+protected:
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        Engine::Preferences::Shared().DeleteAll();
+        player = Engine::Ref<Korvane::PlayerCharacterEntity>(
+            Engine::CreateObject("player").AddComponent<Korvane::PlayerCharacterEntity>());
+        player->SetCurrentHp(100);
+        Korvane::GameInstance::SetPlayingCharacterAsEntity(player.As<Korvane::BasePlayerCharacterEntity>());
+        Engine::SceneObject& bar = Engine::CreateObject("compass");
+        bar.SetActive(false);
+        bar.AddComponent<Engine::RectTransform>().SetSizeDelta({480, 34});
+        auto& made = bar.AddComponent<Compass>();
+        made.compasRect = bar.GetComponent<Engine::RectTransform>();
+        made.markerPrefab = MakeMarker("Template");
+        compass = Engine::Ref<Compass>(made);
+        auto& keys = bar.AddComponent<UIKeyLocationManager>();
+        keys.compass = compass;
+        keys.shopMarkerPrefab = keys.normalMobMarkerPrefab = keys.hardMobMarkerPrefab = keys.safeZoneMarkerPrefab =
+            keys.deathMarkerPrefab = MakeMarker("KindTemplate");
+        keys.indicatorPrefab = Engine::Ref<UIKeyLocationIndicator>(
+            Engine::CreateTemplate("indicator").AddComponent<UIKeyLocationIndicator>());
+        manager = Engine::Ref<UIKeyLocationManager>(keys);
+        auto& deaths = bar.AddComponent<UIDeathMarkerManager>();
+        deaths.compass = compass;
+        deaths.markerPrefab = MakeMarker("DeathTemplate", 3);
+        deaths.keyLocationManager = manager;
+        deathMarkers = Engine::Ref<UIDeathMarkerManager>(deaths);
+        bar.SetActive(true);
+    }
+
+    void TearDown() override
+    {
+        Korvane::GameInstance::SetPlayingCharacterAsEntity({});
+        Engine::Preferences::Shared().DeleteAll();
+        SceneTest::TearDown();
+    }
+
+    /// A marker that moves itself (its own canvas group) with a distance label below.
+    Engine::Ref<CompassMarker> MakeMarker(const char* name, float removeRange = -1)
+    {
+        Engine::SceneObject& object = Engine::CreateTemplate(name);
+        object.AddComponent<Engine::RectTransform>();
+        auto& marker = object.AddComponent<CompassMarker>();
+        marker.canvasGroup = Engine::Ref<Engine::CanvasGroup>(object.AddComponent<Engine::CanvasGroup>());
+        Engine::SceneObject& label = Engine::CreateObject("Distance");
+        label.GetTransform().SetParent(&object.GetTransform(), false);
+        marker.lowerText = Engine::Ref<Engine::TextGraphic>(label.AddComponent<Engine::Text>());
+        marker.removeMarkerRange = removeRange;
+        return Engine::Ref<CompassMarker>(marker);
+    }
+
+    float MarkerX(const std::string& key)
+    {
+        const Engine::Ref<CompassMarker> marker = compass->GetElementDict().at(key);
+        return marker->canvasGroup->GetComponent<Engine::RectTransform>()->AnchoredPosition().x;
+    }
+
+    Engine::Ref<Korvane::PlayerCharacterEntity> player;
+    Engine::Ref<Compass> compass;
+    Engine::Ref<UIKeyLocationManager> manager;
+    Engine::Ref<UIDeathMarkerManager> deathMarkers;
+};
+
+TEST_F(MarkersTest, MarkersSitAtTheirBearingsAndTheStripFollowsTheHeading)
+{
+    const float end = 240.0f;
+    struct Case {
+        glm::vec3 target;
+        float x;
+        const char* distance;
+    };
+    const Case cases[] = {
+        {{0, 0, 10}, 0.0f, "10.0 m"},             // straight ahead: the middle
+        {{10, 0, 0}, 0.9437f * end, "10.0 m"},    // 90 degrees right
+        {{-10, 0, 0}, -0.9437f * end, "10.0 m"},  // 90 degrees left
+        {{0, 0, -10}, end, "10.0 m"},             // behind: the right-hand end
+        {{0, 10, 0}, 0.0f, "10.0 m"},             // overhead: no bearing, the distance still
+        {{0, 0, 1000.5f}, 0.0f, "1.0 km"},
+    };
+    Korvane::UISettingToggleUtils::SetValue(Korvane::UISettingToggleEnumKey::UI_COMPASS_SHOW_DISTANCE, 1);
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        compass->RegisterCompassElement(cases[i].target, std::to_string(i), "", "", true);
+    StepFrames(2);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_NEAR(MarkerX(std::to_string(i)), cases[i].x, 0.05f) << i;
+        const Engine::Ref<CompassMarker> marker = compass->GetElementDict().at(std::to_string(i));
+        EXPECT_EQ(marker->lowerText->GetText(), cases[i].distance) << i;
+    }
+    // With the setting off the distance is hidden, whatever the registration asked.
+    Korvane::UISettingToggleUtils::SetValue(Korvane::UISettingToggleEnumKey::UI_COMPASS_SHOW_DISTANCE, 0);
+    StepFrame();
+    EXPECT_FALSE(compass->GetElementDict().at("0")->lowerText->Owner().ActiveSelf());
+
+    EXPECT_EQ(CompassMarker::UpdateDistance(1000), "1000.0 m");
+    EXPECT_EQ(CompassMarker::UpdateDistance(12.34f), "12.3 m");
+    struct Heading {
+        glm::vec3 forward;
+        float fraction;
+    };
+    for (const Heading heading :
+         {Heading{{1, 0, 0}, 0.25f}, Heading{{0, 0, -1}, 0.5f}, Heading{{-1, 0, 0}, 0.75f}, Heading{{0, 0, 1}, 1.0f}})
+        EXPECT_NEAR(compass->StripFraction(heading.forward), heading.fraction, 1e-4f);
+}
+
+TEST_F(MarkersTest, AKeyIsRegisteredOnceAndNumberedElsewhere)
+{
+    const Engine::Ref<CompassMarker> first = MakeMarker("first");
+    const Engine::Ref<CompassMarker> second = MakeMarker("second");
+    compass->RegisterCompassElement({1, 0, 1}, "A", "", "", true, first);
+    compass->RegisterCompassElement({2, 0, 2}, "A", "", "", true, second);
+    EXPECT_EQ(compass->GetElementDict().at("A"), first) << "the first registration stays";
+
+    EXPECT_EQ(manager->SetIndicator(KeyLocation::Shop, {5, 0, 5}, "SHOP_3"), "SHOP_3");
+    EXPECT_EQ(manager->SetIndicator(KeyLocation::Shop, {5, 0, 5}, "SHOP_3"), "") << "the same place twice";
+    EXPECT_EQ(manager->SetIndicator(KeyLocation::Shop, {9, 0, 5}, "SHOP_3"), "SHOP_31");
+    EXPECT_EQ(manager->SetIndicator(KeyLocation::NormalMob, {20, 0, 0}, "NORMMOB_0"), "NORMMOB_0");
+    EXPECT_EQ(manager->SetIndicator(KeyLocation::HardMob, {30, 0, 0}, "HARDMOB_0"), "HARDMOB_0");
+    const std::string made = manager->SetIndicator(KeyLocation::SafeZone, {0, 0, 9}, "");
+    EXPECT_EQ(made.rfind("SAFE_", 0), 0u) << made;
+
+    manager->SetAllMarkerActiveState(KeyLocation::NormalMob, false);
+    EXPECT_EQ(compass->GetElementDict().at("NORMMOB_0")->canvasGroup->Alpha(), 0.0f);
+    EXPECT_EQ(compass->GetElementDict().at("HARDMOB_0")->canvasGroup->Alpha(), 1.0f);
+    EXPECT_FALSE(manager->GetAllIndicator().at("NORMMOB_0")->Owner().ActiveSelf());
+
+    manager->ClearIndicator("SHOP_3");
+    manager->ClearIndicator("nothing");
+    EXPECT_FALSE(compass->HasElement("SHOP_3"));
+    EXPECT_FALSE(manager->GetAllIndicator().contains("SHOP_3"));
+    EXPECT_TRUE(manager->GetAllIndicator().contains("SHOP_31"));
+}
+
+TEST_F(MarkersTest, DeathMarkersKeepTheNewestAndGoWhenReached)
+{
+    EXPECT_NO_THROW(deathMarkers->DeleteMarker()) << "nothing to delete does nothing";
+    player->GetTransform().SetPosition({30, 0, 0});
+    deathMarkers->AddMarker();
+    StepFrame();
+    player->GetTransform().SetPosition({-30, 0, 0});
+    deathMarkers->AddMarker();
+    ASSERT_EQ(deathMarkers->deathLocations.size(), 1u) << "the default limit keeps one";
+    const std::string key = deathMarkers->deathLocations[0].markerId;
+    EXPECT_EQ(key.rfind("DEAD_", 0), 0u);
+    EXPECT_TRUE(manager->GetAllIndicator().contains(key)) << "a world indicator marks the place";
+    int deadOnCompass = 0;
+    for (const auto& [id, marker] : compass->GetElementDict())
+        deadOnCompass += id.rfind("DEAD_", 0) == 0;
+    EXPECT_EQ(deadOnCompass, 1);
+
+    // A dead character standing there keeps it; the living one reaching it takes it away.
+    player->SetCurrentHp(0);
+    StepFrames(3);
+    EXPECT_EQ(deathMarkers->deathLocations.size(), 1u);
+    player->SetCurrentHp(100);
+    StepFrames(3);
+    EXPECT_TRUE(deathMarkers->deathLocations.empty());
+    EXPECT_FALSE(compass->HasElement(key));
+    EXPECT_FALSE(manager->GetAllIndicator().contains(key));
+
+    // A group of dropped items keeps one marker until its last item goes.
+    player->GetTransform().SetPosition({50, 0, 50});
+    const Engine::Ref<Engine::SceneObject> a(Engine::CreateObject("a"));
+    const Engine::Ref<Engine::SceneObject> b(Engine::CreateObject("b"));
+    deathMarkers->AddMarker("bag", a);
+    deathMarkers->AddMarker("bag", b);
+    EXPECT_EQ(deathMarkers->deathLocations.size(), 1u);
+    deathMarkers->RemoveDropItemList("bag", a);
+    EXPECT_EQ(deathMarkers->deathLocations.size(), 1u);
+    deathMarkers->RemoveDropItemList("bag", b);
+    EXPECT_TRUE(deathMarkers->deathLocations.empty());
+}
+
+TEST_F(MarkersTest, LegendChoicesAreStoredUnderTheKindsName)
+{
+    Engine::SceneObject& object = Engine::CreateObject("legend");
+    auto& legend = object.AddComponent<UILegendMarkerManager>();
+    EXPECT_TRUE(legend.GetSettingData(KeyLocation::Shop)) << "nothing stored reads as shown";
+    Engine::SceneObject& toggleObject = Engine::CreateObject("toggle");
+    auto& toggle = toggleObject.AddComponent<UISubMarkerVisibleToggle>();
+    toggle.Init(MarkerTypeInfo{"Shops and traders", KeyLocation::Shop, {}}, true);
+    toggle.SetLegendManager(Engine::Ref<UILegendMarkerManager>(legend));
+    toggle.SetKeyLocationManager(manager);
+    manager->SetIndicator(KeyLocation::Shop, {5, 0, 5}, "SHOP_1");
+    toggle.ChangeState(false);
+    EXPECT_EQ(Engine::Preferences::Shared().GetInt("Shop", 1), 0) << "stored under the kind's name, not the label";
+    EXPECT_EQ(compass->GetElementDict().at("SHOP_1")->canvasGroup->Alpha(), 0.0f);
+    auto& fresh = Engine::CreateObject("again").AddComponent<UILegendMarkerManager>();
+    EXPECT_FALSE(fresh.GetSettingData(KeyLocation::Shop)) << "read back after a restart";
+    EXPECT_TRUE(fresh.GetSettingData(KeyLocation::SafeZone));
+}
+
+TEST_F(MarkersTest, AutomaticPickUpRules)
+{
+    EXPECT_EQ(UIAutoPickItemsComponent::WeaponSetOfCategory("Primary"), 0);
+    EXPECT_EQ(UIAutoPickItemsComponent::WeaponSetOfCategory("pistol"), 1);
+    EXPECT_EQ(UIAutoPickItemsComponent::WeaponSetOfCategory("MELEE"), 2);
+    EXPECT_EQ(UIAutoPickItemsComponent::WeaponSetOfCategory("thrown"), -1);
+    const Engine::Ref<Korvane::JunkItem> scrap = Engine::DataAsset::Create<Korvane::JunkItem>("scrap");
+    Korvane::GameInstance::Items().insert_or_assign(scrap->DataId(), scrap);
+    Korvane::CharacterItem item = Korvane::CharacterItem::Create(*scrap, 1, 5);
+    EXPECT_EQ(UIAutoPickItemsComponent::GetAmountIfIsItem(item), 0) << "junk without a category weighs nothing";
+    scrap->category = "metal";
+    EXPECT_EQ(UIAutoPickItemsComponent::GetAmountIfIsItem(item), 5);
+    Korvane::GameInstance::Items().clear();
+}
+
+TEST_F(MarkersTest, ThePartyDriverPutsItsPositionsOnTheCompass)
+{
+    Engine::Testing::ExpectLoggedError("SET!!");
+    auto& party = Engine::CreateObject("party").AddComponent<GameplayPartyManager>();
+    party.eachFriendPlayerPosition = {{5, 0, 5}, {5, 0, 5}, {-5, 0, 5}};
+    StepFrames(2);
+    EXPECT_TRUE(compass->HasElement("2"));
+    EXPECT_FALSE(compass->HasElement("3")) << "an equal position takes the first one's id";
+    EXPECT_TRUE(compass->HasElement("4"));
+    party.PerformAction();
+    EXPECT_EQ(compass->GetElementDict().at("2")->targetPosition, glm::vec3(0.0f)) << "the default bounds are 0";
+    EXPECT_EQ(compass->GetElementDict().at("4")->targetPosition, glm::vec3(0.0f));
+}
+
+}  // namespace markers_test
