@@ -1,8 +1,9 @@
 """Two windows on one machine, a LAN host and its guest, each driven by the keys and clicks of its own input script.
 The guest makes a party and invites the host from the players-online list; the host accepts, the guest hands the
 lead to the host and leaves. Then the guest founds a guild, writes its message, takes the radio mast emblem,
-invites the host and gives it the quartermaster's role. Each step waits on what the other window shows. No error may
-be logged. (A LAN host keeps its guilds for as long as it runs; it does not save them.)"""
+invites the host and gives it the quartermaster's role; the host finds the guild in the guild search. Each step
+waits on what the other window shows. No error may be logged. (A LAN host keeps its guilds for as long as it runs;
+it does not save them.)"""
 
 import _peers
 import _play
@@ -111,8 +112,12 @@ HOST_ANSWERS = f"""0 await MenuButton
 0 await Guild/Buttons/Leave
 0 await Quartermaster
 1.0 screenshot host_guild.png
-1.5 report host-done
-2.0 quit
+1.4 click Find guilds
+0 await GuildList/Body/Guilds/GuildEntry (Clone)
+0.5 click {GUILD}
+1.5 screenshot host_guild_search.png
+2.0 report host-done
+2.5 quit
 """
 
 class PartyGuildPlay(_windows.WindowedPeers):
@@ -134,11 +139,12 @@ class PartyGuildPlay(_windows.WindowedPeers):
             self.assertIn("Report 'guest-done'", guest_log, self.failure_text(guest_log))
             self.assertIn("Report 'host-done'", host_log, self.failure_text(host_log))
             self.assertTrue(waits_met(guest_log, "Party/Buttons/Leave", HOST_NAME, "Make leader", "Make a party"))
-            self.assertTrue(waits_met(host_log, "Join party", "Party/Buttons/Leader", "Join guild", "Quartermaster"))
+            self.assertTrue(waits_met(host_log, "Join party", "Party/Buttons/Leader", "Join guild", "Quartermaster",
+                                      "GuildList/Body/Guilds/GuildEntry (Clone)"))
             self.assert_no_logged_error(guest_log, "the guest")
             self.assert_no_logged_error(host_log, "the host")
 
-        for shot in ("guest_party", "guest_guild_notes", "guest_guild_roles", "host_guild"):
+        for shot in ("guest_party", "guest_guild_notes", "guest_guild_roles", "host_guild", "host_guild_search"):
             self.assert_picture(self.folder / f"{shot}.png", least_colours=8)
         # The guild's emblem in the panel's corner is the radio mast's green shield, not the first emblem's rust.
         _, _, channels, rows = _scripted.read_png(self.folder / "guest_guild_roles.png")
