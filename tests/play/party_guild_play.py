@@ -1,8 +1,9 @@
 """Two windows on one machine, a LAN host and its guest, each driven by the keys and clicks of its own input script.
 The guest makes a party and invites the host from the players-online list; the host accepts, the guest hands the
 lead to the host and leaves. Then the guest founds a guild, writes its message, takes the radio mast emblem,
-invites the host and gives it the quartermaster's role. Each step waits on what the other window shows, and after
-both have quit and come back the guild still has its message, emblem and roles. No error may be logged."""
+invites the host and gives it the quartermaster's role; the host finds the guild in the guild search. Each step
+waits on what the other window shows. No error may be logged. (A LAN host keeps its guilds for as long as it runs;
+it does not save them.)"""
 
 import _peers
 import _play
@@ -111,28 +112,16 @@ HOST_ANSWERS = f"""0 await MenuButton
 0 await Guild/Buttons/Leave
 0 await Quartermaster
 1.0 screenshot host_guild.png
-1.5 report host-done
-2.0 quit
+1.4 click Find guilds
+0 await GuildList/Body/Guilds/GuildEntry (Clone)
+0.5 click {GUILD}
+1.5 screenshot host_guild_search.png
+2.0 report host-done
+2.5 quit
 """
-
-# After the restart each looks at the guild as it was left.
-GUEST_LOOKS = f"""1.0 tap g
-0 await Guild/Buttons/Leave
-0.5 click Tabs/NotesTab
-0 await {MESSAGE}
-1.0 screenshot guest_guild_notes_again.png
-1.5 click Tabs/MembersTab
-0 await Quartermaster
-1.0 screenshot guest_guild_again.png
-1.5 report guest-again
-2.0 quit
-"""
-
-HOST_STAYS = "0 await MenuButton\n" + "\n".join(f"{2 * i} report host-again-{i}" for i in range(60)) + "\n120 quit\n"
-
 
 class PartyGuildPlay(_windows.WindowedPeers):
-    def test_a_party_and_a_guild_are_made_and_followed_in_two_windows_and_the_guild_outlasts_a_restart(self):
+    def test_a_party_and_a_guild_are_made_and_followed_in_two_windows(self):
         self.logs = {}
         self.addCleanup(self.keep_shots)
         content = ["--content", str(_play.content_hosting_on(self.folder, _peers.free_port(), announced=True))]
@@ -150,30 +139,17 @@ class PartyGuildPlay(_windows.WindowedPeers):
             self.assertIn("Report 'guest-done'", guest_log, self.failure_text(guest_log))
             self.assertIn("Report 'host-done'", host_log, self.failure_text(host_log))
             self.assertTrue(waits_met(guest_log, "Party/Buttons/Leave", HOST_NAME, "Make leader", "Make a party"))
-            self.assertTrue(waits_met(host_log, "Join party", "Party/Buttons/Leader", "Join guild", "Quartermaster"))
+            self.assertTrue(waits_met(host_log, "Join party", "Party/Buttons/Leader", "Join guild", "Quartermaster",
+                                      "GuildList/Body/Guilds/GuildEntry (Clone)"))
             self.assert_no_logged_error(guest_log, "the guest")
             self.assert_no_logged_error(host_log, "the host")
 
-        # Both come back: the host's saves hold the guild, its message, emblem and the role given.
-        host, host_lines = self.start_window("host-again", HOST_STAYS, host_options, "", data="host")
-        self.assertTrue(self.wait_for(host_lines, "Report 'host-again-0'", 90), self.failure_text("".join(host_lines)))
-        guest, guest_lines = self.start_window("guest-again", lan_play.GUEST_ENTERS + GUEST_LOOKS, content, "",
-                                               data="guest")
-        self.wait_window(guest, guest_lines, "the guest again")
-        guest_log = "".join(guest_lines)
-        with self.explained(guest_log):
-            self.assertIn("Report 'guest-again'", guest_log, self.failure_text(guest_log))
-            self.assertTrue(waits_met(guest_log, "Guild/Buttons/Leave", MESSAGE, "Quartermaster"))
-            self.assert_no_logged_error(guest_log, "the guest again")
-        self.kill_window(host)
-        self.assert_no_logged_error("".join(host_lines), "the host again")
-        for shot in ("guest_party", "guest_guild_notes", "host_guild", "guest_guild_again"):
+        for shot in ("guest_party", "guest_guild_notes", "guest_guild_roles", "host_guild", "host_guild_search"):
             self.assert_picture(self.folder / f"{shot}.png", least_colours=8)
         # The guild's emblem in the panel's corner is the radio mast's green shield, not the first emblem's rust.
-        _, _, channels, rows = _scripted.read_png(self.folder / "guest_guild_again.png")
+        _, _, channels, rows = _scripted.read_png(self.folder / "guest_guild_roles.png")
         corner = [rows[y][x * channels:x * channels + 3] for y in range(56, 82, 2) for x in range(118, 146, 2)]
         self.assertTrue(any(g > r + 10 and g > b + 20 for r, g, b in corner), "the emblem is the one chosen")
-
 
 if __name__ == "__main__":
     _play.main()

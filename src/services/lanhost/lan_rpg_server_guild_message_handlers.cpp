@@ -13,7 +13,10 @@
 #include "game/rules/social_system_setting.h"
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace Korvane {
 
@@ -49,6 +52,48 @@ void ClearOnlineMember(IServerGameMessageHandlers& messages, const std::string& 
     LanRpgSocialRequests::ClearOnlineMember(
         characterId, [](IPlayerCharacterData& member) { PlayerCharacterDataExtensions::ClearGuild(member); },
         [&](Engine::ConnectionId connectionId) { messages.SendClearGuildData(connectionId, guildId); });
+}
+
+/// The most guilds one search answers.
+constexpr std::int32_t MaxFoundGuilds = 50;
+
+std::string Lowered(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+bool Has(GuildListFieldOptions options, GuildListFieldOptions field)
+{
+    return (static_cast<std::int32_t>(options) & static_cast<std::int32_t>(field)) != 0;
+}
+
+/// A found guild with the optional fields that were asked for.
+GuildListEntry ListEntry(GuildData& guild, GuildListFieldOptions options)
+{
+    GuildListEntry entry;
+    entry.Id = guild.id;
+    entry.GuildName = guild.guildName;
+    entry.Level = guild.level;
+    entry.FieldOptions = options;
+    if (Has(options, GuildListFieldOptions::GuildMessage))
+        entry.GuildMessage = guild.guildMessage;
+    if (Has(options, GuildListFieldOptions::GuildMessage2))
+        entry.GuildMessage2 = guild.guildMessage2;
+    if (Has(options, GuildListFieldOptions::Score))
+        entry.Score = guild.score;
+    if (Has(options, GuildListFieldOptions::Options))
+        entry.Options = guild.options;
+    if (Has(options, GuildListFieldOptions::AutoAcceptRequests))
+        entry.AutoAcceptRequests = guild.autoAcceptRequests;
+    if (Has(options, GuildListFieldOptions::Rank))
+        entry.Rank = guild.rank;
+    if (Has(options, GuildListFieldOptions::CurrentMembers))
+        entry.CurrentMembers = guild.CountMember();
+    if (Has(options, GuildListFieldOptions::MaxMembers))
+        entry.MaxMembers = guild.MaxMember();
+    return entry;
 }
 
 template <class Response>
@@ -381,10 +426,33 @@ void LanRpgServerGuildMessageHandlers::HandleRequestGetGuildRequests(
 }
 
 void LanRpgServerGuildMessageHandlers::HandleRequestFindGuilds(
-    Engine::RequestHandlerData&, const RequestFindGuildsMessage&,
+    Engine::RequestHandlerData& requestHandler, const RequestFindGuildsMessage& request,
     Engine::RequestResponder<ResponseFindGuildsMessage> result)
 {
-    lan_rpg_server_guild_message_handlers_cpp::AnswerUnimplemented(result);
+    using namespace lan_rpg_server_guild_message_handlers_cpp;
+    if (!ServerRequestFrame::FindCharacter(requestHandler.connectionId)) {
+        ServerRequestFrame::Answer(result, false, UITextKeys::UI_ERROR_NOT_LOGGED_IN);
+        return;
+    }
+    ResponseFindGuildsMessage response;
+    response.message = UITextKeys::NONE;
+    const Engine::Ref<IServerGuildHandlers>& guilds = GameInstance::ServerGuildHandlers();
+    // The count asked for comes from the client: a page is at most the panel's 50 rows.
+    const std::int32_t skip = std::max(request.skip, 0);
+    const std::int32_t limit = std::clamp(request.limit, 0, MaxFoundGuilds);
+    std::int32_t matched = 0;
+    const std::string wanted = Lowered(request.guildName);
+    for (const std::shared_ptr<GuildData>& guild :
+         guilds ? guilds->GetGuilds() : std::vector<std::shared_ptr<GuildData>>()) {
+        if (!guild || Lowered(guild->guildName).find(wanted) == std::string::npos)
+            continue;
+        if (matched++ < skip)
+            continue;
+        if (static_cast<std::int32_t>(response.guilds.size()) >= limit)
+            break;
+        response.guilds.push_back(ListEntry(*guild, request.fieldOptions));
+    }
+    result(Engine::ResponseCode::Success, response);
 }
 
 void LanRpgServerGuildMessageHandlers::HandleRequestGetGuildInfo(

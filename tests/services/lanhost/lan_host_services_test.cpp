@@ -432,9 +432,23 @@ TEST_F(LanServicesTest, AGuildIsCreatedJoinedBankedHandedOverAndDisbanded)
     ASSERT_EQ(roleCode, ResponseCode::Success);
     EXPECT_EQ(guild->GetRole(1).shareExpPercentage, social->maxShareExpPercentage);
 
+    // The search finds by a part of the name, case aside, and fills only the fields asked for.
+    Korvane::RequestFindGuildsMessage find;
+    find.guildName = "wol";
+    find.limit = 1000;
+    find.fieldOptions = Korvane::GuildListFieldOptions::CurrentMembers;
     auto [findCode, found] = Ask<Korvane::ResponseFindGuildsMessage>(
-        [&](auto callback) { return host->ClientGuildHandlers->RequestFindGuilds({}, callback); });
-    EXPECT_EQ(findCode, ResponseCode::Unimplemented);
+        [&](auto callback) { return host->ClientGuildHandlers->RequestFindGuilds(find, callback); });
+    ASSERT_EQ(findCode, ResponseCode::Success);
+    ASSERT_EQ(found.guilds.size(), 1u);
+    EXPECT_EQ(found.guilds[0].GuildName, "Wolves");
+    EXPECT_EQ(found.guilds[0].CurrentMembers, guild->CountMember());
+    EXPECT_EQ(found.guilds[0].MaxMembers, 0) << "not asked for";
+    find.guildName = "bears";
+    auto [noneCode, none] = Ask<Korvane::ResponseFindGuildsMessage>(
+        [&](auto callback) { return host->ClientGuildHandlers->RequestFindGuilds(find, callback); });
+    EXPECT_EQ(noneCode, ResponseCode::Success);
+    EXPECT_TRUE(none.guilds.empty());
     auto [infoCode, info] = Ask<Korvane::ResponseGetGuildInfoMessage>(
         [&](auto callback) { return host->ClientGuildHandlers->RequestGetGuildInfo({guildId}, callback); });
     EXPECT_EQ(infoCode, ResponseCode::Success);

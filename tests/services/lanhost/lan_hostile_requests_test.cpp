@@ -42,8 +42,8 @@ struct Row {
     bool deviceLocal = false;  // each device answers it from its own files; the host stays silent
 };
 
-/// The LAN game keeps no mail, friends or guild search, and its lobby lists, creates and enters from each device's
-/// files; a late guest only selects.
+/// The LAN game keeps no mail, friends or guild join requests, and its lobby lists, creates and enters from each
+/// device's files; a late guest only selects.
 bool Served(const std::string& name)
 {
     static const std::set<std::string> missing{"MailList",
@@ -58,7 +58,6 @@ bool Served(const std::string& name)
                                                "AcceptGuildRequest",
                                                "DeclineGuildRequest",
                                                "GetGuildRequests",
-                                               "FindGuilds",
                                                "GuildRequestNotification",
                                                "FindCharacters",
                                                "FindUserHandles",
