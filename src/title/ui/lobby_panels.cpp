@@ -1,7 +1,9 @@
 #include "title/ui/lobby_panels.h"
 
 #include "client/ui/framework/text_wrapper.h"
+#include "client/ui/scenes/ui_character_appearance_manager.h"
 #include "engine/base/describe.h"
+#include "engine/base/rotation.h"
 #include "engine/device/preferences.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
@@ -22,6 +24,8 @@ DESCRIBE(Dravel::Lobby3DController, Engine::Component,
          FIELDS(cameraStandardFocusPoint, cameraPartyFocusPoint, cameraCustomCharacterFocusPoint, cameraHeadFocusPoint,
                 cameraTopFocusPoint, cameraBottomFocusPoint, spawnCharacterPoint),
          METHODS(ChangeCameraView));
+DESCRIBE(Dravel::UICharacterApperanceCamera, Engine::Component, FIELDS(CameraSkin, _distance, _speed, _offsetX),
+         METHODS(SwitchCameraPart));
 
 namespace Dravel {
 
@@ -180,6 +184,46 @@ void Lobby3DController::ChangeCameraView(int view)
     const Engine::Ref<Engine::Transform>& point = *points[view];
     if (point)
         Engine::Tweens::Move(_mainCamera->GetTransform(), point->Position(), 0.5f);
+}
+
+void UICharacterApperanceCamera::Start()
+{
+    _editor = GetComponent<Korvane::UICharacterAppearanceManager>();
+    if (_editor)
+        _lastPart = _editor->selectedPart;
+}
+
+void UICharacterApperanceCamera::Update()
+{
+    if (!_editor || !_editor->SelectedModelBone())
+        return;
+    if (_lastPart && *_lastPart == _editor->selectedPart)
+        return;
+    SwitchCameraPart();
+    _lastPart = _editor->selectedPart;
+}
+
+void UICharacterApperanceCamera::SwitchCameraPart()
+{
+    if (!CameraSkin || !_editor || !_editor->SelectedModelBone())
+        return;
+    Engine::Transform& camera = CameraSkin->GetTransform();
+    const glm::vec3 bone = _editor->SelectedModelBone()->Position();
+    const glm::vec3 way = bone - camera.Position();
+    const float length = glm::length(way);
+    const glm::vec3 direction = length > 1e-5f ? way / length : glm::vec3(0.0f);
+    glm::vec3 target = bone - direction * _distance;
+    target.y = bone.y;
+    const glm::vec3 look = Engine::Rotation::EulerAngles(Engine::Rotation::LookRotation(bone - target));
+    const glm::quat rotation = Engine::Rotation::Euler(look.x + _offsetX, look.y, look.z);
+    const Engine::Ref<Engine::Transform> moved(camera);
+    Engine::Tweens::Move(camera, target, _speed)->SetEase(Engine::Ease::OutCubic).OnComplete([moved, target, rotation] {
+        if (!moved)
+            return;
+        moved->SetPosition(target);
+        moved->SetRotation(rotation);
+    });
+    Engine::Tweens::Rotate(camera, Engine::Rotation::EulerAngles(rotation), _speed)->SetEase(Engine::Ease::OutCubic);
 }
 
 }  // namespace Dravel

@@ -5,6 +5,8 @@
 
 #include <glm/vec4.hpp>
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace Engine {
@@ -17,7 +19,9 @@ class Transform;
 
 namespace Korvane {
 class TextWrapper;
-}
+class UICharacterAppearanceManager;
+enum class AppearancePart : std::int32_t;
+}  // namespace Korvane
 
 namespace Dravel {
 
@@ -88,6 +92,26 @@ protected:
 
 private:
     Engine::Ref<Engine::Camera> _mainCamera;
+};
+
+/// The camera of the appearance editor: whenever the editor picks another part, it glides (cubic ease-out, over
+/// `_speed` seconds) to `_distance` from the part's bone at the bone's height, pitched `_offsetX` more.
+class UICharacterApperanceCamera : public Engine::Component {
+public:
+    Engine::Ref<Engine::Camera> CameraSkin;
+    float _distance = 1.0f;
+    float _speed = 0.5f;
+    float _offsetX = 0.0f;
+
+    void SwitchCameraPart();
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    Engine::Ref<Korvane::UICharacterAppearanceManager> _editor;
+    std::optional<Korvane::AppearancePart> _lastPart;
 };
 
 }  // namespace Dravel

@@ -1,5 +1,6 @@
 #include "title/ui/modify_companions.h"
 
+#include "client/ui/framework/ui_tweens.h"
 #include "client/ui/items/ui_character_item.h"
 #include "client/ui/items/ui_modify_item_manager.h"
 #include "engine/base/describe.h"
@@ -14,7 +15,6 @@
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_sprite.h"
 #include "game/data/items/usable_items.h"
-#include "title/ui/title_ui_tweens.h"
 #include "title/ui/ui_modify_controller.h"
 
 DESCRIBE(Dravel::ToggleSkinsAnimate, Engine::Component,
@@ -55,14 +55,14 @@ void ToggleSkinsAnimate::AnimateToggle(bool isOn)
         const Engine::Ref<Engine::ImageGraphic> background = _background;
         const Engine::Ref<Engine::UISprite> sprite = isOn ? activeSprite : deactiveSprite;
         const float duration = _duration;
-        TitleUiTweens::FadeImage(background, 0.0f, duration * 0.5f)->OnComplete([background, sprite, duration] {
+        Korvane::UITweens::ImageAlpha(background, 0.0f, duration * 0.5f)->OnComplete([background, sprite, duration] {
             if (!background)
                 return;
             background->SetSprite(sprite);
-            TitleUiTweens::FadeImage(background, 1.0f, duration);
+            Korvane::UITweens::ImageAlpha(background, 1.0f, duration);
         });
     }
-    TitleUiTweens::TintImage(_logo, isOn ? activeColor : deactiveColor, _duration);
+    Korvane::UITweens::ImageColor(_logo, isOn ? activeColor : deactiveColor, _duration);
 }
 
 void UIGadgetLineController::OnEnable()
@@ -99,15 +99,17 @@ void UIGadgetLineController::AnimateLineGadget(const Engine::Ref<Engine::RectTra
     if (logo)
         logo->SetColor({1.0f, 1.0f, 1.0f, 0.0f});
     const float wait = Engine::Random::Range(0.0f, 0.5f);
-    TitleUiTweens::MoveAnchored(line, endPos->AnchoredPosition(), 0.3f)->SetDelay(wait).OnComplete([aura, logo] {
-        if (aura) {
-            Engine::Transform& glow = aura->Owner().GetTransform();
-            glow.SetLocalScale(glm::vec3(0.0f));
-            Engine::Tweens::Scale(glow, 3.0f, 1.0f);
-            TitleUiTweens::FadeImage(aura, 0.0f, 1.0f);
-        }
-        TitleUiTweens::FadeImage(logo, 1.0f, 1.0f);
-    });
+    Korvane::UITweens::AnchoredPosition(line, endPos->AnchoredPosition(), 0.3f)
+        ->SetDelay(wait)
+        .OnComplete([aura, logo] {
+            if (aura) {
+                Engine::Transform& glow = aura->Owner().GetTransform();
+                glow.SetLocalScale(glm::vec3(0.0f));
+                Engine::Tweens::Scale(glow, 3.0f, 1.0f);
+                Korvane::UITweens::ImageAlpha(aura, 0.0f, 1.0f);
+            }
+            Korvane::UITweens::ImageAlpha(logo, 1.0f, 1.0f);
+        });
 }
 
 Engine::Ref<Korvane::UIModifySocketSelectionManager> UIModifyAppearanceManager::ItemSocketSelectionManager()

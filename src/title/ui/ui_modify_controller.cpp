@@ -4,6 +4,7 @@
 #include "client/control/shooter/shooter_player_character_controller.h"
 #include "client/ui/character/ui_component_extensions.h"
 #include "client/ui/framework/text_wrapper.h"
+#include "client/ui/framework/ui_tweens.h"
 #include "client/ui/items/ui_character_item.h"
 #include "client/ui/scenes/lobby_page_bindings.h"
 #include "engine/base/describe.h"
@@ -22,7 +23,6 @@
 #include "game/data/items/item_interfaces.h"
 #include "title/gameplay/base_night_vision_manager.h"
 #include "title/ui/modify_rotation_object.h"
-#include "title/ui/title_ui_tweens.h"
 
 #include <algorithm>
 #include <array>
@@ -62,7 +62,7 @@ void SetGroup(const Engine::Ref<Engine::CanvasGroup>& group, float alpha, float 
 {
     if (!group)
         return;
-    TitleUiTweens::FadeGroup(group, alpha, seconds);
+    Korvane::UITweens::GroupAlpha(group, alpha, seconds);
     group->SetInteractable(takesInput);
     group->SetBlocksRaycasts(takesInput);
 }
@@ -170,7 +170,7 @@ void UIModifyController::OnEnable()
 {
     if (!_canvasGroup)
         _canvasGroup = GetComponent<Engine::CanvasGroup>();
-    TitleUiTweens::FadeGroup(_canvasGroup, 1.0f, 0.2f);
+    Korvane::UITweens::GroupAlpha(_canvasGroup, 1.0f, 0.2f);
     if (RotateObjectManager)
         RotateObjectManager->Owner().SetActive(true);
     const Engine::Ref<Engine::Camera> camera = RotateObjectManager ? RotateObjectManager->ModifyCamera : nullptr;
@@ -302,7 +302,7 @@ void UIModifyController::OnMainModify()
     namespace self = ui_modify_controller_cpp;
     self::SetGroup(catagoryPanel, 0.0f, 0.1f, false);
     if (statPanel)
-        TitleUiTweens::FadeGroup(statPanel, 1.0f, 0.1f);
+        Korvane::UITweens::GroupAlpha(statPanel, 1.0f, 0.1f);
     if (RotateObjectManager)
         RotateObjectManager->Target = nullptr;
     ShowSlotButtons(true);
@@ -321,7 +321,7 @@ void UIModifyController::OnClickAttachmentButton(int kind)
     BindBack(&UIModifyController::OnMainModify);
     self::SetGroup(catagoryPanel, 1.0f, 0.1f, true);
     if (statPanel)
-        TitleUiTweens::FadeGroup(statPanel, 0.0f, 0.1f);
+        Korvane::UITweens::GroupAlpha(statPanel, 0.0f, 0.1f);
 }
 
 void UIModifyController::OnClickAttechmentMagazine()
@@ -344,7 +344,7 @@ void UIModifyController::OnToggleItemCatagory(bool isOn, const Engine::Ref<Engin
     if (gadgetContainer) {
         const Engine::Ref<UIModifyController> me(*this);
         const Engine::Ref<Engine::CanvasGroup> list = gadgetContainer;
-        TitleUiTweens::FadeGroup(list, 0.0f, 0.1f)->OnComplete([me, list, type, magazine] {
+        Korvane::UITweens::GroupAlpha(list, 0.0f, 0.1f)->OnComplete([me, list, type, magazine] {
             if (!me)
                 return;
             if (me->itemManager) {
@@ -353,7 +353,7 @@ void UIModifyController::OnToggleItemCatagory(bool isOn, const Engine::Ref<Engin
                 else
                     me->itemManager->FilterSocketItem(type);
             }
-            TitleUiTweens::FadeGroup(list, 1.0f, 0.15f);
+            Korvane::UITweens::GroupAlpha(list, 1.0f, 0.15f);
         });
     } else if (itemManager) {
         if (magazine)
@@ -364,7 +364,7 @@ void UIModifyController::OnToggleItemCatagory(bool isOn, const Engine::Ref<Engin
     BindBack(&UIModifyController::OnMainModify);
     self::SetGroup(catagoryPanel, 1.0f, 0.1f, true);
     if (statPanel)
-        TitleUiTweens::FadeGroup(statPanel, 0.0f, 0.1f);
+        Korvane::UITweens::GroupAlpha(statPanel, 0.0f, 0.1f);
 }
 
 void UIModifyController::AnimateTextCatagoryItem(const std::string& text)
@@ -378,10 +378,10 @@ void UIModifyController::AnimateTextCatagoryItem(const std::string& text)
         label->SetText(text);
         return;
     }
-    TitleUiTweens::FadeGroup(group, 0.0f, 0.1f)->OnComplete([label, group, text] {
+    Korvane::UITweens::GroupAlpha(group, 0.0f, 0.1f)->OnComplete([label, group, text] {
         if (label)
             label->SetText(text);
-        TitleUiTweens::FadeGroup(group, 1.0f, 0.15f);
+        Korvane::UITweens::GroupAlpha(group, 1.0f, 0.15f);
     });
 }
 
@@ -404,7 +404,7 @@ void UIModifyController::OnClickBackToInventoryButton()
             me->CanvasInventory->SetActive(true);
     };
     if (_canvasGroup)
-        TitleUiTweens::FadeGroup(_canvasGroup, 0.0f, 0.2f)->OnComplete(close);
+        Korvane::UITweens::GroupAlpha(_canvasGroup, 0.0f, 0.2f)->OnComplete(close);
     else
         close();
     if (HeaderTopLeft)

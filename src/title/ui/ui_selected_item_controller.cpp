@@ -3,6 +3,7 @@
 #include "client/ui/character/ui_buff_removals.h"
 #include "client/ui/character/ui_component_extensions.h"
 #include "client/ui/framework/text_wrapper.h"
+#include "client/ui/framework/ui_tweens.h"
 #include "engine/base/describe.h"
 #include "engine/base/object_io.h"
 #include "engine/base/random.h"
@@ -29,7 +30,6 @@
 #include "game/rules/caches/calculated_buff.h"
 #include "game/world/building_entity.h"
 #include "title/gameplay/base_night_vision_manager.h"
-#include "title/ui/title_ui_tweens.h"
 #include "title/ui/ui_modify_controller.h"
 
 #include <fmt/core.h>
@@ -98,7 +98,7 @@ void UISelectedItemStatController::animateSlider(float t)
 {
     if (!sliderStat)
         return;
-    TitleUiTweens::FillImage(sliderStat, t, Engine::Random::Range(0.5f, 1.0f))
+    Korvane::UITweens::ImageFill(sliderStat, t, Engine::Random::Range(0.5f, 1.0f))
         ->SetDelay(Engine::Random::Range(0.0f, 0.1f));
 }
 
@@ -130,14 +130,14 @@ void UISelectedItemController::OnShow()
     CheckisWeapon();
     if (_canvasGroup) {
         _canvasGroup->SetAlpha(0.0f);
-        TitleUiTweens::FadeGroup(_canvasGroup, 1.0f, 0.3f);
+        Korvane::UITweens::GroupAlpha(_canvasGroup, 1.0f, 0.3f);
     }
     if (_rectTransform) {
         // The rise is counted from where the panel is authored (the inventory screen places it), so that a tall
         // panel ends where its screen wants it.
         const glm::vec2 at = _rectTransform->AnchoredPosition();
         _rectTransform->SetAnchoredPosition({at.x, _restY});
-        TitleUiTweens::MoveAnchored(_rectTransform, {at.x, _restY + 30.0f}, 0.3f);
+        Korvane::UITweens::AnchoredPosition(_rectTransform, {at.x, _restY + 30.0f}, 0.3f);
     }
 }
 

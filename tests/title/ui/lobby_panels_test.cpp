@@ -1,11 +1,14 @@
 #include "title/ui/lobby_panels.h"
+#include "title/ui/lobby_menus.h"
 
 #include "engine/device/preferences.h"
 #include "engine/render/camera.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image_graphic.h"
+#include "engine/ui/toggle.h"
 #include "support/scene_test.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +60,30 @@ TEST_F(LobbyPanels, TheLobbyCameraMovesToTheFocusOfAView)
     lobby.ChangeCameraView(1);
     StepFrames(40, 0.02);
     EXPECT_EQ(camera.GetTransform().Position(), glm::vec3(4, 2, -3));
+}
+
+}  // namespace lobby_panels_test
+
+namespace lobby_panels_test {
+
+TEST_F(LobbyPanels, TheHamburgerFoldsAndRestsItsToggleAndButtonsWithoutALobbyDoNothing)
+{
+    Engine::SceneObject& menu = Engine::CreateObject("TopRight");
+    menu.SetActive(false);
+    auto& topRight = menu.AddComponent<Dravel::UITopRightController>();
+    topRight.hamburgerToggle = Engine::RefTo(Engine::CreateObject("Hamburger").AddComponent<Engine::Toggle>());
+    topRight.mailBtn = Engine::RefTo(Engine::CreateObject("Mail").AddComponent<Engine::Button>());
+    menu.SetActive(true);
+    StepFrame();
+    EXPECT_FALSE(topRight.hamburgerToggle->IsOn());
+    StepFrames(20, 0.02);
+    EXPECT_TRUE(topRight.hamburgerToggle->Interactable());
+    topRight.hamburgerToggle->SetIsOn(true);
+    EXPECT_TRUE(topRight.hamburgerToggle->IsOn());
+    EXPECT_FALSE(topRight.hamburgerToggle->Interactable()) << "no second press inside the fold";
+    StepFrames(20, 0.02);
+    EXPECT_TRUE(topRight.hamburgerToggle->Interactable());
+    topRight.mailBtn->onClick.Invoke();  // no lobby is live: nothing opens, nothing fails
 }
 
 }  // namespace lobby_panels_test

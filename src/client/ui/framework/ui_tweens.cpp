@@ -34,6 +34,18 @@ Engine::Ref<Engine::ValueTween<float>> ImageAlpha(const Engine::Ref<Engine::Imag
         to, duration);
 }
 
+Engine::Ref<Engine::ValueTween<glm::vec4>> ImageColor(const Engine::Ref<Engine::ImageGraphic>& image, glm::vec4 to,
+                                                      float duration)
+{
+    return Engine::Tweens::To(
+        image, [image] { return image ? image->Color() : glm::vec4(0.0f); },
+        [image](const glm::vec4& colour) {
+            if (image)
+                image->SetColor(colour);
+        },
+        to, duration);
+}
+
 Engine::Ref<Engine::ValueTween<float>> ImageFill(const Engine::Ref<Engine::ImageGraphic>& image, float to,
                                                  float duration)
 {

@@ -20,6 +20,9 @@ Engine::Ref<Engine::ValueTween<float>> GroupAlpha(const Engine::Ref<Engine::Canv
 /// The image colour's alpha; its red, green and blue stay.
 Engine::Ref<Engine::ValueTween<float>> ImageAlpha(const Engine::Ref<Engine::ImageGraphic>& image, float to,
                                                   float duration);
+/// The whole image colour.
+Engine::Ref<Engine::ValueTween<glm::vec4>> ImageColor(const Engine::Ref<Engine::ImageGraphic>& image, glm::vec4 to,
+                                                      float duration);
 Engine::Ref<Engine::ValueTween<float>> ImageFill(const Engine::Ref<Engine::ImageGraphic>& image, float to,
                                                  float duration);
 Engine::Ref<Engine::ValueTween<glm::vec2>> AnchoredPosition(const Engine::Ref<Engine::RectTransform>& rect,
