@@ -390,6 +390,8 @@ bool TextGenerator::BreakLines(const TextSettings& settings, int fontSize)
         const float advance = characters[static_cast<size_t>(i)].advance;
         if (wrap && !text_layout_cpp::IsSpace(c) && x + advance > width + 0.01f && i > lineStart) {
             const int at = lastBreak > lineStart ? lastBreak : i;
+            // A word cut in two does not fit: best fit tries a smaller size first.
+            fits = fits && at != i;
             finish(lineStart, at);
             lineStart = at;
             lastBreak = -1;

@@ -161,6 +161,15 @@ TEST_F(TextLayout, TruncatesOverflowsAndShrinksToFit)
     EXPECT_EQ(mesh.quads.size(), 37u) << "every letter is drawn at the fitted size (\"fi\" as one ligature)";
     settings.extents = {2000, 2000};
     EXPECT_EQ(Lay("Hi").fontSize, 60) << "best fit grows up to its maximum";
+
+    // A long word in a narrow box shrinks until it fits whole, rather than being cut in two at a taller size.
+    settings.extents = {70, 44};
+    settings.bestFitMaxSize = 14;
+    mesh = Lay("Dosenbohnen");
+    EXPECT_EQ(mesh.lines.size(), 1u) << "at size " << mesh.fontSize;
+    EXPECT_LE(mesh.width, 70.5f);
+    EXPECT_LT(mesh.fontSize, 14);
+    EXPECT_EQ(Lay("Canned Beans").fontSize, 14) << "words that fit whole keep the largest size";
 }
 
 TEST_F(TextLayout, ColoursVisibilityAndSprites)

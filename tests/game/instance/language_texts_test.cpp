@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -235,6 +236,47 @@ TEST_F(ContentTables, TheGamesTablesNameOnlyKnownKeysAndGermanCoversEveryEnglish
     ASSERT_TRUE(keysByLocale.contains("DE"));
     for (const std::string& key : keysByLocale["EN"])
         EXPECT_TRUE(keysByLocale["DE"].contains(key)) << "the English rewording of " << key << " has no German line";
+}
+
+TEST_F(ContentTables, TheTownsNamesAndDescriptionsHaveTheirGermanTexts)
+{
+    // An item, monster, skill or dialog that names itself only in English shows its English words on a German screen.
+    const char* source = std::getenv("DRAVEL_SOURCE_DIR");
+    const std::filesystem::path data = std::filesystem::path(source != nullptr ? source : ".") / "content/data";
+    const std::map<std::string, std::string> ownTexts{{"defaultTitle", "languageSpecificTitles"},
+                                                      {"defaultDescription", "languageSpecificDescriptions"},
+                                                      {"title", "titles"},
+                                                      {"description", "descriptions"}};
+    int checked = 0;
+    std::function<void(const Engine::Value&, const std::string&)> visit = [&](const Engine::Value& value,
+                                                                              const std::string& where) {
+        for (const Engine::Value& element : value.AsArray())
+            visit(element, where);
+        if (!value.IsObject())
+            return;
+        for (const auto& [plain, listed] : ownTexts) {
+            const std::string english = value[plain].AsString();
+            if (english.empty() || english == "Marta")  // a name that reads the same in German
+                continue;
+            ++checked;
+            bool german = false;
+            for (const Engine::Value& text : value[listed].AsArray())
+                german = german || (text["key"].AsString() == "DE" && !text["value"].AsString().empty());
+            EXPECT_TRUE(german) << where << ": \"" << english << "\" has no German text";
+        }
+        for (const auto& [name, member] : value.AsObject())
+            visit(member, where);
+    };
+    for (const char* folder :
+         {"items", "armor", "weapons", "monsters", "npc_dialogs", "characters", "quests", "ammo_types", "currencies",
+          "status_effects", "item_craft_formulas", "skills", "harvestables", "weapon_types", "armor_types"})
+        for (const auto& file : std::filesystem::directory_iterator(data / folder)) {
+            if (file.path().extension() != ".json")
+                continue;
+            visit(Engine::Json::Parse(Engine::FileIo::ReadWholeFile(file.path()).value_or("")),
+                  file.path().filename().string());
+        }
+    EXPECT_GT(checked, 150);
 }
 
 }  // namespace language_test

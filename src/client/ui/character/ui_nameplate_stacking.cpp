@@ -1,5 +1,6 @@
 #include "client/ui/character/ui_nameplate_stacking.h"
 
+#include "client/control/base_player_character_controller.h"
 #include "client/ui/framework/ui_follow_world_position.h"
 #include "engine/base/describe.h"
 #include "engine/base/process_reset.h"
@@ -44,7 +45,18 @@ struct Placed {
     glm::vec2 min{0.0f};
     glm::vec2 max{0.0f};
     bool covered = false;
+    bool targeted = false;
 };
+
+/// The transform of what the player selects now (under the crosshair, being shot), as the HUD's target bar names
+/// it; null for nothing.
+const Engine::Transform* Targeted()
+{
+    const Engine::Ref<BasePlayerCharacterController> controller = BasePlayerCharacterController::Singleton();
+    const Engine::Ref<BaseGameEntity> selected =
+        controller ? controller->SelectedGameEntity() : Engine::Ref<BaseGameEntity>();
+    return selected ? &selected->EntityTransform() : nullptr;
+}
 
 bool Overlap(const Placed& a, const Placed& b)
 {
@@ -59,7 +71,8 @@ struct UINameplateStackingLayout {
     {
         using ui_nameplate_stacking_cpp::Placed;
         std::vector<Placed> placed;
-        ui_nameplate_stacking_cpp::State().enabled.ForEach([&placed](UINameplateStacking& plate) {
+        const Engine::Transform* targeted = ui_nameplate_stacking_cpp::Targeted();
+        ui_nameplate_stacking_cpp::State().enabled.ForEach([&placed, targeted](UINameplateStacking& plate) {
             // A plate that its rule hides, or that follows nothing on a screen yet, is left as it is.
             if (!plate._canvas || !plate._canvas->Enabled() || !plate._follower)
                 return;
@@ -71,6 +84,9 @@ struct UINameplateStackingLayout {
                 return;
             }
             Placed entry{&plate, point->z, glm::vec2(*point), glm::vec2(*point)};
+            const Engine::Ref<Engine::Transform>& anchor =
+                plate._objectFollower ? plate._objectFollower->TargetObject() : Engine::Ref<Engine::Transform>();
+            entry.targeted = targeted != nullptr && anchor && anchor->IsChildOf(*targeted);
             if (const Engine::Ref<Engine::RectTransform>& rect = plate._follower->CacheTransform()) {
                 const glm::vec2 scale(rect->GetTransform().LossyScale());
                 entry.min += rect->GetRect().Min() * scale;
@@ -78,8 +94,9 @@ struct UINameplateStackingLayout {
             }
             placed.push_back(entry);
         });
-        std::stable_sort(placed.begin(), placed.end(),
-                         [](const Placed& a, const Placed& b) { return a.depth < b.depth; });
+        std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+            return a.targeted != b.targeted ? a.targeted : a.depth < b.depth;
+        });
         for (std::size_t i = 0; i < placed.size(); ++i) {
             Placed& entry = placed[i];
             for (std::size_t nearer = 0; nearer < i && !entry.covered; ++nearer)
@@ -97,6 +114,7 @@ void UINameplateStacking::OnEnable()
     if (!_group)
         _group = Engine::Ref<Engine::CanvasGroup>(Owner().AddComponent<Engine::CanvasGroup>());
     _follower = GetComponentInChildren<UIFollowWorldPosition>(true);
+    _objectFollower = GetComponentInChildren<UIFollowWorldObject>(true);
     _authoredSortingOrder = _canvas ? _canvas->SortingOrder() : 0;
     _alpha = _group->Alpha();
     ui_nameplate_stacking_cpp::State().enabled.Add(*this);

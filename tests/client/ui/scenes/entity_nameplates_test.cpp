@@ -1,4 +1,5 @@
 #include "game/entities/entity_nameplates.h"
+#include "client/control/base_player_character_controller.h"
 #include "client/ui/character/ui_base_game_entity.h"
 #include "client/ui/character/ui_character_buff.h"
 #include "client/ui/character/ui_character_buffs.h"
@@ -124,6 +125,12 @@ TEST_F(EntityNameplatesTest, APlateFacesTheScreenHoweverItsCharacterIsTurned)
     EXPECT_NEAR(std::abs(turned.w), 1.0f, 1e-5f) << "the plate's face turns with the walker";
 }
 
+/// Selects what a test names, as the crosshair does in play.
+class SelectingController : public Korvane::BasePlayerCharacterController {
+public:
+    void UseHotkey(Korvane::HotkeyType, const std::string&, const Korvane::AimPosition&) override {}
+};
+
 TEST_F(EntityNameplatesTest, InACrowdNearerPlatesDrawAboveTheOnesTheyCoverWhichFadeAndNoneShowsFromBehindTheCamera)
 {
     Engine::SceneObject& eye = Engine::CreateObject("Eye");
@@ -172,8 +179,20 @@ TEST_F(EntityNameplatesTest, InACrowdNearerPlatesDrawAboveTheOnesTheyCoverWhichF
     EXPECT_FLOAT_EQ(stacking(behind)->Alpha(), 1.0f) << "fades in";
     EXPECT_EQ(order(behind), 5);
 
-    // A plate that its rule hides takes no part: the one it covered shows whole again.
+    // The walker being shot stands behind the nearer one: its plate, and the health bar on it, come to the top.
     eye.GetTransform().SetEulerAngles({0, 0, 0});
+    Engine::SceneObject& hands = Engine::CreateObject("Controller");
+    SelectingController& controller = hands.AddComponent<SelectingController>();
+    controller.SetSelectedEntity(back.As<Korvane::ITargetableEntity>());
+    StepFrames(20, 0.05);
+    EXPECT_FLOAT_EQ(stacking(back)->Alpha(), 1.0f) << "the target's plate never fades";
+    EXPECT_EQ(order(back), 5) << "and draws above the nearer one";
+    EXPECT_FLOAT_EQ(stacking(front)->Alpha(), stacking(front)->coveredAlpha) << "which it covers now";
+    controller.SetSelectedEntity({});
+    StepFrames(20, 0.05);
+    EXPECT_EQ(order(front), 5) << "no target: the nearest is on top again";
+
+    // A plate that its rule hides takes no part: the one it covered shows whole again.
     front->SetCurrentHp(0);
     StepFrames(20, 0.05);
     EXPECT_FALSE(front->UICharacterEntity->CacheCanvas()->Enabled());

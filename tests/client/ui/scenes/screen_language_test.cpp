@@ -5,6 +5,7 @@
 #include "game/instance/language_manager.h"
 #include "game/instance/string_tables.h"
 #include "hud_fixture.h"
+#include "support/logged_errors.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace screen_language_test {
 
@@ -84,6 +86,9 @@ TEST_P(ScreenLanguageTest, EveryLabelHasItsGermanText)
 {
     // A label without a German line keeps its English words on a German screen; one that happens to read the same
     // in both languages ("Start", "OK") is in the German table too.
+    // The survivors' list asks the lobby for its characters, which a screen on its own has none of.
+    if (std::string_view(GetParam()).ends_with("character_list.json"))
+        Engine::Testing::ExpectLoggedError("no lobby requests");
     LoadScreen(std::string(R"([{"template": ")") + GetParam() + R"("}])", {1280, 720});
     OpenEverything(Engine::FindObjectOfType<Engine::Canvas>(true)->Owner().GetTransform());
     StepFrame();
@@ -104,6 +109,7 @@ TEST_P(ScreenLanguageTest, EveryLabelHasItsGermanText)
 
 INSTANTIATE_TEST_SUITE_P(FirstScreens, ScreenLanguageTest,
                          ::testing::Values("ui/home/home_screen.json", "ui/lobby/simple_character_create.json",
-                                           "ui/lobby/character_create.json", "ui/hud/gameplay_hud.json"));
+                                           "ui/lobby/character_create.json", "ui/lobby/character_list.json",
+                                           "ui/hud/gameplay_hud.json"));
 
 }  // namespace screen_language_test
