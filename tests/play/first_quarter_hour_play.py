@@ -24,7 +24,7 @@ BUY = (968, 518)
 CONFIRM = (812, 436)
 TRADE_CLOSE = (980, 126)
 BEANS_IN_BAG = (496, 172)
-USE = (812, 508)
+USE = (812, 538)
 RESPAWN = (752, 438)
 SETTINGS = (396, 503)
 DEUTSCH = (652, 443)
@@ -68,6 +68,8 @@ class FirstQuarterHourPlay(_real_x.RealWindow):
 
     def test_the_first_quarter_hour(self):
         content = self.content()
+        # One pile by E and one by the list: the automatic pick-up, which would take both, is off.
+        self.pick_by_hand()
         self.start_game("--content", str(content), offline=False)
         time.sleep(3)
         english_home = self.region("quarter_home", HOME_WORDS)

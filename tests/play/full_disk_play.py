@@ -31,7 +31,8 @@ LOGGED_ERROR = re.compile(r"^[\d:.]+ error ", re.MULTILINE)
 SAVE_SUFFIXES = ("", "_storage", "_summon_buffs", "_world_abandoned_town", "_world_storage")
 # Open ground west of the camp and a spot by the fire station: away from every spawn point and from each other.
 FIRST_MOVE = (-5, 0, -13)
-SECOND_MOVE = (10, 0, 10)
+# Open ground in the camp, out of reach of any pile that the houses give (the pick-up takes what lies near).
+SECOND_MOVE = (20, 0, 0)
 # Seconds of play before the character moves: the first saves (on entering and the save timer's, every 2 s) have
 # landed by then, and the test has filled the disk.
 MOVE_AT = 8
