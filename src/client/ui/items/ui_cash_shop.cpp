@@ -240,21 +240,15 @@ void UICashShopItem::OnDestroy()
     softCurrencyObjects.clear();
 }
 
+std::string UICashShopUtils::MatchableCategory(std::string_view category)
+{
+    return ui_cash_shop_cpp::TrimmedLower(category);
+}
+
 std::vector<Engine::Ref<CashShopItem>> UICashShopUtils::GetFilteredList(
     const std::vector<Engine::Ref<CashShopItem>>& list, std::vector<std::string>& filterCategories)
 {
-    for (std::string& category : filterCategories)
-        category = ui_cash_shop_cpp::TrimmedLower(category);
-    std::vector<Engine::Ref<CashShopItem>> result;
-    for (const Engine::Ref<CashShopItem>& entry : list) {
-        if (!entry)
-            continue;
-        if (filterCategories.empty() ||
-            std::ranges::find(filterCategories, ui_cash_shop_cpp::TrimmedLower(entry->category)) !=
-                filterCategories.end())
-            result.push_back(entry);
-    }
-    return result;
+    return FilterByCategory(list, filterCategories);
 }
 
 // The panel.

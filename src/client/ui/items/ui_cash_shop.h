@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Engine {
@@ -87,6 +88,29 @@ class UICashShopSelectionManager
     : public UISelectionManager<Engine::Ref<CashShopItem>, UICashShopItem, CashShopItemEvent, UICashShopItemEvent> {};
 
 namespace UICashShopUtils {
+/// Trimmed and lower-cased, as categories are matched.
+std::string MatchableCategory(std::string_view category);
+/// The filter of every list of offers: trims and lower-cases `filterCategories` in place, then keeps the entries
+/// that exist and whose category is one of them, or all when the filter is empty.
+template <class T>
+std::vector<Engine::Ref<T>> FilterByCategory(const std::vector<Engine::Ref<T>>& list,
+                                             std::vector<std::string>& filterCategories)
+{
+    for (std::string& category : filterCategories)
+        category = MatchableCategory(category);
+    std::vector<Engine::Ref<T>> result;
+    for (const Engine::Ref<T>& entry : list) {
+        if (!entry)
+            continue;
+        const std::string category = MatchableCategory(entry->category);
+        bool listed = filterCategories.empty();
+        for (const std::string& wanted : filterCategories)
+            listed = listed || wanted == category;
+        if (listed)
+            result.push_back(entry);
+    }
+    return result;
+}
 /// Trims and lower-cases the filter in place; keeps the entries whose category matches one, or all when empty.
 std::vector<Engine::Ref<CashShopItem>> GetFilteredList(const std::vector<Engine::Ref<CashShopItem>>& list,
                                                        std::vector<std::string>& filterCategories);

@@ -3,7 +3,9 @@
 #include "client/ui/character/formatted_label.h"
 #include "client/ui/framework/text_wrapper.h"
 #include "client/ui/items/ui_banks.h"
+#include "client/ui/items/ui_cash_packages.h"
 #include "client/ui/items/ui_cash_shop.h"
+#include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "game/character/player_character_data_extensions.h"
@@ -161,3 +163,58 @@ TEST_F(CashShopAndBanksTest, ADepositAndAWithdrawalLeaveTheBagAndTheBankAgreeing
 }
 
 }  // namespace cash_shop_and_banks_test
+
+namespace cash_packages_test {
+
+/// A package panel whose entries and detail dialog show the cash amount.
+class CashPackagesTest : public lan_host_fixture::LanGameTest {
+protected:
+    void TearDown() override
+    {
+        Korvane::GameInstance::PurchaseCallback() = nullptr;
+        Korvane::GameInstance::CashPackages().clear();
+        LanGameTest::TearDown();
+    }
+
+    static Engine::Ref<Korvane::UICashPackages> MakePanel(const std::string& name)
+    {
+        Engine::SceneObject& root = Engine::CreateObject(name);
+        return Engine::RefTo(root.AddComponent<Korvane::UICashPackages>());
+    }
+};
+
+TEST_F(CashPackagesTest, OnlyTheLastPendingPanelHearsTheResultAndADestroyedOneNever)
+{
+    const Engine::Ref<Korvane::UICashPackages> first = MakePanel("First");
+    const Engine::Ref<Korvane::UICashPackages> second = MakePanel("Second");
+    first->Buy("cash.small");
+    second->Buy("cash.large");
+    Engine::DestroyImmediate(first->Owner());
+    EXPECT_TRUE(Korvane::GameInstance::PurchaseCallback()) << "a destroyed panel drops only its own callback";
+
+    Engine::DestroyImmediate(second->Owner());
+    EXPECT_FALSE(Korvane::GameInstance::PurchaseCallback()) << "no result may reach a destroyed panel";
+    Korvane::GameInstance::PurchaseResult(false, "late");
+}
+
+TEST_F(CashPackagesTest, AnEntryBuysByProductIdAndShowsItsCashWithSeparators)
+{
+    Engine::SceneObject& object = Engine::CreateObject("Entry");
+    auto& entry = object.AddComponent<Korvane::UICashPackage>();
+    Engine::SceneObject& label = Engine::CreateObject("Cash");
+    label.GetTransform().SetParent(&object.GetTransform(), false);
+    entry.uiTextCashAmount = Engine::RefTo(label.AddComponent<Korvane::TextWrapper>());
+    auto package = Engine::DataAsset::Create<Korvane::CashPackage>("pack");
+    package->cashAmount = 12000;
+    package->productId = "store.cash.12000";
+    entry.SetData(package);
+    EXPECT_EQ(entry.uiTextCashAmount->Text(), "Reward ZC: 12,000");
+
+    const Engine::Ref<Korvane::UICashPackages> panel = MakePanel("Panel");
+    entry.uiCashPackages = panel;
+    entry.OnClickBuy();
+    ASSERT_TRUE(Korvane::GameInstance::PurchaseCallback());
+    EXPECT_EQ(package->Id(), "store.cash.12000") << "the store is asked for the product id";
+}
+
+}  // namespace cash_packages_test
