@@ -66,7 +66,7 @@ void UIBaseBank::OnClickWithdraw()
 
 void UIBaseBank::Update()
 {
-    UIBase::Update();
+    // No call to the base: reaching the default Update marks the class as having none.
     FormattedLabel::Set(uiTextAmount, formatKeyAmount, FormattedLabel::N0(GetAmount()));
 }
 

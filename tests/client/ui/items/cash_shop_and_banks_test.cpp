@@ -5,6 +5,7 @@
 #include "client/ui/items/ui_banks.h"
 #include "client/ui/items/ui_cash_packages.h"
 #include "client/ui/items/ui_cash_shop.h"
+#include "engine/scene/find_objects.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -37,6 +38,11 @@ protected:
     }
     void TearDown() override
     {
+        // The panels are made by hand, outside any scene: later tests of this program must not find them.
+        for (const auto& shop : Engine::FindObjectsOfType<Korvane::UICashShop>(true))
+            Engine::DestroyImmediate(shop->Owner());
+        for (const auto& bank : Engine::FindObjectsOfType<Korvane::UIPlayerBank>(true))
+            Engine::DestroyImmediate(bank->Owner());
         Korvane::GameInstance::CashShopItems().clear();
         LanGameTest::TearDown();
     }
@@ -156,6 +162,9 @@ TEST_F(CashShopAndBanksTest, ADepositAndAWithdrawalLeaveTheBagAndTheBankAgreeing
     ASSERT_TRUE(StepUntil([&] { return Soft::GetUserSoftCurrency(*guestEntity) == 600'000; }));
     EXPECT_EQ(Soft::GetCharacterSoftCurrency(*guestEntity), 634'567);
     EXPECT_EQ(Soft::GetCharacterSoftCurrency(*guestEntity) + Soft::GetUserSoftCurrency(*guestEntity), 1'234'567);
+    StepFrames(2);
+    EXPECT_EQ(bank.uiTextAmount->Text(), "Dollars: " + Korvane::FormattedLabel::N0(bank.GetAmount()))
+        << "the label follows the records every frame";
 
     bank.OnWithdrawConfirm(700'000);
     StepFrames(20);

@@ -68,13 +68,12 @@ TEST_F(CommerceShots, CashShopAndBank)
     shop->GenerateList();
     StepFrame();
     ASSERT_TRUE(shop->uiDialog->IsVisible());
-    EXPECT_EQ(shop->uiDialog->uiTextSellPriceHardCurrency->Text(), "Sell Price: 1,500");
+    EXPECT_EQ(shop->uiDialog->uiTextSellPriceHardCurrency->Text(), "ZC: 1,500");
     ShootBoth("cash_shop");
     shop->CacheSelectionManager().Select(1);
     shop->uiDialog->inputAmount->SetText("150");
     EXPECT_EQ(shop->uiDialog->inputAmount->Text(), "99");
-    EXPECT_EQ(shop->uiDialog->uiTextSellPriceHardCurrency->Text(), "Sell Price: 198,000,000,000")
-        << "the total does not wrap";
+    EXPECT_EQ(shop->uiDialog->uiTextSellPriceHardCurrency->Text(), "ZC: 198,000,000,000") << "the total does not wrap";
     ShootBoth("cash_shop_total");
     shop->Hide();
 
