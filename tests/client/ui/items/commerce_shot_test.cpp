@@ -10,9 +10,11 @@
 #include "game/character/player_character_operations.h"
 #include "game/data/items/cash_shop.h"
 #include "game/instance/game_instance.h"
+#include "game/rules/guild_data.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace commerce_shot_test {
@@ -29,11 +31,13 @@ protected:
         if (IsSkipped())
             return;
         Korvane::EventSystemManager::SetUpEventSystem();
-        LoadScreen(R"([{"template": "ui/items/cash_shop.json"}, {"template": "ui/items/bank.json"}])");
+        LoadScreen(R"([{"template": "ui/items/cash_shop.json"}, {"template": "ui/items/bank.json"},
+                       {"template": "ui/items/guild_bank.json"}])");
     }
     void TearDown() override
     {
         Korvane::GameInstance::CashShopItems().clear();
+        Korvane::GameInstance::SetJoinedGuild({});
         AuthoredScreenShots::TearDown();
     }
 
@@ -84,6 +88,19 @@ TEST_F(CommerceShots, CashShopAndBank)
     StepFrame();
     EXPECT_EQ(bank->uiTextAmount->Text(), "Dollars: 1,234,567");
     ShootBoth("bank");
+    bank->Hide();
+
+    const Engine::Ref<Korvane::UIGuildBank> guildBank = Engine::FindObjectOfType<Korvane::UIGuildBank>(true);
+    ASSERT_TRUE(guildBank);
+    guildBank->Show();
+    StepFrame();
+    EXPECT_EQ(guildBank->uiTextAmount->Text(), "Dollars: 0") << "no guild, nothing in its bank";
+    auto guild = std::make_shared<Korvane::GuildData>();
+    guild->softCurrency = 3'000'000'000LL;
+    Korvane::GameInstance::SetJoinedGuild(guild);
+    StepFrame();
+    EXPECT_EQ(guildBank->uiTextAmount->Text(), "Dollars: 3,000,000,000") << "the balance is 64-bit";
+    ShootBoth("guild_bank");
 }
 
 }  // namespace commerce_shot_test
