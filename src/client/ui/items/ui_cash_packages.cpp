@@ -200,20 +200,8 @@ void UICashPackages::GenerateList()
     SubscribeSelection();
     const std::vector<Engine::Ref<CashPackage>> filtered =
         UICashPackagesUtils::GetFilteredList(_loadedList, filterCategories);
-    if (filtered.empty()) {
-        CacheSelectionManager().DeselectSelectedUI();
-        CacheSelectionManager().Clear();
-        if (uiDialog)
-            uiDialog->Hide();
-        CacheList().HideAll();
-        if (listEmptyObject)
-            listEmptyObject->SetActive(true);
-        return;
-    }
-    if (listEmptyObject)
-        listEmptyObject->SetActive(false);
-    UICraftList::Regenerate<UICashPackage>(
-        CacheList(), CacheSelectionManager(), filtered, selectFirstEntryByDefault, uiDialog,
+    UICraftList::RegenerateOrShowEmpty<UICashPackage>(
+        CacheList(), CacheSelectionManager(), filtered, selectFirstEntryByDefault, uiDialog, listEmptyObject,
         [](const Engine::Ref<CashPackage>& package) { return package ? package->DataId() : 0; },
         [this](int, const Engine::Ref<CashPackage>& package, UICashPackage& ui) {
             ui.uiCashPackages = Engine::RefTo(*this);

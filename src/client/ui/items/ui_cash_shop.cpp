@@ -379,21 +379,8 @@ void UICashShop::GenerateList()
     SubscribeSelection();
     const std::vector<Engine::Ref<CashShopItem>> filtered =
         UICashShopUtils::GetFilteredList(_loadedList, filterCategories);
-    if (filtered.empty()) {
-        CacheSelectionManager().DeselectSelectedUI();
-        CacheSelectionManager().Clear();
-        if (uiDialog)
-            uiDialog->Hide();
-        CacheList().HideAll();
-        if (listEmptyObject)
-            listEmptyObject->SetActive(true);
-        return;
-    }
-    if (listEmptyObject)
-        listEmptyObject->SetActive(false);
-    // With no candidate the detail dialog is hidden too: the cleared manager no longer knows the entry it shows.
-    UICraftList::Regenerate<UICashShopItem>(
-        CacheList(), CacheSelectionManager(), filtered, selectFirstEntryByDefault, uiDialog,
+    UICraftList::RegenerateOrShowEmpty<UICashShopItem>(
+        CacheList(), CacheSelectionManager(), filtered, selectFirstEntryByDefault, uiDialog, listEmptyObject,
         [](const Engine::Ref<CashShopItem>& item) { return item ? item->DataId() : 0; },
         [this](int, const Engine::Ref<CashShopItem>& item, UICashShopItem& ui) {
             ui.uiCashShop = Engine::RefTo(*this);
