@@ -13,8 +13,12 @@
 #include "game/character/player_character_operations.h"
 #include "game/data/items/cash_shop.h"
 #include "game/instance/game_instance.h"
+#include "game/instance/ui_text_keys.h"
+#include "game/network/client_generic_actions.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 // The LAN fixture's player class is described by each test program that uses it.
 DESCRIBE(lan_host_fixture::TestPlayer, Korvane::PlayerCharacterEntity);
@@ -104,9 +108,12 @@ TEST_F(CashShopAndBanksTest, WantOfHardCurrencyRefusesAndSoftCurrencyPays)
     ASSERT_TRUE(shop->uiDialog->IsVisible()) << "the first entry is selected and mirrored";
     EXPECT_EQ(shop->uiDialog->uiTextSellPriceSoftCurrency->Text(), "Sell Price: 40");
 
-    Engine::Testing::ExpectLoggedError("");
+    std::vector<Korvane::UITextKeys> shown;
+    Korvane::ClientGenericActions::onClientReceiveGameMessage().AddListener(
+        shop->Owner(), [&](Korvane::UITextKeys key) { shown.push_back(key); });
     shop->Buy(offer->DataId(), Korvane::CashShopItemCurrencyType::HardCurrency, 2);
-    StepFrames(20);
+    ASSERT_TRUE(StepUntil([&] { return !shown.empty(); }));
+    EXPECT_EQ(shown, std::vector<Korvane::UITextKeys>{Korvane::UITextKeys::UI_ERROR_NOT_ENOUGH_HARD_CURRENCY});
     EXPECT_EQ(guestEntity->UserCurrencies().hardCurrency, 150) << "200 cash was asked of 150";
     EXPECT_EQ(Soft::GetCharacterSoftCurrency(*guestEntity), 100);
 
