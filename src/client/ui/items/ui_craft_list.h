@@ -74,6 +74,27 @@ void Regenerate(UIList& list, TManager& manager, const Range& data, bool selectF
         dialog->Hide();
 }
 
+/// Regenerate for the offer lists: an empty list also deselects, hides the detail view and every entry and shows
+/// `listEmptyObject`, which is hidden otherwise.
+template <class TUI, class TManager, class Range, class IdOf, class Setup>
+void RegenerateOrShowEmpty(UIList& list, TManager& manager, const Range& data, bool selectFirstEntryByDefault,
+                           const Engine::Ref<UIBase>& dialog, const Engine::Ref<Engine::SceneObject>& listEmptyObject,
+                           IdOf&& idOf, Setup&& setup)
+{
+    if (listEmptyObject)
+        listEmptyObject->SetActive(std::ranges::empty(data));
+    if (std::ranges::empty(data)) {
+        manager.DeselectSelectedUI();
+        manager.Clear();
+        if (dialog)
+            dialog->Hide();
+        list.HideAll();
+        return;
+    }
+    Regenerate<TUI>(list, manager, data, selectFirstEntryByDefault, dialog, std::forward<IdOf>(idOf),
+                    std::forward<Setup>(setup));
+}
+
 }  // namespace UICraftList
 
 }  // namespace Korvane

@@ -197,6 +197,15 @@ TEST_F(HudShotTest, TheSocialPanelsAtBothSizes)
     EXPECT_TRUE(Engine::FindObjectOfType<Korvane::UICharacterQuests>(true)->uiDialog->IsVisible())
         << "the first quest is picked and shows in the detail view";
     panel("Quests")->Hide();
+
+    panel("Menu")->Show();
+    shootBoth("hud_pause_menu");
+    panel("Menu")->Hide();
+    panel("CashShop")->Show();
+    panel("Bank")->Show();
+    shootBoth("hud_cash_shop_and_bank");
+    panel("Bank")->Hide();
+    panel("CashShop")->Hide();
 }
 
 }  // namespace hud_shot_test
