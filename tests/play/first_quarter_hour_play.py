@@ -66,13 +66,21 @@ class FirstQuarterHourPlay(_real_x.RealWindow):
     def region(self, name, box):
         return _real_x.region(self.screenshot(name)[2], box, self.screen_size())
 
+    def home_words(self, name):
+        """The home screen's buttons, once they show: a slow start shows the loading screen for a while first."""
+        end = time.monotonic() + 60
+        while True:
+            words = self.region(name, HOME_WORDS)
+            if sum(min(p) > 150 for p in words) > 500 or time.monotonic() > end:
+                return words
+            time.sleep(1)
+
     def test_the_first_quarter_hour(self):
         content = self.content()
         # One pile by E and one by the list: the automatic pick-up, which would take both, is off.
         self.pick_by_hand()
         self.start_game("--content", str(content), offline=False)
-        time.sleep(3)
-        english_home = self.region("quarter_home", HOME_WORDS)
+        english_home = self.home_words("quarter_home")
         self.click(*SINGLE_PLAYER)
         time.sleep(5)
         self.click(*CREATE)
@@ -182,8 +190,7 @@ class FirstQuarterHourPlay(_real_x.RealWindow):
         # After a restart the game speaks German from its home screen on.
         self.logs = []
         self.start_game("--content", str(content), offline=False)
-        time.sleep(3)
-        german_home = self.region("quarter_home_german", HOME_WORDS)
+        german_home = self.home_words("quarter_home_german")
         self.assertGreater(differing(english_home, german_home), 300, "the home screen is German after a restart")
         self.quit_game()
 
