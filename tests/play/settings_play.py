@@ -70,8 +70,8 @@ class SettingsPlay(_play.Scenario):
         self.assertEqual(stored.get("GRAPHIC_SETTING_SHADOWS"), 0)
         self.assertEqual(stored.get("GRAPHIC_SETTING_QUALITY_LEVEL_CUSTOM"), 1)
         self.assertLess(likeness(region(english, TITLE), region(german, TITLE)), 0.5, "the title is German now")
-        self.assertGreater(likeness(region(english, FRAME_RATE), region(german, FRAME_RATE)), 0.9,
-                           "an untranslated label stays English")
+        self.assertLess(likeness(region(english, FRAME_RATE), region(german, FRAME_RATE)), 0.5,
+                        "the frame rate's label is German too")
 
         restarted = self.play("restarted", "")
         self.assertGreater(likeness(region(restarted, TITLE), region(german, TITLE)), 0.9,
