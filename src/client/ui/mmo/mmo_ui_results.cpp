@@ -5,6 +5,7 @@
 #include "game/instance/language_manager.h"
 #include "game/instance/ui_text_keys.h"
 #include "game/network/game_networking_reponse_utils.h"
+#include "game/network/network_ui_interfaces.h"
 
 namespace Korvane::MMO {
 
@@ -34,6 +35,8 @@ void MmoUI::ShowError(const std::string& description)
 {
     if (const Engine::Ref<UISceneGlobal>& global = UISceneGlobal::Singleton())
         global->ShowMessageDialog(Text(UITextKeys::UI_LABEL_ERROR), description, true);
+    else if (const Engine::Ref<IMessageDialog>& dialog = GameNetworkingReponseUtils::MessageDialog())
+        dialog->ShowMessageDialog(Text(UITextKeys::UI_LABEL_ERROR), description);
 }
 
 void MmoUI::ShowConfirm(UITextKeys title, UITextKeys description, std::function<void()> onYes)
