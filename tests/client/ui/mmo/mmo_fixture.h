@@ -12,6 +12,7 @@
 #include "services/mmo/instances/mmo_client_instance.h"
 #include "services/rest/gate_rest_client.h"
 #include "services/rest/mail_rest_client.h"
+#include "services/rest/rest_client.h"
 #include "services/rest/user_rest_client.h"
 #include "support/scene_test.h"
 #include "support/services/user_service_stand_in.h"
@@ -107,14 +108,11 @@ protected:
         }
         return done();
     }
-    /// Steps until the stand-in has answered every request it received and a few frames more.
+    /// Steps until the stand-in has received `requests` requests and no web call is in flight any more.
     void Settle(std::size_t requests)
     {
-        Until([&] { return service.Requests().size() >= requests; });
-        for (int frame = 0; frame < 20; ++frame) {
-            StepFrame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        Until([&] { return service.Requests().size() >= requests && Korvane::RestClient::LoadCount() == 0; });
+        StepFrames(3);
     }
     /// The targets the stand-in received, in order.
     std::vector<std::string> Targets() const
