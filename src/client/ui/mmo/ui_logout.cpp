@@ -42,7 +42,9 @@ Engine::Task<> UIAccountExit::Run(Operation operation)
 {
     const std::optional<std::string> userId = GameInstance::UserId();
     const std::optional<std::string> accessToken = GameInstance::AccessToken();
-    if (const Engine::Ref<BaseGameNetworkManager> manager = BaseGameNetworkManager::Singleton()) {
+    // Only a connected client has a map server to leave; an idle manager would answer nothing but the time-out.
+    if (const Engine::Ref<BaseGameNetworkManager> manager = BaseGameNetworkManager::Singleton();
+        manager && manager->IsClientConnected()) {
         MmoUI::SetBusy(preloaderObject, true);
         const Engine::RequestResult<Engine::EmptyMessage> left = co_await manager->SendClientSafeDisconnect();
         if (!IsAlive())
