@@ -151,7 +151,16 @@ public:
     /// The steps in the realtime rooms; optional.
     Engine::Ref<OnlineRoomsPlay> rooms;
 
-    void OnDataLoaded() { Run().Forget(); }
+    void OnDataLoaded()
+    {
+        // The login scene is the road's home: the game opens it now, and a logout comes back to it.
+        if (const Engine::Ref<Korvane::GameInstance>& instance = Korvane::GameInstance::Singleton();
+            instance && withLoginScene)
+            for (Korvane::SceneAssetField* home :
+                 {&instance->homeScene, &instance->homeMobileScene, &instance->homeConsoleScene})
+                home->SetSceneName(std::string(LoginScene));
+        Run().Forget();
+    }
     void OnClientReadyResponse(Engine::ResponseCode code);
     void OnClientStopped();
 
@@ -191,14 +200,8 @@ Engine::Task<> OnlinePlay::Run()
     if (withLoginScene) {
         // The player signs in on the login scene, which starts the map client on the lobby the gate gives.
         _stage = Stage::Lobby;
-        // A logout or a disabled account comes back to the login scene, the home of the online road.
-        if (const Engine::Ref<GameInstance>& instance = GameInstance::Singleton())
-            for (SceneAssetField* home :
-                 {&instance->homeScene, &instance->homeMobileScene, &instance->homeConsoleScene})
-                home->SetSceneName(std::string(LoginScene));
         ClientGenericActions::onClientReadyResponse().AddListener(*this, &OnlinePlay::OnClientReadyResponse);
         ClientGenericActions::onClientStopped().AddListener(*this, &OnlinePlay::OnClientStopped);
-        Engine::SceneManager::LoadScene(std::string(LoginScene));
         co_return;
     }
     MMO::AuthRestClient& auth = *_client->AuthRestClient();
