@@ -1,7 +1,8 @@
 """The online road's account screens in a real window, by pointer and keys, against the stand-in services on
 loopback: a new player registers, signs in by name and password and reaches the lobby, opens the account panel with
 the profile, and logs out back to the login panel with the refresh token gone from the device; a wrong password is
-refused with the service's own text."""
+refused with the service's own text; signed in again, the player disables the account, and its next sign-in is
+refused."""
 
 import json
 import re
@@ -17,8 +18,10 @@ CREATE_ACCOUNT = (640, 520)
 REG_USERNAME, REG_PASSWORD, REG_CONFIRM = (640, 154), (640, 282), (640, 346)
 GENDER_NEXT, REGISTER = (824, 468), (640, 530)
 ACCOUNT = (1176, 48)
-LOGOUT = (938, 426)
+LOGOUT, DISABLE = (938, 426), (1134, 426)
 DIALOG_YES = (812, 404)
+# The disabling question takes two lines, which lowers the dialog's buttons by half a line.
+DISABLE_YES = (812, 418)
 
 
 class OnlineLoginWindowPlay(_real_x.RealWindow, _online.OnlineScenario):
@@ -71,16 +74,19 @@ class OnlineLoginWindowPlay(_real_x.RealWindow, _online.OnlineScenario):
         self.screenshot("online_wrong_password")
         self.assertNotIn("Connecting to the lobby", self.log())
         self.click(*DIALOG_YES)  # the dialog's OK sits where Yes does
-        time.sleep(0.5)
+        time.sleep(1)
 
         self.click(*PASSWORD)
-        self.xdotool("key", "ctrl+a")
-        self.xdotool("key", "BackSpace")
+        time.sleep(0.3)
+        self.xdotool("key", "End")
+        self.xdotool("key", "--repeat", "8", "--delay", "60", "BackSpace")
         self.type(PASSWORD, "Secret1")
+        self.screenshot("online_password_again")
         self.click(*SIGN_IN)
         self.assertTrue(self.wait_log(r"Connecting to the lobby at 127\.0\.0\.1:" + str(lobby_port), 30),
                         self.log()[-3000:])
         self.assertTrue(self.wait_log(r"In the lobby", 60), self.log()[-3000:])
+        in_lobby = time.monotonic()
         token_files = list(self.data_dir.rglob("*.secret"))
         time.sleep(3)
         self.click(*ACCOUNT)
@@ -93,6 +99,36 @@ class OnlineLoginWindowPlay(_real_x.RealWindow, _online.OnlineScenario):
         self.assertTrue(self.wait_log(r"The login panel is shown", 60, count=3), self.log()[-3000:])
         time.sleep(1)
         self.screenshot("online_logged_out")
+        # The lobby's requests that the map server never answered time out after the logout and say so; that
+        # dialog is closed first (where nothing shows, the click lands on the Apple button, which does nothing here).
+        time.sleep(max(0.0, in_lobby + 33 - time.monotonic()))
+        self.click(*DIALOG_YES)
+        time.sleep(1)
+        # Signed in again, the account is disabled from the same panel: its next sign-in is refused.
+        self.type(USERNAME, "marlow")
+        self.type(PASSWORD, "Secret1")
+        self.click(*SIGN_IN)
+        time.sleep(2)
+        self.screenshot("online_sign_in_again")
+        self.assertTrue(self.wait_log(r"In the lobby", 60, count=2), self.log()[-3000:])
+        in_lobby = time.monotonic()
+        time.sleep(3)
+        self.click(*ACCOUNT)
+        time.sleep(2)
+        self.click(*DISABLE)
+        time.sleep(1)
+        self.screenshot("online_disable_confirm")
+        self.click(*DISABLE_YES)
+        self.assertTrue(self.wait_log(r"The login panel is shown", 60, count=4), self.log()[-3000:])
+        time.sleep(max(1.0, in_lobby + 33 - time.monotonic()))
+        self.click(*DIALOG_YES)
+        time.sleep(1)
+        self.type(USERNAME, "marlow")
+        self.type(PASSWORD, "Secret1")
+        self.click(*SIGN_IN)
+        time.sleep(2)
+        self.screenshot("online_disabled_refused")
+        self.assertEqual(len(re.findall(r"Connecting to the lobby", self.log())), 2, "no lobby after the refusal")
         for secret in token_files:
             self.assertFalse(secret.exists() and secret.read_text().strip(), f"{secret} still holds a token")
         self.assertEqual(re.findall(r"^[\d:.]+ error .*$", self.log(), re.M), [])
