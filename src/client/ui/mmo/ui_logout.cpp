@@ -1,6 +1,7 @@
 #include "client/ui/mmo/ui_logout.h"
 
 #include "client/ui/mmo/mmo_ui_results.h"
+#include "client/ui/scenes/lobby_scene.h"
 #include "engine/base/describe.h"
 #include "engine/base/log.h"
 #include "engine/net/net_messages.h"
@@ -72,12 +73,7 @@ Engine::Task<> UIAccountExit::Run(Operation operation)
     GameInstance::SetUserId(std::string());
     GameInstance::SetAccessToken(std::string());
     GameInstance::SetRefreshToken(std::string());
-    if (const Engine::Ref<BaseGameNetworkManager> manager = BaseGameNetworkManager::Singleton()) {
-        const bool loadOffline = manager->loadOfflineSceneWhenClientStopped;
-        manager->loadOfflineSceneWhenClientStopped = false;
-        manager->StopHost();
-        manager->loadOfflineSceneWhenClientStopped = loadOffline;
-    }
+    UISceneLobby::StopNetworkQuietly();
     if (const Engine::Ref<GameInstance>& instance = GameInstance::Singleton())
         instance->LoadHomeScene();
 }
