@@ -41,6 +41,7 @@ constexpr std::string_view LogTag = "Dravel.Online";
 constexpr int serverFailed = 1;
 constexpr std::int32_t defaultMapPort = 6000;
 constexpr std::int32_t defaultMaxConnections = 1000;
+constexpr std::string_view LoginScene = "login";
 
 namespace Args = Korvane::MMO::ProcessArguments;
 using Korvane::MMO::ConfigReader::ReadArgs;
@@ -145,10 +146,21 @@ public:
     std::string channelId;
     /// A headless run has nobody to sign in again: a failed road ends it with a failing exit code.
     bool quitOnFailure = false;
+    /// A run with a window signs in on the login scene; a headless one as the device's guest.
+    bool withLoginScene = false;
     /// The steps in the realtime rooms; optional.
     Engine::Ref<OnlineRoomsPlay> rooms;
 
-    void OnDataLoaded() { Run().Forget(); }
+    void OnDataLoaded()
+    {
+        // The login scene is the road's home: the game opens it now, and a logout comes back to it.
+        if (const Engine::Ref<Korvane::GameInstance>& instance = Korvane::GameInstance::Singleton();
+            instance && withLoginScene)
+            for (Korvane::SceneAssetField* home :
+                 {&instance->homeScene, &instance->homeMobileScene, &instance->homeConsoleScene})
+                home->SetSceneName(std::string(LoginScene));
+        Run().Forget();
+    }
     void OnClientReadyResponse(Engine::ResponseCode code);
     void OnClientStopped();
 
@@ -185,6 +197,13 @@ Engine::Task<> OnlinePlay::Run()
                                           static_cast<BaseMMORestClient*>(_client->UserRestClient().Get())})
             client->apiUrl = config->userApiUrl;
 
+    if (withLoginScene) {
+        // The player signs in on the login scene, which starts the map client on the lobby the gate gives.
+        _stage = Stage::Lobby;
+        ClientGenericActions::onClientReadyResponse().AddListener(*this, &OnlinePlay::OnClientReadyResponse);
+        ClientGenericActions::onClientStopped().AddListener(*this, &OnlinePlay::OnClientStopped);
+        co_return;
+    }
     MMO::AuthRestClient& auth = *_client->AuthRestClient();
     const bool kept = GameInstance::UserId() && !GameInstance::UserId()->empty() && GameInstance::AccessToken() &&
                       !GameInstance::AccessToken()->empty();
@@ -232,7 +251,7 @@ void OnlinePlay::OnClientReadyResponse(Engine::ResponseCode code)
         // A party member enters when its match-making room starts.
         if (rooms && rooms->partyWait)
             Engine::Log::Info(LogTag, "Waiting in the lobby for a party invitation");
-        else
+        else if (!withLoginScene)
             EnterLobbyGame();
         return;
     }
@@ -281,8 +300,10 @@ void OnlinePlay::Fail(const std::string& error)
     Korvane::GameNetworkingReponseUtils::ShowUnhandledResponseMessageDialog(
         Korvane::WebResultView{{}, error, false, true});
     Engine::Log::Warning(LogTag, "The online road failed: {}", error);
-    // TODO(client/ui/mmo): the login screen; until it comes the road ends here.
-    Engine::Log::Info(LogTag, "The login panel is shown");
+    if (withLoginScene)
+        Engine::SceneManager::LoadScene(std::string(LoginScene));
+    else
+        Engine::Log::Info(LogTag, "The login panel is shown");
     if (quitOnFailure)
         Engine::Application::Quit(serverFailed);
 }
@@ -310,6 +331,7 @@ void StartOnlineWhenLoaded(const Arguments& arguments)
     auto& play = object.AddComponent<online_play_cpp::OnlinePlay>();
     play.channelId = arguments.channelId;
     play.quitOnFailure = false;
+    play.withLoginScene = !arguments.headless;
     auto& rooms = object.AddComponent<OnlineRoomsPlay>();
     rooms.partyInvite = arguments.partyInvite;
     rooms.partyWait = arguments.partyWait;

@@ -390,9 +390,9 @@ Reply UserServiceStandIn::State::Auth(const httplib::Request& request, const std
     if (action == "login") {
         const std::string name = text("usernameOrEmail");
         for (const Account& account : accounts)
-            if (!account.disabled && (account.username == name || (!account.email.empty() && account.email == name)) &&
+            if ((account.username == name || (!account.email.empty() && account.email == name)) &&
                 account.passwordHash == Digest::Md5Hex(text("password")))
-                return Reply{200, Tokens(account.userId)};
+                return account.disabled ? Error(403, "The account is disabled") : Reply{200, Tokens(account.userId)};
         return Error(401, "Wrong user name or password");
     }
     const auto providerLogin = [this](std::string Account::* member, const std::string& id) -> Reply {

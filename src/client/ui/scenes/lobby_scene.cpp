@@ -230,14 +230,19 @@ void UISceneLobby::SignOut()
     GameInstance::SetUserId(std::string());
     GameInstance::SetAccessToken(std::string());
     GameInstance::SetRefreshToken(std::string());
+    StopNetworkQuietly();
+    if (const Engine::Ref<GameInstance> instance = GameInstance::Singleton())
+        instance->LoadHomeScene();
+}
+
+void UISceneLobby::StopNetworkQuietly()
+{
     if (const Engine::Ref<BaseGameNetworkManager> manager = BaseGameNetworkManager::Singleton()) {
         const bool loadOffline = manager->loadOfflineSceneWhenClientStopped;
         manager->loadOfflineSceneWhenClientStopped = false;
         manager->StopHost();
         manager->loadOfflineSceneWhenClientStopped = loadOffline;
     }
-    if (const Engine::Ref<GameInstance> instance = GameInstance::Singleton())
-        instance->LoadHomeScene();
 }
 
 Engine::Task<bool> UISceneLobby::ChangeScene(AssetReferenceScene scene)

@@ -64,6 +64,8 @@ struct UserHandleData;
 /// While enabled it is the game instance's item-UI visibility manager, which keeps storages shown in the lobby.
 class UISceneLobby : public Engine::Component, public IItemUIVisibilityManager {
 public:
+    /// Stops the running network manager (client, and server when it hosts) without loading the offline scene.
+    static void StopNetworkQuietly();
     struct StorageShowData {
         StorageId id;
         std::uint32_t objectId = 0;

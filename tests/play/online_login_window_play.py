@@ -1,0 +1,138 @@
+"""The online road's account screens in a real window, by pointer and keys, against the stand-in services on
+loopback: a new player registers, signs in by name and password and reaches the lobby, opens the account panel with
+the profile, and logs out back to the login panel with the refresh token gone from the device; a wrong password is
+refused with the service's own text; signed in again, the player disables the account, and its next sign-in is
+refused."""
+
+import json
+import re
+import time
+
+import _online
+import _play
+import _real_x
+
+# Places on the 1280 x 720 window, from the authored layout (both panels are centred).
+USERNAME, PASSWORD, SIGN_IN = (640, 204), (640, 268), (640, 332)
+CREATE_ACCOUNT = (640, 520)
+REG_USERNAME, REG_PASSWORD, REG_CONFIRM = (640, 154), (640, 282), (640, 346)
+GENDER_NEXT, REGISTER = (824, 468), (640, 530)
+ACCOUNT = (1176, 48)
+LOGOUT, DISABLE = (938, 426), (1134, 426)
+DIALOG_YES = (812, 404)
+# The disabling question takes two lines, which lowers the dialog's buttons by half a line.
+DISABLE_YES = (812, 418)
+
+
+class OnlineLoginWindowPlay(_real_x.RealWindow, _online.OnlineScenario):
+    REPORT_FOR = 120
+
+    def type(self, at, text):
+        self.click(*at)
+        time.sleep(0.3)
+        self.xdotool("type", "--delay", "40", text)
+        time.sleep(0.3)
+
+    def wait_log(self, pattern, seconds=30, count=1):
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            if len(re.findall(pattern, self.log())) >= count:
+                return True
+            time.sleep(0.2)
+        return False
+
+    def test_register_sign_in_reach_the_lobby_and_log_out_by_hand(self):
+        lobby_port, game_port = _online.free_port(), _online.free_port()
+        content = _play.content_hosting_on(self.folder, _online.free_port())
+        service, url = self.start_service(lobby_port, game_port)
+        (content / "clientConfig.json").write_text(json.dumps({"userApiUrl": url}))
+        lobby = self.map_server("lobby", content, url, 0, lobby_port, "-channelId", "lobby-1")
+        self.assertIsNotNone(lobby.wait_for(r"map server '.*' is listening on port", 60), lobby.text())
+
+        self.start_game("--online", "--content", str(content), offline=False)
+        self.assertTrue(self.wait_log(r"The login panel is shown", 60), self.log()[-3000:])
+        time.sleep(1)
+        self.screenshot("online_login")
+
+        self.click(*CREATE_ACCOUNT)
+        time.sleep(1)
+        self.type(REG_USERNAME, "marlow")
+        self.type(REG_PASSWORD, "Secret1")
+        self.type(REG_CONFIRM, "Secret1")
+        self.click(*GENDER_NEXT)
+        time.sleep(0.5)
+        self.screenshot("online_register")
+        self.click(*REGISTER)
+        self.assertTrue(self.wait_log(r"The login panel is shown", 20, count=2), self.log()[-3000:])
+        time.sleep(1)
+
+        # A wrong password first: the service's own refusal, nothing signed in.
+        self.type(USERNAME, "marlow")
+        self.type(PASSWORD, "wrong")
+        self.click(*SIGN_IN)
+        time.sleep(2)
+        self.screenshot("online_wrong_password")
+        self.assertNotIn("Connecting to the lobby", self.log())
+        self.click(*DIALOG_YES)  # the dialog's OK sits where Yes does
+        time.sleep(1)
+
+        self.click(*PASSWORD)
+        time.sleep(0.3)
+        self.xdotool("key", "End")
+        self.xdotool("key", "--repeat", "8", "--delay", "60", "BackSpace")
+        self.type(PASSWORD, "Secret1")
+        self.screenshot("online_password_again")
+        self.click(*SIGN_IN)
+        self.assertTrue(self.wait_log(r"Connecting to the lobby at 127\.0\.0\.1:" + str(lobby_port), 30),
+                        self.log()[-3000:])
+        self.assertTrue(self.wait_log(r"In the lobby", 60), self.log()[-3000:])
+        in_lobby = time.monotonic()
+        token_files = list(self.data_dir.rglob("*.secret"))
+        time.sleep(3)
+        self.click(*ACCOUNT)
+        time.sleep(2)
+        self.screenshot("online_account")
+        self.click(*LOGOUT)
+        time.sleep(1)
+        self.screenshot("online_logout_confirm")
+        self.click(*DIALOG_YES)
+        self.assertTrue(self.wait_log(r"The login panel is shown", 60, count=3), self.log()[-3000:])
+        time.sleep(1)
+        self.screenshot("online_logged_out")
+        # The lobby's requests that the map server never answered time out after the logout and say so; that
+        # dialog is closed first (where nothing shows, the click lands on the Apple button, which does nothing here).
+        time.sleep(max(0.0, in_lobby + 33 - time.monotonic()))
+        self.click(*DIALOG_YES)
+        time.sleep(1)
+        # Signed in again, the account is disabled from the same panel: its next sign-in is refused.
+        self.type(USERNAME, "marlow")
+        self.type(PASSWORD, "Secret1")
+        self.click(*SIGN_IN)
+        time.sleep(2)
+        self.screenshot("online_sign_in_again")
+        self.assertTrue(self.wait_log(r"In the lobby", 60, count=2), self.log()[-3000:])
+        in_lobby = time.monotonic()
+        time.sleep(3)
+        self.click(*ACCOUNT)
+        time.sleep(2)
+        self.click(*DISABLE)
+        time.sleep(1)
+        self.screenshot("online_disable_confirm")
+        self.click(*DISABLE_YES)
+        self.assertTrue(self.wait_log(r"The login panel is shown", 60, count=4), self.log()[-3000:])
+        time.sleep(max(1.0, in_lobby + 33 - time.monotonic()))
+        self.click(*DIALOG_YES)
+        time.sleep(1)
+        self.type(USERNAME, "marlow")
+        self.type(PASSWORD, "Secret1")
+        self.click(*SIGN_IN)
+        time.sleep(2)
+        self.screenshot("online_disabled_refused")
+        self.assertEqual(len(re.findall(r"Connecting to the lobby", self.log())), 2, "no lobby after the refusal")
+        for secret in token_files:
+            self.assertFalse(secret.exists() and secret.read_text().strip(), f"{secret} still holds a token")
+        self.assertEqual(re.findall(r"^[\d:.]+ error .*$", self.log(), re.M), [])
+
+
+if __name__ == "__main__":
+    _play.main()
