@@ -44,3 +44,6 @@ endif()
 if(DRAVEL_LINKER)
     target_link_options(dravel_flags INTERFACE -fuse-ld=${DRAVEL_LINKER})
 endif()
+# Every test program holds the whole game; compressed debug sections keep a build's programs a third smaller, and
+# the debugger and the sanitizers' symbolizer read them as they are.
+target_link_options(dravel_flags INTERFACE LINKER:--compress-debug-sections=zlib)
