@@ -94,10 +94,14 @@ void ScriptedStoreBilling::Initialize(const std::vector<StoreProductDefinition>&
     std::string error = initializeError;
     if (error.empty())
         _products = result.products;
+    // As a phone store does, the purchases left open by an earlier run come with the first initialization.
     std::vector<StoreTransaction> unfinished;
-    for (const Record& record : _records)
-        if (!record.finished)
-            unfinished.push_back(record.transaction);
+    if (error.empty() && !_handedOver) {
+        _handedOver = true;
+        for (const Record& record : _records)
+            if (!record.finished)
+                unfinished.push_back(record.transaction);
+    }
     const std::weak_ptr<int> alive = _alive;
     MainThread::Post([this, alive, result = std::move(result), error, unfinished = std::move(unfinished)] {
         if (alive.expired())

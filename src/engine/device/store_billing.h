@@ -51,8 +51,8 @@ struct StoreInitializeResult {
 };
 
 /// A phone platform's store billing service. Its events are raised on the main loop, never inside the call that
-/// caused them. A purchased transaction that is not finished is handed over again by the next initialization, so a
-/// paid purchase survives a failed check or the end of the process.
+/// caused them. A purchased transaction that is not finished is handed over again at the next start, so a paid
+/// purchase survives a failed check or the end of the process.
 class IStoreBilling {
 public:
     virtual ~IStoreBilling() = default;
@@ -78,7 +78,8 @@ public:
 /// A store for tests and for trying the purchase road on a desktop: it knows the prices it was given, approves
 /// every purchase (unless told to refuse or cancel the next one) with the receipt
 /// "fake-store:{product id}:{transaction id}" (as Google: that text as purchase data and signed by writing it
-/// backwards), and keeps unfinished purchases, in a file when given one, so a later run hands them over again.
+/// backwards), and keeps unfinished purchases, in a file when given one: its first initialization hands over those
+/// left open, also by an earlier run.
 class ScriptedStoreBilling final : public IStoreBilling {
 public:
     struct Record {
@@ -123,6 +124,7 @@ private:
     std::vector<std::string> _initializedIds;
     std::vector<Record> _records;
     int _nextTransaction = 1;
+    bool _handedOver = false;
     /// Answers posted to the main loop are dropped once the store is gone.
     std::shared_ptr<int> _alive = std::make_shared<int>();
 };

@@ -92,6 +92,10 @@ TEST_F(StoreBillingTest, AnswersOnTheMainLoopWithReceiptsOfEachStore)
     EXPECT_EQ(heard.transactions[2].state, StoreTransactionState::Failed);
     EXPECT_FALSE(heard.transactions[2].error.empty());
 
+    store.Initialize({{"7"}});
+    Engine::Scheduler::RunUpdatePhase();
+    EXPECT_EQ(heard.transactions.size(), 4u) << "open purchases come with the first initialization only";
+
     store.initializeError = "no network";
     store.Initialize({{"7"}});
     Engine::Scheduler::RunUpdatePhase();

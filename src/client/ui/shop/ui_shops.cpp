@@ -396,6 +396,10 @@ void UIShops::OnStoreInitializeComplete(const Engine::StoreInitializeResult& res
         ui_shops_cpp::ShowMessage(UITextKeys::UI_LABEL_ERROR, message);
         return;
     }
+    // The entries of store offers were filled before the store knew its prices.
+    for (const Engine::Ref<UIShop>& entry : CacheSelectionManager().GetAllUIs())
+        if (entry && entry->Data().currencyType == static_cast<std::uint8_t>(CurrencyType::IAP))
+            entry->ForceUpdate();
     Engine::Log::Info(LogTag, "Store initialized successfully.");
     Engine::Log::Info(LogTag, "Total products fetched: {}", result.products.size());
     Engine::Log::Info(LogTag, "Below are the available products:");
