@@ -130,8 +130,8 @@ protected:
     /// The text of the dialog shown on top, or empty.
     static std::string DialogText()
     {
-        for (const char* path : {"GlobalDialogs/MessageDialog/Window/Description",
-                                 "GlobalDialogs/SpendDialog/Window/Description"})
+        for (const char* path :
+             {"GlobalDialogs/MessageDialog/Window/Description", "GlobalDialogs/SpendDialog/Window/Description"})
             if (const Engine::Ref<Engine::SceneObject> found = Engine::Testing::UIDriver::FindByPath(path))
                 if (const auto text = found->GetComponent<Engine::TextGraphic>())
                     return text->GetText();

@@ -116,9 +116,7 @@ TEST_F(ShopTest, AStoreOfferIsFinishedOnlyAfterTheServiceAnsweredAndComesBackWhe
     AddOffers();
     store->SetPrice("2", "$0.99");
     OpenShop();
-    const auto buyCrate = [this] {
-        panel->OnConfirmBuyItem(panel->CacheSelectionManager().Get(1)->Data());
-    };
+    const auto buyCrate = [this] { panel->OnConfirmBuyItem(panel->CacheSelectionManager().Get(1)->Data()); };
 
     buyCrate();
     Settle();
