@@ -3,6 +3,8 @@
 #include "client/ui/shop/ui_shops.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text_graphic.h"
+#include "game/instance/ui_text_keys.h"
+#include "game/network/client_generic_actions.h"
 #include "shop_fixture.h"
 #include "support/logged_errors.h"
 
@@ -209,6 +211,39 @@ TEST_F(ShopTest, TheEntryShowsLimitsCountdownsAndStorePrices)
     EXPECT_EQ(UIShop::AvailableInText(90060), "Avaliable in 1D 01:01:00");
     EXPECT_EQ(UIShops::GetShopExtraMessage("{\"subscriptions\": []}"), "UI_MAIL_CHECK");
     EXPECT_EQ(UIShops::GetShopExtraMessage("not json"), "UI_MAIL_CHECK");
+}
+
+}  // namespace ShopScreensTest
+
+namespace ShopScreensTest {
+
+TEST_F(ShopTest, HostileShopAnswersLeaveThePageUsable)
+{
+    SignedInPlayer(500);
+    AddOffers();
+    service.AddRow("broken", R"({"path": "/shop", "body": "<html>"})");
+    Engine::Testing::ExpectLoggedError("Can't deserialize content");
+    OpenShop();
+    EXPECT_TRUE(Engine::Testing::UIDriver::FindByText("Nothing is on offer.")) << "an unreadable list is no list";
+    EXPECT_TRUE(Rows().empty());
+
+    // A status that cannot be read: the entry still shows; buying says the data is invalid and sends nothing more.
+    service.AddRow("broken", std::string(R"({"path": "/shop", "body": "[{\"id\": 1, \"title\": \"Bandage pack\", )") +
+                                 R"(\"currencyType\": 0, \"currencyAmount\": 200, \"perUserLimit\": 2}]"})");
+    service.AddRow("broken", R"({"path": "/shop/status/1", "body": "{\"canPurchase\": tru"})");
+    std::vector<Korvane::UITextKeys> messages;
+    Engine::Object listener;
+    Korvane::ClientGenericActions::onClientReceiveGameMessage().AddListener(
+        listener, [&messages](Korvane::UITextKeys key) { messages.push_back(key); });
+    panel->Refresh();
+    Settle();
+    ASSERT_EQ(Rows(), std::vector<std::string>{"Bandage pack | <sprite name=dollar> 200 | (0/2)"});
+    const std::size_t before = service.Requests().size();
+    panel->OnConfirmBuyItem(panel->CacheSelectionManager().Get(0)->Data());
+    Settle();
+    EXPECT_EQ(messages, std::vector<Korvane::UITextKeys>{Korvane::UITextKeys::UI_ERROR_INVALID_DATA});
+    EXPECT_EQ(service.Requests().size(), before + 1);
+    EXPECT_FALSE(Engine::Testing::UIDriver::FindByPath("Screen/LobbyShop/Shop/Header/Busy"));
 }
 
 }  // namespace ShopScreensTest
