@@ -84,6 +84,15 @@ Engine::Task<Engine::RequestResult<Response>> ToMap(const Request& request, Send
     return send(*client->mapNetworkManager, request);
 }
 
+template <class Row>
+UIRewardingData RowPreview(const std::optional<Row>& row, std::int32_t multiplier)
+{
+    if (!row)
+        return {};
+    const MailRestClient::ClaimableMailDto rewards = row->ToClaimableMailDto();
+    return UIBaseExchange::Preview(&rewards, multiplier);
+}
+
 }  // namespace ui_item_exchanges_cpp
 
 tsl::ordered_map<std::string, std::int32_t> ExchangeStacks::Pick(
@@ -135,6 +144,27 @@ void UIChoiceExchange::OnClickExchange()
     Exchange().Forget();
 }
 
+void UIChoiceExchange::StartLoad()
+{
+    SetCurrentMultiplier(1);
+    _ownedAmount = 0;
+    RequiredAmountWithoutMultiplier = 0;
+}
+
+void UIChoiceExchange::Loaded(std::int64_t required, std::int32_t owned)
+{
+    RequiredAmountWithoutMultiplier = required;
+    _ownedAmount = owned;
+    UpdateSigns();
+    SetCurrentMultiplier(1);
+}
+
+bool UIChoiceExchange::Exchanged(Engine::ResponseCode code, UITextKeys message)
+{
+    ShowPreloader(false);
+    return !GameNetworkingReponseUtils::ShowUnhandledResponseMessageDialog(code, message);
+}
+
 bool UIChoiceExchange::RowFailed(const RestRecords::IResult& result, bool unreadable)
 {
     if (RestRecords::IsError(result) && std::to_string(result.ResponseCode()).starts_with("4"))
@@ -164,18 +194,13 @@ void UIExchangeItem::OnEnable()
 
 UIRewardingData UIExchangeItem::GetRewardingData(std::int32_t multiplier)
 {
-    if (!_exchangeData)
-        return {};
-    const MailRestClient::ClaimableMailDto row = _exchangeData->ToClaimableMailDto();
-    return Preview(&row, multiplier);
+    return ui_item_exchanges_cpp::RowPreview(_exchangeData, multiplier);
 }
 
 Engine::Task<> UIExchangeItem::Load()
 {
     using namespace ui_item_exchanges_cpp;
-    SetCurrentMultiplier(1);
-    _ownedAmount = 0;
-    RequiredAmountWithoutMultiplier = 0;
+    StartLoad();
     ShowItem(uiSelectedItem, nullptr);
     UpdateSigns();
     const std::int32_t dataId = HashedDataId();
@@ -192,10 +217,8 @@ Engine::Task<> UIExchangeItem::Load()
     if (RowFailed(result, !result.HasContent()))
         co_return;
     _exchangeData = result.Content();
-    RequiredAmountWithoutMultiplier = _exchangeData->itemAmount;
-    _ownedAmount = CharacterDataExtensions::CountNonEquipItems(GameInstance::PlayingCharacter().get(), dataId);
-    UpdateSigns();
-    SetCurrentMultiplier(1);
+    Loaded(_exchangeData->itemAmount,
+           CharacterDataExtensions::CountNonEquipItems(GameInstance::PlayingCharacter().get(), dataId));
 }
 
 Engine::Task<> UIExchangeItem::Exchange()
@@ -214,10 +237,7 @@ Engine::Task<> UIExchangeItem::Exchange()
         },
         required);
     const auto answer = co_await Send(request);
-    if (!IsAlive())
-        co_return;
-    ShowPreloader(false);
-    if (GameNetworkingReponseUtils::ShowUnhandledResponseMessageDialog(answer.code, answer.response.message))
+    if (!IsAlive() || !Exchanged(answer.code, answer.response.message))
         co_return;
     if (clearSelectedOnExchanged)
         Id = defaultItemId;
@@ -250,18 +270,13 @@ void UIExchangeItemV2::OnEnable()
 
 UIRewardingData UIExchangeItemV2::GetRewardingData(std::int32_t multiplier)
 {
-    if (!_exchangeData)
-        return {};
-    const MailRestClient::ClaimableMailDto row = _exchangeData->ToClaimableMailDto();
-    return Preview(&row, multiplier);
+    return ui_item_exchanges_cpp::RowPreview(_exchangeData, multiplier);
 }
 
 Engine::Task<> UIExchangeItemV2::Load()
 {
     using namespace ui_item_exchanges_cpp;
-    SetCurrentMultiplier(1);
-    _ownedAmount = 0;
-    RequiredAmountWithoutMultiplier = 0;
+    StartLoad();
     ShowItem(uiSelectedItem, nullptr);
     UpdateSigns();
     const std::int32_t dataId = DataId;
@@ -279,10 +294,8 @@ Engine::Task<> UIExchangeItemV2::Load()
     if (RowFailed(result, !result.HasContent()))
         co_return;
     _exchangeData = result.Content();
-    RequiredAmountWithoutMultiplier = _exchangeData->itemAmount;
-    _ownedAmount = CharacterDataExtensions::CountNonEquipItems(GameInstance::PlayingCharacter().get(), dataId);
-    UpdateSigns();
-    SetCurrentMultiplier(1);
+    Loaded(_exchangeData->itemAmount,
+           CharacterDataExtensions::CountNonEquipItems(GameInstance::PlayingCharacter().get(), dataId));
 }
 
 Engine::Task<> UIExchangeItemV2::Exchange()
@@ -305,10 +318,7 @@ Engine::Task<> UIExchangeItemV2::Exchange()
         },
         required);
     const auto answer = co_await Send(request);
-    if (!IsAlive())
-        co_return;
-    ShowPreloader(false);
-    if (GameNetworkingReponseUtils::ShowUnhandledResponseMessageDialog(answer.code, answer.response.message))
+    if (!IsAlive() || !Exchanged(answer.code, answer.response.message))
         co_return;
     if (clearSelectedOnExchanged)
         DataId = defaultItemDataId;
@@ -347,17 +357,12 @@ void UIExchangeUnlockable::OnEnable()
 
 UIRewardingData UIExchangeUnlockable::GetRewardingData(std::int32_t multiplier)
 {
-    if (!_exchangeData)
-        return {};
-    const MailRestClient::ClaimableMailDto row = _exchangeData->ToClaimableMailDto();
-    return Preview(&row, multiplier);
+    return ui_item_exchanges_cpp::RowPreview(_exchangeData, multiplier);
 }
 
 Engine::Task<> UIExchangeUnlockable::Load()
 {
-    SetCurrentMultiplier(1);
-    _ownedAmount = 0;
-    RequiredAmountWithoutMultiplier = 0;
+    StartLoad();
     if (uiSelectedUnlockable)
         uiSelectedUnlockable->SetData(UIUnlockableContentData{});
     UpdateSigns();
@@ -379,16 +384,13 @@ Engine::Task<> UIExchangeUnlockable::Load()
     // A failed read of the user's content counts as progression 0, not unlocked.
     const UnlockableContent mine = RestRecords::IsError(owned) ? UnlockableContent{} : owned.Content();
     _exchangeData = result.Content();
-    RequiredAmountWithoutMultiplier = _exchangeData->progression;
-    _ownedAmount = mine.progression;
     if (uiSelectedUnlockable) {
         UIUnlockableContentData shown;
         shown.unlockableContent = UnlockableContent{type, dataId, mine.progression, mine.unlocked};
         shown.unlockRequirement = GameInstance::GetUnlockableContentRequirement(type, dataId);
         uiSelectedUnlockable->SetData(shown);
     }
-    UpdateSigns();
-    SetCurrentMultiplier(1);
+    Loaded(_exchangeData->progression, mine.progression);
 }
 
 Engine::Task<> UIExchangeUnlockable::Exchange()
@@ -400,10 +402,7 @@ Engine::Task<> UIExchangeUnlockable::Exchange()
     request.selectedUnlockables.push_back(
         SelectedUnlockableContentMultiplier{UnlockableContentType, HashedDataId(), CurrentMultiplier()});
     const auto answer = co_await Send(request);
-    if (!IsAlive())
-        co_return;
-    ShowPreloader(false);
-    if (GameNetworkingReponseUtils::ShowUnhandledResponseMessageDialog(answer.code, answer.response.message))
+    if (!IsAlive() || !Exchanged(answer.code, answer.response.message))
         co_return;
     if (clearSelectedOnExchanged)
         Id.clear();

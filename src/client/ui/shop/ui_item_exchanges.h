@@ -12,7 +12,12 @@
 #include <string>
 #include <vector>
 
+namespace Engine {
+enum class ResponseCode : std::uint8_t;
+}
+
 namespace Korvane {
+enum class UITextKeys : std::uint16_t;
 class UICharacterItem;
 class UIUnlockableContent;
 }  // namespace Korvane
@@ -55,6 +60,11 @@ protected:
     virtual Engine::Task<> Exchange() = 0;
     /// The row request's answer, shown when it is an error other than a client error (no such row is silent).
     bool RowFailed(const RestRecords::IResult& result, bool unreadable);
+    /// Multiplier 1, nothing owned or required, until the row answers.
+    void StartLoad();
+    void Loaded(std::int64_t required, std::int32_t owned);
+    /// Hides the busy indicator; false (the error shown) unless the map server made the exchange.
+    bool Exchanged(Engine::ResponseCode code, UITextKeys message);
 
     std::int32_t _ownedAmount = 0;
 };

@@ -62,11 +62,11 @@ protected:
 TEST_F(CurrencyExchangeTest, TheMultiplierFollowsWhatIsOwnedAndThePreviewsFollowTheMultiplier)
 {
     MakeRenderer();
-    SignedInPlayer(0);
+    ASSERT_NO_FATAL_FAILURE(SignedInPlayer(0));
     Own(25);
     service.AddRow("exchange-currency", R"({"currencyType": 1, "currencyAmount": 10, "softCurrency": 50,
         "items": "7:2"})");
-    OpenExchange();
+    ASSERT_NO_FATAL_FAILURE(OpenExchange());
     EXPECT_EQ(Targets().back(), "GET /exchange/currency/1");
     EXPECT_EQ(exchange->GetMaxMultiplier(), 2);
     EXPECT_EQ(Required(), "25/10");
@@ -129,7 +129,7 @@ TEST_F(CurrencyExchangeTest, TheMultiplierFollowsWhatIsOwnedAndThePreviewsFollow
 
 TEST_F(CurrencyExchangeTest, AVeryLargeBalanceExchangesAtTheLargestMultiplier)
 {
-    SignedInPlayer(0);
+    ASSERT_NO_FATAL_FAILURE(SignedInPlayer(0));
     Own(std::int64_t{1} << 40);
     service.AddRow("exchange-currency", R"({"currencyType": 1, "currencyAmount": 1, "hardCurrency": 0,
         "softCurrency": 2})");
@@ -164,7 +164,7 @@ TEST_F(CurrencyExchangeTest, AVeryLargeBalanceExchangesAtTheLargestMultiplier)
 
 TEST_F(CurrencyExchangeTest, HostileRowAnswersLeaveTheScreenUsable)
 {
-    SignedInPlayer(0);
+    ASSERT_NO_FATAL_FAILURE(SignedInPlayer(0));
     Own(50);
     struct Answer {
         const char* body;  ///< As a JSON text.

@@ -87,7 +87,7 @@ TEST_F(ItemExchangesTest, StacksAreGivenInListOrderUntilTheRequiredAmount)
 
 TEST_F(ItemExchangesTest, AnItemIsExchangedFromItsStacksAndAnItemWithoutARowIsSilent)
 {
-    SignedInPlayer(0);
+    ASSERT_NO_FATAL_FAILURE(SignedInPlayer(0));
     const Engine::Ref<Korvane::BaseItem> bandage = Item("bandage");
     const Engine::Ref<Korvane::BaseItem> beans = Item("canned_beans");
     ASSERT_TRUE(bandage && beans);
@@ -136,7 +136,7 @@ TEST_F(ItemExchangesTest, AnItemIsExchangedFromItsStacksAndAnItemWithoutARowIsSi
 
 TEST_F(ItemExchangesTest, TheCategoryAndRarityScreenAsksAndSendsByItsKey)
 {
-    SignedInPlayer(0);
+    ASSERT_NO_FATAL_FAILURE(SignedInPlayer(0));
     const Engine::Ref<Korvane::BaseItem> bandage = Item("bandage");
     ASSERT_TRUE(bandage);
     bandage->exchangeCategory = static_cast<Korvane::ExchangeCategoryType>(3);
@@ -158,7 +158,7 @@ TEST_F(ItemExchangesTest, TheCategoryAndRarityScreenAsksAndSendsByItsKey)
 
 TEST_F(ItemExchangesTest, TheUnlockableListShowsEveryRowAndAContentWithoutGameDataGivesAnEmptyId)
 {
-    SignedInPlayer(0);
+    ASSERT_NO_FATAL_FAILURE(SignedInPlayer(0));
     service.AddRow("exchange-unlockable", R"({"type": 3, "dataId": "preset-a", "progression": 5})");
     service.AddRow("exchange-unlockable", R"({"type": 0, "dataId": "no-such-icon", "progression": 2})");
     auto& exchange = Screen<Korvane::MMO::UIExchangeUnlockable>();

@@ -55,7 +55,11 @@ protected:
         PointAt(service.Url());
         service.AddUser("ada", "pw");
         auto login = client->AuthRestClient()->Login(Korvane::MMO::AuthRestClient::LoginDto{"ada", "pw"});
-        ASSERT_TRUE(StepUntil([&] { return login.IsDone(); }, 2000));
+        for (int i = 0; i < 5000 && !login.IsDone(); ++i) {
+            StepFrame(1.0 / 30);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_TRUE(login.IsDone());
         const auto tokens = login.GetResult().Content();
         userId = tokens.userId;
         Korvane::GameInstance::SetUserId(tokens.userId);

@@ -59,10 +59,10 @@ protected:
 TEST_F(ShopTest, ASoftCurrencyOfferIsCheckedConfirmedBoughtAndTheListReloads)
 {
     MakeRenderer();
-    SignedInPlayer(500);
+    ASSERT_NO_FATAL_FAILURE(SignedInPlayer(500));
     AddOffers();
     store->SetPrice("2", "฿35");
-    OpenShop();
+    ASSERT_NO_FATAL_FAILURE(OpenShop());
     ASSERT_EQ(Rows(), (std::vector<std::string>{"Bandage pack | <sprite name=dollar> 200 | (2/2)",
                                                 "Gold crate |  ฿35 | ", "Free ration | FREE | "}));
     EXPECT_EQ(store->InitializedIds(), std::vector<std::string>{"2"}) << "only the store offer is registered";
@@ -114,10 +114,10 @@ TEST_F(ShopTest, ASoftCurrencyOfferIsCheckedConfirmedBoughtAndTheListReloads)
 
 TEST_F(ShopTest, AStoreOfferIsFinishedOnlyAfterTheServiceAnsweredAndComesBackWhenItWasNotReached)
 {
-    SignedInPlayer(0);
+    ASSERT_NO_FATAL_FAILURE(SignedInPlayer(0));
     AddOffers();
     store->SetPrice("2", "$0.99");
-    OpenShop();
+    ASSERT_NO_FATAL_FAILURE(OpenShop());
     const auto buyCrate = [this] { panel->OnConfirmBuyItem(panel->CacheSelectionManager().Get(1)->Data()); };
 
     buyCrate();
@@ -149,7 +149,7 @@ TEST_F(ShopTest, AStoreOfferIsFinishedOnlyAfterTheServiceAnsweredAndComesBackWhe
     store->SetPrice("2", "$0.99");
     Engine::StoreBilling::Install(store);
     const std::size_t validated = Validations();
-    OpenShop();
+    ASSERT_NO_FATAL_FAILURE(OpenShop());
     Settle();
     EXPECT_EQ(Validations(), validated + 1);
     ASSERT_EQ(store->Records().size(), 2u);
@@ -180,8 +180,8 @@ TEST_F(ShopTest, AStoreOfferIsFinishedOnlyAfterTheServiceAnsweredAndComesBackWhe
 
 TEST_F(ShopTest, TheEntryShowsLimitsCountdownsAndStorePrices)
 {
-    SignedInPlayer(0);
-    OpenShop();
+    ASSERT_NO_FATAL_FAILURE(SignedInPlayer(0));
+    ASSERT_NO_FATAL_FAILURE(OpenShop());
     EXPECT_TRUE(Engine::Testing::UIDriver::FindByText("Nothing is on offer.")) << "an empty shop";
 
     struct Case {
@@ -219,11 +219,11 @@ namespace ShopScreensTest {
 
 TEST_F(ShopTest, HostileShopAnswersLeaveThePageUsable)
 {
-    SignedInPlayer(500);
+    ASSERT_NO_FATAL_FAILURE(SignedInPlayer(500));
     AddOffers();
     service.AddRow("broken", R"({"path": "/shop", "body": "<html>"})");
     Engine::Testing::ExpectLoggedError("Can't deserialize content");
-    OpenShop();
+    ASSERT_NO_FATAL_FAILURE(OpenShop());
     EXPECT_TRUE(Engine::Testing::UIDriver::FindByText("Nothing is on offer.")) << "an unreadable list is no list";
     EXPECT_TRUE(Rows().empty());
 

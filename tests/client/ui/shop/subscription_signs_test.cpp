@@ -55,7 +55,7 @@ protected:
 
 TEST_F(SubscriptionSignsTest, EachBenefitSignFollowsItsOwnFlag)
 {
-    SignedInPlayer(0);
+    ASSERT_NO_FATAL_FAILURE(SignedInPlayer(0));
     auto& daily = Sign<Korvane::MMO::UIPremiumDailyRewardsSign>("daily");
     auto& monthly = Sign<Korvane::MMO::UIPremiumMonthlyRewardsSign>("monthly");
     auto& safe = Sign<Korvane::MMO::UISafeAreaGameEnteringSign>("safe");
@@ -91,7 +91,7 @@ TEST_F(SubscriptionSignsTest, EachBenefitSignFollowsItsOwnFlag)
 
 TEST_F(SubscriptionSignsTest, TheSubscriptionSignCountsDownTheTimeLeft)
 {
-    SignedInPlayer(0);
+    ASSERT_NO_FATAL_FAILURE(SignedInPlayer(0));
     UIUserSubscription& none = Subscription("vip");
     Settle();
     EXPECT_FALSE(Subscribed(none));
