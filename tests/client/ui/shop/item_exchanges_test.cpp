@@ -1,4 +1,7 @@
 #include "client/ui/character/ui_unlockable_content.h"
+#include "client/ui/framework/text_wrapper.h"
+#include "client/ui/items/ui_character_item.h"
+#include "client/ui/items/ui_character_item_selection_manager.h"
 #include "client/ui/shop/ui_exchange_selections.h"
 #include "client/ui/shop/ui_item_exchanges.h"
 #include "engine/net/net_messages.h"
@@ -187,6 +190,39 @@ TEST_F(ItemExchangesTest, TheUnlockableListShowsEveryRowAndAContentWithoutGameDa
     EXPECT_EQ(exchange.UnlockableContentType, Korvane::UnlockableContentType::CharacterPreset);
     EXPECT_EQ(exchange.Id, "") << "a preset has no game data";
     EXPECT_FALSE(list.IsVisible()) << "hidden on select";
+}
+
+}  // namespace ShopScreensTest
+
+namespace ShopScreensTest {
+
+TEST_F(ItemExchangesTest, TheShopPageListsTheExchangeableItemsAndHandsTheChosenOneOver)
+{
+    MakeRenderer();
+    ASSERT_NO_FATAL_FAILURE(SignedInPlayer(0));
+    const Engine::Ref<Korvane::BaseItem> bandage = Item("bandage");
+    const Engine::Ref<Korvane::BaseItem> beans = Item("canned_beans");
+    ASSERT_TRUE(bandage && beans);
+    Hold(*bandage, {3, 10});
+    Hold(*beans, {4});
+    service.AddRow("exchange-item", R"({"dataId": "bandage", "itemAmount": 5, "softCurrency": 20})");
+    Engine::SceneManager::LoadScene("lobby_shop");
+    ASSERT_TRUE(StepUntil([] { return Engine::SceneManager::ActiveScene().Name() == "lobby_shop"; }));
+    Settle();
+    ui.Click("Items");
+    Settle();
+    const auto list = Engine::FindObjectOfType<Korvane::MMO::UIExchangeItemSelection>();
+    const auto screen = Engine::FindObjectOfType<Korvane::MMO::UIExchangeItem>();
+    ASSERT_TRUE(list && screen);
+    ASSERT_EQ(list->CacheSelectionManager().Count(), 1) << "only what the tables take, stacks added up";
+    EXPECT_EQ(list->CacheSelectionManager().Get(0)->CharacterItem().amount, 13);
+    Shots("item_exchange_list");
+    list->CacheSelectionManager().Select(0);
+    Settle();
+    EXPECT_EQ(screen->Id, "bandage");
+    EXPECT_EQ(screen->textRequiredAmount->Text(), "13/5");
+    EXPECT_TRUE(list->IsVisible()) << "this list stays open";
+    Shots("item_exchange_chosen");
 }
 
 }  // namespace ShopScreensTest
