@@ -247,3 +247,43 @@ TEST_F(ShopTest, HostileShopAnswersLeaveThePageUsable)
 }
 
 }  // namespace ShopScreensTest
+
+namespace ShopScreensTest {
+
+TEST_F(ShopTest, AnEntryGivenAnotherOfferDropsTheLastOffersStatus)
+{
+    ASSERT_NO_FATAL_FAILURE(SignedInPlayer(0));
+    AddOffers();
+    Engine::SceneObject& object = Engine::CreateObject("Entry");
+    object.SetActive(false);
+    auto& entry = object.AddComponent<UIShop>();
+    Engine::SceneObject& title = Engine::CreateObject("Title", object.GetTransform());
+    title.AddComponent<Engine::Text>();
+    entry.uiTextTitle = Engine::RefTo(title.AddComponent<Korvane::TextWrapper>());
+    object.SetActive(true);
+    Korvane::ShopRestClient::ShopDto limited;
+    limited.id = 1;
+    limited.title = "Bandage pack";
+    limited.perUserLimit = 2;
+    entry.SetData(limited);
+    Settle();
+    EXPECT_EQ(entry.uiTextTitle->Text(), "Bandage pack (2/2)") << "without a remaining widget the title says it";
+    ASSERT_TRUE(entry.shopLogItem.has_value());
+
+    Korvane::ShopRestClient::ShopDto unlimited;
+    unlimited.id = 3;
+    unlimited.title = "Free ration";
+    entry.SetData(unlimited);
+    Settle();
+    EXPECT_EQ(entry.uiTextTitle->Text(), "Free ration") << "no other offer's status";
+    EXPECT_FALSE(entry.shopLogItem.has_value());
+
+    // Newer data overtakes a status still on its way: the older run writes nothing.
+    entry.SetData(limited);
+    entry.SetData(unlimited);
+    Settle();
+    EXPECT_EQ(entry.uiTextTitle->Text(), "Free ration");
+    EXPECT_FALSE(entry.shopLogItem.has_value());
+}
+
+}  // namespace ShopScreensTest
