@@ -261,7 +261,7 @@ void UIExchangeCurrency::OnClickExchange()
     Exchange().Forget();
 }
 
-Engine::Task<Engine::RequestResult<ResponseExchangeCurrencyMessage>> UIExchangeCurrency::SendExchange(
+Engine::Task<Engine::RequestResult<ResponseExchangeCurrencyMessage>> UIExchangeCurrency::Send(
     RequestExchangeCurrencyMessage request)
 {
     const Engine::Ref<MMOClientInstance> client = MMOClientInstance::Singleton();
@@ -273,7 +273,7 @@ Engine::Task<Engine::RequestResult<ResponseExchangeCurrencyMessage>> UIExchangeC
 Engine::Task<> UIExchangeCurrency::Exchange()
 {
     ShowPreloader(true);
-    const auto answer = co_await SendExchange(RequestExchangeCurrencyMessage{currencyType, CurrentMultiplier()});
+    const auto answer = co_await Send(RequestExchangeCurrencyMessage{currencyType, CurrentMultiplier()});
     if (!IsAlive())
         co_return;
     ShowPreloader(false);

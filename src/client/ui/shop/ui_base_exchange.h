@@ -106,7 +106,7 @@ public:
 
 protected:
     /// Sends the exchange to the map server; an answer that never comes is a time-out.
-    virtual Engine::Task<Engine::RequestResult<ResponseExchangeCurrencyMessage>> SendExchange(
+    virtual Engine::Task<Engine::RequestResult<ResponseExchangeCurrencyMessage>> Send(
         RequestExchangeCurrencyMessage request);
 
 private:

@@ -14,21 +14,8 @@ namespace ShopScreensTest {
 using Korvane::CurrencyType;
 using Korvane::MMO::UIExchangeCurrency;
 
-/// The currency exchange whose map server the test plays: it keeps what was sent and answers success.
-class RecordingExchange : public UIExchangeCurrency {
-public:
-    std::vector<Korvane::MMO::RequestExchangeCurrencyMessage> sent;
-
-protected:
-    Engine::Task<Engine::RequestResult<Korvane::MMO::ResponseExchangeCurrencyMessage>> SendExchange(
-        Korvane::MMO::RequestExchangeCurrencyMessage request) override
-    {
-        sent.push_back(request);
-        Engine::RequestResult<Korvane::MMO::ResponseExchangeCurrencyMessage> answer;
-        answer.code = Engine::ResponseCode::Success;
-        co_return answer;
-    }
-};
+using RecordingExchange = Recording<UIExchangeCurrency, Korvane::MMO::RequestExchangeCurrencyMessage,
+                                    Korvane::MMO::ResponseExchangeCurrencyMessage>;
 
 class CurrencyExchangeTest : public ShopFixture {
 protected:

@@ -15,36 +15,10 @@ namespace ShopScreensTest {
 using Korvane::CharacterItem;
 using Korvane::MMO::ExchangeStacks::Pick;
 
-/// The item exchange whose map server the test plays: it keeps what was sent and answers success.
-class RecordingItemExchange : public Korvane::MMO::UIExchangeItem {
-public:
-    std::vector<Korvane::MMO::RequestExchangeItemMessage> sent;
-
-protected:
-    Engine::Task<Engine::RequestResult<Korvane::MMO::ResponseExchangeItemMessage>> Send(
-        Korvane::MMO::RequestExchangeItemMessage request) override
-    {
-        sent.push_back(request);
-        Engine::RequestResult<Korvane::MMO::ResponseExchangeItemMessage> answer;
-        answer.code = Engine::ResponseCode::Success;
-        co_return answer;
-    }
-};
-
-class RecordingItemV2Exchange : public Korvane::MMO::UIExchangeItemV2 {
-public:
-    std::vector<Korvane::MMO::RequestExchangeItemV2Message> sent;
-
-protected:
-    Engine::Task<Engine::RequestResult<Korvane::MMO::ResponseExchangeItemV2Message>> Send(
-        Korvane::MMO::RequestExchangeItemV2Message request) override
-    {
-        sent.push_back(request);
-        Engine::RequestResult<Korvane::MMO::ResponseExchangeItemV2Message> answer;
-        answer.code = Engine::ResponseCode::Success;
-        co_return answer;
-    }
-};
+using RecordingItemExchange = Recording<Korvane::MMO::UIExchangeItem, Korvane::MMO::RequestExchangeItemMessage,
+                                        Korvane::MMO::ResponseExchangeItemMessage>;
+using RecordingItemV2Exchange = Recording<Korvane::MMO::UIExchangeItemV2, Korvane::MMO::RequestExchangeItemV2Message,
+                                          Korvane::MMO::ResponseExchangeItemV2Message>;
 
 class ItemExchangesTest : public ShopFixture {
 protected:

@@ -2,6 +2,7 @@
 
 #include "client/ui/scenes/scenes_fixture.h"
 #include "engine/device/store_billing.h"
+#include "engine/net/net_messages.h"
 #include "game/character/player_character_data.h"
 #include "services/mmo/auth/auth_rest_client.h"
 #include "services/mmo/instances/mmo_client_instance.h"
@@ -23,6 +24,22 @@
 #include <vector>
 
 namespace ShopScreensTest {
+
+/// An exchange screen whose map server the test plays: it keeps what was sent and answers success.
+template <class Screen, class Request, class Response>
+class Recording : public Screen {
+public:
+    std::vector<Request> sent;
+
+protected:
+    Engine::Task<Engine::RequestResult<Response>> Send(Request request) override
+    {
+        sent.push_back(request);
+        Engine::RequestResult<Response> answer;
+        answer.code = Engine::ResponseCode::Success;
+        co_return answer;
+    }
+};
 
 /// The game started as the program starts it, an online client over the user service stand-in, a signed-in user
 /// with a playing character, and the scripted store installed.
@@ -114,22 +131,6 @@ protected:
         for (const Engine::Testing::StandInRequest& request : service.Requests())
             targets.push_back(request.method + " " + request.target);
         return targets;
-    }
-    /// The frame at 1280 x 720 and at 960 x 540, kept beside the other screen pictures.
-    void Shots(const std::string& name)
-    {
-        if (!renderer)
-            return;
-        Shot(name);
-        device->SetScreenSize({960, 540});
-        Engine::Input::SetScreenSize({960, 540});
-        StepFrames(3);
-        renderer->Render(Engine::RenderSystem::World());
-        const auto build = std::filesystem::canonical("/proc/self/exe").parent_path().parent_path();
-        renderer->ReadScreen().SavePng((build / "artifacts" / "ui" / (name + "_960x540.png")).string());
-        device->SetScreenSize({1280, 720});
-        Engine::Input::SetScreenSize({1280, 720});
-        StepFrames(3);
     }
     /// The text of the dialog shown on top, or empty.
     static std::string DialogText()
