@@ -200,3 +200,33 @@ TEST_F(ItemExchangesTest, TheShopPageListsTheExchangeableItemsAndHandsTheChosenO
 }
 
 }  // namespace ShopScreensTest
+
+namespace ShopScreensTest {
+
+TEST_F(ItemExchangesTest, TheShopPageListsTheUnlockableRowsAndAsksForTheChosenOne)
+{
+    MakeRenderer();
+    ASSERT_NO_FATAL_FAILURE(SignedInPlayer(0));
+    service.AddRow("exchange-unlockable",
+                   R"({"type": 0, "dataId": "no-such-icon", "progression": 2, "softCurrency": 5})");
+    service.AddRow("exchange-unlockable", R"({"type": 3, "dataId": "preset-a", "progression": 5})");
+    Engine::SceneManager::LoadScene("lobby_shop");
+    ASSERT_TRUE(StepUntil([] { return Engine::SceneManager::ActiveScene().Name() == "lobby_shop"; }));
+    Settle();
+    ui.Click("Unlocks");
+    Settle();
+    const auto list = Engine::FindObjectOfType<Korvane::MMO::UIExchangeUnlockableSelection>();
+    const auto screen = Engine::FindObjectOfType<Korvane::MMO::UIExchangeUnlockable>();
+    ASSERT_TRUE(list && screen);
+    const Engine::Ref<Korvane::UIUnlockableContentSelectionManager> manager = list->CacheSelectionManager();
+    ASSERT_TRUE(manager);
+    ASSERT_EQ(manager->Count(), 2);
+    Shots("unlockable_exchange_list");
+    ui.Click(Engine::Testing::UIDriver::CenterOf(manager->Get(1)->Owner()));
+    Settle();
+    EXPECT_EQ(screen->UnlockableContentType, Korvane::UnlockableContentType::CharacterPreset);
+    EXPECT_EQ(screen->Id, "");
+    EXPECT_EQ(Targets().back(), "GET /unlockable-content/owner/3/0");
+}
+
+}  // namespace ShopScreensTest
