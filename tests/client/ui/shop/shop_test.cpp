@@ -287,3 +287,34 @@ TEST_F(ShopTest, AnEntryGivenAnotherOfferDropsTheLastOffersStatus)
 }
 
 }  // namespace ShopScreensTest
+
+namespace ShopScreensTest {
+
+TEST_F(ShopTest, ALimitedOfferCountsDownUntilNewDataStopsIt)
+{
+    ASSERT_NO_FATAL_FAILURE(SignedInPlayer(0));
+    service.AddRow("shop", R"({"id": 5, "title": "Daily crate", "currencyType": 1, "currencyAmount": 30,
+        "perDayLimit": 1})");
+    service.AddRow("broken", R"({"path": "/shop/status/5",
+        "body": "{\"canPurchase\": false, \"remainingAmount\": 0, \"remainingTime\": 90061}"})");
+    OpenShop();
+    const Engine::Ref<UIShop> entry = panel->CacheSelectionManager().Get(0);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->uiCurrencyAmount->Text(), "Avaliable in 1D 01:01:01");
+    EXPECT_TRUE(entry->uiSoldoutObject.front()->ActiveSelf());
+    for (int frame = 0; frame < 35; ++frame)
+        StepFrame(1.0 / 30);
+    EXPECT_EQ(entry->uiCurrencyAmount->Text(), "Avaliable in 1D 01:01:00");
+
+    Korvane::ShopRestClient::ShopDto other;
+    other.id = 6;
+    other.currencyType = 1;
+    other.currencyAmount = 40;
+    entry->SetData(other);
+    for (int frame = 0; frame < 70; ++frame)
+        StepFrame(1.0 / 30);
+    EXPECT_EQ(entry->uiCurrencyAmount->Text(), "<sprite name=zc> 40") << "the old countdown no longer writes";
+    EXPECT_FALSE(entry->uiSoldoutObject.front()->ActiveSelf());
+}
+
+}  // namespace ShopScreensTest
