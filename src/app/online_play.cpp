@@ -28,8 +28,13 @@
 #include "services/mmo/instances/mmo_client_instance.h"
 #include "services/mmo/instances/mmo_server_instance.h"
 #include "services/mmo/map/map_network_manager.h"
+#include "services/rest/exchange_rest_client.h"
 #include "services/rest/gate_rest_client.h"
+#include "services/rest/iap_shop_rest_client.h"
 #include "services/rest/mail_rest_client.h"
+#include "services/rest/shop_rest_client.h"
+#include "services/rest/subscription_rest_client.h"
+#include "services/rest/unlockable_content_rest_client.h"
 #include "services/rest/user_rest_client.h"
 
 #include <string>
@@ -191,10 +196,16 @@ Engine::Task<> OnlinePlay::Run()
     if (!_client)
         co_return;
     if (config && !config->userApiUrl.empty())
-        for (BaseMMORestClient* client : {static_cast<BaseMMORestClient*>(_client->AuthRestClient().Get()),
-                                          static_cast<BaseMMORestClient*>(_client->GateRestClient().Get()),
-                                          static_cast<BaseMMORestClient*>(_client->MailRestClient().Get()),
-                                          static_cast<BaseMMORestClient*>(_client->UserRestClient().Get())})
+        for (BaseMMORestClient* client :
+             {static_cast<BaseMMORestClient*>(_client->AuthRestClient().Get()),
+              static_cast<BaseMMORestClient*>(_client->GateRestClient().Get()),
+              static_cast<BaseMMORestClient*>(_client->MailRestClient().Get()),
+              static_cast<BaseMMORestClient*>(_client->UserRestClient().Get()),
+              static_cast<BaseMMORestClient*>(_client->ShopRestClient().Get()),
+              static_cast<BaseMMORestClient*>(_client->IAPShopRestClient().Get()),
+              static_cast<BaseMMORestClient*>(_client->ExchangeRestClient().Get()),
+              static_cast<BaseMMORestClient*>(_client->SubscriptionRestClient().Get()),
+              static_cast<BaseMMORestClient*>(_client->UnlockableContentRestClient().Get())})
             client->apiUrl = config->userApiUrl;
 
     if (withLoginScene) {

@@ -86,7 +86,8 @@ public:
     /// categories with their boxes), "daily" (day rewards, each naming its tableId), "battle-pass" (the current
     /// season, replaced), "battle-pass-reward", "exchange-item", "exchange-item-v2", "exchange-currency",
     /// "exchange-unlockable", "quest" (quests with their tasks), "profanity" (words, {"word": ...}), "iap-shop"
-    /// (packages; the stand-in's phone store makes receipts "fake-store:{package id}:{transaction id}"), "subscription"
+    /// (packages; the stand-in's phone store makes receipts "fake-store:{package id}:{transaction id}", and a shop item
+    /// of currency type 9 is checked as a package), "subscription"
     /// (one user's subscription with its subContent), "guild-activity", "character-guild-activity",
     /// "guild-skill-requirement", "guild-donation", "guild-reward", "guild-level" ({"guildId", "level"}: the level at
     /// which reward rows open), "guild-skill-level" (levels raised by the server call), "unlockable-content" (entries

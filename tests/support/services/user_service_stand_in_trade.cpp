@@ -254,6 +254,10 @@ Reply UserServiceStandIn::State::IAPShop(const httplib::Request& request, const 
     const std::optional<std::int64_t> packageId =
         user_service_stand_in_cpp::Number(receipt.substr(first + 1, second - first - 1));
     Json* package = packageId ? Find("iap-shop", "id", *packageId) : nullptr;
+    // The shop's own offers sold through the store (currency type 9) are checked the same way.
+    if (package == nullptr && packageId)
+        if (Json* offer = Find("shop", "id", *packageId); offer != nullptr && offer->value("currencyType", 0) == 9)
+            package = offer;
     const std::string transactionId = receipt.substr(second + 1);
     if (package == nullptr)
         return Error(400, "The receipt is invalid");

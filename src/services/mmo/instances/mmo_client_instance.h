@@ -77,6 +77,10 @@ public:
     const Engine::Ref<Korvane::SubscriptionRestClient>& SubscriptionRestClient() const { return _subscription; }
     const Engine::Ref<Korvane::BattlePassRestClient>& BattlePassRestClient() const { return _battlePass; }
     const Engine::Ref<Korvane::MissionRestClient>& MissionRestClient() const { return _mission; }
+    const Engine::Ref<Korvane::UnlockableContentRestClient>& UnlockableContentRestClient() const
+    {
+        return _unlockableContent;
+    }
     /// Owned by the instance and made with it; their rooms never keep them.
     const Engine::Ref<Korvane::MMO::PartyMatchMakingRoomManager>& PartyMatchMakingRoomManager() const
     {
