@@ -9,11 +9,13 @@
 #include "engine/ui/button.h"
 #include "game/character/unlockable_content.h"
 #include "game/instance/game_instance.h"
+#include "game/network/base_game_network_manager.h"
 #include "game/network/client_handlers.h"
 #include "game/network/client_response_actions.h"
 #include "game/network/game_networking_reponse_utils.h"
 #include "game/network/records/friend_request_records.h"
 #include "game/rules/social_character_data.h"
+#include "services/mmo/map/map_network_manager.h"
 
 #include <algorithm>
 #include <cctype>
@@ -26,6 +28,7 @@ DESCRIBE(Korvane::UIFriendRequestNotification, Korvane::UIBase, FIELDS(notificat
          METHODS(Refresh));
 DESCRIBE(Korvane::UIFindCharacters, Korvane::UIOpenSocialList, FIELDS(inputCharacterName, buttonFind),
          METHODS(OnClickFindCharacters));
+DESCRIBE(Korvane::UIShowWhenOnline, Engine::Component, FIELDS(objects), METHODS(Refresh));
 DESCRIBE(Korvane::UIFindUserHandles, Korvane::UIOpenSocialList, FIELDS(inputHandleName, buttonFind),
          METHODS(OnClickFindUserHandles));
 
@@ -318,6 +321,20 @@ void UIFindUserHandles::OnDestroy()
     UISocialGroup<UISocialCharacter>::OnDestroy();
     inputHandleName = nullptr;
     buttonFind = nullptr;
+}
+
+void UIShowWhenOnline::OnEnable()
+{
+    InvokeRepeating(&UIShowWhenOnline::Refresh, 0.0f, 1.0f);
+}
+
+void UIShowWhenOnline::Refresh()
+{
+    const Engine::Ref<BaseGameNetworkManager> manager = BaseGameNetworkManager::Singleton();
+    const bool online = manager && manager.As<MMO::MapNetworkManager>();
+    for (const Engine::Ref<Engine::SceneObject>& object : objects)
+        if (object && object->ActiveSelf() != online)
+            object->SetActive(online);
 }
 
 }  // namespace Korvane

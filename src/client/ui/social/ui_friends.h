@@ -2,6 +2,7 @@
 
 #include "client/ui/social/ui_social_group.h"
 #include "engine/base/ref.h"
+#include "engine/scene/component.h"
 
 #include <cstdint>
 #include <span>
@@ -107,6 +108,18 @@ public:
 protected:
     void OnEnable() override;
     void OnDestroy() override;
+};
+
+/// Keeps its objects (the friends button) active only while the game is played through a map server: a LAN or
+/// offline host answers no friend request. Checked when enabled and every second.
+class UIShowWhenOnline : public Engine::Component {
+public:
+    std::vector<Engine::Ref<Engine::SceneObject>> objects;
+
+    void Refresh();
+
+protected:
+    void OnEnable() override;
 };
 
 }  // namespace Korvane

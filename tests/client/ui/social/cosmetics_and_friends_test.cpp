@@ -11,11 +11,13 @@
 #include "game/data/faction.h"
 #include "game/data/player_cosmetics.h"
 #include "game/instance/game_instance.h"
+#include "game/network/base_game_network_manager.h"
 #include "game/network/client_handlers.h"
 #include "game/network/records/character_request_records.h"
 #include "game/network/records/friend_request_records.h"
 #include "game/network/records/shop_request_records.h"
 #include "game/rules/social_character_data.h"
+#include "services/mmo/map/map_network_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -324,6 +326,27 @@ TEST_F(CosmeticsAndFriendsTest, BadgeCountsAndSearchesRepeatAfterAFriendRequest)
     const std::size_t before = senders->Names("FindCharacters").size();
     find->MemberSelectionManager()->Get(0)->onFriendRequested.Invoke();
     EXPECT_EQ(senders->Names("FindCharacters").size(), before + 1);
+}
+
+TEST_F(CosmeticsAndFriendsTest, TheFriendsButtonShowsOnlyThroughAMapServer)
+{
+    Engine::SceneObject& button = Engine::CreateObject("FriendsButton");
+    Engine::SceneObject& row = Engine::CreateObject("Row");
+    row.SetActive(false);
+    UIShowWhenOnline& gate = row.AddComponent<UIShowWhenOnline>();
+    gate.objects = {Engine::RefTo(button)};
+    row.SetActive(true);
+    StepFrame();
+    EXPECT_FALSE(button.ActiveSelf()) << "no map server: a LAN or offline game";
+
+    Engine::SceneObject& network = Engine::CreateObject("Map");
+    const Engine::Ref<MMO::MapNetworkManager> map = Engine::RefTo(network.AddComponent<MMO::MapNetworkManager>());
+    BaseGameNetworkManager::SetSingleton(map);
+    gate.Refresh();
+    EXPECT_TRUE(button.ActiveSelf());
+    BaseGameNetworkManager::SetSingleton({});
+    gate.Refresh();
+    EXPECT_FALSE(button.ActiveSelf());
 }
 
 }  // namespace Korvane::social_test
