@@ -182,11 +182,18 @@ TEST_F(SocialShots, LooksAndFriendsScreens)
     const auto frames = Find<Korvane::UIPlayerFrameEditing>();
     ASSERT_TRUE(frames);
     EXPECT_EQ(frames->CacheSelectionManager()->Count(), 2);
-    Shot("looks");
+    for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(960, 540)}) {
+        ResizeScreen(size);
+        Shot("looks_" + std::to_string(size.x) + "x" + std::to_string(size.y));
+    }
     for (const Engine::Ref<Korvane::UIGroup>& group : Engine::FindObjectsOfType<Korvane::UIGroup>(true))
         group->SetVisible(group->Owner().Name() == "Friends");
     StepFrame();
-    Shot("friends");
+    for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(960, 540)}) {
+        ResizeScreen(size);
+        Shot("friends_" + std::to_string(size.x) + "x" + std::to_string(size.y));
+    }
+    ResizeScreen({1280, 720});
     Korvane::GameInstance::SetClientUserContentHandlers({});
 }
 
