@@ -3,8 +3,7 @@ The guest makes a party and invites the host from the players-online list; the h
 lead to the host and leaves. Then the guest founds a guild, writes its message, takes the radio mast emblem,
 invites the host and gives it the quartermaster's role; the host finds the guild in the guild search. Last the guest
 picks an icon, a frame and a title, and the host sees the title in the guest's row of its players-online list. Each step
-waits on what the other window shows. No error may be logged. (A LAN host keeps its guilds for as long as it runs;
-it does not save them.)"""
+waits on what the other window shows. No error may be logged."""
 
 import _peers
 import _play
