@@ -1,8 +1,10 @@
 #include "client/ui/character/ui_game_data_entries.h"
+#include "client/ui/character/ui_guild_icon.h"
 #include "client/ui/framework/dialog_fixture.h"
 #include "client/ui/framework/input_field_wrapper.h"
 #include "client/ui/framework/text_wrapper.h"
 #include "client/ui/social/ui_friends.h"
+#include "client/ui/social/ui_guild_list.h"
 #include "client/ui/social/ui_player_cosmetic_editing.h"
 #include "engine/scene/find_objects.h"
 #include "engine/scene/scene_object.h"
@@ -15,7 +17,9 @@
 #include "game/network/client_handlers.h"
 #include "game/network/records/character_request_records.h"
 #include "game/network/records/friend_request_records.h"
+#include "game/network/records/guild_request_records.h"
 #include "game/network/records/shop_request_records.h"
+#include "game/rules/guild_data.h"
 #include "game/rules/social_character_data.h"
 #include "services/mmo/map/map_network_manager.h"
 
@@ -34,7 +38,8 @@ namespace cosmetics_and_friends_test {
 class RecordingSenders : public Engine::Component,
                          public IClientCharacterHandlers,
                          public IClientUserContentHandlers,
-                         public IClientFriendHandlers {
+                         public IClientFriendHandlers,
+                         public IClientGuildHandlers {
 public:
     struct Sent {
         std::string name;
@@ -52,6 +57,7 @@ public:
     DRAVEL_CHARACTER_REQUESTS(COSMETICS_TEST_ROW)
     DRAVEL_USER_CONTENT_REQUESTS(COSMETICS_TEST_ROW)
     DRAVEL_FRIEND_REQUESTS(COSMETICS_TEST_ROW)
+    DRAVEL_GUILD_REQUESTS(COSMETICS_TEST_ROW)
 #undef COSMETICS_TEST_ROW
     void SubscribePlayerCharacter(const Engine::Ref<IPlayerCharacterData>&) override {}
     void UnsubscribePlayerCharacter(const Engine::Ref<IPlayerCharacterData>&) override {}
@@ -107,12 +113,17 @@ protected:
         GameInstance::SetClientCharacterHandlers(senders);
         GameInstance::SetClientUserContentHandlers(senders);
         GameInstance::SetClientFriendHandlers(senders);
+        GameInstance::SetClientGuildHandlers(senders);
+        crowbar = Engine::DataAsset::Create<GuildIcon>("list-crowbar");
+        radio = Engine::DataAsset::Create<GuildIcon>("list-radio");
+        const std::vector<Engine::Ref<GuildIcon>> guildIcons{crowbar, radio};
+        GameInstance::AddGuildIcons(guildIcons);
         me = std::make_shared<PlayerCharacterData>();
         me->SetId("me");
         me->SetFrameDataId(frames[1]->DataId());
         GameInstance::SetPlayingCharacter(me);
         LoadScreen(R"([{"template": "ui/dialogs/global_dialogs.json"}, {"template": "ui/social/player_cosmetics.json"},
-                       {"template": "ui/social/friends.json"}])",
+                       {"template": "ui/social/friends.json"}, {"template": "ui/social/guild_list.json"}])",
                    {1280, 720});
         frameEditing = Engine::FindObjectOfType<UIPlayerFrameEditing>(true);
         ASSERT_TRUE(frameEditing);
@@ -123,6 +134,7 @@ protected:
         GameInstance::SetClientCharacterHandlers({});
         GameInstance::SetClientUserContentHandlers({});
         GameInstance::SetClientFriendHandlers({});
+        GameInstance::SetClientGuildHandlers({});
         DialogFixture::TearDown();
     }
 
@@ -165,6 +177,7 @@ protected:
         return listed;
     }
 
+    Engine::Ref<GuildIcon> crowbar, radio;
     std::vector<Engine::Ref<PlayerFrame>> frames;
     std::vector<Engine::Ref<PlayerIcon>> icons;
     std::vector<Engine::Ref<PlayerTitle>> titles;
@@ -347,6 +360,56 @@ TEST_F(CosmeticsAndFriendsTest, TheFriendsButtonShowsOnlyThroughAMapServer)
     BaseGameNetworkManager::SetSingleton({});
     gate.Refresh();
     EXPECT_FALSE(button.ActiveSelf());
+}
+
+TEST_F(CosmeticsAndFriendsTest, TheGuildListSurvivesUnreadableOptionsAndKeepsTheSelectedGuild)
+{
+    const Engine::Ref<UIGuildList> list = Engine::FindObjectOfType<UIGuildList>(true);
+    ASSERT_TRUE(list);
+    list->Show();
+    StepFrame();
+    const auto asked = std::any_cast<RequestFindGuildsMessage>(senders->sent[LastIndex("FindGuilds")].request);
+    EXPECT_EQ(asked.guildName, "");
+    EXPECT_EQ(asked.limit, 50);
+    EXPECT_EQ(asked.fieldOptions, GuildListFieldOptions::All);
+
+    const auto guild = [](std::int32_t id, const std::string& name, const std::string& options) {
+        GuildListEntry entry;
+        entry.Id = id;
+        entry.GuildName = name;
+        entry.Options = options;
+        entry.CurrentMembers = 3;
+        entry.MaxMembers = 50;
+        return entry;
+    };
+    ResponseFindGuildsMessage found;
+    found.guilds = {guild(1, "Broken", "{not json"),
+                    guild(2, "Radio", "{\"iconDataId\": " + std::to_string(radio->DataId()) + "}"),
+                    guild(3, "Plain", "")};
+    senders->Answer(LastIndex("FindGuilds"), found);
+    StepFrame();
+    const auto entries = list->CacheSelectionManager()->GetAllUIs();
+    ASSERT_EQ(entries.size(), 3u) << "one unreadable options text loses no guild";
+    EXPECT_EQ(entries[0]->uiGuildIcon->ShownIcon(), crowbar);
+    EXPECT_EQ(entries[1]->uiGuildIcon->ShownIcon(), radio);
+    EXPECT_EQ(entries[2]->uiGuildIcon->ShownIcon(), crowbar);
+    EXPECT_EQ(entries[1]->textMemberAmount->Text(), "Member: 3/50");
+
+    entries[1]->SelectByManager();
+    list->OnClickFind();
+    senders->Answer(LastIndex("FindGuilds"), found);
+    StepFrame();
+    ASSERT_TRUE(list->CacheSelectionManager()->SelectedUI());
+    EXPECT_EQ(list->CacheSelectionManager()->SelectedUI()->Data().Id, 2) << "the same guild is selected again";
+
+    list->OnClickFind();
+    senders->Answer(LastIndex("FindGuilds"), ResponseFindGuildsMessage{}, Engine::ResponseCode::Timeout);
+    EXPECT_EQ(list->CacheSelectionManager()->Count(), 3) << "a failed search keeps the list";
+    list->OnClickFind();
+    senders->Answer(LastIndex("FindGuilds"), ResponseFindGuildsMessage{});
+    StepFrame();
+    EXPECT_FALSE(list->CacheSelectionManager()->SelectedUI());
+    EXPECT_TRUE(list->listEmptyObject->ActiveSelf());
 }
 
 }  // namespace Korvane::social_test
