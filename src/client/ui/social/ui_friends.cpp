@@ -20,7 +20,6 @@
 #include <algorithm>
 #include <cctype>
 
-DESCRIBE_UI_SOCIAL_GROUP(Korvane::UIOpenSocialList, Korvane::UISocialCharacter);
 DESCRIBE(Korvane::UIFriend, Korvane::UIOpenSocialList, FIELDS(inputCharacterName, buttonRefresh), METHODS(Refresh));
 DESCRIBE(Korvane::UIFriendRequest, Korvane::UIOpenSocialList, FIELDS(inputCharacterName, buttonRefresh),
          METHODS(Refresh));

@@ -20,18 +20,6 @@ class InputFieldWrapper;
 class TextWrapper;
 struct UserHandleData;
 
-/// A list of other players that is no group: the local player always counts as in it, nobody leads it and nobody
-/// may kick, and the member count has no limit. The friend, request and search panels are of this kind.
-class UIOpenSocialList : public UISocialGroup<UISocialCharacter> {
-public:
-    int GetSocialId() override { return 1; }
-    int GetMaxMemberAmount() override { return 0; }
-    bool IsLeader(const std::string&) override { return false; }
-    bool CanKick(const std::string&) override { return false; }
-    bool OwningCharacterIsLeader() override { return false; }
-    bool OwningCharacterCanKick() override { return false; }
-};
-
 /// The friends of the local user, characters first, then user handles (the first 50 of each). It is fetched on
 /// opening, on the refresh button and after every successful removal; the filter applies when an answer arrives.
 /// A failed fetch keeps what was shown.

@@ -33,7 +33,7 @@ DESCRIBE_UI_SELECTION_ENTRY(Korvane::UIGuildListEntry,
 DESCRIBE(Korvane::UIGuildList, Korvane::UIBase,
          FIELDS(listEmptyObject, uiDialog, uiPrefab, uiContainer, inputFind, fieldOptions),
          METHODS(OnClickFind, OnClickRefresh));
-DESCRIBE_UI_SOCIAL_GROUP(Korvane::UIGuildRequest, Korvane::UISocialCharacter, METHODS(Refresh));
+DESCRIBE(Korvane::UIGuildRequest, Korvane::UIOpenSocialList, METHODS(Refresh));
 DESCRIBE(Korvane::UIGuildRequestNotification, Korvane::UIBase, FIELDS(notificationObjects, notificationCountTexts),
          METHODS(Refresh));
 DESCRIBE_UI_SELECTION_ENTRY(Korvane::UIGuildInvitation,

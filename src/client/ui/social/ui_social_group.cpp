@@ -7,6 +7,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 
+DESCRIBE_UI_SOCIAL_GROUP(Korvane::UIOpenSocialList, Korvane::UISocialCharacter);
 DESCRIBE(Korvane::UISocialGroup<>, Korvane::UIBase,
          FIELDS(formatKeySocialId, formatKeyMemberAmount, formatKeyMemberAmountNoLimit, formatKeyOnlineMemberAmount,
                 textSocialId, textMemberAmount, textOnlineMemberAmount, memberListEmptyObject, uiMemberContainer,
@@ -272,6 +273,7 @@ void UISocialGroup<>::ShowMembers(std::span<const SocialCharacterData> members,
     const Engine::Ref<UISocialCharacterSelectionManager> manager = MemberSelectionManager();
     const Engine::Ref<UISocialCharacter> selected = manager->SelectedUI();
     const std::string selectedId = selected ? selected->Data().id : std::string();
+    manager->DeselectAll();
     manager->Clear();
     Engine::Ref<UISocialCharacter> reselect;
     const Engine::Ref<UISocialGroup<>> self = Engine::RefTo<UISocialGroup<>>(*this);
@@ -296,10 +298,9 @@ void UISocialGroup<>::ShowMembers(std::span<const SocialCharacterData> members,
         reselect->SelectByManager();
         return;
     }
-    if (selected) {
-        selected->Deselect();
+    // The manager no longer knows the old entry: close the dialog and reset the signs here.
+    if (selected)
         OnDeselectMember(selected);
-    }
 }
 
 }  // namespace Korvane

@@ -154,6 +154,18 @@ protected:
     }
 };
 
+/// A list of other players that is no group: the local player always counts as in it, nobody leads it and nobody
+/// may kick, and the member count has no limit. The friend, request and search panels are of this kind.
+class UIOpenSocialList : public UISocialGroup<UISocialCharacter> {
+public:
+    int GetSocialId() override { return 1; }
+    int GetMaxMemberAmount() override { return 0; }
+    bool IsLeader(const std::string&) override { return false; }
+    bool CanKick(const std::string&) override { return false; }
+    bool OwningCharacterIsLeader() override { return false; }
+    bool OwningCharacterCanKick() override { return false; }
+};
+
 namespace UISocialGroupDetail {
 /// Describes the typed layer once per entry type.
 template <class T>
