@@ -1,9 +1,9 @@
 """Two windows on one machine, a LAN host and its guest, each driven by the keys and clicks of its own input script.
 The guest makes a party and invites the host from the players-online list; the host accepts, the guest hands the
 lead to the host and leaves. Then the guest founds a guild, writes its message, takes the radio mast emblem,
-invites the host and gives it the quartermaster's role; the host finds the guild in the guild search. Each step
-waits on what the other window shows. No error may be logged. (A LAN host keeps its guilds for as long as it runs;
-it does not save them.)"""
+invites the host and gives it the quartermaster's role; the host finds the guild in the guild search. Last the guest
+picks an icon, a frame and a title, and the host sees the title in the guest's row of its players-online list. Each step
+waits on what the other window shows. No error may be logged."""
 
 import _peers
 import _play
@@ -93,8 +93,21 @@ GUEST_GUILD = f"""1.0 tap g
 0.4 click Quartermaster
 0.8 click Give role
 2.0 screenshot guest_guild_roles.png
-2.5 report guest-done
-2.8 quit
+2.4 tap g
+2.9 click MenuButton
+0 await cosmeticsMenu
+0.4 click cosmeticsMenu
+0 await Night Watch
+0.5 click Survivor
+0.9 click Icons/Head/Use
+1.3 click Barbed Wire
+1.7 click Frames/Head/Use
+2.1 click Night Watch
+2.5 click Titles/Head/Use
+3.2 screenshot guest_looks.png
+3.5 click PlayerCosmetics/Buttons/Close
+20.0 report guest-done
+20.3 quit
 """
 
 HOST_ANSWERS = f"""0 await MenuButton
@@ -116,8 +129,14 @@ HOST_ANSWERS = f"""0 await MenuButton
 0 await GuildList/Body/Guilds/GuildEntry (Clone)
 0.5 click {GUILD}
 1.5 screenshot host_guild_search.png
-2.0 report host-done
-2.5 quit
+8.0 tap g
+8.5 tap u
+0 await Night Watch
+1.0 screenshot host_sees_looks.png
+1.3 tap u
+2.0 screenshot host_sees_nameplate.png
+2.5 report host-done
+3.0 quit
 """
 
 class PartyGuildPlay(_windows.WindowedPeers):
@@ -140,11 +159,12 @@ class PartyGuildPlay(_windows.WindowedPeers):
             self.assertIn("Report 'host-done'", host_log, self.failure_text(host_log))
             self.assertTrue(waits_met(guest_log, "Party/Buttons/Leave", HOST_NAME, "Make leader", "Make a party"))
             self.assertTrue(waits_met(host_log, "Join party", "Party/Buttons/Leader", "Join guild", "Quartermaster",
-                                      "GuildList/Body/Guilds/GuildEntry (Clone)"))
+                                      "GuildList/Body/Guilds/GuildEntry (Clone)", "Night Watch"))
             self.assert_no_logged_error(guest_log, "the guest")
             self.assert_no_logged_error(host_log, "the host")
 
-        for shot in ("guest_party", "guest_guild_notes", "guest_guild_roles", "host_guild", "host_guild_search"):
+        for shot in ("guest_party", "guest_guild_notes", "guest_guild_roles", "host_guild", "host_guild_search",
+                     "guest_looks", "host_sees_looks", "host_sees_nameplate"):
             self.assert_picture(self.folder / f"{shot}.png", least_colours=8)
         # The guild's emblem in the panel's corner is the radio mast's green shield, not the first emblem's rust.
         _, _, channels, rows = _scripted.read_png(self.folder / "guest_guild_roles.png")

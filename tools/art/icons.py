@@ -272,6 +272,43 @@ GUILD = {"guild_emblem_crowbar": guild_emblem_crowbar, "guild_emblem_radio": gui
          "guild_skill_scavenger_network": guild_skill_scavenger_network}
 
 
+def player_icon_gas_mask():
+    """A gas mask seen from the front: two round lenses over a filter."""
+    return [(_ellipse(32, 32, 20, 24), "ui_outline"), (_ellipse(32, 32, 18, 22), "steel"),
+            (_circle(24, 27, 6), "ui_outline"), (_circle(40, 27, 6), "ui_outline"),
+            (_circle(24, 27, 4), "label_green"), (_circle(40, 27, 4), "label_green"),
+            (_circle(32, 45, 7), "ui_outline"), (_circle(32, 45, 5), "rust")]
+
+
+def player_icon_survivor():
+    """A survivor's head under a hood, a scar over one eye."""
+    return [(_ellipse(32, 34, 22, 25), "hair"), (_ellipse(32, 37, 14, 17), "skin"),
+            (_ellipse(26, 35, 2.5, 2.5), "ui_outline"), (_ellipse(38, 35, 2.5, 2.5), "ui_outline"),
+            (_poly([(35, 28), (37, 27), (42, 40), (40, 41)]), "rust"), (_rect(27, 45, 37, 47), "ui_outline")]
+
+
+def _ring(outer, inner, colour, edge):
+    return [(lambda x, y: inner ** 2 <= (x - 32) ** 2 + (y - 32) ** 2 <= outer ** 2, edge),
+            (lambda x, y: (inner + 1) ** 2 <= (x - 32) ** 2 + (y - 32) ** 2 <= (outer - 1) ** 2, colour)]
+
+
+def player_frame_scrap():
+    """A ring of bolted scrap iron."""
+    bolts = [(_circle(32 + dx, 32 + dy, 2.5), "steel") for dx, dy in ((0, -27), (27, 0), (0, 27), (-27, 0))]
+    return _ring(31, 23, "rust", "ui_outline") + bolts
+
+
+def player_frame_barbed():
+    """A ring of barbed wire, its barbs standing out."""
+    barbs = [(_poly([(32 + dx - 2, 32 + dy), (32 + dx + 2, 32 + dy), (32 + dx, 32 + dy - 4)]), "ui_light")
+             for dx, dy in ((0, -27), (19, -19), (27, 0), (19, 19), (0, 27), (-19, 19), (-27, 0), (-19, -19))]
+    return _ring(29, 25, "steel", "ui_outline") + barbs
+
+
+PLAYER = {"player_icon_gas_mask": player_icon_gas_mask, "player_icon_survivor": player_icon_survivor,
+          "player_frame_scrap": player_frame_scrap, "player_frame_barbed": player_frame_barbed}
+
+
 def option_bare_head():
     """No headwear: a head in three-quarter view with its short hair."""
     return [(_ellipse(32, 36, 17, 21), "skin"), (_ellipse(32, 24, 18, 12), "hair"),
@@ -297,7 +334,7 @@ def build(models_folder, folder):
         render_model(model, view, os.path.join(folder, name + ".png"))
     for name, fn in MATERIALS.items():
         render_model(_builder_model(name, fn()), (35, 30, 0), os.path.join(folder, name + ".png"))
-    for name, fn in {**UI, **MARKERS, **GUILD}.items():
+    for name, fn in {**UI, **MARKERS, **GUILD, **PLAYER}.items():
         _flat(fn(), os.path.join(folder, name + ".png"))
     for name, fn in HEADWEAR_ICONS.items():
         render_model(_builder_model(name, fn("cloth_light")), (30, 20, 0), os.path.join(folder, name + ".png"))

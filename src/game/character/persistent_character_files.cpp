@@ -55,11 +55,12 @@ std::vector<std::filesystem::path> SaveFilesOfFolder()
     return paths;
 }
 
-// World, storage and summon-buff files; only the file name is looked at, never the folders above it.
+// World, storage, summon-buff and guild files; only the file name is looked at, never the folders above it.
 bool IsOtherKindOfSave(const std::string& fileName)
 {
     return fileName.size() < 5 || fileName.find("_world_") != std::string::npos ||
-           fileName.find("_storage") != std::string::npos || fileName.find("_summon_buffs") != std::string::npos;
+           fileName.find("_storage") != std::string::npos || fileName.find("_summon_buffs") != std::string::npos ||
+           fileName.ends_with("_guilds.sav");
 }
 
 }  // namespace persistent_character_files

@@ -11,6 +11,7 @@
 
 namespace Korvane {
 
+class GuildData;
 class IBuildingSaveData;
 class IPlayerCharacterData;
 class PlayerCharacterData;
@@ -37,6 +38,15 @@ public:
     virtual void SaveCharacter(const IPlayerCharacterData& playerCharacterData) = 0;
     virtual void SaveSummonBuffs(const IPlayerCharacterData& playerCharacterData,
                                  const std::vector<CharacterSummon>& summons) = 0;
+    /// The world's guilds, kept with the host's world; not kept by default.
+    virtual void SaveGuilds(const IPlayerCharacterData& hostPlayerCharacterData,
+                            const std::vector<std::shared_ptr<GuildData>>& guilds)
+    {}
+    /// The guilds saved last with this host, none for a first start; a file that cannot be read throws as a world's.
+    virtual std::vector<std::shared_ptr<GuildData>> LoadGuilds(const IPlayerCharacterData* hostPlayerCharacterData)
+    {
+        return {};
+    }
     virtual std::vector<std::unique_ptr<PlayerCharacterData>> LoadCharacters() = 0;
     /// The character files that the last LoadCharacters could not read (nor their last good copies): characters
     /// that exist but cannot be shown, so that nothing is made in their place.

@@ -1,5 +1,7 @@
 #include "services/lanhost/default_game_save_system.h"
 
+#include "services/lanhost/guild_save_data.h"
+
 #include "game/character/character_summon.h"
 #include "game/character/persistent_character_files.h"
 #include "game/character/player_character_data.h"
@@ -320,6 +322,40 @@ void DefaultGameSaveSystem::SaveSummonBuffs(const IPlayerCharacterData& playerCh
     selector.Add(SaveType::CharacterBuff);
     selector.Add(SaveType::SummonBuffsSaveData);
     Submit(SummonBuffsSaveData::FileName(id), SerializeSaveFile(summonBuffsSaveData, selector));
+}
+
+void DefaultGameSaveSystem::SaveGuilds(const IPlayerCharacterData& hostPlayerCharacterData,
+                                       const std::vector<std::shared_ptr<GuildData>>& guilds)
+{
+    if (!_isReadyToSave)
+        return;
+    const std::string& hostId = hostPlayerCharacterData.Id();
+    if (!SaveFiles::IsUsableId(hostId, "Cannot save guilds"))
+        return;
+    Submit(GuildSaveData::FileName(hostId), GuildSaveData::Serialize(guilds));
+}
+
+std::vector<std::shared_ptr<GuildData>> DefaultGameSaveSystem::LoadGuilds(
+    const IPlayerCharacterData* hostPlayerCharacterData)
+{
+    if (hostPlayerCharacterData == nullptr || hostPlayerCharacterData->Id().empty())
+        return {};
+    const std::string& hostId = hostPlayerCharacterData->Id();
+    if (!SaveFiles::IsUsableId(hostId, "Cannot load guilds"))
+        return {};
+    WaitForWrites();
+    RequireSaved(hostId, GuildSaveData::FileName(hostId));
+    const std::filesystem::path path = SaveFiles::PathOf(GuildSaveData::FileName(hostId));
+    std::vector<std::shared_ptr<GuildData>> guilds;
+    try {
+        const auto check = [&](std::span<const uint8_t> bytes) { guilds = GuildSaveData::Deserialize(bytes); };
+        if (!SaveFiles::ReadChecked(path, check))
+            return {};
+    } catch (const std::exception& error) {
+        Engine::Log::Error(default_game_save_system::LogTag, "Cannot load {}: {}", path.string(), error.what());
+        throw;
+    }
+    return guilds;
 }
 
 std::vector<std::unique_ptr<PlayerCharacterData>> DefaultGameSaveSystem::LoadCharacters()

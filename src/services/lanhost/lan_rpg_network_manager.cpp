@@ -148,6 +148,7 @@ void LanRpgNetworkManager::OnStartServer()
 {
     BaseGameNetworkManager::OnStartServer();
     SaveSystem().OnServerStart();
+    _guildsLoaded = false;
 }
 
 void LanRpgNetworkManager::OnClientConnected()
@@ -233,6 +234,7 @@ Engine::Task<> LanRpgNetworkManager::PreSpawnEntities()
     std::string failure;
     try {
         co_await SaveSystem().PreSpawnEntities(selectedCharacter.get(), storageItems);
+        LoadSavedGuilds();
     } catch (const Engine::ReadError& error) {
         failure = error.what();
     } catch (const SaveFileError& error) {

@@ -123,6 +123,8 @@ protected:
                                                   std::vector<std::uint8_t> data) override;
 
 private:
+    /// Once a server run: the guilds saved with the host's world join the guild list (and the next guild id).
+    void LoadSavedGuilds();
     Engine::Task<> EnterGameRoutine(std::string mapId);
     void SpawnPendingPlayerCharacters();
     /// Whether a character id is taken by another connection's registered or pending character.
@@ -145,6 +147,8 @@ private:
     float _lastSaveTime = 0;
     Engine::Ref<BasePlayerCharacterEntity> _watchedHoldings;
     bool _holdingsChanged = false;
+    /// The saved guilds are read once a server run, before its first map spawns.
+    bool _guildsLoaded = false;
     std::optional<glm::vec3> _teleportPosition;
     /// The map change a warp made, and the characters in the game then: each arrives once where the warp leads,
     /// not where its own record (saved on the map it left) would put it.

@@ -13,6 +13,8 @@
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/network/server_handlers.h"
+#include "game/rules/guild_data.h"
+#include "services/lanhost/lan_rpg_server_guild_message_handlers.h"
 
 namespace Korvane {
 namespace lan_rpg_network_manager_save_cpp {
@@ -66,9 +68,23 @@ void LanRpgNetworkManager::Save(const std::function<void(PlayerCharacterData&)>&
             saveSystem.SaveWorld(*selectedCharacter, ServerBuildingHandlers->GetBuildings());
         if (saveStorage && ServerStorageHandlers)
             saveSystem.SaveStorage(*selectedCharacter, ServerStorageHandlers->GetAllStorageItems());
+        if (saveWorld && ServerGuildHandlers && _guildsLoaded)
+            saveSystem.SaveGuilds(*selectedCharacter, ServerGuildHandlers->GetGuilds());
     }
     if (saveStorage)
         saveSystem.SavePlayerStorage(*selectedCharacter, selectedCharacterStorageItems);
+}
+
+void LanRpgNetworkManager::LoadSavedGuilds()
+{
+    if (_guildsLoaded || !ServerGuildHandlers)
+        return;
+    for (std::shared_ptr<GuildData>& guild : SaveSystem().LoadGuilds(selectedCharacter.get())) {
+        LanRpgServerGuildMessageHandlers::Id = std::max(LanRpgServerGuildMessageHandlers::Id, guild->id);
+        const std::int32_t id = guild->id;
+        ServerGuildHandlers->SetGuild(id, std::move(guild));
+    }
+    _guildsLoaded = true;
 }
 
 void LanRpgNetworkManager::SerializeClientReadyData(Engine::BinaryWriter& writer)

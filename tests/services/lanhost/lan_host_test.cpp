@@ -1,4 +1,5 @@
 #include "lan_game_fixture.h"
+#include "services/lanhost/lan_rpg_server_guild_message_handlers.h"
 
 #include "game/character/persistent_character_files.h"
 #include "game/character/player_character_data_extensions.h"
@@ -252,6 +253,41 @@ TEST_F(LanGameTest, TheLookChosenAtCreationTravelsIntoTheGameAndIsSavedAgain)
         if (character && character->Id() == "host1")
             EXPECT_EQ(character->PublicInts().ToVector(), (std::vector<Korvane::CharacterDataInt32>{{11, 2}}))
                 << "the entity's copy is what the next save writes";
+}
+
+TEST_F(LanGameTest, AGuildIsAsItWasLeftAfterTheHostRestarts)
+{
+    EnterBoth();
+    Korvane::SocialCharacterData leader;
+    leader.id = "host1";
+    auto guild = std::make_shared<Korvane::GuildData>(
+        5, "Wardens", leader,
+        std::vector<Korvane::GuildRoleData>{
+            {"Leader", true, true, true, 0}, {"Recruiter", true, false, false, 0}, {"Member", false, false, false, 0}});
+    Korvane::SocialCharacterData member;
+    member.id = "guest1";
+    guild->AddMember(member, 1);
+    guild->options = R"({"iconDataId":77})";
+    host->ServerGuildHandlers->SetGuild(5, guild);
+    host->Save({}, true, true);
+    SaveSystem().WaitForWrites();
+    guest->StopClient();
+    host->StopHost();
+    host->ServerGuildHandlers->ClearGuild();  // the guild tables are the process's: a restart starts without them
+    StepFrames(5, 1.0 / 30);
+
+    StartBoth();
+    Select(*guest, "guest1");
+    Select(*host, "host1");
+    EnterGame();
+    std::shared_ptr<Korvane::GuildData> loaded;
+    ASSERT_TRUE(host->ServerGuildHandlers->TryGetGuild(5, loaded));
+    EXPECT_EQ(loaded->guildName, "Wardens");
+    EXPECT_EQ(loaded->options, R"({"iconDataId":77})");
+    EXPECT_EQ(loaded->GetRole(1).roleName, "Recruiter");
+    EXPECT_EQ(Registered(*host, "guest1")->GuildId(), 5) << "the member is in it again";
+    EXPECT_EQ(Registered(*host, "guest1")->GuildRole(), 1);
+    EXPECT_GT(Korvane::LanRpgServerGuildMessageHandlers::Id, 4) << "a new guild takes a new id";
 }
 
 TEST_F(LanGameTest, TheAutosaveWritesTheHostsProgressEveryTwoSeconds)

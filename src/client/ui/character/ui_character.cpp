@@ -7,9 +7,9 @@
 #include "client/ui/character/ui_character_skills.h"
 #include "client/ui/character/ui_character_stats.h"
 #include "client/ui/character/ui_damage_element_amounts.h"
+#include "client/ui/character/ui_game_data_entries.h"
 #include "client/ui/character/ui_status_effect_resistances.h"
 #include "client/ui/framework/text_wrapper.h"
-#include "client/ui/scenes/character_create_entries.h"
 #include "engine/base/describe.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/image_graphic.h"
@@ -185,8 +185,9 @@ void UICharacter::UpdateUI()
         uiTextSoftCurrency, formatKeySoftCurrency,
         player ? FormattedLabel::N0(PlayerCharacterDataExtensions::GetCharacterSoftCurrency(*player)) : "0");
 
-    // TODO(client/ui/social): the player icon, frame and title views (SetDataByDataId with the record's id when the
-    // registry knows it, else the registry's first) once they exist.
+    if (player)
+        ShowPlayerCosmetics(uiPlayerIcon, uiPlayerFrame, uiPlayerTitle, player->IconDataId(), player->FrameDataId(),
+                            player->TitleDataId());
     if (uiFaction) {
         if (player) {
             const auto found = GameInstance::Factions().find(player->FactionId());
@@ -237,6 +238,9 @@ void UICharacter::OnDestroy()
     uiCharacterAttributes.clear();
     uiCharacterClass = nullptr;
     uiFaction = nullptr;
+    uiPlayerIcon = nullptr;
+    uiPlayerFrame = nullptr;
+    uiPlayerTitle = nullptr;
     _cacheAttributes.reset();
     _cacheStatusEffects.reset();
     _cacheRightHandDamages.reset();
@@ -256,8 +260,9 @@ DESCRIBE_UI_SELECTION_ENTRY(
            uiTextWeightLimit, uiTextSlotLimit, uiTextAllDamages, uiGageExp, uiGageHp, uiGageMp, uiGageStamina,
            uiGageFood, uiGageWater, uiRightHandDamages, uiLeftHandDamages, uiCharacterStatusEffectResistances,
            uiCharacterBuffs, uiCharacterSkills, uiCharacterStats, uiCharacterBonusStats, uiCharacterAttributes,
-           uiCharacterClass, uiFaction, showStatsWithBuffs, showAttributeWithBuffs, showStatusEffectResistanceWithBuffs,
-           showDamageWithBuffs, foodWaterMaxDefaultColor, warningColor),
+           uiCharacterClass, uiFaction, uiPlayerIcon, uiPlayerFrame, uiPlayerTitle, showStatsWithBuffs,
+           showAttributeWithBuffs, showStatusEffectResistanceWithBuffs, showDamageWithBuffs, foodWaterMaxDefaultColor,
+           warningColor),
     PROPERTIES((notForOwningCharacter, NotForOwningCharacter, SetNotForOwningCharacter)),
     METHODS(BecomeHungry, NotHungryAnymore, BecomeThirsty, NotThirstyAnymore, UpdateOwningCharacterData));
 DESCRIBE_UI_SELECTION_MANAGER(Korvane::UICharacterSelectionManager);

@@ -32,6 +32,9 @@ class UIStatusEffectResistances;
 class UICharacterStats;
 class UIDamageElementAmounts;
 class UIFaction;
+class UIPlayerFrame;
+class UIPlayerIcon;
+class UIPlayerTitle;
 
 /// Which attribute entry of the layout shows which attribute.
 struct UICharacterAttributePair {
@@ -87,7 +90,9 @@ public:
     Engine::Ref<UIStatusEffectResistances> uiCharacterStatusEffectResistances;
     Engine::Ref<UICharacterBuffs> uiCharacterBuffs;
     Engine::Ref<UICharacterSkills> uiCharacterSkills;
-    // TODO(client/ui/social): uiPlayerIcon, uiPlayerFrame and uiPlayerTitle, once the cosmetic views exist.
+    Engine::Ref<UIPlayerIcon> uiPlayerIcon;
+    Engine::Ref<UIPlayerFrame> uiPlayerFrame;
+    Engine::Ref<UIPlayerTitle> uiPlayerTitle;
 
     bool showStatsWithBuffs = false;
     bool showAttributeWithBuffs = false;

@@ -1,6 +1,7 @@
 #include "client/ui/character/ui_user_handle.h"
 
 #include "client/ui/character/formatted_label.h"
+#include "client/ui/character/ui_game_data_entries.h"
 #include "game/instance/exp_table.h"
 #include "game/instance/game_instance.h"
 #include "game/instance/ui_text_keys.h"
@@ -27,6 +28,8 @@ void UIUserHandle::UpdateData()
     if (instance && instance->UserHandleExpTable())
         instance->UserHandleExpTable()->GetProperCurrentByNextLevelExp(data.level, data.exp, current, max);
     uiGageExp.Update(current, max);
+    ShowPlayerCosmetics(uiPlayerIcon, uiPlayerFrame, uiPlayerTitle, data.iconDataId, data.frameDataId,
+                        data.titleDataId);
 }
 
 void UIUserHandle::OnDestroy()
@@ -35,6 +38,9 @@ void UIUserHandle::OnDestroy()
     uiTextId = nullptr;
     uiTextName = nullptr;
     uiTextLevel = nullptr;
+    uiPlayerIcon = nullptr;
+    uiPlayerFrame = nullptr;
+    uiPlayerTitle = nullptr;
 }
 
 void UIUpdateCurrentUserHandle::Awake()
@@ -64,6 +70,7 @@ void UIUpdateCurrentUserHandle::GameInstance_onSetPlayingUserHandle(const UserHa
 
 }  // namespace Korvane
 
-DESCRIBE_UI_SELECTION_ENTRY(Korvane::UIUserHandle, FIELDS(formatKeyId, formatKeyName, formatKeyLevel, uiTextId,
-                                                          uiTextName, uiTextLevel, uiGageExp));
+DESCRIBE_UI_SELECTION_ENTRY(Korvane::UIUserHandle,
+                            FIELDS(formatKeyId, formatKeyName, formatKeyLevel, uiTextId, uiTextName, uiTextLevel,
+                                   uiGageExp, uiPlayerIcon, uiPlayerFrame, uiPlayerTitle));
 DESCRIBE(Korvane::UIUpdateCurrentUserHandle, Engine::Component, FIELDS(uiUserHandle));

@@ -9,6 +9,9 @@
 namespace Korvane {
 
 class TextWrapper;
+class UIPlayerFrame;
+class UIPlayerIcon;
+class UIPlayerTitle;
 
 /// Shows one user handle: its id, name, user level and the experience gauge against the game's user handle
 /// experience table (an empty gauge without a table). Refreshes on every data change only.
@@ -21,8 +24,9 @@ public:
     Engine::Ref<TextWrapper> uiTextName;
     Engine::Ref<TextWrapper> uiTextLevel;
     UIGageValue uiGageExp;
-    // TODO(client/ui/social): uiPlayerIcon, uiPlayerFrame and uiPlayerTitle, given the handle's icon, frame and title
-    // ids (the first registered one when the id is unknown), once the cosmetic views exist.
+    Engine::Ref<UIPlayerIcon> uiPlayerIcon;
+    Engine::Ref<UIPlayerFrame> uiPlayerFrame;
+    Engine::Ref<UIPlayerTitle> uiPlayerTitle;
 
     UIUserHandle();
 

@@ -2,7 +2,7 @@
 
 #include "client/ui/character/ui_character.h"
 #include "client/ui/framework/ui_list.h"
-#include "client/ui/scenes/character_create_entries.h"
+#include "client/ui/character/ui_game_data_entries.h"
 #include "engine/animation/animator.h"
 #include "engine/base/describe.h"
 #include "engine/base/log.h"

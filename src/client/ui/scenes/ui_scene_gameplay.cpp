@@ -40,6 +40,8 @@
 #include "game/network/client_response_actions.h"
 #include "game/network/records/character_request_records.h"
 #include "game/rules/base_gameplay_rule.h"
+#include "game/rules/guild_data.h"
+#include "game/rules/social_group_data.h"
 #include "game/world/building_entity.h"
 #include "game/world/door_entity.h"
 #include "game/world/harvestable_entity.h"

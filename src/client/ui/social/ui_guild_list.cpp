@@ -33,7 +33,7 @@ DESCRIBE_UI_SELECTION_ENTRY(Korvane::UIGuildListEntry,
 DESCRIBE(Korvane::UIGuildList, Korvane::UIBase,
          FIELDS(listEmptyObject, uiDialog, uiPrefab, uiContainer, inputFind, fieldOptions),
          METHODS(OnClickFind, OnClickRefresh));
-DESCRIBE_UI_SOCIAL_GROUP(Korvane::UIGuildRequest, Korvane::UISocialCharacter, METHODS(Refresh));
+DESCRIBE(Korvane::UIGuildRequest, Korvane::UIOpenSocialList, METHODS(Refresh));
 DESCRIBE(Korvane::UIGuildRequestNotification, Korvane::UIBase, FIELDS(notificationObjects, notificationCountTexts),
          METHODS(Refresh));
 DESCRIBE_UI_SELECTION_ENTRY(Korvane::UIGuildInvitation,
@@ -262,41 +262,12 @@ void UIGuildRequest::Refresh()
 
 void UIGuildRequest::UpdateGuildRequestsUIs(std::span<const SocialCharacterData> requests)
 {
-    memberAmount = static_cast<int>(requests.size());
-    UpdateUIs();
-    const Engine::Ref<UISocialCharacterSelectionManager> manager = MemberSelectionManager();
-    const Engine::Ref<UISocialCharacter> selected = manager->SelectedUI();
-    const std::string selectedId = selected ? selected->Data().id : std::string();
-    manager->Clear();
-    Engine::Ref<UISocialCharacter> reselect;
-    const Engine::Ref<UISocialGroup<>> self = Engine::RefTo<UISocialGroup<>>(*this);
-    MemberList()->Generate(
-        requests, [&](int i, const SocialCharacterData& requester, const Engine::Ref<Engine::SceneObject>& object) {
-            const Engine::Ref<UISocialCharacter> entry = object ? object->GetComponent<UISocialCharacter>() : nullptr;
-            if (!entry)
-                return;
-            entry->uiSocialGroup = self;
-            entry->index = i;
-            entry->SetData(requester);
-            entry->Show();
-            entry->onGuildRequestAccepted.RemoveListener(*this, &UIGuildRequest::Refresh);
-            entry->onGuildRequestAccepted.AddListener(*this, &UIGuildRequest::Refresh);
-            entry->onGuildRequestDeclined.RemoveListener(*this, &UIGuildRequest::Refresh);
-            entry->onGuildRequestDeclined.AddListener(*this, &UIGuildRequest::Refresh);
-            manager->Add(entry);
-            if (!selectedId.empty() && requester.id == selectedId)
-                reselect = entry;
-        });
-    if (memberListEmptyObject)
-        memberListEmptyObject->SetActive(requests.empty());
-    if (reselect) {
-        reselect->SelectByManager();
-        return;
-    }
-    if (selected) {
-        selected->Deselect();
-        OnDeselectMember(selected);
-    }
+    ShowMembers(requests, [this](UISocialCharacter& entry) {
+        entry.onGuildRequestAccepted.RemoveListener(*this, &UIGuildRequest::Refresh);
+        entry.onGuildRequestAccepted.AddListener(*this, &UIGuildRequest::Refresh);
+        entry.onGuildRequestDeclined.RemoveListener(*this, &UIGuildRequest::Refresh);
+        entry.onGuildRequestDeclined.AddListener(*this, &UIGuildRequest::Refresh);
+    });
 }
 
 std::string UIGuildRequestNotification::CountText(std::int32_t count)

@@ -96,15 +96,8 @@ private:
 
 /// The characters who asked to join the local player's guild (the first 50); each entry accepts or declines one.
 /// Every answer reloads the list and the badges.
-class UIGuildRequest : public UISocialGroup<UISocialCharacter> {
+class UIGuildRequest : public UIOpenSocialList {
 public:
-    int GetSocialId() override { return 1; }
-    int GetMaxMemberAmount() override { return 0; }
-    bool IsLeader(const std::string&) override { return false; }
-    bool CanKick(const std::string&) override { return false; }
-    bool OwningCharacterIsLeader() override { return false; }
-    bool OwningCharacterCanKick() override { return false; }
-
     void Refresh();
     void UpdateGuildRequestsUIs(std::span<const SocialCharacterData> requests);
 

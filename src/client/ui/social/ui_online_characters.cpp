@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-DESCRIBE_UI_SOCIAL_GROUP(Korvane::UIOnlineCharacters, Korvane::UISocialCharacter, METHODS(Refresh));
+DESCRIBE(Korvane::UIOnlineCharacters, Korvane::UIOpenSocialList, METHODS(Refresh));
 
 namespace Korvane {
 
@@ -42,38 +42,7 @@ void UIOnlineCharacters::OnResponse(Engine::ResponseHandlerData&, Engine::Respon
 
 void UIOnlineCharacters::UpdateCharactersUIs(std::span<const SocialCharacterData> characters)
 {
-    memberAmount = static_cast<int>(characters.size());
-    UpdateUIs();
-    const Engine::Ref<UISocialCharacterSelectionManager> manager = MemberSelectionManager();
-    const Engine::Ref<UISocialCharacter> selected = manager->SelectedUI();
-    const std::string selectedId = selected ? selected->Data().id : std::string();
-    manager->DeselectAll();
-    manager->Clear();
-    Engine::Ref<UISocialCharacter> reselect;
-    const Engine::Ref<UIOnlineCharacters> self = Engine::RefTo(*this);
-    MemberList()->Generate(characters, [&](int i, const SocialCharacterData& character,
-                                           const Engine::Ref<Engine::SceneObject>& entryObject) {
-        const Engine::Ref<UISocialCharacter> entry =
-            entryObject ? entryObject->GetComponent<UISocialCharacter>() : nullptr;
-        if (!entry)
-            return;
-        entry->uiSocialGroup = self;
-        entry->index = i;
-        entry->SetData(character);
-        entry->Show();
-        manager->Add(entry);
-        if (!selectedId.empty() && character.id == selectedId)
-            reselect = entry;
-    });
-    if (memberListEmptyObject)
-        memberListEmptyObject->SetActive(characters.empty());
-    if (reselect) {
-        reselect->SelectByManager();
-        return;
-    }
-    // The manager no longer knows the old entry: close the dialog and reset the signs here.
-    if (selected)
-        OnDeselectMember(selected);
+    ShowMembers(characters, {});
 }
 
 }  // namespace Korvane

@@ -13,15 +13,8 @@ struct ResponseSocialCharacterListMessage;
 /// shown (and by Refresh), not while it stays open. It always counts as a group without limit that nobody leads
 /// and nobody may be kicked from. A rebuild keeps the same character selected while it is still online and closes
 /// the member dialog when it is not. A failed fetch shows the error dialog and keeps the list as it was.
-class UIOnlineCharacters : public UISocialGroup<UISocialCharacter> {
+class UIOnlineCharacters : public UIOpenSocialList {
 public:
-    int GetSocialId() override { return 1; }
-    int GetMaxMemberAmount() override { return 0; }
-    bool IsLeader(const std::string&) override { return false; }
-    bool CanKick(const std::string&) override { return false; }
-    bool OwningCharacterIsLeader() override { return false; }
-    bool OwningCharacterCanKick() override { return false; }
-
     /// Sends the get-online-characters request; nothing without a network manager.
     void Refresh();
     void UpdateCharactersUIs(std::span<const SocialCharacterData> characters);

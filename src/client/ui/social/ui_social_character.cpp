@@ -3,6 +3,7 @@
 #include "client/ui/character/formatted_label.h"
 #include "client/ui/character/ui_character_buffs.h"
 #include "client/ui/character/ui_character_class.h"
+#include "client/ui/character/ui_game_data_entries.h"
 #include "client/ui/scenes/ui_scene_global.h"
 #include "client/ui/social/social_member_actions.h"
 #include "client/ui/social/ui_player_activate_menu.h"
@@ -34,9 +35,10 @@ DESCRIBE_UI_SELECTION_ENTRY(
            uiGageMp, uiTextOnlineStatus, uiCharacterBuffs, memberIsOnlineObjects, memberIsNotOnlineObjects,
            memberIsLeaderObjects, memberIsNotLeaderObjects, owningCharacterIsLeaderObjects,
            owningCharacterIsNotLeaderObjects, owningCharacterCanKickObjects, owningCharacterCannotKickObjects,
-           uiCharacterClass, uiPlayerActivateMenu, index, onFriendAdded, onFriendRemoved, onFriendRequested,
-           onFriendRequestAccepted, onFriendRequestDeclined, onGuildRequestAccepted, onGuildRequestDeclined,
-           onPartyInvitationSent, onGuildInvitationSent, onPartyMemberKicked, onGuildMemberKicked),
+           uiCharacterClass, uiPlayerIcon, uiPlayerFrame, uiPlayerTitle, uiPlayerActivateMenu, index, onFriendAdded,
+           onFriendRemoved, onFriendRequested, onFriendRequestAccepted, onFriendRequestDeclined, onGuildRequestAccepted,
+           onGuildRequestDeclined, onPartyInvitationSent, onGuildInvitationSent, onPartyMemberKicked,
+           onGuildMemberKicked),
     METHODS(OnClickShowPlayerActivateMenu, OnClickAddFriend, OnClickRemoveFriend, OnClickSendFriendRequest,
             OnClickAcceptFriendRequest, OnClickDeclineFriendRequest, OnClickAcceptGuildRequest,
             OnClickDeclineGuildRequest, OnClickSendPartyInvitation, OnClickSendGuildInvitation, OnClickKickFromParty,
@@ -92,6 +94,8 @@ void UISocialCharacter::UpdateData()
     SetAll(owningCharacterCanKickObjects, owningCanKick);
     SetAll(owningCharacterCannotKickObjects, !owningCanKick);
 
+    ShowPlayerCosmetics(uiPlayerIcon, uiPlayerFrame, uiPlayerTitle, data.iconDataId, data.frameDataId,
+                        data.titleDataId);
     if (uiCharacterClass) {
         const auto found = GameInstance::PlayerCharacters().find(data.dataId);
         uiCharacterClass->SetData(found != GameInstance::PlayerCharacters().end()
@@ -203,6 +207,9 @@ void UISocialCharacter::OnDestroy()
     uiTextOnlineStatus = nullptr;
     uiCharacterBuffs = nullptr;
     uiCharacterClass = nullptr;
+    uiPlayerIcon = nullptr;
+    uiPlayerFrame = nullptr;
+    uiPlayerTitle = nullptr;
     for (std::vector<Engine::Ref<Engine::SceneObject>>* signs :
          {&memberIsOnlineObjects, &memberIsNotOnlineObjects, &memberIsLeaderObjects, &memberIsNotLeaderObjects,
           &owningCharacterIsLeaderObjects, &owningCharacterIsNotLeaderObjects, &owningCharacterCanKickObjects,

@@ -23,6 +23,9 @@ class TextWrapper;
 class UICharacterBuffs;
 class UICharacterClass;
 class UIPlayerActivateMenu;
+class UIPlayerFrame;
+class UIPlayerIcon;
+class UIPlayerTitle;
 class UISocialCharacter;
 template <class... Types>
 class UISocialGroup;
@@ -50,8 +53,9 @@ public:
     Engine::Ref<TextWrapper> uiTextIndex;
     UIGageValue uiGageHp;
     UIGageValue uiGageMp;
-    // TODO(client/ui/social): uiPlayerIcon, uiPlayerFrame and uiPlayerTitle (SetDataByDataId with iconDataId,
-    // frameDataId and titleDataId), once the cosmetic views exist.
+    Engine::Ref<UIPlayerIcon> uiPlayerIcon;
+    Engine::Ref<UIPlayerFrame> uiPlayerFrame;
+    Engine::Ref<UIPlayerTitle> uiPlayerTitle;
     Engine::Ref<TextWrapper> uiTextOnlineStatus;
     Engine::Ref<UICharacterBuffs> uiCharacterBuffs;
     std::vector<Engine::Ref<Engine::SceneObject>> memberIsOnlineObjects;

@@ -7,6 +7,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 
+DESCRIBE_UI_SOCIAL_GROUP(Korvane::UIOpenSocialList, Korvane::UISocialCharacter);
 DESCRIBE(Korvane::UISocialGroup<>, Korvane::UIBase,
          FIELDS(formatKeySocialId, formatKeyMemberAmount, formatKeyMemberAmountNoLimit, formatKeyOnlineMemberAmount,
                 textSocialId, textMemberAmount, textOnlineMemberAmount, memberListEmptyObject, uiMemberContainer,
@@ -262,6 +263,44 @@ void UISocialGroup<>::OnClickKickFromParty()
 void UISocialGroup<>::OnClickKickFromGuild()
 {
     ui_social_group_cpp::Run(*this, SocialMemberActions::Action::KickFromGuild, &UISocialGroup<>::onGuildMemberKicked);
+}
+
+void UISocialGroup<>::ShowMembers(std::span<const SocialCharacterData> members,
+                                  const std::function<void(UISocialCharacter& entry)>& bind)
+{
+    memberAmount = static_cast<int>(members.size());
+    UpdateUIs();
+    const Engine::Ref<UISocialCharacterSelectionManager> manager = MemberSelectionManager();
+    const Engine::Ref<UISocialCharacter> selected = manager->SelectedUI();
+    const std::string selectedId = selected ? selected->Data().id : std::string();
+    manager->DeselectAll();
+    manager->Clear();
+    Engine::Ref<UISocialCharacter> reselect;
+    const Engine::Ref<UISocialGroup<>> self = Engine::RefTo<UISocialGroup<>>(*this);
+    MemberList()->Generate(
+        members, [&](int i, const SocialCharacterData& member, const Engine::Ref<Engine::SceneObject>& object) {
+            const Engine::Ref<UISocialCharacter> entry = object ? object->GetComponent<UISocialCharacter>() : nullptr;
+            if (!entry)
+                return;
+            entry->uiSocialGroup = self;
+            entry->index = i;
+            entry->SetData(member);
+            entry->Show();
+            if (bind)
+                bind(*entry);
+            manager->Add(entry);
+            if (!selectedId.empty() && member.id == selectedId)
+                reselect = entry;
+        });
+    if (memberListEmptyObject)
+        memberListEmptyObject->SetActive(members.empty());
+    if (reselect) {
+        reselect->SelectByManager();
+        return;
+    }
+    // The manager no longer knows the old entry: close the dialog and reset the signs here.
+    if (selected)
+        OnDeselectMember(selected);
 }
 
 }  // namespace Korvane

@@ -8,8 +8,10 @@
 #include "game/instance/ui_locale_key_setting.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -110,6 +112,11 @@ protected:
     virtual void OnSelectMember(Engine::Ref<UISocialCharacter> ui);
     virtual void OnDeselectMember(Engine::Ref<UISocialCharacter> ui);
     virtual void OnMemberDialogHide();
+    /// Shows a whole list as members: the count and signs, one entry each in order (`bind` subscribes the panel to
+    /// the entry's events, removing its earlier subscription first), the empty sign, and the selected member again
+    /// when still listed (else the selection is dropped).
+    void ShowMembers(std::span<const SocialCharacterData> members,
+                     const std::function<void(UISocialCharacter& entry)>& bind);
 
     int memberAmount = 0;
 
@@ -145,6 +152,18 @@ protected:
         uiMemberDialog = nullptr;
         uiMemberPrefab = nullptr;
     }
+};
+
+/// A list of other players that is no group: the local player always counts as in it, nobody leads it and nobody
+/// may kick, and the member count has no limit. The friend, request and search panels are of this kind.
+class UIOpenSocialList : public UISocialGroup<UISocialCharacter> {
+public:
+    int GetSocialId() override { return 1; }
+    int GetMaxMemberAmount() override { return 0; }
+    bool IsLeader(const std::string&) override { return false; }
+    bool CanKick(const std::string&) override { return false; }
+    bool OwningCharacterIsLeader() override { return false; }
+    bool OwningCharacterCanKick() override { return false; }
 };
 
 namespace UISocialGroupDetail {

@@ -2,7 +2,7 @@
 #include "client/ui/framework/input_field_wrapper.h"
 #include "client/ui/framework/ui_message_dialog.h"
 #include "client/ui/scenes/character_create.h"
-#include "client/ui/scenes/character_create_entries.h"
+#include "client/ui/character/ui_game_data_entries.h"
 #include "client/ui/scenes/ui_character_list.h"
 #include "client/ui/scenes/ui_scene_global.h"
 #include "engine/ui/button.h"

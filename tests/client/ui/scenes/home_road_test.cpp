@@ -4,7 +4,7 @@
 #include "client/ui/framework/ui_group.h"
 #include "client/ui/framework/ui_message_dialog.h"
 #include "client/ui/scenes/character_create.h"
-#include "client/ui/scenes/character_create_entries.h"
+#include "client/ui/character/ui_game_data_entries.h"
 #include "client/ui/scenes/home_lan_connection.h"
 #include "client/ui/scenes/home_scene.h"
 #include "client/ui/scenes/loading_scene.h"

@@ -3,7 +3,7 @@
 #include "client/ui/framework/input_field_wrapper.h"
 #include "client/ui/framework/text_wrapper.h"
 #include "client/ui/scenes/character_create.h"
-#include "client/ui/scenes/character_create_entries.h"
+#include "client/ui/character/ui_game_data_entries.h"
 #include "client/ui/scenes/loading_network_scene.h"
 #include "client/ui/scenes/loading_scene.h"
 #include "client/ui/scenes/lobby_page_bindings.h"

@@ -3,6 +3,7 @@
 #include "client/control/camera/follow_camera_controls.h"
 #include "client/ui/character/ui_base_game_entity.h"
 #include "client/ui/character/ui_character_entity.h"
+#include "client/ui/character/ui_game_data_entries.h"
 #include "client/ui/character/ui_player_character_entity_guild.h"
 #include "client/ui/framework/text_wrapper.h"
 #include "client/ui/scenes/minimap_renderer.h"
@@ -26,6 +27,7 @@
 #include "game/character/social_messages.h"
 #include "game/data/world/map_info.h"
 #include "game/entities/monster/monster_character_entity.h"
+#include "game/instance/game_instance.h"
 #include "game/network/base_game_network_manager.h"
 #include "game/rules/guild_info_cache_manager.h"
 #include "hud_fixture.h"
@@ -172,6 +174,47 @@ TEST_F(NameplateTest, APlateFollowsThePlayingCharacterOfTheMomentAndLetsGoOfItsE
     EXPECT_EQ(second->onLevelChange.ListenerCount(), 0u);
     EXPECT_FALSE(plate->FollowedPlayingCharacter());
     EXPECT_EQ(TextAt(plate, "Plate/Level"), "Lv: 1");
+}
+
+TEST_F(NameplateTest, APlayersPlateShowsItsIconFrameAndTitleAndFollowsTheirChanges)
+{
+    const auto make = []<class T>(const std::string& id, const std::string& title) {
+        Engine::Ref<T> data = Engine::DataAsset::Create<T>(id);
+        data->defaultTitle = title;
+        return data;
+    };
+    const std::vector<Engine::Ref<Korvane::PlayerTitle>> titles {
+        make.template operator()<Korvane::PlayerTitle>("plate-first-night", "Saw the First Night"),
+        make.template operator()<Korvane::PlayerTitle>("plate-night-watch", "Night Watch")
+    };
+    const std::vector<Engine::Ref<Korvane::PlayerFrame>> frames {
+        make.template operator()<Korvane::PlayerFrame>("plate-scrap", "Scrap Ring"),
+        make.template operator()<Korvane::PlayerFrame>("plate-barbed", "Barbed Wire")
+    };
+    Korvane::GameInstance::AddPlayerTitles(titles);
+    Korvane::GameInstance::AddPlayerFrames(frames);
+    Engine::Ref<hud_fixture::HudPlayer> other = MakePlayer("Other", {0, 0, 3});
+    other->OnSetup();  // what spawning runs: the fields report their changes from now on
+    other->SetTitleDataId(titles[1]->DataId());
+    other->SetFrameDataId(frames[1]->DataId());
+    Engine::Ref<Korvane::UICharacterEntity> plate = PlateFor(other, "playerNameplate");
+    StepFrame();
+    EXPECT_EQ(TextAt(plate, "Plate/PlayerTitle"), "Night Watch");
+    const Engine::Ref<Engine::Transform> frame = plate->Owner().GetTransform().Find("Plate/Portrait/Frame");
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->Owner().GetComponent<Korvane::UIPlayerFrame>()->Data(), frames[1]);
+
+    // A change that arrives with the entity's state shows at once; an unknown id shows the first registered one.
+    other->SetTitleDataId(titles[0]->DataId());
+    EXPECT_EQ(TextAt(plate, "Plate/PlayerTitle"), "Saw the First Night");
+    other->SetFrameDataId(987654);
+    EXPECT_EQ(frame->Owner().GetComponent<Korvane::UIPlayerFrame>()->Data(), frames[0]);
+
+    // A monster's plate has no such views to show.
+    Engine::Ref<Zombie> zombie = MakeZombie("Zombie", {0, 0, 5}, 100);
+    plate->SetData(Engine::Ref<Korvane::BaseCharacterEntity>(zombie));
+    const Engine::Ref<Engine::Transform> title = plate->Owner().GetTransform().Find("Plate/PlayerTitle");
+    EXPECT_FALSE(title->Owner().ActiveSelf());
 }
 
 TEST_F(NameplateTest, TheGuildSignShowsOnlyItsOwnGuildAndSurvivesBadOptions)

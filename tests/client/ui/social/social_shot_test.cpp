@@ -16,6 +16,10 @@
 #include "game/rules/party_data.h"
 #include "game/rules/social_system_setting.h"
 
+#include "client/ui/social/ui_player_cosmetic_editing.h"
+#include "game/data/player_cosmetics.h"
+#include "services/lanhost/lan_rpg_user_content_handlers.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -149,5 +153,48 @@ TEST_F(SocialShots, PartyAndGuildScreens)
 }
 
 }  // namespace
+
+TEST_F(SocialShots, LooksAndFriendsScreens)
+{
+    for (const char* path : {"data/player_cosmetics/scrap_frame.json", "data/player_cosmetics/barbed_frame.json"}) {
+        const Engine::Ref<Korvane::PlayerFrame> frame = catalog->Load<Korvane::PlayerFrame>(path);
+        Korvane::GameInstance::PlayerFrames().insert_or_assign(frame->DataId(), frame);
+    }
+    for (const char* path : {"data/player_cosmetics/gas_mask_icon.json", "data/player_cosmetics/survivor_icon.json"}) {
+        const Engine::Ref<Korvane::PlayerIcon> icon = catalog->Load<Korvane::PlayerIcon>(path);
+        Korvane::GameInstance::PlayerIcons().insert_or_assign(icon->DataId(), icon);
+    }
+    for (const char* path :
+         {"data/player_cosmetics/first_night.json", "data/player_cosmetics/night_watch_title.json"}) {
+        const Engine::Ref<Korvane::PlayerTitle> title = catalog->Load<Korvane::PlayerTitle>(path);
+        Korvane::GameInstance::PlayerTitles().insert_or_assign(title->DataId(), title);
+    }
+    const Engine::Ref<Korvane::LanRpgClientUserContentHandlers> contents =
+        Engine::RefTo(Engine::CreateObject("Contents").AddComponent<Korvane::LanRpgClientUserContentHandlers>());
+    Korvane::GameInstance::SetClientUserContentHandlers(contents);
+    LoadScreen(R"([{"template": "ui/social/player_cosmetics.json"}, {"template": "ui/social/friends.json"}])");
+    for (const Engine::Ref<Korvane::UIGroup>& group : Engine::FindObjectsOfType<Korvane::UIGroup>(true))
+        if (group->Owner().Name() == "PlayerCosmetics")
+            group->Show();
+    StepFrame();
+    StepFrame();
+    StepFrame();
+    const auto frames = Find<Korvane::UIPlayerFrameEditing>();
+    ASSERT_TRUE(frames);
+    EXPECT_EQ(frames->CacheSelectionManager()->Count(), 2);
+    for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(960, 540)}) {
+        ResizeScreen(size);
+        Shot("looks_" + std::to_string(size.x) + "x" + std::to_string(size.y));
+    }
+    for (const Engine::Ref<Korvane::UIGroup>& group : Engine::FindObjectsOfType<Korvane::UIGroup>(true))
+        group->SetVisible(group->Owner().Name() == "Friends");
+    StepFrame();
+    for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(960, 540)}) {
+        ResizeScreen(size);
+        Shot("friends_" + std::to_string(size.x) + "x" + std::to_string(size.y));
+    }
+    ResizeScreen({1280, 720});
+    Korvane::GameInstance::SetClientUserContentHandlers({});
+}
 
 }  // namespace SocialShotTest
