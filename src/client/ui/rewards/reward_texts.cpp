@@ -1,0 +1,34 @@
+#include "client/ui/rewards/reward_texts.h"
+
+#include "engine/base/format.h"
+#include "engine/base/time.h"
+
+#include <cmath>
+
+namespace Korvane::MMO::RewardTexts {
+
+std::string CountDown(std::string_view prefix, double seconds)
+{
+    // Whole seconds toward zero, then each part toward zero, so a past time keeps one sign throughout.
+    const double whole = std::isfinite(seconds) ? std::trunc(seconds) : 0.0;
+    const auto total = static_cast<std::int64_t>(std::fmax(std::fmin(whole, 9.0e15), -9.0e15));
+    const std::int64_t days = total / 86'400;
+    const std::int64_t hours = (total % 86'400) / 3'600;
+    const std::int64_t minutes = (total % 3'600) / 60;
+    return std::string(prefix) + Engine::Strings::Format("{0}D {1:D2}H {2:D2}M", days, hours, minutes);
+}
+
+Engine::DateTime LocalNow()
+{
+    const Engine::Time::DateTime now = Engine::Time::LocalNow();
+    return Engine::DateTime::FromParts(now.year, now.month, now.day, now.hour, now.minute, now.second,
+                                       now.millisecond)
+        .value_or(Engine::DateTime());
+}
+
+bool IsSameDay(const Engine::DateTime& date1, const Engine::DateTime& date2)
+{
+    return date1.Year() == date2.Year() && date1.Month() == date2.Month() && date1.Day() == date2.Day();
+}
+
+}  // namespace Korvane::MMO::RewardTexts

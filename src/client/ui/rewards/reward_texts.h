@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/base/date_time.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace Korvane::MMO::RewardTexts {
+
+/// `prefix` followed by "{0}D {1:D2}H {2:D2}M": whole days, then the hours and minutes parts of `seconds`, the
+/// last two with at least two digits. Negative times give negative parts, as a past deadline reads.
+std::string CountDown(std::string_view prefix, double seconds);
+
+/// The device's local date and time, as a plain value for the reward records.
+Engine::DateTime LocalNow();
+/// True when both fall on the same calendar date: year, month and day.
+bool IsSameDay(const Engine::DateTime& date1, const Engine::DateTime& date2);
+
+}  // namespace Korvane::MMO::RewardTexts
