@@ -21,8 +21,7 @@ std::string CountDown(std::string_view prefix, double seconds)
 Engine::DateTime LocalNow()
 {
     const Engine::Time::DateTime now = Engine::Time::LocalNow();
-    return Engine::DateTime::FromParts(now.year, now.month, now.day, now.hour, now.minute, now.second,
-                                       now.millisecond)
+    return Engine::DateTime::FromParts(now.year, now.month, now.day, now.hour, now.minute, now.second, now.millisecond)
         .value_or(Engine::DateTime());
 }
 

@@ -301,8 +301,9 @@ void UIBattlePassLevels::RegisterClaimEvent(const Engine::Ref<UIBattlePassReward
     rewardLevel->EventClaimSuccess.AddListener(*this, &UIBattlePassLevels::OnClaimSuccess);
 }
 
-void UIBattlePassLevels::SetItemRewardLevel(const std::vector<BattlePassRestClient::BattlePassRewardDto>& normalRewards,
-                                            const std::vector<BattlePassRestClient::BattlePassRewardDto>& premiumRewards)
+void UIBattlePassLevels::SetItemRewardLevel(
+    const std::vector<BattlePassRestClient::BattlePassRewardDto>& normalRewards,
+    const std::vector<BattlePassRestClient::BattlePassRewardDto>& premiumRewards)
 {
     const auto levelAt = [&](std::size_t i) {
         BattlePassRewardLevelDto level;

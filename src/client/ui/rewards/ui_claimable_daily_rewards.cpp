@@ -115,10 +115,14 @@ std::pair<CurrencyType, bool> UIClaimableDailyReward::CheckHaveCurrencieInReward
     const DailyRewardingRestClient::DailyRewardDto& reward)
 {
     const std::pair<CurrencyType, std::int64_t> amounts[] = {
-        {CurrencyType::SoftCurrency, reward.softCurrency},     {CurrencyType::HardCurrency, reward.hardCurrency},
-        {CurrencyType::FriendCurrency, reward.friendCurrency}, {CurrencyType::GuildCurrency, reward.guildCurrency},
-        {CurrencyType::EquipmentShard, reward.equipmentShard}, {CurrencyType::CharacterShard, reward.characterShard},
-        {CurrencyType::PetShard, reward.petShard},             {CurrencyType::SkinShard, reward.skinShard},
+        {CurrencyType::SoftCurrency, reward.softCurrency},
+        {CurrencyType::HardCurrency, reward.hardCurrency},
+        {CurrencyType::FriendCurrency, reward.friendCurrency},
+        {CurrencyType::GuildCurrency, reward.guildCurrency},
+        {CurrencyType::EquipmentShard, reward.equipmentShard},
+        {CurrencyType::CharacterShard, reward.characterShard},
+        {CurrencyType::PetShard, reward.petShard},
+        {CurrencyType::SkinShard, reward.skinShard},
     };
     for (const auto& [currency, amount] : amounts)
         if (amount >= 1)

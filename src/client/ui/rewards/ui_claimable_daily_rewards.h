@@ -37,8 +37,7 @@ namespace Korvane::MMO {
 class UIClaimableDailyReward;
 class UIClaimableMonthlyRewards;
 
-class ClaimableDailyRewardEvent
-    : public Engine::AuthoredEvent<DailyRewardingRestClient::ClaimableDailyRewardDto> {};
+class ClaimableDailyRewardEvent : public Engine::AuthoredEvent<DailyRewardingRestClient::ClaimableDailyRewardDto> {};
 class UIClaimableDailyRewardEvent : public Engine::AuthoredEvent<Engine::Ref<UIClaimableDailyReward>> {};
 
 /// One day of a reward table: its day, title, picture or currency sign and claim state, and the claim button

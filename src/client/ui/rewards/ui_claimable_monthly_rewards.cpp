@@ -158,8 +158,7 @@ Engine::Task<> UIClaimableMonthlyRewards::Load(std::int32_t selectDay)
     const auto count = static_cast<std::int32_t>(days.size());
     CacheList().Generate(days, [&](int index, const DailyRewardingRestClient::ClaimableDailyRewardDto& day,
                                    const Engine::Ref<Engine::SceneObject>& entry) {
-        const Engine::Ref<UIClaimableDailyReward> ui =
-            entry ? entry->GetComponent<UIClaimableDailyReward>() : nullptr;
+        const Engine::Ref<UIClaimableDailyReward> ui = entry ? entry->GetComponent<UIClaimableDailyReward>() : nullptr;
         if (!ui)
             return;
         const auto i = static_cast<std::size_t>(index);
@@ -194,12 +193,12 @@ void UIClaimableMonthlyRewards::OnSelect(Engine::Ref<UIClaimableDailyReward> ui)
     if (buttonActivate)
         buttonActivate->Owner().SetActive(day.canClaim || premiumCanClaim || day.canRetro);
     if (textActivate)
-        textActivate->SetText(
-            day.canRetro ? Engine::Strings::Format(
-                               "{0} {1} Claim",
-                               TextSprite::CurrencyToTextSprice(static_cast<CurrencyType>(day.reward.retroCurrencyType)),
-                               day.reward.retroCurrencyAmount)
-                         : std::string("Claim"));
+        textActivate->SetText(day.canRetro
+                                  ? Engine::Strings::Format("{0} {1} Claim",
+                                                            TextSprite::CurrencyToTextSprice(static_cast<CurrencyType>(
+                                                                day.reward.retroCurrencyType)),
+                                                            day.reward.retroCurrencyAmount)
+                                  : std::string("Claim"));
     if (uiLockedContent)
         uiLockedContent->SetActive(!premiumCanClaim);
 }
@@ -212,8 +211,8 @@ void UIClaimableMonthlyRewards::OnClickActivate()
     const DailyRewardingRestClient::ClaimableDailyRewardDto day = selected->Data();
     if (!day.canRetro) {
         // A day without its premium twin claims the normal day alone.
-        ClaimDaily(day.reward.tableId, selected->rewardPremium ? selected->rewardPremium->reward.tableId : std::string(),
-                   day.reward.day);
+        ClaimDaily(day.reward.tableId,
+                   selected->rewardPremium ? selected->rewardPremium->reward.tableId : std::string(), day.reward.day);
         return;
     }
     const auto currency = static_cast<CurrencyType>(day.reward.retroCurrencyType);
@@ -224,9 +223,9 @@ void UIClaimableMonthlyRewards::OnClickActivate()
         ui_claimable_monthly_rewards_cpp::ShowMessage(MmoUI::Text(UITextKeys::UI_ERROR_NOT_ENOUGH_CURRENCY_AMOUNTS));
         return;
     }
-    const std::string description = Engine::Strings::Format(
-        "do you want to spend {0}{1} to claim ?", TextSprite::CurrencyToTextSprice(currency),
-        day.reward.retroCurrencyAmount);
+    const std::string description =
+        Engine::Strings::Format("do you want to spend {0}{1} to claim ?", TextSprite::CurrencyToTextSprice(currency),
+                                day.reward.retroCurrencyAmount);
     const Engine::Ref<UIClaimableMonthlyRewards> self = Engine::RefTo(*this);
     const auto confirm = [self, tableId = day.reward.tableId, dayNumber = day.reward.day] {
         if (self)

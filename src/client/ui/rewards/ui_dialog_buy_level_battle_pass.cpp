@@ -58,14 +58,21 @@ void UIDialogBuyLevelBattlePass::ShowReward()
         if (reward.battlePassLevel <= _userLevel || reward.battlePassLevel > _userLevel + _curLevelSelect)
             continue;
         const UIRewardingData one = RewardBlocks::Of(reward);
-        total.rewardSoftCurrency = PlayerCharacterDataExtensions::SaturatingAdd(total.rewardSoftCurrency, one.rewardSoftCurrency);
-        total.rewardHardCurrency = PlayerCharacterDataExtensions::SaturatingAdd(total.rewardHardCurrency, one.rewardHardCurrency);
-        total.rewardFriendCurrency = PlayerCharacterDataExtensions::SaturatingAdd(total.rewardFriendCurrency, one.rewardFriendCurrency);
-        total.rewardGuildCurrency = PlayerCharacterDataExtensions::SaturatingAdd(total.rewardGuildCurrency, one.rewardGuildCurrency);
-        total.rewardEquipmentShard = PlayerCharacterDataExtensions::SaturatingAdd(total.rewardEquipmentShard, one.rewardEquipmentShard);
-        total.rewardCharacterShard = PlayerCharacterDataExtensions::SaturatingAdd(total.rewardCharacterShard, one.rewardCharacterShard);
+        total.rewardSoftCurrency =
+            PlayerCharacterDataExtensions::SaturatingAdd(total.rewardSoftCurrency, one.rewardSoftCurrency);
+        total.rewardHardCurrency =
+            PlayerCharacterDataExtensions::SaturatingAdd(total.rewardHardCurrency, one.rewardHardCurrency);
+        total.rewardFriendCurrency =
+            PlayerCharacterDataExtensions::SaturatingAdd(total.rewardFriendCurrency, one.rewardFriendCurrency);
+        total.rewardGuildCurrency =
+            PlayerCharacterDataExtensions::SaturatingAdd(total.rewardGuildCurrency, one.rewardGuildCurrency);
+        total.rewardEquipmentShard =
+            PlayerCharacterDataExtensions::SaturatingAdd(total.rewardEquipmentShard, one.rewardEquipmentShard);
+        total.rewardCharacterShard =
+            PlayerCharacterDataExtensions::SaturatingAdd(total.rewardCharacterShard, one.rewardCharacterShard);
         total.rewardPetShard = PlayerCharacterDataExtensions::SaturatingAdd(total.rewardPetShard, one.rewardPetShard);
-        total.rewardSkinShard = PlayerCharacterDataExtensions::SaturatingAdd(total.rewardSkinShard, one.rewardSkinShard);
+        total.rewardSkinShard =
+            PlayerCharacterDataExtensions::SaturatingAdd(total.rewardSkinShard, one.rewardSkinShard);
         total.rewardItems.insert(total.rewardItems.end(), one.rewardItems.begin(), one.rewardItems.end());
         total.rewardUnlockables.insert(total.rewardUnlockables.end(), one.rewardUnlockables.begin(),
                                        one.rewardUnlockables.end());
@@ -86,7 +93,8 @@ bool UIDialogBuyLevelBattlePass::HasEnoughCurrency() const
     if (!character)
         return false;
     UserCurrencies change;
-    return PlayerCharacterDataExtensions::HasEnoughUserCurrenyAmount(*character, static_cast<CurrencyType>(_currencyType), Price(), change);
+    return PlayerCharacterDataExtensions::HasEnoughUserCurrenyAmount(
+        *character, static_cast<CurrencyType>(_currencyType), Price(), change);
 }
 
 void UIDialogBuyLevelBattlePass::ShowPrice()
@@ -129,9 +137,8 @@ Engine::Task<> UIDialogBuyLevelBattlePass::Buy()
     const Engine::Ref<MMOClientInstance>& instance = MMOClientInstance::Singleton();
     if (!instance || !instance->BattlePassRestClient())
         co_return;
-    const auto result =
-        co_await instance->BattlePassRestClient()->BuyBattlePassLevel(
-            BattlePassRestClient::BuyBattlePassLevelDto{_curLevelSelect});
+    const auto result = co_await instance->BattlePassRestClient()->BuyBattlePassLevel(
+        BattlePassRestClient::BuyBattlePassLevelDto{_curLevelSelect});
     if (!IsAlive() || MmoUI::Failed(result))
         co_return;
     EventBuyLevelComplete.Invoke();

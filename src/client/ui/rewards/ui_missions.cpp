@@ -170,10 +170,9 @@ Engine::Task<> UIMissions::Load()
     _countDowncoroutine = {};
     if (IsActiveAndEnabled())
         _countDowncoroutine = StartRoutine(DateTimeCountDown(static_cast<float>(mission.remainingTime)));
-    const auto done = std::count_if(mission.quests.begin(), mission.quests.end(),
-                                    [](const MissionRestClient::QuestDto& quest) {
-                                        return quest.isClaimed || quest.canClaim;
-                                    });
+    const auto done =
+        std::count_if(mission.quests.begin(), mission.quests.end(),
+                      [](const MissionRestClient::QuestDto& quest) { return quest.isClaimed || quest.canClaim; });
     if (textMissionProgress)
         textMissionProgress->SetText(
             Engine::Strings::Format("{0}/{1}", static_cast<std::int64_t>(done), mission.quests.size()));
