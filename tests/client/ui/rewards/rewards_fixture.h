@@ -60,6 +60,15 @@ protected:
         return count;
     }
 
+    std::string LastBody(const std::string& target) const
+    {
+        std::string body;
+        for (const Engine::Testing::StandInRequest& request : service.Requests())
+            if (request.method + " " + request.target == target)
+                body = request.body;
+        return body;
+    }
+
     std::string userId;
 };
 
