@@ -153,6 +153,8 @@ Engine::Task<> UIClaimableMonthlyRewards::Load(std::int32_t selectDay)
     _offsetMinutes = normal.Content().offset;
     const std::vector<DailyRewardingRestClient::ClaimableDailyRewardDto>& days = normal.Content().rewards;
     const std::vector<DailyRewardingRestClient::ClaimableDailyRewardDto>& premiumDays = premium.Content().rewards;
+    // Shown first: entries under a hidden root would wake, and lose their selection, only when it shows.
+    Show();
     UIClaimableDailyRewardSelectionManager& manager = CacheSelectionManager();
     manager.Clear();
     const auto count = static_cast<std::int32_t>(days.size());
@@ -175,7 +177,6 @@ Engine::Task<> UIClaimableMonthlyRewards::Load(std::int32_t selectDay)
         StopAllRoutines();
         StartRoutine(DateTimeCountDown(resetDateTime));
     }
-    Show();
 }
 
 void UIClaimableMonthlyRewards::OnSelect(Engine::Ref<UIClaimableDailyReward> ui)
