@@ -305,6 +305,8 @@ void AnnouncementManager::OnNetworkSceneLoaded(const std::string&, bool, bool is
 
 Engine::Task<> AnnouncementManager::Sequence()
 {
+    // The panels of the same scene wake after this one, and their creation step hides them.
+    co_await Engine::Wait::NextFrame();
     if (uiDailys) {
         uiDailys->ShowDialog(false);
         while (uiDailys && uiDailys->isProcessing)
