@@ -272,9 +272,17 @@ Reply UserServiceStandIn::State::DailyRewards(const httplib::Request& request, c
         }
         if (rewards.empty())
             return std::nullopt;
-        return Json{{"rewards", rewards},        {"currentDate", now},    {"cycleStart", 0},
-                    {"cycleEnd", 1798761600000}, {"currentDateText", ""}, {"cycleStartText", ""},
-                    {"cycleEndText", ""},        {"offset", 0},           {"type", 0}};
+        // Cycles of 28 days counted from 1970, by the service's clock.
+        const std::int64_t cycleStart = today / 28 * 28 * 86'400'000;
+        return Json{{"rewards", rewards},
+                    {"currentDate", now},
+                    {"cycleStart", cycleStart},
+                    {"cycleEnd", cycleStart + 28 * std::int64_t{86'400'000}},
+                    {"currentDateText", ""},
+                    {"cycleStartText", ""},
+                    {"cycleEndText", ""},
+                    {"offset", 0},
+                    {"type", 0}};
     };
     if (request.method == "GET" && path.size() == 1) {
         std::set<std::string> ids;

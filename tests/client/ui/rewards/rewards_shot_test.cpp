@@ -55,7 +55,7 @@ protected:
         Korvane::GameInstance::SetUserId(userId);
         Korvane::GameInstance::SetAccessToken(tokens.accessToken);
         Korvane::EventSystemManager::SetUpEventSystem();
-        Clock().SetUnixMilliseconds(1'796'299'200'000);  // 2026-12-03T12:00:00Z, four weeks before the cycle ends
+        Clock().SetUnixMilliseconds(1'796'299'200'000);  // 2026-12-03T12:00:00Z
     }
     void TearDown() override
     {
