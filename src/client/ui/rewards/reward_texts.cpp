@@ -1,7 +1,11 @@
 #include "client/ui/rewards/reward_texts.h"
 
+#include "client/ui/mmo/mmo_ui_results.h"
+#include "client/ui/scenes/ui_scene_global.h"
 #include "engine/base/format.h"
 #include "engine/base/time.h"
+#include "game/instance/ui_text_keys.h"
+#include "game/network/game_networking_reponse_utils.h"
 
 #include <cmath>
 
@@ -28,6 +32,15 @@ Engine::DateTime LocalNow()
 bool IsSameDay(const Engine::DateTime& date1, const Engine::DateTime& date2)
 {
     return date1.Year() == date2.Year() && date1.Month() == date2.Month() && date1.Day() == date2.Day();
+}
+
+void ShowMessage(const std::string& description)
+{
+    const std::string title = MmoUI::Text(UITextKeys::UI_LABEL_MESSAGE);
+    if (const Engine::Ref<UISceneGlobal>& global = UISceneGlobal::Singleton())
+        global->ShowMessageDialog(title, description, true);
+    else if (const Engine::Ref<IMessageDialog>& dialog = GameNetworkingReponseUtils::MessageDialog())
+        dialog->ShowMessageDialog(title, description);
 }
 
 }  // namespace Korvane::MMO::RewardTexts

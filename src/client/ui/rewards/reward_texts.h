@@ -17,4 +17,7 @@ Engine::DateTime LocalNow();
 /// True when both fall on the same calendar date: year, month and day.
 bool IsSameDay(const Engine::DateTime& date1, const Engine::DateTime& date2);
 
+/// The global message dialog titled "Message", with OK only.
+void ShowMessage(const std::string& description);
+
 }  // namespace Korvane::MMO::RewardTexts

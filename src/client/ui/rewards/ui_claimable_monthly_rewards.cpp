@@ -2,6 +2,7 @@
 
 #include "client/ui/framework/text_wrapper.h"
 #include "client/ui/framework/ui_list.h"
+#include "client/ui/items/ui_craft_list.h"
 #include "client/ui/mmo/mmo_ui_results.h"
 #include "client/ui/rewards/reward_texts.h"
 #include "client/ui/rewards/ui_claimable_daily_rewards.h"
@@ -38,15 +39,6 @@ const Engine::Ref<DailyRewardingRestClient>& Client()
     return instance ? instance->DailyRewardingRestClient() : none;
 }
 
-void ShowMessage(const std::string& description)
-{
-    const std::string title = MmoUI::Text(UITextKeys::UI_LABEL_MESSAGE);
-    if (const Engine::Ref<UISceneGlobal>& global = UISceneGlobal::Singleton())
-        global->ShowMessageDialog(title, description, true);
-    else if (const Engine::Ref<IMessageDialog>& dialog = GameNetworkingReponseUtils::MessageDialog())
-        dialog->ShowMessageDialog(title, description);
-}
-
 }  // namespace ui_claimable_monthly_rewards_cpp
 
 Korvane::MonthlyDataPrefs& UIClaimableMonthlyRewards::MonthlyDataPrefs()
@@ -58,13 +50,7 @@ Korvane::MonthlyDataPrefs& UIClaimableMonthlyRewards::MonthlyDataPrefs()
 
 UIList& UIClaimableMonthlyRewards::CacheList()
 {
-    if (!_cacheList) {
-        UIList& list = Owner().AddComponent<UIList>();
-        list.uiPrefab = uiPrefab ? Engine::Ref<Engine::SceneObject>(uiPrefab->Owner()) : nullptr;
-        list.uiContainer = uiContainer;
-        _cacheList = Engine::RefTo(list);
-    }
-    return *_cacheList;
+    return UICraftList::Cache(_cacheList, Owner(), uiPrefab, uiContainer);
 }
 
 UIClaimableDailyRewardSelectionManager& UIClaimableMonthlyRewards::CacheSelectionManager()
@@ -221,7 +207,7 @@ void UIClaimableMonthlyRewards::OnClickActivate()
     UserCurrencies change;
     if (!character || !PlayerCharacterDataExtensions::HasEnoughUserCurrenyAmount(
                           *character, currency, day.reward.retroCurrencyAmount, change)) {
-        ui_claimable_monthly_rewards_cpp::ShowMessage(MmoUI::Text(UITextKeys::UI_ERROR_NOT_ENOUGH_CURRENCY_AMOUNTS));
+        RewardTexts::ShowMessage(MmoUI::Text(UITextKeys::UI_ERROR_NOT_ENOUGH_CURRENCY_AMOUNTS));
         return;
     }
     const std::string description =

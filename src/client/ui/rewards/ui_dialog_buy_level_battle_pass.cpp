@@ -2,6 +2,7 @@
 #include "client/ui/framework/text_wrapper.h"
 #include "client/ui/mmo/mmo_ui_results.h"
 #include "client/ui/rewards/reward_blocks.h"
+#include "client/ui/rewards/reward_texts.h"
 #include "client/ui/rewards/ui_battle_pass.h"
 #include "client/ui/scenes/ui_scene_global.h"
 #include "engine/base/describe.h"
@@ -126,12 +127,7 @@ void UIDialogBuyLevelBattlePass::OnClickMinus()
 Engine::Task<> UIDialogBuyLevelBattlePass::Buy()
 {
     if (!HasEnoughCurrency()) {
-        const std::string title = MmoUI::Text(UITextKeys::UI_LABEL_MESSAGE);
-        const std::string description = MmoUI::Text(UITextKeys::UI_ERROR_NOT_ENOUGH_CURRENCY_AMOUNTS);
-        if (const Engine::Ref<UISceneGlobal>& global = UISceneGlobal::Singleton())
-            global->ShowMessageDialog(title, description, true);
-        else if (const Engine::Ref<IMessageDialog>& dialog = GameNetworkingReponseUtils::MessageDialog())
-            dialog->ShowMessageDialog(title, description);
+        RewardTexts::ShowMessage(MmoUI::Text(UITextKeys::UI_ERROR_NOT_ENOUGH_CURRENCY_AMOUNTS));
         co_return;
     }
     const Engine::Ref<MMOClientInstance>& instance = MMOClientInstance::Singleton();

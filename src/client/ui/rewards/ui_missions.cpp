@@ -3,6 +3,7 @@
 #include "client/ui/character/ui_rewarding.h"
 #include "client/ui/framework/text_wrapper.h"
 #include "client/ui/framework/ui_list.h"
+#include "client/ui/items/ui_craft_list.h"
 #include "client/ui/mmo/mmo_ui_results.h"
 #include "client/ui/rewards/reward_blocks.h"
 #include "client/ui/rewards/reward_texts.h"
@@ -116,13 +117,7 @@ void UIMission::OnDestroy()
 
 UIList& UIMissions::CacheList()
 {
-    if (!_cacheList) {
-        UIList& list = Owner().AddComponent<UIList>();
-        list.uiPrefab = uiPrefab ? Engine::Ref<Engine::SceneObject>(uiPrefab->Owner()) : nullptr;
-        list.uiContainer = uiContainer;
-        _cacheList = Engine::RefTo(list);
-    }
-    return *_cacheList;
+    return UICraftList::Cache(_cacheList, Owner(), uiPrefab, uiContainer);
 }
 
 void UIMissions::OnShow()
