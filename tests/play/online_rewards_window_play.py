@@ -1,7 +1,9 @@
 """The lobby's day rewards in a real window, by pointer, against the stand-in services on loopback: a new player
 signs in and the daily reward panel shows by itself; a click claims the first day, whose reward shows; closing the
-panel brings the monthly reward panel, whose first day is claimed in turn. Once at 1280 x 720 and once at 960 x 540,
-with screenshots for a person to look at."""
+panel brings the monthly reward panel, whose first day is claimed in turn; the Daily button opens the daily panel
+again, with the first day claimed. Then the lobby's battle pass button opens
+the season, whose first level's reward is claimed by a click. Once at 1280 x 720 and once at 960 x 540, with
+screenshots for a person to look at."""
 
 import json
 import re
@@ -18,6 +20,9 @@ REG_USERNAME, REG_PASSWORD, REG_CONFIRM = (640, 154), (640, 282), (640, 346)
 GENDER_NEXT, REGISTER = (824, 468), (640, 530)
 DAY_ONE_CLAIM, GRANTED_CLOSE, DAILY_CLOSE = (268, 422), (640, 452), (1011, 480)
 MONTHLY_CLAIM, MONTHLY_CLOSE = (871, 350), (1076, 104)
+DAILY = (721, 48)
+BATTLE_PASS, LEVEL_ONE_CLAIM, REWARD_CLOSE = (558, 48), (515, 212), (640, 396)
+BUY_LEVELS, BUY_PLUS, BUY_CANCEL = (776, 633), (532 / 0.75, 186 / 0.75), (636, 501)
 
 
 class OnlineRewardsWindowPlay(_real_x.RealWindow, _online.OnlineScenario):
@@ -59,6 +64,13 @@ class OnlineRewardsWindowPlay(_real_x.RealWindow, _online.OnlineScenario):
         premium = [{"tableId": "monthly-premium", "day": day, "title": "5 pet shards", "petShard": 5}
                    for day in range(1, 29)]
         self.add_rows(service, "daily", days + month + premium)
+        self.add_rows(service, "battle-pass", [{"tableId": "season-1", "maxExpLevel": 1000, "title": "Season",
+                                                "remainingTime": 90061, "currencyType": 1,
+                                                "currencyAmountPreLevel": 100}])
+        self.add_rows(service, "battle-pass-reward",
+                      [{"tableId": "season-1", "battlePassLevel": level, "rewardType": kind,
+                        "description": f"{level * 50} Dollars" if kind == 0 else "Rifle skin",
+                        "softCurrency": level * 50 if kind == 0 else 0} for level in range(1, 6) for kind in (0, 1)])
         (content / "clientConfig.json").write_text(json.dumps({"userApiUrl": url}))
         lobby = self.map_server("lobby", content, url, 0, lobby_port, "-channelId", "lobby-1")
         self.assertIsNotNone(lobby.wait_for(r"map server '.*' is listening on port", 60), lobby.text())
@@ -90,6 +102,21 @@ class OnlineRewardsWindowPlay(_real_x.RealWindow, _online.OnlineScenario):
         self.screenshot(f"rewards_monthly_claimed_{suffix}")
         self.press(MONTHLY_CLOSE)
         self.screenshot(f"rewards_closed_{suffix}")
+        # Claimed today, the panel is not due again, but the lobby's button opens it.
+        self.press(DAILY, 3)
+        self.screenshot(f"rewards_daily_again_{suffix}")
+        self.press(DAILY_CLOSE)
+
+        self.press(BATTLE_PASS, 3)
+        self.screenshot(f"rewards_battle_pass_{suffix}")
+        self.press(LEVEL_ONE_CLAIM, 3)
+        self.screenshot(f"rewards_battle_pass_claimed_{suffix}")
+        self.press(REWARD_CLOSE)
+        # No character holds the ZC a level costs here, so the dialog offers the purchase but cannot make it.
+        self.press(BUY_LEVELS)
+        self.press(BUY_PLUS)
+        self.screenshot(f"rewards_battle_pass_buy_{suffix}")
+        self.press(BUY_CANCEL)
         self.assertEqual(re.findall(r"^[\d:.]+ error .*$", self.log(), re.M), [])
 
     def test_the_daily_panel_shows_on_arrival_and_hands_over_to_the_monthly_one(self):
