@@ -11,7 +11,7 @@
 
 namespace Korvane::MMO::RewardTexts {
 
-std::string CountDown(std::string_view prefix, double seconds)
+std::string CountDown(std::string_view pattern, double seconds)
 {
     // Whole seconds toward zero, then each part toward zero, so a past time keeps one sign throughout.
     const double whole = std::isfinite(seconds) ? std::trunc(seconds) : 0.0;
@@ -19,7 +19,7 @@ std::string CountDown(std::string_view prefix, double seconds)
     const std::int64_t days = total / 86'400;
     const std::int64_t hours = (total % 86'400) / 3'600;
     const std::int64_t minutes = (total % 3'600) / 60;
-    return std::string(prefix) + Engine::Strings::Format("{0}D {1:D2}H {2:D2}M", days, hours, minutes);
+    return Engine::Strings::Format(pattern, days, hours, minutes);
 }
 
 Engine::DateTime LocalNow()

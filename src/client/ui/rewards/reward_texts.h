@@ -8,9 +8,9 @@
 
 namespace Korvane::MMO::RewardTexts {
 
-/// `prefix` followed by "{0}D {1:D2}H {2:D2}M": whole days, then the hours and minutes parts of `seconds`, the
-/// last two with at least two digits. Negative times give negative parts, as a past deadline reads.
-std::string CountDown(std::string_view prefix, double seconds);
+/// `pattern` ("... {0}D {1:D2}H {2:D2}M") filled with the whole days, then the hours and minutes parts of
+/// `seconds`. Negative times give negative parts, as a past deadline reads.
+std::string CountDown(std::string_view pattern, double seconds);
 
 /// The device's local date and time, as a plain value for the reward records.
 Engine::DateTime LocalNow();

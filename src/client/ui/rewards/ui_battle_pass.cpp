@@ -101,7 +101,8 @@ void UIBattlePass::SetDateTimeEndSeason(float remainingTime)
 Engine::Task<> UIBattlePass::DateTimeCountDown(float remainingTime)
 {
     while (remainingTime > 0) {
-        ui_battle_pass_cpp::Write(textDateTimeSeason, RewardTexts::CountDown("SEASON END IN ", remainingTime));
+        ui_battle_pass_cpp::Write(textDateTimeSeason,
+                                  RewardTexts::CountDown("SEASON END IN {0}D {1:D2}H {2:D2}M", remainingTime));
         remainingTime -= 1;
         co_await Engine::Wait::Seconds(1);
     }

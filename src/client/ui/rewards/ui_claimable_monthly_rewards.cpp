@@ -240,7 +240,7 @@ Engine::Task<> UIClaimableMonthlyRewards::ClaimDays(std::string claimTableId, st
     Refresh(day);
 }
 
-Engine::Task<> UIClaimableMonthlyRewards::BuyBack(std::string buyTableId, std::uint8_t day)
+Engine::Task<> UIClaimableMonthlyRewards::BuyRetro(std::string buyTableId, std::uint8_t day)
 {
     const Engine::Ref<DailyRewardingRestClient> client = ui_claimable_monthly_rewards_cpp::Client();
     if (!client)
@@ -266,7 +266,7 @@ Engine::Task<> UIClaimableMonthlyRewards::DateTimeCountDown(Engine::Ref<TextWrap
     while (textWrapper) {
         const double remainder =
             static_cast<double>(target.Ticks() - RewardTexts::LocalNow().Ticks()) / Engine::DateTime::TicksPerSecond;
-        textWrapper->SetText(RewardTexts::CountDown("Reset ", remainder));
+        textWrapper->SetText(RewardTexts::CountDown("Reset {0}D {1:D2}H {2:D2}M", remainder));
         if (remainder <= 0)
             co_return;
         co_await Engine::Wait::Seconds(1);

@@ -57,7 +57,7 @@ public:
     {
         ClaimDays(std::move(tableId), std::move(tablePremiumId), day).Forget();
     }
-    void BuyRetroDaily(std::string tableId, std::uint8_t day) { BuyBack(std::move(tableId), day).Forget(); }
+    void BuyRetroDaily(std::string tableId, std::uint8_t day) { BuyRetro(std::move(tableId), day).Forget(); }
     void OnClickPremium();
     Korvane::MonthlyDataPrefs& MonthlyDataPrefs();
     UIClaimableDailyRewardSelectionManager& CacheSelectionManager();
@@ -72,7 +72,7 @@ private:
     Engine::Task<> Load(std::int32_t selectDay);
     Engine::Task<> FetchBenefits();
     Engine::Task<> ClaimDays(std::string tableId, std::string tablePremiumId, std::uint8_t day);
-    Engine::Task<> BuyBack(std::string tableId, std::uint8_t day);
+    Engine::Task<> BuyRetro(std::string tableId, std::uint8_t day);
     Engine::Task<> DateTimeCountDown(Engine::Ref<TextWrapper> textWrapper);
     UIList& CacheList();
 

@@ -179,7 +179,7 @@ Engine::Task<> UIMissions::DateTimeCountDown(float remainingTime)
 {
     while (remainingTime > 0) {
         if (textDateReset)
-            textDateReset->SetText(RewardTexts::CountDown("REFRESH IN ", remainingTime));
+            textDateReset->SetText(RewardTexts::CountDown("REFRESH IN {0}D {1:D2}H {2:D2}M", remainingTime));
         remainingTime -= 1;
         co_await Engine::Wait::Seconds(1);
     }
