@@ -1,6 +1,7 @@
 #include "title/ui/lobby_menus.h"
 
 #include "client/ui/framework/ui_tweens.h"
+#include "client/ui/rewards/ui_claimable_daily_rewards.h"
 #include "client/ui/scenes/lobby_scene.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/state_behaviour.h"
@@ -9,6 +10,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/toggle.h"
 #include "game/core/method_ext.h"
+
+#include <utility>
 
 DESCRIBE(Dravel::UISceneLobbyController, Engine::Component,
          FIELDS(characterBtn, inventoryBtn, skinsBtn, petBtn, achivementBtn, questBtn, profileBtn, gachaBtn,
@@ -74,8 +77,14 @@ void UITopRightController::Start()
     self::Bind(mailBtn, *this, &Lobby::GoToMail);
     self::Bind(friendBtn, *this, &Lobby::GoToFriend);
     self::Bind(settingBtn, *this, &Lobby::GoToSetting);
-    // TODO(client/ui/mmo): the daily and monthly buttons open the announcement manager's daily and monthly reward
-    // dialogs once that manager exists.
+    using Announcements = Korvane::MMO::AnnouncementManager;
+    for (auto [button, show] : {std::pair{dailyBtn, &Announcements::ShowDaily},
+                                std::pair{monthlyBtn, &Announcements::ShowMonthly}})
+        if (button)
+            button->onClick.AddListener(*this, [show] {
+                if (const Engine::Ref<Announcements>& announcements = Announcements::Singleton())
+                    ((*announcements).*show)();
+            });
     if (hamburgerToggle)
         hamburgerToggle->onValueChanged.AddListener(*this, &UITopRightController::ToggleAnimateHamburger);
 }

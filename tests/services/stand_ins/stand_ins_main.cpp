@@ -7,6 +7,8 @@
 //   cut ROOM              drops the links of that room's members, as a lost network would
 //   garbage ROOM          sends that room's members a number where messages 1 to 8 carry another kind of value
 //   mail USER TITLE...    gives USER a mail and notifies USER's clients in the user notification room
+//   clock MILLISECONDS    sets the service's clock (milliseconds since 1970 UTC), by which day rewards open
+//   row TABLE JSON        adds a row to one of the service's tables
 
 #include "support/services/room_service.h"
 #include "support/services/user_service_stand_in.h"
@@ -18,6 +20,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -71,6 +74,22 @@ void Command(const std::string& line, Engine::Testing::UserServiceStandIn& servi
             rooms->SendToMembers("user-notification", Engine::RoomMessageType(0), Engine::RoomValue(mail.receiverId),
                                  mail.receiverId);
         std::printf("mail %llu for %s\n", static_cast<unsigned long long>(id), mail.receiverId.c_str());
+    } else if (verb == "clock") {
+        long long milliseconds = 0;
+        words >> milliseconds;
+        service.SetClock(milliseconds);
+        std::printf("clock %lld\n", milliseconds);
+    } else if (verb == "row") {
+        std::string table;
+        std::string json;
+        words >> table;
+        std::getline(words >> std::ws, json);
+        try {
+            service.AddRow(table, json);
+            std::printf("row in %s\n", table.c_str());
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "dravel_stand_ins: bad row: %s\n", error.what());
+        }
     } else if (!verb.empty()) {
         std::fprintf(stderr, "dravel_stand_ins: unknown command '%s'\n", verb.c_str());
     }

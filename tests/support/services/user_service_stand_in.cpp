@@ -252,24 +252,37 @@ Reply UserServiceStandIn::State::DailyRewards(const httplib::Request& request, c
     const auto claimKey = [&userId](const std::string& tableId, std::int64_t day) {
         return "daily|" + *userId + "|" + tableId + "|" + std::to_string(day);
     };
-    // Days are claimed in order: the first one not yet claimed may be, the ones before it that were skipped by a
-    // buy-back are never left behind.
+    // Days are claimed in order, one a day by the service's clock: the first one not yet claimed may be once the
+    // day before it was claimed on an earlier date; the ones before it that were skipped by a buy-back are never
+    // left behind.
+    const std::int64_t now = ClockMilliseconds();
+    const std::int64_t today = now / 86'400'000;
     const auto info = [&](const std::string& tableId) -> std::optional<Json> {
         Json rewards = Json::array();
         bool open = true;
         for (const Json& row : Table("daily")) {
             if (row.value("tableId", "") != tableId)
                 continue;
-            const bool claimed = claims.count(claimKey(tableId, row.value("day", 0))) != 0;
+            const std::string key = claimKey(tableId, row.value("day", 0));
+            const bool claimed = claims.count(key) != 0;
             rewards.push_back(
                 Json{{"isClaimed", claimed}, {"canClaim", !claimed && open}, {"canRetro", false}, {"reward", row}});
-            open = open && claimed;
+            const auto at = claimedAt.find(key);
+            open = open && claimed && (at == claimedAt.end() || at->second / 86'400'000 < today);
         }
         if (rewards.empty())
             return std::nullopt;
-        return Json{{"rewards", rewards},        {"currentDate", 0},      {"cycleStart", 0},
-                    {"cycleEnd", 1798761600000}, {"currentDateText", ""}, {"cycleStartText", ""},
-                    {"cycleEndText", ""},        {"offset", 0},           {"type", 0}};
+        // Cycles of 28 days counted from 1970, by the service's clock.
+        const std::int64_t cycleStart = today / 28 * 28 * 86'400'000;
+        return Json{{"rewards", rewards},
+                    {"currentDate", now},
+                    {"cycleStart", cycleStart},
+                    {"cycleEnd", cycleStart + 28 * std::int64_t{86'400'000}},
+                    {"currentDateText", ""},
+                    {"cycleStartText", ""},
+                    {"cycleEndText", ""},
+                    {"offset", 0},
+                    {"type", 0}};
     };
     if (request.method == "GET" && path.size() == 1) {
         std::set<std::string> ids;
@@ -298,6 +311,8 @@ Reply UserServiceStandIn::State::DailyRewards(const httplib::Request& request, c
         if (path[1] == "claim" && !entry["canClaim"].get<bool>())
             return Error(400, "The day cannot be claimed yet");
         claims.insert(claimKey(tableId, day));
+        if (path[1] == "claim")
+            claimedAt[claimKey(tableId, day)] = now;
         if (path[1] == "claim")
             return Reply{200, Block(entry["reward"])};
         return Reply{200, Json{{"tableId", tableId}, {"unlockDate", "2026-12-31T10:00:00Z"}}};
@@ -776,6 +791,18 @@ void UserServiceStandIn::AddRow(const std::string& table, const std::string& jso
 {
     std::lock_guard lock(_state->mutex);
     _state->Table(table).push_back(Json::parse(json));
+}
+
+void UserServiceStandIn::SetClock(std::int64_t unixMilliseconds)
+{
+    std::lock_guard lock(_state->mutex);
+    _state->clockMilliseconds = unixMilliseconds;
+}
+
+std::int64_t UserServiceStandIn::Clock() const
+{
+    std::lock_guard lock(_state->mutex);
+    return _state->ClockMilliseconds();
 }
 
 std::vector<std::string> UserServiceStandIn::Rows(const std::string& table) const

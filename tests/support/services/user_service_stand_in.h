@@ -82,6 +82,10 @@ public:
     /// The user of an access token that it issued and has not revoked.
     std::optional<std::string> UserOfAccessToken(const std::string& token) const;
     std::vector<StandInRequest> Requests() const;
+    /// The service's clock, in milliseconds since 1970 UTC; the system clock until set. Day rewards open one a day
+    /// by it: a table's next day can be claimed once the previous one was claimed on an earlier UTC date.
+    void SetClock(std::int64_t unixMilliseconds);
+    std::int64_t Clock() const;
     /// Adds a row, given as a JSON object, to one of the service's tables: "shop" (shop items), "gacha" (gacha
     /// categories with their boxes), "daily" (day rewards, each naming its tableId), "battle-pass" (the current
     /// season, replaced), "battle-pass-reward", "exchange-item", "exchange-item-v2", "exchange-currency",

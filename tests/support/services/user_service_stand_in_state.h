@@ -7,6 +7,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <map>
 #include <optional>
 #include <random>
@@ -110,6 +111,8 @@ struct UserServiceStandIn::State {
     std::int64_t nextLogId = 1;
     std::map<std::string, std::map<std::int64_t, std::int64_t>> gachaCounts;     // user -> box -> draws
     std::set<std::string> claims;                                                // "kind|user|key"
+    std::map<std::string, std::int64_t> claimedAt;                               // day claim -> its clock time
+    std::optional<std::int64_t> clockMilliseconds;                               // set by SetClock, else the system's
     std::map<std::string, Json> battlePassProgress;                              // user -> level and exp
     std::map<std::string, std::map<std::int64_t, std::int64_t>> questProgress;   // user -> task -> progression
     std::set<std::string> usedReceipts;                                          // store transaction ids
@@ -208,6 +211,14 @@ struct UserServiceStandIn::State {
                     {"unlockableContents", mail.unlockableContents}};
     }
 
+    std::int64_t ClockMilliseconds() const
+    {
+        if (clockMilliseconds)
+            return *clockMilliseconds;
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    }
     Json& Table(const std::string& name)
     {
         Json& table = tables[name];

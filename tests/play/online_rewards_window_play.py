@@ -1,0 +1,130 @@
+"""The lobby's day rewards in a real window, by pointer, against the stand-in services on loopback: a new player
+signs in and the daily reward panel shows by itself; a click claims the first day, whose reward shows; closing the
+panel brings the monthly reward panel, whose first day is claimed in turn; the Daily button opens the daily panel
+again, with the first day claimed. Then the lobby's battle pass button opens
+the season, whose first level's reward is claimed by a click. Once at 1280 x 720 and once at 960 x 540, with
+screenshots for a person to look at."""
+
+import json
+import re
+import time
+
+import _online
+import _play
+import _real_x
+
+# Places on the 1280 x 720 window, from the authored layout (every panel is centred); 960 x 540 scales them.
+USERNAME, PASSWORD, SIGN_IN = (640, 204), (640, 268), (640, 332)
+CREATE_ACCOUNT = (640, 520)
+REG_USERNAME, REG_PASSWORD, REG_CONFIRM = (640, 154), (640, 282), (640, 346)
+GENDER_NEXT, REGISTER = (824, 468), (640, 530)
+DAY_ONE_CLAIM, GRANTED_CLOSE, DAILY_CLOSE = (268, 422), (640, 452), (1011, 480)
+MONTHLY_CLAIM, MONTHLY_CLOSE = (871, 350), (1076, 104)
+DAILY = (721, 48)
+BATTLE_PASS, LEVEL_ONE_CLAIM, REWARD_CLOSE = (558, 48), (515, 212), (640, 396)
+BUY_LEVELS, BUY_PLUS, BUY_CANCEL = (776, 633), (532 / 0.75, 186 / 0.75), (636, 501)
+
+
+class OnlineRewardsWindowPlay(_real_x.RealWindow, _online.OnlineScenario):
+    REPORT_FOR = 120
+
+    def at(self, point):
+        scale = self.screen_size()[0] / 1280
+        return int(round(point[0] * scale)), int(round(point[1] * scale))
+
+    def press(self, point, pause=1.0):
+        self.click(*self.at(point))
+        time.sleep(pause)
+
+    def type(self, point, text):
+        self.press(point, 0.3)
+        self.xdotool("type", "--delay", "40", text)
+        time.sleep(0.3)
+
+    def wait_log(self, pattern, seconds=30, count=1):
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            if len(re.findall(pattern, self.log())) >= count:
+                return True
+            time.sleep(0.2)
+        return False
+
+    def add_rows(self, service, table, rows):
+        for row in rows:
+            service.send(f"row {table} {json.dumps(row)}")
+        self.assertIsNotNone(service.wait_for(f"row in {table}", 10, count=len(rows)), service.text())
+
+    def sign_in_and_claim(self, size, suffix):
+        lobby_port, game_port = _online.free_port(), _online.free_port()
+        content = _play.content_hosting_on(self.folder, _online.free_port())
+        service, url = self.start_service(lobby_port, game_port)
+        days = [{"tableId": "daily", "day": day, "title": f"{day * 10} Dollars", "softCurrency": day * 10}
+                for day in range(1, 8)]
+        month = [{"tableId": "monthly", "day": day, "title": "50 Dollars", "softCurrency": 50} for day in range(1, 29)]
+        premium = [{"tableId": "monthly-premium", "day": day, "title": "5 pet shards", "petShard": 5}
+                   for day in range(1, 29)]
+        self.add_rows(service, "daily", days + month + premium)
+        self.add_rows(service, "battle-pass", [{"tableId": "season-1", "maxExpLevel": 1000, "title": "Season",
+                                                "remainingTime": 90061, "currencyType": 1,
+                                                "currencyAmountPreLevel": 100}])
+        self.add_rows(service, "battle-pass-reward",
+                      [{"tableId": "season-1", "battlePassLevel": level, "rewardType": kind,
+                        "description": f"{level * 50} Dollars" if kind == 0 else "Rifle skin",
+                        "softCurrency": level * 50 if kind == 0 else 0} for level in range(1, 6) for kind in (0, 1)])
+        (content / "clientConfig.json").write_text(json.dumps({"userApiUrl": url}))
+        lobby = self.map_server("lobby", content, url, 0, lobby_port, "-channelId", "lobby-1")
+        self.assertIsNotNone(lobby.wait_for(r"map server '.*' is listening on port", 60), lobby.text())
+
+        self.start_game("--online", "--content", str(content), offline=False, size=size)
+        self.assertTrue(self.wait_log(r"The login panel is shown", 60), self.log()[-3000:])
+        time.sleep(1)
+        self.press(CREATE_ACCOUNT)
+        self.type(REG_USERNAME, "marlow")
+        self.type(REG_PASSWORD, "Secret1")
+        self.type(REG_CONFIRM, "Secret1")
+        self.press(GENDER_NEXT, 0.5)
+        self.press(REGISTER, 0.2)
+        self.assertTrue(self.wait_log(r"The login panel is shown", 20, count=2), self.log()[-3000:])
+        time.sleep(1)
+        self.type(USERNAME, "marlow")
+        self.type(PASSWORD, "Secret1")
+        self.press(SIGN_IN, 0.2)
+        self.assertTrue(self.wait_log(r"In the lobby", 60), self.log()[-3000:])
+        time.sleep(4)
+        self.screenshot(f"rewards_daily_{suffix}")
+
+        self.press(DAY_ONE_CLAIM, 2)
+        self.screenshot(f"rewards_daily_claimed_{suffix}")
+        self.press(GRANTED_CLOSE)
+        self.press(DAILY_CLOSE, 3)
+        self.screenshot(f"rewards_monthly_{suffix}")
+        self.press(MONTHLY_CLAIM, 3)
+        self.screenshot(f"rewards_monthly_claimed_{suffix}")
+        self.press(MONTHLY_CLOSE)
+        self.screenshot(f"rewards_closed_{suffix}")
+        # Claimed today, the panel is not due again, but the lobby's button opens it.
+        self.press(DAILY, 3)
+        self.screenshot(f"rewards_daily_again_{suffix}")
+        self.press(DAILY_CLOSE)
+
+        self.press(BATTLE_PASS, 3)
+        self.screenshot(f"rewards_battle_pass_{suffix}")
+        self.press(LEVEL_ONE_CLAIM, 3)
+        self.screenshot(f"rewards_battle_pass_claimed_{suffix}")
+        self.press(REWARD_CLOSE)
+        # No character holds the ZC a level costs here, so the dialog offers the purchase but cannot make it.
+        self.press(BUY_LEVELS)
+        self.press(BUY_PLUS)
+        self.screenshot(f"rewards_battle_pass_buy_{suffix}")
+        self.press(BUY_CANCEL)
+        self.assertEqual(re.findall(r"^[\d:.]+ error .*$", self.log(), re.M), [])
+
+    def test_the_daily_panel_shows_on_arrival_and_hands_over_to_the_monthly_one(self):
+        self.sign_in_and_claim((1280, 720), "1280")
+
+    def test_the_same_at_960_by_540(self):
+        self.sign_in_and_claim((960, 540), "960")
+
+
+if __name__ == "__main__":
+    _play.main()
