@@ -24,7 +24,7 @@ ITEM_VIEWS = {
     "food_can": (30, 25, 0), "water_bottle": (30, 20, -20), "ladder": (30, 10, 0), "tree_pine": (30, 10, 0),
     "tree_broadleaf": (30, 10, 0), "bush": (30, 20, 0), "rock_large": (35, 20, 0), "rock_small": (35, 20, 0),
     "house_cabin": (35, 22, 0), "house_brick": (35, 22, 0), "house_shed": (35, 22, 0),
-    "survivor": (25, 8, 0), "zombie": (25, 8, 0),
+    "survivor": (25, 8, 0), "zombie": (25, 8, 0), "pet_dog": (55, 12, 0),
 }
 
 

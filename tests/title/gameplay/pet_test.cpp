@@ -49,7 +49,9 @@ CustomAnimState List(std::vector<Korvane::ActionState> entries)
 class CountingPanel : public Engine::Component, public Korvane::IPetEmotePanel {
 public:
     int toggles = 0;
+    std::size_t stages = 0;
     void TogglePanel() override { ++toggles; }
+    void SetUpAllEmoteButton(const std::vector<PetAffinity>& allAffinities) override { stages = allAffinities.size(); }
 };
 
 /// A pet on an 80 by 80 floor with its navigation mesh, beside an owner at the origin facing +z. The pet's clips
