@@ -43,6 +43,15 @@ void SetBar(const Engine::Ref<UIValueGauge>& gauge, int bar, float value)
         gauge->SetGauge(value, bar);
 }
 
+/// Animated while the gauge is shown; a hidden one (its page still waking) is set at once.
+void AnimateBar(const Engine::Ref<UIValueGauge>& gauge, int bar, float value)
+{
+    if (gauge && gauge->IsActiveAndEnabled())
+        gauge->AnimateGauge(value, bar);
+    else if (gauge)
+        gauge->SetGauge(value, bar);
+}
+
 void SetText(const Engine::Ref<Korvane::TextWrapper>& text, const std::string& value)
 {
     if (text)
@@ -79,7 +88,7 @@ void UISubPetAffinityTab::SetUp(Engine::Ref<UIPetAffinityManager> manager, const
     affinityManager = std::move(manager);
     _petAffinity = affinity;
     if (iconImage)
-        StartRoutine(paf::LoadAffinityIcon(iconImage, affinity));
+        paf::LoadAffinityIcon(iconImage, affinity).Forget();
     paf::SetText(affinityNameText, fmt::format("LV.{0}: {1}", affinity.level, affinity.affinityName));
 }
 
@@ -292,8 +301,7 @@ void UIPetAffinityManager::UpdateEXP()
         ShowLevel(level, false);
     }
     paf::SetText(expText, UIGaugeString::SetEXP(_expData.currentExp, Threshold(k), total));
-    if (expValueGauge)
-        expValueGauge->AnimateGauge(static_cast<float>(reached), 1);
+    paf::AnimateBar(expValueGauge, 1, static_cast<float>(reached));
 }
 
 void UIPetAffinityManager::ConfirmSetEXP()
@@ -309,8 +317,7 @@ void UIPetAffinityManager::ConfirmSetEXP()
     attributeManager->ResetAmountAllUpgrade();
     paf::SetText(expText, UIGaugeString::SetEXP(sum, Threshold(level)));
     ShowLevel(reaching ? LevelOf(sum) : level, reaching);
-    if (expValueGauge)
-        expValueGauge->AnimateGauge(static_cast<float>(sum), 0);
+    paf::AnimateBar(expValueGauge, 0, static_cast<float>(sum));
     paf::SetBar(expValueGauge, 1, static_cast<float>(sum));
 }
 
@@ -343,8 +350,7 @@ void UIPetAffinityManager::OnUpdatedValueGauge()
     paf::SetBars(expValueGauge, static_cast<float>(Threshold(k)), static_cast<float>(Threshold(j)));
     paf::SetBar(expValueGauge, 0, static_cast<float>(Threshold(k)));
     paf::SetBar(expValueGauge, 1, static_cast<float>(sum));
-    if (expValueGauge)
-        expValueGauge->AnimateGauge(static_cast<float>(sum), 0);
+    paf::AnimateBar(expValueGauge, 0, static_cast<float>(sum));
     paf::SetText(expText, UIGaugeString::SetEXP(sum, Threshold(j)));
     if (skillLevelText && sum >= Threshold(j))
         skillLevelText->SetColor(nextLevelColor);

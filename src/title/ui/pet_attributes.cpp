@@ -102,10 +102,13 @@ void SetBar(const Engine::Ref<UIValueGauge>& gauge, int bar, float value)
         gauge->SetGauge(value, bar);
 }
 
+/// Animated while the gauge is shown; a hidden one (its page still waking) is set at once.
 void AnimateBar(const Engine::Ref<UIValueGauge>& gauge, int bar, float value)
 {
-    if (gauge)
+    if (gauge && gauge->IsActiveAndEnabled())
         gauge->AnimateGauge(value, bar);
+    else if (gauge)
+        gauge->SetGauge(value, bar);
 }
 
 std::string Level(std::int32_t level)

@@ -70,7 +70,7 @@ void UISubPetEmoteButton::SetUp(const PetAffinity& affinity)
     if (lockObj)
         lockObj->SetActive(locked);
     if (icon) {
-        StartRoutine(pet_emote_panel_cpp::LoadIcon(icon, affinity));
+        pet_emote_panel_cpp::LoadIcon(icon, affinity).Forget();
         icon->SetColor(locked ? disableColor : activeColor);
     }
     if (panelImage)

@@ -10,6 +10,7 @@
 #include "client/ui/scenes/lobby_scene.h"
 #include "engine/base/describe.h"
 #include "engine/base/log.h"
+#include "engine/base/wait.h"
 #include "engine/render/render_assets.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_object.h"
@@ -227,7 +228,7 @@ void UISubPickPetSkinPanel::UpdateData()
     pet_lobby_cpp::SetActive(lockObject, skin.isLocked);
     pet_lobby_cpp::SetText(skinNameText, skin.skinName);
     if (skinIcon)
-        StartRoutine(pet_lobby_cpp::LoadIcon(skinIcon, skin, false));
+        pet_lobby_cpp::LoadIcon(skinIcon, skin, false).Forget();
     if (buttonPanel)
         buttonPanel->SetInteractable(!skin.isLocked);
 }
@@ -433,6 +434,10 @@ void UIPetLobbyManager::AddPet(const PetCharacterData& record, Engine::Ref<Korva
 Engine::Task<> UIPetLobbyManager::ListGamePets()
 {
     const Engine::Ref<UIPetLobbyManager> self(*this);
+    // The page's panels wake after it in its scene: the list waits for them.
+    co_await Engine::Wait::NextFrame();
+    if (!self)
+        co_return;
     const std::shared_ptr<Korvane::IPlayerCharacterData>& playing = Korvane::GameInstance::PlayingCharacter();
     const std::int32_t chosen = playing ? playing->PetDataId() : 0;
     std::vector<Korvane::AssetReferencePetEntity> pets;

@@ -395,3 +395,25 @@ TEST_F(PetEmotes, ThePanelFollowsTheLastCallAndClosesOutOfReach)
 }
 
 }  // namespace pet_screens_test
+
+namespace pet_screens_test {
+
+/// The page's own scene, as the lobby opens it: the game's pets are listed with their models in front of its camera.
+TEST_F(PetScreens, TheLobbyScene)
+{
+    if (IsSkipped())
+        return;
+    Korvane::GameInstance::AddAssetReferencePetEntities(
+        std::vector{Korvane::AssetReferencePetEntity("templates/pets/dog.json")});
+    Engine::SceneManager::LoadScene("lobby_pet", Engine::LoadSceneMode::Additive);
+    StepFrames(10);
+    const Engine::Ref<UIPetLobbyManager> page = Engine::FindObjectOfType<UIPetLobbyManager>();
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->PetSelectionManager().GetAllUIs().size(), 1u);
+    EXPECT_EQ(page->CurrentPetCharacter().petName, "Scout");
+    ASSERT_TRUE(page->SelectedModel());
+    EXPECT_EQ(&page->SelectedModel()->GetTransform().Parent()->Owner(), &page->characterModelContainer->Owner());
+    EXPECT_EQ(Shot("pet_lobby_scene_1280x720").width, 1280);
+}
+
+}  // namespace pet_screens_test
