@@ -1,6 +1,7 @@
 #include "title/ui/pet_attributes.h"
 
 #include "title/gameplay/pet_model_controller.h"
+#include "title/ui/pet_screen_parts.h"
 #include "title/ui/ui_value_gauge.h"
 
 #include "client/ui/framework/text_wrapper.h"
@@ -19,55 +20,7 @@
 #include <algorithm>
 
 namespace Dravel {
-namespace pet_affinity_cpp {
-
-constexpr glm::vec4 White{1.0f, 1.0f, 1.0f, 1.0f};
-
-std::int32_t At(const std::vector<std::int32_t>& thresholds, std::int32_t index)
-{
-    if (thresholds.empty())
-        return 0;
-    return thresholds[static_cast<std::size_t>(std::clamp<std::int32_t>(index, 0, thresholds.size() - 1))];
-}
-
-void SetBars(const Engine::Ref<UIValueGauge>& gauge, float min, float max)
-{
-    if (gauge)
-        for (int bar = 0; bar < 2; ++bar)
-            gauge->SetCurrentMax(max, bar, min);
-}
-
-void SetBar(const Engine::Ref<UIValueGauge>& gauge, int bar, float value)
-{
-    if (gauge)
-        gauge->SetGauge(value, bar);
-}
-
-/// Animated while the gauge is shown; a hidden one (its page still waking) is set at once.
-void AnimateBar(const Engine::Ref<UIValueGauge>& gauge, int bar, float value)
-{
-    if (gauge && gauge->IsActiveAndEnabled())
-        gauge->AnimateGauge(value, bar);
-    else if (gauge)
-        gauge->SetGauge(value, bar);
-}
-
-void SetText(const Engine::Ref<Korvane::TextWrapper>& text, const std::string& value)
-{
-    if (text)
-        text->SetText(value);
-}
-
-Engine::Task<> LoadAffinityIcon(Engine::Ref<Engine::ImageGraphic> image, PetAffinity affinity)
-{
-    const Engine::Ref<Engine::TextureAsset> icon = co_await affinity.GetIcon();
-    if (image && icon && icon->Texture())
-        image->SetSprite(Engine::UISprite::Make(icon->Texture(), icon->DebugName()));
-}
-
-}  // namespace pet_affinity_cpp
-
-namespace paf = pet_affinity_cpp;
+namespace paf = PetScreenParts;
 
 // ---- Affinity tabs
 
@@ -87,8 +40,7 @@ void UISubPetAffinityTab::SetUp(Engine::Ref<UIPetAffinityManager> manager, const
 {
     affinityManager = std::move(manager);
     _petAffinity = affinity;
-    if (iconImage)
-        paf::LoadAffinityIcon(iconImage, affinity).Forget();
+    paf::ShowIcon(iconImage, affinity, false);
     paf::SetText(affinityNameText, fmt::format("LV.{0}: {1}", affinity.level, affinity.affinityName));
 }
 

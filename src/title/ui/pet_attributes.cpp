@@ -3,6 +3,7 @@
 #include "title/gameplay/pet_entity.h"
 #include "title/gameplay/pet_model_controller.h"
 #include "title/ui/pet_lobby.h"
+#include "title/ui/pet_screen_parts.h"
 #include "title/ui/ui_value_gauge.h"
 
 #include "client/ui/character/ui_component_extensions.h"
@@ -53,62 +54,10 @@ namespace Dravel {
 namespace pet_attributes_cpp {
 
 constexpr std::string_view LogTag = "Dravel.UIPetAttributeManager";
-constexpr glm::vec4 White{1.0f, 1.0f, 1.0f, 1.0f};
-
-void SetText(const Engine::Ref<Korvane::TextWrapper>& text, const std::string& value)
-{
-    if (text)
-        text->SetText(value);
-}
-
-void SetActive(const Engine::Ref<Engine::SceneObject>& object, bool active)
-{
-    if (object)
-        object->SetActive(active);
-}
-
-std::vector<std::int32_t> Thresholds(const Engine::Ref<Korvane::ExpTable>& table)
-{
-    return table ? table->expTree : std::vector<std::int32_t>();
-}
-
-std::int32_t At(const std::vector<std::int32_t>& thresholds, std::int32_t index)
-{
-    if (thresholds.empty())
-        return 0;
-    return thresholds[static_cast<std::size_t>(std::clamp<std::int32_t>(index, 0, thresholds.size() - 1))];
-}
 
 std::int32_t Count(const std::vector<std::int32_t>& thresholds)
 {
     return static_cast<std::int32_t>(thresholds.size());
-}
-
-/// Sets both bars of a gauge to a range and a value; bar 1 is the preview.
-void SetBars(const Engine::Ref<UIValueGauge>& gauge, float min, float max, std::optional<float> value)
-{
-    if (!gauge)
-        return;
-    for (int bar = 0; bar < 2; ++bar)
-        gauge->SetCurrentMax(max, bar, min);
-    if (value)
-        for (int bar = 0; bar < 2; ++bar)
-            gauge->SetGauge(*value, bar);
-}
-
-void SetBar(const Engine::Ref<UIValueGauge>& gauge, int bar, float value)
-{
-    if (gauge)
-        gauge->SetGauge(value, bar);
-}
-
-/// Animated while the gauge is shown; a hidden one (its page still waking) is set at once.
-void AnimateBar(const Engine::Ref<UIValueGauge>& gauge, int bar, float value)
-{
-    if (gauge && gauge->IsActiveAndEnabled())
-        gauge->AnimateGauge(value, bar);
-    else if (gauge)
-        gauge->SetGauge(value, bar);
 }
 
 std::string Level(std::int32_t level)
@@ -118,7 +67,10 @@ std::string Level(std::int32_t level)
 
 }  // namespace pet_attributes_cpp
 
-namespace pac = pet_attributes_cpp;
+namespace pac {
+using namespace pet_attributes_cpp;
+using namespace PetScreenParts;
+}  // namespace pac
 
 std::string UIGaugeString::SetEXP(std::int32_t currentExp, std::int32_t maxExp)
 {

@@ -2,6 +2,7 @@
 
 #include "title/gameplay/pet_model_controller.h"
 #include "title/ui/pet_lobby.h"
+#include "title/ui/pet_screen_parts.h"
 
 #include "client/control/base_player_character_controller.h"
 #include "client/ui/framework/ui_tweens.h"
@@ -25,13 +26,6 @@ DESCRIBE(Dravel::UIPetEmoteGameplayController, Engine::Component,
 
 namespace Dravel {
 namespace pet_emote_panel_cpp {
-
-Engine::Task<> LoadIcon(Engine::Ref<Engine::ImageGraphic> image, PetAffinity affinity)
-{
-    const Engine::Ref<Engine::TextureAsset> loaded = co_await affinity.GetIcon();
-    if (image && loaded && loaded->Texture())
-        image->SetSprite(Engine::UISprite::Make(loaded->Texture(), loaded->DebugName()));
-}
 
 /// The playing character's own pet; none without one.
 Engine::Ref<Korvane::PetEntity> OwnPet()
@@ -69,10 +63,9 @@ void UISubPetEmoteButton::SetUp(const PetAffinity& affinity)
     const bool locked = IsLocked();
     if (lockObj)
         lockObj->SetActive(locked);
-    if (icon) {
-        pet_emote_panel_cpp::LoadIcon(icon, affinity).Forget();
+    PetScreenParts::ShowIcon(icon, affinity, false);
+    if (icon)
         icon->SetColor(locked ? disableColor : activeColor);
-    }
     if (panelImage)
         panelImage->SetColor(locked ? disableColor : glm::vec4(1.0f));
 }

@@ -3,6 +3,7 @@
 #include "title/gameplay/pet_entity.h"
 #include "title/gameplay/pet_model_controller.h"
 #include "title/ui/pet_attributes.h"
+#include "title/ui/pet_screen_parts.h"
 
 #include "client/ui/character/ui_component_extensions.h"
 #include "client/ui/framework/text_wrapper.h"
@@ -58,35 +59,9 @@ DESCRIBE(Dravel::UIPetLobbyLoader, Engine::Component, FIELDS(page));
 namespace Dravel {
 namespace pet_lobby_cpp {
 
+using namespace PetScreenParts;
+
 constexpr std::string_view LogTag = "Dravel.UIPetLobbyManager";
-
-void SetText(const Engine::Ref<Korvane::TextWrapper>& text, const std::string& value)
-{
-    if (text)
-        text->SetText(value);
-}
-
-void SetActive(const Engine::Ref<Engine::SceneObject>& object, bool active)
-{
-    if (object)
-        object->SetActive(active);
-}
-
-/// Loads an icon of a pet value (a skin or an affinity stage) into the image, which is shown only with a picture
-/// when hideWithout is set.
-template <class T>
-Engine::Task<> LoadIcon(Engine::Ref<Engine::ImageGraphic> image, T source, bool hideWithout)
-{
-    const Engine::Ref<Engine::TextureAsset> icon = co_await source.GetIcon();
-    if (!image)
-        co_return;
-    Engine::Ref<Engine::UISprite> sprite;
-    if (icon && icon->Texture())
-        sprite = Engine::UISprite::Make(icon->Texture(), icon->DebugName());
-    image->SetSprite(sprite);
-    if (hideWithout)
-        image->Owner().SetActive(static_cast<bool>(sprite));
-}
 
 std::string ModelKey(const PetCharacterData& record)
 {
@@ -227,8 +202,7 @@ void UISubPickPetSkinPanel::UpdateData()
     const PetSkin& skin = Data();
     pet_lobby_cpp::SetActive(lockObject, skin.isLocked);
     pet_lobby_cpp::SetText(skinNameText, skin.skinName);
-    if (skinIcon)
-        pet_lobby_cpp::LoadIcon(skinIcon, skin, false).Forget();
+    pet_lobby_cpp::ShowIcon(skinIcon, skin, false);
     if (buttonPanel)
         buttonPanel->SetInteractable(!skin.isLocked);
 }
