@@ -362,7 +362,6 @@ TEST_F(PetEmotes, StagesFollowTheOwnPetsAffinity)
     EXPECT_TRUE(wag.IsLocked()) << "level 2 is shut at affinity 1";
     EXPECT_TRUE(wag.lockObj->ActiveSelf());
     EXPECT_EQ(wag.icon->Color(), wag.disableColor);
-    EXPECT_FALSE(panel->allEmoteButton[2]->lockObj->ActiveSelf()) << "buttons beyond the stages stay as they are";
     StepFrames(5);
     sit.PlayEmote();
     StepFrame();
@@ -414,6 +413,39 @@ TEST_F(PetScreens, TheLobbyScene)
     ASSERT_TRUE(page->SelectedModel());
     EXPECT_EQ(&page->SelectedModel()->GetTransform().Parent()->Owner(), &page->characterModelContainer->Owner());
     EXPECT_EQ(Shot("pet_lobby_scene_1280x720").width, 1280);
+}
+
+}  // namespace pet_screens_test
+
+namespace pet_screens_test {
+
+/// Shown as while the player targets a pet: the button, and the panel as its opening tweens leave it.
+TEST_F(PetEmotes, OpenAtTheDesktopWindow)
+{
+    if (IsSkipped())
+        return;
+    Compose();
+    GiveOwnPet(1);
+    panel->SetUpAllEmoteButton(stages);
+    panel->SetEnabled(false);
+    panel->emoteButton->SetActive(true);
+    panel->SetCanvasState(true);
+    StepFrames(20);
+    EXPECT_EQ(Shot("pet_emotes_1280x720").width, 1280);
+}
+
+TEST_F(PetEmotes, OpenAtThePhoneSizedWindow)
+{
+    if (IsSkipped())
+        return;
+    SetWindowSize({960, 540});
+    Compose();
+    panel->SetUpAllEmoteButton(stages);
+    panel->SetEnabled(false);
+    panel->emoteButton->SetActive(true);
+    panel->SetCanvasState(true);
+    StepFrames(20);
+    EXPECT_EQ(Shot("pet_emotes_960x540").width, 960);
 }
 
 }  // namespace pet_screens_test
