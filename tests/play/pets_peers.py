@@ -12,8 +12,9 @@ def flat(a, b):
 
 
 class PetsBetweenPeers(Scenario):
-    def pet_near(self, peer, label, within):
-        """The host's pet as this peer has it, once it stands within `within` of her and has stopped."""
+    def pet_near(self, peer, label):
+        """The host's pet as this peer has it, once it has settled and stopped: it must stand within its start-follow
+        distance of the point it follows in front of her, so no farther from her than that point's reach plus it."""
         last = {}
 
         def settled(report):
@@ -24,13 +25,18 @@ class PetsBetweenPeers(Scenario):
             pet = hostess["pet"]
             moved = flat(pet["position"], last.get("at", [1e9, 0, 1e9]))
             last["at"] = pet["position"]
-            return moved < 0.05 and flat(pet["position"], hostess["position"]) < within
+            return moved < 0.05 and pet.get("settled") and pet["toTarget"] <= pet["startFollowDistance"]
 
         report = peer.watch(settled, timeout=30, interval=0.5)
         hostess = report["self"] if report["self"]["name"] == "Hostess" else _peers.character_named(report, "Hostess")
         self.assertIn("pet", hostess, f"{label}: no pet beside the host")
-        self.assertLess(flat(hostess["pet"]["position"], hostess["position"]), within,
-                        f"{label}: the pet stays away: {hostess['pet']} from {hostess['position']}")
+        pet = hostess["pet"]
+        self.assertTrue(pet.get("settled"), f"{label}: the pet never settled: {pet}")
+        self.assertLessEqual(pet["toTarget"], pet["startFollowDistance"],
+                             f"{label}: the pet stopped short of her: {pet} from {hostess['position']}")
+        # The dog follows a point 1.5 m in front of her and sets off beyond 1.6 m from it.
+        self.assertLess(flat(pet["position"], hostess["position"]), 3.2,
+                        f"{label}: the pet stays away: {pet} from {hostess['position']}")
         return hostess
 
     def test_the_pet_follows_its_owner_on_both_peers(self):
@@ -51,9 +57,7 @@ class PetsBetweenPeers(Scenario):
         host.watch(lambda r: flat(r["self"]["position"], (target[0], 0, target[1])) < 1.0, timeout=30)
         before = mine["pet"]["position"]
         for peer, label in ((host, "host"), (guest, "guest")):
-            # It settles some metres short of the follow point beside her (4 to 6 m on this street): a fault of the
-            # follow that is still open; what is checked is that it came after her and stopped near.
-            hostess = self.pet_near(peer, label, within=6.5)
+            hostess = self.pet_near(peer, label)
             self.assertGreater(flat(hostess["pet"]["position"], before), 8.0, f"{label}: the pet did not follow")
 
         # Taken away, it goes from both.

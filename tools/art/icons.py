@@ -24,7 +24,7 @@ ITEM_VIEWS = {
     "food_can": (30, 25, 0), "water_bottle": (30, 20, -20), "ladder": (30, 10, 0), "tree_pine": (30, 10, 0),
     "tree_broadleaf": (30, 10, 0), "bush": (30, 20, 0), "rock_large": (35, 20, 0), "rock_small": (35, 20, 0),
     "house_cabin": (35, 22, 0), "house_brick": (35, 22, 0), "house_shed": (35, 22, 0),
-    "survivor": (25, 8, 0), "zombie": (25, 8, 0),
+    "survivor": (25, 8, 0), "zombie": (25, 8, 0), "pet_dog": (55, 12, 0),
 }
 
 
@@ -226,7 +226,21 @@ MARKERS = {"marker_safe": marker_safe, "marker_inventory": marker_inventory, "ma
            "marker_mob": lambda: _skull("ui_marker_mob"), "marker_hard_mob": lambda: _skull("ui_marker_hard_mob"),
            "marker_boss": lambda: _skull("ui_marker_boss", horns=True), "marker_death": marker_death}
 
-UI = {"ui_health": ui_health, "ui_stamina": ui_stamina, "ui_food": ui_food, "ui_water": ui_water, "ui_ammo": ui_ammo}
+def emote_sit():
+    """A paw print: the dog sits and gives its paw."""
+    return [(_ellipse(32, 42, 13, 11), "white_worn"), (_ellipse(17, 26, 5, 7, -20), "white_worn"),
+            (_ellipse(27, 17, 5, 7, -8), "white_worn"), (_ellipse(38, 17, 5, 7, 8), "white_worn"),
+            (_ellipse(47, 26, 5, 7, 20), "white_worn")]
+
+
+def emote_wag():
+    """A tail in mid-wag between two motion strokes."""
+    return [(_ellipse(32, 34, 7, 22, 25), "ui_food"), (_ellipse(30, 30, 3, 12, 25), _light("ui_food")),
+            (_ellipse(12, 28, 2.5, 10, 10), "white_worn"), (_ellipse(52, 38, 2.5, 10, 10), "white_worn")]
+
+
+UI = {"ui_health": ui_health, "ui_stamina": ui_stamina, "ui_food": ui_food, "ui_water": ui_water, "ui_ammo": ui_ammo,
+      "emote_sit": emote_sit, "emote_wag": emote_wag}
 
 
 # --- guild emblems and guild skills ----------------------------------------------------------------

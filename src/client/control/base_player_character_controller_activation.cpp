@@ -63,11 +63,12 @@ bool BasePlayerCharacterController::ShouldShowActivateButtons()
 
 bool BasePlayerCharacterController::ShouldShowEmoteButtons(const Engine::Ref<PetEmoteController>& emoteController)
 {
-    // TODO(title/ui): the pet emote panel (the title's PetEmoteController): when the selected entity is a pet, hand
-    // it emoteController (SetEmoteController) and answer CanActivate of the pet. Until that panel exists no emote
-    // button is shown.
-    static_cast<void>(emoteController);
-    return false;
+    if (!Activation::IsPet(_selectedEntity) || !CanActivate(_selectedEntity.As<IActivatableEntity>()))
+        return false;
+    const Engine::Ref<BaseGameEntity> pet = _selectedEntity.As<BaseGameEntity>();
+    if (emoteController)
+        IPlayerPetHooks::Installed()->SetEmoteController(*pet, emoteController);
+    return true;
 }
 
 bool BasePlayerCharacterController::ShouldShowHoldActivateButtons()

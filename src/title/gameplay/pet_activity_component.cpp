@@ -10,6 +10,7 @@
 #include "engine/base/time.h"
 #include "engine/base/vector_maths.h"
 #include "engine/navigation/crowd_agent.h"
+#include "engine/navigation/nav_mesh_agent.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/tween/tweens.h"
@@ -44,6 +45,11 @@ void PetActivityComponent::Awake()
 {
     _agent = GetComponent<Engine::CrowdAgent>();
     _navAgent = GetComponent<Engine::CrowdAgentNavMesh>();
+    // The agent walks the mesh through this sibling, which an authored template does not carry unless it lists it
+    // (required siblings are added only for components added by code). Without it the agent stands still once its
+    // mesh binding is on, that is within disableNavMeshDistance of the follow point: the pet stopped short there.
+    if (_agent && !GetComponent<Engine::NavMeshAgent>())
+        Owner().AddComponent<Engine::NavMeshAgent>();
     _petModelController = GetComponent<PetModelController>();
     if (_navAgent)
         _navAgent->SetEnabled(heightOffset == 0);

@@ -88,6 +88,13 @@ public:
         const Engine::Ref<PetEntity> pet = original.GetComponent<PetEntity>();
         return pet ? &pet->AsUnlockableGameData() : nullptr;
     }
+
+    void SetEmoteController(Korvane::BaseGameEntity& pet,
+                            const Engine::Ref<Korvane::PetEmoteController>& panel) override
+    {
+        if (auto* entity = dynamic_cast<PetEntity*>(&pet))
+            entity->SetEmoteController(panel.As<Korvane::IPetEmotePanel>());
+    }
 };
 
 const bool installed = [] {

@@ -2,12 +2,14 @@
 
 #include "engine/base/describe.h"
 #include "engine/render/render_assets.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/ui_sprite.h"
 #include "game/assets/remote_assets_manager.h"
 #include "game/data/game_data_helpers.h"
 #include "game/data/skills/base_skill.h"
 #include "game/instance/exp_table.h"
+#include "title/gameplay/pet_entity.h"
 
 namespace Dravel {
 
@@ -25,6 +27,25 @@ const Korvane::SkillLevelMap& PetCharacter::CacheSkillLevels()
 void PetCharacterData::SetEmpty()
 {
     *this = PetCharacterData{};
+}
+
+std::int32_t PetCharacterData::DataId() const
+{
+    return petEntity.RuntimeKey().empty() ? 0 : petEntity.HashAssetId();
+}
+
+Engine::Ref<Korvane::PetEntity> PetCharacterData::PetTemplate() const
+{
+    const std::string& key = petEntity.RuntimeKey();
+    if (!key.ends_with(".json"))
+        return nullptr;
+    return Engine::SceneManager::LoadTemplateFile(key).GetComponent<Korvane::PetEntity>();
+}
+
+Engine::Ref<PetCharacter> PetCharacterData::PetClass() const
+{
+    const Engine::Ref<Korvane::PetEntity> pet = PetTemplate();
+    return pet ? pet->PetDatabase() : nullptr;
 }
 
 namespace PetExpLevels {

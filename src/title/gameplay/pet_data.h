@@ -4,6 +4,7 @@
 #include "engine/base/ref.h"
 #include "engine/base/task.h"
 #include "game/assets/asset_reference_kinds.h"
+#include "game/assets/typed_asset_references.h"
 #include "game/data/base_character.h"
 #include "game/data/pet_skill.h"
 #include "game/models/playable/playable_animation_data.h"
@@ -22,6 +23,7 @@ class UISprite;
 namespace Korvane {
 class BaseSkill;
 class ExpTable;
+class PetEntity;
 }  // namespace Korvane
 
 namespace Dravel {
@@ -107,8 +109,8 @@ struct PetShardData {
 /// One pet of the player, as the pet screens show and change it. Pitfall: `skillExpData` is shared by the copies
 /// of a record, and the leveling screens change its entries in place.
 struct PetCharacterData {
-    // TODO(title/gameplay): petEntity, the pet's entity template, whose network identity's hash asset id is the
-    // record's DataId (0 without one) and whose PetDatabase is the pet's class.
+    /// The pet's entity template: its hash asset id is the record's DataId, its PetDatabase the pet's class.
+    Korvane::AssetReferencePetEntity petEntity;
     std::string petName;
     std::int32_t skinId = 0;
     PetEXPData affinityExpData;
@@ -119,6 +121,12 @@ struct PetCharacterData {
 
     /// Clears every field: no name, zero numbers, no list, both flags off.
     void SetEmpty();
+    /// The template's hash asset id; 0 without a template.
+    std::int32_t DataId() const;
+    /// The loaded template's pet entity; empty without a template or when it is no pet.
+    Engine::Ref<Korvane::PetEntity> PetTemplate() const;
+    /// The template's class; empty without one.
+    Engine::Ref<PetCharacter> PetClass() const;
 };
 
 /// Items that are never inventory items.

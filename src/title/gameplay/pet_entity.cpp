@@ -117,8 +117,10 @@ void PetEntity::SetPetIsInLobby(bool isInLobby)
 
 void PetEntity::SetEmoteController(Engine::Ref<IPetEmotePanel> panel)
 {
-    if (!_emoteController)
-        _emoteController = std::move(panel);
+    if (_emoteController || !panel)
+        return;
+    _emoteController = std::move(panel);
+    _emoteController->SetUpAllEmoteButton(_petDatabase ? _petDatabase->affinities : std::vector<Dravel::PetAffinity>());
 }
 
 void PetEntity::OnActivate()

@@ -6,6 +6,7 @@
 #include "game/data/game_data.h"
 #include "game/entities/activatable_entity.h"
 #include "game/entities/base_game_entity.h"
+#include "game/entities/player/player_pet_hooks.h"
 
 #include "engine/base/ref.h"
 #include "engine/base/task.h"
@@ -22,11 +23,11 @@ namespace Korvane {
 
 class CalculatedBuff;
 
-/// What a pet opens when a player activates it: its emote panel.
-class IPetEmotePanel {
+/// What a pet opens when a player activates it: its emote panel, with one button per affinity stage of the pet.
+class IPetEmotePanel : public PetEmoteController {
 public:
-    virtual ~IPetEmotePanel() = default;
     virtual void TogglePanel() = 0;
+    virtual void SetUpAllEmoteButton(const std::vector<Dravel::PetAffinity>& allAffinities) = 0;
 };
 
 /// A companion beside its owner's character: every client makes it for each player character it sees, from the

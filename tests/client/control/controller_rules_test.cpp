@@ -2,6 +2,8 @@
 
 #include "client/control/base_player_character_controller.h"
 #include "game/entities/activatable_entity.h"
+#include "game/entities/base_game_entity.h"
+#include "game/entities/player/player_pet_hooks.h"
 #include "game/world/activatable_objects.h"
 #include "game/world/building_entity.h"
 
@@ -65,6 +67,75 @@ TEST_F(ControllerRulesTest, ActivationReachesExactlyTheActivatableDistance)
     }
     EXPECT_FALSE(controller->CanActivate({})) << "none";
     EXPECT_FALSE(controller->ShouldShowActivateButtons()) << "a destroyed selection";
+}
+
+Engine::Task<Engine::Ref<Korvane::PetEntity>> NoPet()
+{
+    co_return Engine::Ref<Korvane::PetEntity>();
+}
+
+/// Pet hooks that take every entity named "pet" for a pet and keep the emote panel handed to it.
+class PetNamedHooks final : public Korvane::IPlayerPetHooks {
+public:
+    Engine::Task<Engine::Ref<Korvane::PetEntity>> CreatePet(Engine::Ref<Korvane::BasePlayerCharacterEntity>,
+                                                            std::int32_t) override
+    {
+        return NoPet();
+    }
+    void DestroyPet(const Engine::Ref<Korvane::PetEntity>&) override {}
+    bool IsPetActive(const Engine::Ref<Korvane::PetEntity>&) const override { return false; }
+    void SetPetActive(const Engine::Ref<Korvane::PetEntity>&, bool) override {}
+    const Korvane::CalculatedBuff* PetBuff(const Engine::Ref<Korvane::PetEntity>&) override { return nullptr; }
+    bool IsPet(const Korvane::BaseGameEntity& entity) const override { return entity.Owner().Name() == "pet"; }
+    const Korvane::IUnlockableGameData* PetContent(std::int32_t) override { return nullptr; }
+    void SetEmoteController(Korvane::BaseGameEntity& pet,
+                            const Engine::Ref<Korvane::PetEmoteController>& panel) override
+    {
+        bound.emplace_back(pet.Owner().Name(), panel);
+    }
+
+    std::vector<std::pair<std::string, Engine::Ref<Korvane::PetEmoteController>>> bound;
+};
+
+class CountedPanel : public Engine::Component, public Korvane::PetEmoteController {};
+
+/// An entity that may be activated within 2 m, as a pet is.
+class Companion : public Korvane::BaseGameEntity, public Korvane::IActivatableEntity {
+public:
+    bool ShouldBeAttackTarget() const override { return false; }
+    bool ShouldNotActivateAfterFollowed() const override { return false; }
+    bool CanActivate() const override { return true; }
+    void OnActivate() override {}
+    float GetActivatableDistance() const override { return 2.0f; }
+    bool ShouldClearTargetAfterActivated() const override { return false; }
+};
+
+TEST_F(ControllerRulesTest, ATargetedPetInReachShowsTheEmoteButtonAndGetsThePanel)
+{
+    const std::shared_ptr<Korvane::IPlayerPetHooks> before = Korvane::IPlayerPetHooks::Installed();
+    const auto hooks = std::make_shared<PetNamedHooks>();
+    Korvane::IPlayerPetHooks::Install(hooks);
+    auto& panel = Engine::CreateObject("panel").AddComponent<CountedPanel>();
+    const Engine::Ref<Korvane::PetEmoteController> panelRef(panel);
+    struct Case {
+        const char* name;
+        Engine::Vec3 position;
+        bool shown;
+    };
+    for (const Case c :
+         {Case{"pet", {2, 0, 0}, true}, Case{"pet", {2.5f, 0, 0}, false}, Case{"lever", {1, 0, 0}, false}}) {
+        Engine::SceneObject& object = Engine::CreateObject(c.name);
+        object.GetTransform().SetPosition(c.position);
+        const Engine::Ref<Companion> target(object.AddComponent<Companion>());
+        controller->SetSelectedEntity(target.As<Korvane::ITargetableEntity>());
+        hooks->bound.clear();
+        EXPECT_EQ(controller->ShouldShowEmoteButtons(panelRef), c.shown) << c.name << " " << c.position.x;
+        EXPECT_EQ(hooks->bound.size(), c.shown ? 1u : 0u) << "only a pet in reach is handed the panel";
+        if (std::string(c.name) == "pet")
+            EXPECT_FALSE(controller->ShouldShowActivateButtons()) << "a pet is used through its emote button";
+        Engine::DestroyImmediate(target->Owner());
+    }
+    Korvane::IPlayerPetHooks::Install(before);
 }
 
 TEST_F(ControllerRulesTest, BuildModeMakesAPreviewThatConfirmAndCancelRemove)

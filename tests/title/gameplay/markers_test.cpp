@@ -10,6 +10,7 @@
 #include "game/data/items/usable_items.h"
 #include "game/entities/player/player_character_entity.h"
 #include "game/instance/game_instance.h"
+#include "game/world/monster_spawn_area.h"
 
 #include "support/logged_errors.h"
 #include "support/scene_test.h"
@@ -21,6 +22,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/image_graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text_graphic.h"
 
@@ -136,6 +138,38 @@ TEST_F(MarkersTest, MarkersSitAtTheirBearingsAndTheStripFollowsTheHeading)
     for (const Heading heading :
          {Heading{{1, 0, 0}, 0.25f}, Heading{{0, 0, -1}, 0.5f}, Heading{{-1, 0, 0}, 0.75f}, Heading{{0, 0, 1}, 1.0f}})
         EXPECT_NEAR(compass->StripFraction(heading.forward), heading.fraction, 1e-4f);
+}
+
+/// The minimap's boss marker while its spawn area waits 90 s to bring the boss back.
+TEST_F(MarkersTest, ABossAreaCountsDownToItsRespawn)
+{
+    manager->bossMarkerPrefab = MakeMarker("BossTemplate");
+    Engine::SceneObject& yard = Engine::CreateObject("yard");
+    yard.SetActive(false);
+    auto& area = yard.AddComponent<Korvane::MonsterSpawnArea>();
+    auto& boss = yard.AddComponent<KeyLocationNetworkObject>();
+    boss.spawnArea = Engine::Ref<Korvane::GameSpawnArea>(area);
+    yard.SetActive(true);
+    StepFrame();
+
+    Engine::SceneObject& mark = Engine::CreateObject("minimap boss");
+    auto& timer = mark.AddComponent<UISubMarkerTimer>();
+    timer.icon = Engine::Ref<Engine::ImageGraphic>(mark.AddComponent<Engine::ImageGraphic>());
+    Engine::SceneObject& text = Engine::CreateObject("time");
+    text.GetTransform().SetParent(&mark.GetTransform(), false);
+    timer.timerText = Engine::Ref<Engine::TextGraphic>(text.AddComponent<Engine::Text>());
+    boss.markerTimer = Engine::Ref<UISubMarkerTimer>(timer);
+    area.onSpawning.Invoke("templates/characters/zombie_brute.json", 10, 90.0f, 0.0f);
+    StepFrame(0.02);
+    EXPECT_NE(timer.timerText->GetText().find("\n00:01:29</color>"), std::string::npos) << timer.timerText->GetText();
+    EXPECT_TRUE(text.ActiveSelf());
+    EXPECT_EQ(timer.icon->Color(), timer.disableStateColor) << "greyed while the boss is away";
+    for (int i = 0; i < 200 && boss.currentTime > 0; ++i)
+        StepFrame(0.5);
+    StepFrame();
+    EXPECT_EQ(boss.currentTime, 0.0f);
+    EXPECT_FALSE(text.ActiveSelf()) << "no countdown once it is back";
+    EXPECT_EQ(timer.icon->Color(), glm::vec4(1.0f));
 }
 
 TEST_F(MarkersTest, AKeyIsRegisteredOnceAndNumberedElsewhere)

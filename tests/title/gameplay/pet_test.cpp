@@ -13,6 +13,7 @@
 #include "engine/animation/animator.h"
 #include "engine/base/vector_maths.h"
 #include "engine/navigation/crowd_agent.h"
+#include "engine/navigation/nav_mesh_agent.h"
 #include "engine/navigation/navigation_scene.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/object_lifetime.h"
@@ -48,7 +49,9 @@ CustomAnimState List(std::vector<Korvane::ActionState> entries)
 class CountingPanel : public Engine::Component, public Korvane::IPetEmotePanel {
 public:
     int toggles = 0;
+    std::size_t stages = 0;
     void TogglePanel() override { ++toggles; }
+    void SetUpAllEmoteButton(const std::vector<PetAffinity>& allAffinities) override { stages = allAffinities.size(); }
 };
 
 /// A pet on an 80 by 80 floor with its navigation mesh, beside an owner at the origin facing +z. The pet's clips
@@ -80,7 +83,8 @@ protected:
     }
 
     /// A pet at `at`; `withOwner` false leaves it alone.
-    Engine::Ref<Korvane::PetEntity> MakePet(glm::vec3 at, bool withOwner = true)
+    /// `asAuthored` leaves out the agent's mesh walker, as a content template that does not list it does.
+    Engine::Ref<Korvane::PetEntity> MakePet(glm::vec3 at, bool withOwner = true, bool asAuthored = false)
     {
         Engine::SceneObject& object = Engine::CreateObject("pet");
         object.SetActive(false);
@@ -93,6 +97,8 @@ protected:
         locomotion.speed = 4.7f;
         locomotion.angularSpeed = 720;
         agent.SetLocomotion(locomotion);
+        if (asAuthored)
+            Engine::DestroyImmediate(*object.GetComponent<Engine::NavMeshAgent>());
         auto& model = object.AddComponent<PetModelController>();
         model.defaultAnim = idle;
         model.idleAnim = List({idle});
@@ -232,6 +238,19 @@ TEST_F(PetTest, ThePetFollowsItsOwnerAndStaysOnItsSide)
         owner->GetTransform().SetPosition({0, 0, 0});
         StepFrame();
     }
+}
+
+TEST_F(PetTest, APetAuthoredWithoutItsMeshWalkerWalksUpToItsOwner)
+{
+    // Within disableNavMeshDistance the agent walks the mesh, which it does through a walker that it needs beside it.
+    const Engine::Ref<Korvane::PetEntity> pet = MakePet({0, 0, -4}, true, true);
+    const Engine::Ref<PetActivityComponent> follow = pet->ActivityController();
+    StepFrames(400);
+    const glm::vec3 ownerAt = owner->GetTransform().Position();
+    const glm::vec3 petAt = pet->GetTransform().Position();
+    EXPECT_TRUE(follow->IsReachDestination());
+    EXPECT_LE(glm::distance(petAt, ownerAt + follow->PlayerForwardPosition()), follow->StartFollowDistance());
+    EXPECT_LT(glm::distance(petAt, ownerAt), 3.1f);
 }
 
 TEST_F(PetTest, DistancesKeepEachOtherConsistent)

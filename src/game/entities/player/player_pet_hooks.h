@@ -14,6 +14,12 @@ class CalculatedBuff;
 class IUnlockableGameData;
 class PetEntity;
 
+/// The gameplay screen's pet emote panel, which the player's controller hands to the pet it targets; the title's.
+class PetEmoteController {
+public:
+    virtual ~PetEmoteController() = default;
+};
+
 /// What the framework needs of a player's pet companion, whose class belongs to the title. The title installs its
 /// hooks when the program starts; with none installed no pet is made and a pet adds nothing.
 class IPlayerPetHooks {
@@ -32,6 +38,8 @@ public:
     virtual bool IsPet(const BaseGameEntity& entity) const = 0;
     /// The pet registered under a hash asset id as unlockable content; null when there is none.
     virtual const IUnlockableGameData* PetContent(std::int32_t hashAssetId) = 0;
+    /// Binds the emote panel to the pet, when it has none yet.
+    virtual void SetEmoteController(BaseGameEntity& pet, const Engine::Ref<PetEmoteController>& panel) = 0;
 
     static void Install(std::shared_ptr<IPlayerPetHooks> hooks);
     static const std::shared_ptr<IPlayerPetHooks>& Installed();

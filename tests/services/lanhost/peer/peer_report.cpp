@@ -25,6 +25,7 @@
 #include "title/gameplay/base_night_vision_manager.h"
 #include "title/gameplay/character_ability_state_component.h"
 #include "title/gameplay/flash_light_controller.h"
+#include "title/gameplay/pet_activity_component.h"
 #include "title/gameplay/pet_entity.h"
 #include "title/gameplay/pet_model_controller.h"
 
@@ -86,6 +87,16 @@ Json Character(const Korvane::BaseCharacterEntity& character)
                        {"active", player->PetEntity->Owner().ActiveInHierarchy()},
                        {"state", model ? static_cast<int>(model->CurrentAnimState()) : 0},
                        {"hasModel", model && model->Graph() && model->Graph()->IsValid()}};
+        // How far the pet stands from the point it follows, in front of its owner; settled: not moving after it.
+        if (const Engine::Ref<Dravel::PetActivityComponent> follow =
+                player->PetEntity->GetComponent<Dravel::PetActivityComponent>()) {
+            const Engine::Vec3 owner = character.GetTransform().Position();
+            const Engine::Vec3 pet = player->PetEntity->GetTransform().Position();
+            const Engine::Vec3 target = owner + follow->PlayerForwardPosition();
+            line["pet"]["toTarget"] = glm::distance(Engine::Vec3(pet.x, owner.y, pet.z), target);
+            line["pet"]["startFollowDistance"] = follow->StartFollowDistance();
+            line["pet"]["settled"] = follow->IsReachDestination();
+        }
     }
     return line;
 }
