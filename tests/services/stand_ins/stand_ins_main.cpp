@@ -7,6 +7,7 @@
 //   cut ROOM              drops the links of that room's members, as a lost network would
 //   garbage ROOM          sends that room's members a number where messages 1 to 8 carry another kind of value
 //   mail USER TITLE...    gives USER a mail and notifies USER's clients in the user notification room
+//   row TABLE JSON...     adds a row to one of the service's tables (a gacha category, a shop item)
 
 #include "support/services/room_service.h"
 #include "support/services/user_service_stand_in.h"
@@ -71,6 +72,13 @@ void Command(const std::string& line, Engine::Testing::UserServiceStandIn& servi
             rooms->SendToMembers("user-notification", Engine::RoomMessageType(0), Engine::RoomValue(mail.receiverId),
                                  mail.receiverId);
         std::printf("mail %llu for %s\n", static_cast<unsigned long long>(id), mail.receiverId.c_str());
+    } else if (verb == "row") {
+        std::string table;
+        std::string json;
+        words >> table;
+        std::getline(words >> std::ws, json);
+        service.AddRow(table, json);
+        std::printf("row added to %s\n", table.c_str());
     } else if (!verb.empty()) {
         std::fprintf(stderr, "dravel_stand_ins: unknown command '%s'\n", verb.c_str());
     }

@@ -192,11 +192,13 @@ void UIGachaCategory::OpenGacha(std::int32_t amount)
 
 void UIGachaCategory::IsValidBalance(CurrencyType currency, std::int32_t price, const std::function<void()>& OnApprove)
 {
+    // The online lobby holds no playing character before one is chosen: the balance is then left to the service,
+    // which refuses a draw the user cannot pay for.
     const std::shared_ptr<IPlayerCharacterData>& character = GameInstance::PlayingCharacter();
     UserCurrencies changes;
-    const bool enough = character &&
-                        static_cast<std::uint8_t>(currency) <= static_cast<std::uint8_t>(CurrencyType::SkinShard) &&
-                        PlayerCharacterDataExtensions::HasEnoughUserCurrenyAmount(*character, currency, price, changes);
+    const bool known = static_cast<std::uint8_t>(currency) <= static_cast<std::uint8_t>(CurrencyType::SkinShard);
+    const bool enough = known && (!character || PlayerCharacterDataExtensions::HasEnoughUserCurrenyAmount(
+                                                    *character, currency, price, changes));
     if (enough) {
         if (OnApprove)
             OnApprove();
