@@ -5,6 +5,7 @@
 #include "client/ui/framework/ui_list.h"
 #include "client/ui/gacha/ui_gacha_dialogs.h"
 #include "client/ui/gacha/ui_gacha_reward.h"
+#include "client/ui/items/ui_craft_list.h"
 #include "client/ui/mmo/mmo_ui_results.h"
 #include "engine/base/describe.h"
 #include "engine/base/format.h"
@@ -33,25 +34,12 @@ namespace Korvane::MMO {
 
 UIList& UIGachaCategory::CacheList()
 {
-    if (!_cacheList) {
-        UIList& list = Owner().AddComponent<UIList>();
-        list.uiPrefab = uiGachaTap ? Engine::Ref<Engine::SceneObject>(uiGachaTap->Owner()) : nullptr;
-        list.uiContainer = toggleContainer;
-        _cacheList = Engine::Ref<UIList>(list);
-    }
-    return *_cacheList;
+    return UICraftList::Cache(_cacheList, Owner(), uiGachaTap, toggleContainer);
 }
 
 UIGachaSelectionTabbar& UIGachaCategory::CacheSelectionManager()
 {
-    if (!_cacheSelectionManager) {
-        _cacheSelectionManager = Owner().GetComponent<UIGachaSelectionTabbar>();
-        if (!_cacheSelectionManager)
-            _cacheSelectionManager =
-                Engine::Ref<UIGachaSelectionTabbar>(Owner().AddComponent<UIGachaSelectionTabbar>());
-    }
-    _cacheSelectionManager->selectionMode = UISelectionMode::Toggle;
-    return *_cacheSelectionManager;
+    return UICraftList::Cache(_cacheSelectionManager, Owner(), UISelectionMode::Toggle);
 }
 
 void UIGachaCategory::OnEnable()

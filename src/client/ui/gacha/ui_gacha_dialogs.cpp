@@ -4,6 +4,7 @@
 #include "client/ui/framework/ui_list.h"
 #include "client/ui/gacha/gacha_item.h"
 #include "client/ui/gacha/ui_gachas_in_game.h"
+#include "client/ui/items/ui_craft_list.h"
 #include "client/ui/scenes/lobby_scene.h"
 #include "engine/base/describe.h"
 #include "engine/base/format.h"
@@ -40,19 +41,6 @@ void SetActive(const Engine::Ref<Engine::Button>& button, bool active)
 {
     if (button)
         button->Owner().SetActive(active);
-}
-
-template <class TUI, class Entry>
-UIList& Cache(Engine::Ref<UIList>& cache, Engine::SceneObject& owner, const Engine::Ref<Entry>& prefab,
-              const Engine::Ref<Engine::Transform>& container)
-{
-    if (!cache) {
-        UIList& list = owner.AddComponent<UIList>();
-        list.uiPrefab = prefab ? Engine::Ref<Engine::SceneObject>(prefab->Owner()) : nullptr;
-        list.uiContainer = container;
-        cache = Engine::Ref<UIList>(list);
-    }
-    return *cache;
 }
 
 /// Fills one entry per element and shows it.
@@ -206,8 +194,8 @@ std::string UIGachaInfo::GetColorTextTitle(RarityType rarityType)
 
 void UIGachaInfo::UpdateData()
 {
-    ui_gacha_dialogs_cpp::Fill<UIGachaItemInfo>(
-        ui_gacha_dialogs_cpp::Cache<UIGachaItemInfo>(_cacheList, Owner(), uiGachaItemInfo, content), Data().items);
+    ui_gacha_dialogs_cpp::Fill<UIGachaItemInfo>(UICraftList::Cache(_cacheList, Owner(), uiGachaItemInfo, content),
+                                                Data().items);
     static constexpr std::array<const char*, 5> names{"Common", "Uncommon", "Rare", "Epic", "Legendary"};
     const auto index = static_cast<std::size_t>(Data().rarity);
     ui_gacha_dialogs_cpp::Write(textTitle,
@@ -248,8 +236,7 @@ std::vector<GachaInfoListData> UIGachaInfos::GroupItemFollowRarity(const GachaRe
 void UIGachaInfos::CreateListRarityInfo(std::vector<GachaInfoListData> dataList)
 {
     std::erase_if(dataList, [](const GachaInfoListData& group) { return group.items.empty(); });
-    ui_gacha_dialogs_cpp::Fill<UIGachaInfo>(
-        ui_gacha_dialogs_cpp::Cache<UIGachaInfo>(_cacheList, Owner(), uiGachaInfo, content), dataList);
+    ui_gacha_dialogs_cpp::Fill<UIGachaInfo>(UICraftList::Cache(_cacheList, Owner(), uiGachaInfo, content), dataList);
 }
 
 void UIGachaInfos::OnDestroy()

@@ -3,6 +3,7 @@
 #include "client/components/ui_sound_effect.h"
 #include "client/ui/framework/ui_list.h"
 #include "client/ui/gacha/ui_gachas.h"
+#include "client/ui/items/ui_craft_list.h"
 #include "engine/base/describe.h"
 #include "engine/base/wait.h"
 #include "engine/scene/scene_object.h"
@@ -18,18 +19,6 @@ DESCRIBE(Korvane::MMO::UIGachaClaimGuarantee, Korvane::UIBase, FIELDS(uiGachaIte
 namespace Korvane::MMO {
 
 namespace ui_gacha_reward_cpp {
-
-UIList& Cache(Engine::Ref<UIList>& cache, Engine::SceneObject& owner, const Engine::Ref<UIGachaItem>& prefab,
-              const Engine::Ref<Engine::Transform>& container)
-{
-    if (!cache) {
-        UIList& list = owner.AddComponent<UIList>();
-        list.uiPrefab = prefab ? Engine::Ref<Engine::SceneObject>(prefab->Owner()) : nullptr;
-        list.uiContainer = container;
-        cache = Engine::Ref<UIList>(list);
-    }
-    return *cache;
-}
 
 /// One filled entry per reward, in order; `shown` says whether each is shown or hidden after filling.
 std::vector<Engine::Ref<UIGachaItem>> Generate(UIList& list, const std::vector<GachaRestClient::GachaItemDto>& items,
@@ -77,7 +66,7 @@ Engine::Task<> UIGachaReward::ShowReward(std::vector<GachaRestClient::GachaItemD
     if (uiGachaButtonOpen)
         uiGachaButtonOpen->SetButtonOpen(currency, price);
     std::vector<Engine::Ref<UIGachaItem>> entries = ui_gacha_reward_cpp::Generate(
-        ui_gacha_reward_cpp::Cache(_cacheList, Owner(), uiGachaItem, itemsContainer), itemsList, false);
+        UICraftList::Cache(_cacheList, Owner(), uiGachaItem, itemsContainer), itemsList, false);
     _revealOrder = entries.size() == 1 ? entries : Pattern(entries);
     const std::vector<Engine::Ref<UIGachaItem>> order = _revealOrder;
     StartRoutine(PlayEachItemShowSound(order));
@@ -132,8 +121,8 @@ void UIGachaReward::OnDestroy()
 void UIGachaClaimGuarantee::ShowReward(const std::vector<GachaRestClient::GachaItemDto>& itemsList)
 {
     Show();
-    ui_gacha_reward_cpp::Generate(ui_gacha_reward_cpp::Cache(_cacheList, Owner(), uiGachaItem, itemsContainer),
-                                  itemsList, true);
+    ui_gacha_reward_cpp::Generate(UICraftList::Cache(_cacheList, Owner(), uiGachaItem, itemsContainer), itemsList,
+                                  true);
 }
 
 void UIGachaClaimGuarantee::OnDestroy()

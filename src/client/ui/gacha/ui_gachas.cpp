@@ -8,6 +8,7 @@
 #include "client/ui/gacha/gacha_item.h"
 #include "client/ui/gacha/ui_gacha_category.h"
 #include "client/ui/gacha/ui_gacha_reward.h"
+#include "client/ui/items/ui_craft_list.h"
 #include "client/ui/mmo/mmo_ui_results.h"
 #include "engine/base/describe.h"
 #include "engine/base/format.h"
@@ -82,25 +83,12 @@ void UIGachaButtonOpen::SetIcon(CurrencyType currency)
 
 UIList& UIGachas::CacheList()
 {
-    if (!_cacheList) {
-        UIList& list = Owner().AddComponent<UIList>();
-        list.uiPrefab = uiGachaToggle ? Engine::Ref<Engine::SceneObject>(uiGachaToggle->Owner()) : nullptr;
-        list.uiContainer = toggleContainer;
-        _cacheList = Engine::Ref<UIList>(list);
-    }
-    return *_cacheList;
+    return UICraftList::Cache(_cacheList, Owner(), uiGachaToggle, toggleContainer);
 }
 
 UIGachaSelectionManager& UIGachas::CacheSelectionManager()
 {
-    if (!_cacheSelectionManager) {
-        _cacheSelectionManager = Owner().GetComponent<UIGachaSelectionManager>();
-        if (!_cacheSelectionManager)
-            _cacheSelectionManager =
-                Engine::Ref<UIGachaSelectionManager>(Owner().AddComponent<UIGachaSelectionManager>());
-    }
-    _cacheSelectionManager->selectionMode = UISelectionMode::Toggle;
-    return *_cacheSelectionManager;
+    return UICraftList::Cache(_cacheSelectionManager, Owner(), UISelectionMode::Toggle);
 }
 
 void UIGachas::OnEnable()

@@ -135,14 +135,7 @@ UIList& UIGachas::CacheList()
 
 UIGachaSelectionManager& UIGachas::CacheSelectionManager()
 {
-    if (!_cacheSelectionManager) {
-        _cacheSelectionManager = Owner().GetComponent<UIGachaSelectionManager>();
-        if (!_cacheSelectionManager)
-            _cacheSelectionManager =
-                Engine::Ref<UIGachaSelectionManager>(Owner().AddComponent<UIGachaSelectionManager>());
-    }
-    _cacheSelectionManager->selectionMode = UISelectionMode::Toggle;
-    return *_cacheSelectionManager;
+    return UICraftList::Cache(_cacheSelectionManager, Owner(), UISelectionMode::Toggle);
 }
 
 void UIGachas::SubscribeSelection()
