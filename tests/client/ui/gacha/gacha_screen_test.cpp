@@ -103,6 +103,17 @@ protected:
         ASSERT_TRUE(component);
         Press(Engine::Ref<Engine::SceneObject>(component->Owner()));
     }
+    /// `text` as a JSON string.
+    static std::string JsonString(const std::string& text)
+    {
+        std::string quoted = "\"";
+        for (const char c : text) {
+            if (c == '"' || c == '\\')
+                quoted += '\\';
+            quoted += c;
+        }
+        return quoted + "\"";
+    }
     static std::string TextOf(const Engine::Ref<Korvane::TextWrapper>& label) { return label ? label->Text() : ""; }
     void Shots(const std::string& name)
     {
@@ -263,6 +274,37 @@ TEST_F(GachaScreenTest, TheOddsListTheRaritiesBestFirst)
             titles.push_back(TextOf(group->textTitle));
     EXPECT_EQ(titles, std::vector<std::string>{"CHANCE <color=#0074ff>Rare</color> 30%"});
     Shots("gacha_odds");
+}
+
+TEST_F(GachaScreenTest, HostileAnswersLeaveTheScreenUsable)
+{
+    OpenPage();
+    const std::string list = "/gacha/" + *Korvane::GameInstance::UserId();
+    // Cut short, not JSON, and a category whose boxes are missing: each answer shows what it can.
+    for (const auto& [path, body] : std::vector<std::pair<std::string, std::string>>{
+             {list, R"({"gachaCategory": [{"gach)"},
+             {list, "<html>"},
+             {list, R"({"gachaCategory": [{"id": 2}], "userGachaCount": []})"},
+             {"/gacha/claim-item", "[1, 2"}}) {
+        SCOPED_TRACE(path + " " + body);
+        service.AddRow("broken", R"({"path": ")" + path + R"(", "body": )" + JsonString(body) + "}");
+        if (body.find("\"id\"") == std::string::npos)
+            Engine::Testing::ExpectLoggedError("Can't deserialize content");
+        const std::size_t before = service.Requests().size();
+        if (path == list)
+            gacha->Refresh();
+        else
+            category->OnClaimGuarantee();
+        ASSERT_TRUE(Answered(before + 1));
+        EXPECT_FALSE(gacha->preloaderObject->ActiveSelf());
+        EXPECT_FALSE(category->preloaderObject->ActiveSelf());
+        EXPECT_FALSE(category->uIGachaClaimGuarantee->IsVisible());
+    }
+    EXPECT_TRUE(gacha->userGachaCount.empty());
+    EXPECT_EQ(gacha->CacheSelectionManager().Count(), 1) << "the category without boxes is listed";
+    EXPECT_EQ(TextOf(category->textTitle), "Military supply crate") << "and leaves the box panel as it was";
+    Press(category->gachaButtonOne);
+    EXPECT_TRUE(category->uiGachaConfirm->IsVisible()) << "the open buttons still work";
 }
 
 }  // namespace ScenesTest
