@@ -1,5 +1,6 @@
 #include "services/lanhost/lan_game_fixture.h"
 
+#include "client/ui/character/ui_rewarding.h"
 #include "client/ui/framework/text_wrapper.h"
 #include "client/ui/gacha/ui_gachas_in_game.h"
 #include "engine/scene/find_objects.h"
@@ -8,6 +9,7 @@
 #include "engine/scene/transform.h"
 #include "game/character/player_character_operations.h"
 #include "game/data/items/cash_shop.h"
+#include "game/data/items/usable_items.h"
 #include "game/instance/game_instance.h"
 #include "game/instance/ui_text_keys.h"
 #include "game/network/client_generic_actions.h"
@@ -43,7 +45,11 @@ protected:
     {
         for (const auto& panel : Engine::FindObjectsOfType<Korvane::UIGachas>(true))
             Engine::DestroyImmediate(panel->Owner());
+        for (const auto& view : Engine::FindObjectsOfType<Korvane::UIRewarding>(true))
+            Engine::DestroyImmediate(view->Owner());
         Korvane::GameInstance::Gachas().clear();
+        if (scrap)
+            Korvane::GameInstance::Items().erase(scrap->DataId());
         LanGameTest::TearDown();
     }
     static Engine::Ref<Korvane::TextWrapper> Label(Engine::SceneObject& parent, const std::string& name)
@@ -78,6 +84,7 @@ protected:
 
     Engine::Ref<Korvane::BasePlayerCharacterEntity> guestEntity;
     Engine::Ref<Korvane::Gacha> crate;
+    Engine::Ref<Korvane::JunkItem> scrap;
 };
 
 TEST_F(InGameGachaTest, ABundleAndASingleDrawPayAndWantOfCashRefuses)
@@ -106,6 +113,34 @@ TEST_F(InGameGachaTest, ABundleAndASingleDrawPayAndWantOfCashRefuses)
     ASSERT_TRUE(StepUntil([&] { return !shown.empty(); }));
     EXPECT_EQ(shown, std::vector<Korvane::UITextKeys>{Korvane::UITextKeys::UI_ERROR_NOT_ENOUGH_HARD_CURRENCY});
     EXPECT_EQ(guestEntity->UserCurrencies().hardCurrency, 0);
+}
+
+TEST_F(InGameGachaTest, ABundleShowsEveryDrawnItemInTheRewardViewAndNoCurrency)
+{
+    scrap = Engine::DataAsset::Create<Korvane::JunkItem>("scrap");
+    scrap->maxStack = 10;
+    Korvane::GameInstance::Items().insert_or_assign(scrap->DataId(), scrap);
+    Korvane::ItemRandomByWeight entry;
+    entry.item = scrap;
+    entry.maxAmount = 1;
+    entry.randomWeight = 1;
+    crate->randomItems.push_back(entry);
+    crate->multipleModeOpenCount = 4;
+    Korvane::PlayerCharacterDataExtensions::SetUserHardCurrency(*guestEntity, 100);
+    const Engine::Ref<Korvane::UIGachas> panel = MakePanel();
+    Engine::SceneObject& view = Engine::CreateObject("Rewarding");
+    panel->uiRewarding = Engine::RefTo(view.AddComponent<Korvane::UIRewarding>());
+    panel->uiRewarding->Hide();
+    panel->Show();
+    ASSERT_TRUE(StepUntil([&] { return !panel->LoadedList().empty(); }));
+    panel->Buy(crate->DataId(), Korvane::GachaOpenMode::Multiple);
+    ASSERT_TRUE(StepUntil([&] { return panel->uiRewarding->IsVisible(); }));
+    const Korvane::UIRewardingData& shown = panel->uiRewarding->Data();
+    EXPECT_EQ(shown.rewardItems.size(), 4u);
+    EXPECT_EQ(shown.rewardSoftCurrency, 0);
+    EXPECT_EQ(shown.rewardHardCurrency, 0);
+    EXPECT_EQ(shown.rewardExp, 0);
+    ASSERT_TRUE(StepUntil([&] { return panel->uiTextCash->Text() == "ZC: 10"; }));
 }
 
 TEST_F(InGameGachaTest, AnEntryWithoutDataShowsThePlaceholders)
