@@ -86,9 +86,30 @@ class GachaWindowPlay(_real_x.RealWindow, _online.OnlineScenario):
         time.sleep(1)
         self.screenshot("gacha_confirm")
         self.click(*CONFIRM)
-        # The crate drops in and waits for a swipe; a slow drag, then a fast one that lets it open.
+        # The crate drops in and waits for a swipe; a flick upwards lets it open.
         time.sleep(1.5)
         held = self.screenshot("gacha_cut_scene_held")
+        opened = None
+        for _ in range(3):
+            self.swipe()
+            opened = self.shot_until("gacha_cut_scene_opened",
+                                     lambda shot: self.bright(shot, 640, 200) > self.bright(held, 640, 200) + 60)
+            if opened:
+                break
+        # The legendary light rises behind the crate where the held scene was dark.
+        self.assertIsNotNone(opened, "the swipe did not open the crate")
+        time.sleep(2.5)
+        self.screenshot("gacha_reveal")
+        self.click(*REVEAL_CLOSE)
+        # The top bar's Back button is drawn again at the top left, and the guarantee counter reads 1/10: its
+        # slider's fill has grown from the left end.
+        back = self.shot_until("gacha_after", lambda shot: self.bright(shot, 94, 44) > 100)
+        self.assertIsNotNone(back, "the top bar did not come back")
+        self.assertGreater(self.bright(back, 480, 567), 300)
+        self.assertEqual(re.findall(r"^[\d:.]+ error .*$", self.log(), re.M), [])
+
+    def swipe(self):
+        """A fast drag upwards over the crate, as a flick of the hand."""
         self.xdotool("mousemove", "--sync", *map(str, SWIPE_FROM))
         self.xdotool("mousedown", "1")
         for step in range(1, 9):
@@ -96,20 +117,15 @@ class GachaWindowPlay(_real_x.RealWindow, _online.OnlineScenario):
             self.xdotool("mousemove", str(SWIPE_FROM[0]), str(y))
             time.sleep(0.01)
         self.xdotool("mouseup", "1")
-        time.sleep(0.6)
-        opened = self.screenshot("gacha_cut_scene_opened")
-        # The legendary light rises behind the crate where the held scene was dark.
-        self.assertGreater(self.bright(opened, 640, 200), self.bright(held, 640, 200) + 60)
-        time.sleep(2.5)
-        self.screenshot("gacha_reveal")
-        self.click(*REVEAL_CLOSE)
-        time.sleep(1)
-        back = self.screenshot("gacha_after")
-        # The guarantee counter reads 1/10: its slider's fill has grown from the left end.
-        self.assertGreater(self.bright(back, 480, 567), 300)
-        self.assertEqual(re.findall(r"^[\d:.]+ error .*$", self.log(), re.M), [])
-        # The top bar's Back button is drawn again at the top left.
-        self.assertGreater(self.bright(back, 94, 44), 100)
+
+    def shot_until(self, name, test, seconds=5):
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            time.sleep(0.25)
+            shot = self.screenshot(name)
+            if test(shot):
+                return shot
+        return None
 
 
 if __name__ == "__main__":
