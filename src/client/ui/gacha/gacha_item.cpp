@@ -3,6 +3,7 @@
 #include "client/components/ui_sound_effect.h"
 #include "client/ui/character/ui_component_extensions.h"
 #include "client/ui/framework/text_wrapper.h"
+#include "client/ui/framework/ui_selection_manager.h"
 #include "engine/base/format.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image_graphic.h"
@@ -17,6 +18,7 @@
 DESCRIBE_UI_SELECTION_ENTRY(Korvane::MMO::UIGachaItem,
                             FIELDS(rawImageIcon, imageIcon, noIconTexture, textAmount, fxRaritys),
                             METHODS(SetImageItem));
+DESCRIBE_UI_SELECTION_MANAGER(Korvane::MMO::UIGachaSelectionItemManager);
 
 namespace Korvane::MMO {
 

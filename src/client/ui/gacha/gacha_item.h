@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/ui/framework/ui_selection_entry.h"
+#include "client/ui/framework/ui_selection_manager_own_events.h"
 #include "engine/base/ref.h"
 #include "services/rest/gacha_rest_client.h"
 
@@ -57,5 +58,8 @@ protected:
 private:
     Engine::Ref<IUISoundEffect> _soundPlayer;
 };
+
+/// A selection over reward entries, for authored scenes that let the player pick one.
+class UIGachaSelectionItemManager : public UISelectionManager<GachaRestClient::GachaItemDto, UIGachaItem> {};
 
 }  // namespace Korvane::MMO

@@ -96,7 +96,7 @@ void UIGachaInsufficient::ShowDialogInsufficien(CurrencyType currency, std::int3
         Write(textIcon, std::string(TextSprite::DOLLAR));
         Write(textMessage, Engine::Strings::Format("Consume {0} X {1} for {2} X {3} to open lucky box?", TextSprite::ZC,
                                                    rate != 0 ? price / rate : 0, TextSprite::DOLLAR, price));
-        Write(textSubMessage, Engine::Strings::Format("Insufficien {0} go to buy from the store", TextSprite::ZC));
+        Write(textSubMessage, "Insufficien <sprite name=zc> go to buy from the store");
         if (textSubMessage) {
             const Engine::Color red = UIGachasUtils::HexToRGB("C30007");
             textSubMessage->SetColor({red.r, red.g, red.b, red.a});
