@@ -52,7 +52,7 @@ class OnlineRewardsWindowPlay(_real_x.RealWindow, _online.OnlineScenario):
     def add_rows(self, service, table, rows):
         for row in rows:
             service.send(f"row {table} {json.dumps(row)}")
-        self.assertIsNotNone(service.wait_for(f"row in {table}", 10, count=len(rows)), service.text())
+        self.assertIsNotNone(service.wait_for(f"row added to {table}", 10, count=len(rows)), service.text())
 
     def sign_in_and_claim(self, size, suffix):
         lobby_port, game_port = _online.free_port(), _online.free_port()

@@ -1,7 +1,7 @@
 """Makes every model, icon and sound of the game's starting content.
 
-  build.py OUT      writes OUT/models/*.glb, OUT/icons/*.png, OUT/sounds/*.wav, OUT/fonts/*.ttf, OUT/ui_skin/*.png and
-                    OUT/sprites/*.png
+  build.py OUT      writes OUT/models/*.glb, OUT/icons/*.png, OUT/sounds/*.wav, OUT/fonts/*.ttf, OUT/ui_skin/*.png,
+                    OUT/sprites/*.png and OUT/gacha/*.png
 
 Output is deterministic: the same scripts give the same bytes on every run.
 """
@@ -13,6 +13,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import fonts  # noqa: E402
 import fp_hands  # noqa: E402
+import gacha_art  # noqa: E402
 import ground  # noqa: E402
 import headwear  # noqa: E402
 import houses  # noqa: E402
@@ -50,6 +51,7 @@ def main(argv):
     fonts.build(os.path.join(out, "fonts"))
     ui_skin.build(os.path.join(out, "ui_skin"))
     sprites_2d.build(os.path.join(out, "sprites"))
+    gacha_art.build(os.path.join(out, "gacha"))
     return 0
 
 

@@ -3,6 +3,7 @@
 #include "title/gameplay/ui_audio_data.h"
 
 #include "client/components/audio_player.h"
+#include "client/components/ui_sound_effect.h"
 #include "engine/base/ref.h"
 
 namespace Engine {
@@ -18,14 +19,14 @@ namespace Dravel {
 
 /// Plays an interface sound for the button or toggle of its object through the sound manager, and is the player
 /// object of every sound and music that the manager makes. Its record's ids say which volumes it follows.
-class UISoundFXPlayer : public Korvane::AudioPlayer<SoundData> {
+class UISoundFXPlayer : public Korvane::AudioPlayer<SoundData>, public Korvane::IUISoundEffect {
 public:
     float volume = 1.0f;
     bool wontPlayOnEnable = false;  ///< Subscribes 0.1 s after enabling instead of at once.
     bool isAutoSubscribePlaySFXEvent = true;
 
     /// The manager plays `soundData.sfxID` once at `volume`.
-    void PlaySFX();
+    void PlaySFX() override;
     void PlaySFX(bool isOn);
     /// As PlaySFX, refused while a player of that sound exists.
     void PlayNonOverlappingSFX();

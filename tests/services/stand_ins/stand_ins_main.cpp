@@ -8,7 +8,7 @@
 //   garbage ROOM          sends that room's members a number where messages 1 to 8 carry another kind of value
 //   mail USER TITLE...    gives USER a mail and notifies USER's clients in the user notification room
 //   clock MILLISECONDS    sets the service's clock (milliseconds since 1970 UTC), by which day rewards open
-//   row TABLE JSON        adds a row to one of the service's tables
+//   row TABLE JSON        adds a row to one of the service's tables (a gacha category, a shop item, a reward day)
 
 #include "support/services/room_service.h"
 #include "support/services/user_service_stand_in.h"
@@ -86,7 +86,7 @@ void Command(const std::string& line, Engine::Testing::UserServiceStandIn& servi
         std::getline(words >> std::ws, json);
         try {
             service.AddRow(table, json);
-            std::printf("row in %s\n", table.c_str());
+            std::printf("row added to %s\n", table.c_str());
         } catch (const std::exception& error) {
             std::fprintf(stderr, "dravel_stand_ins: bad row: %s\n", error.what());
         }

@@ -28,16 +28,17 @@ UIList& Cache(Engine::Ref<UIList>& cache, Engine::SceneObject& owner, const Engi
     return *cache;
 }
 
-/// Found or added on first use; every access puts it in single selection.
+/// Found or added on first use; every access puts it in `mode` (single selection unless told).
 template <class TManager>
-TManager& Cache(Engine::Ref<TManager>& cache, Engine::SceneObject& owner)
+TManager& Cache(Engine::Ref<TManager>& cache, Engine::SceneObject& owner,
+                UISelectionMode mode = UISelectionMode::SelectSingle)
 {
     if (!cache) {
         cache = owner.GetComponent<TManager>();
         if (!cache)
             cache = Engine::Ref<TManager>(owner.AddComponent<TManager>());
     }
-    cache->selectionMode = UISelectionMode::SelectSingle;
+    cache->selectionMode = mode;
     return *cache;
 }
 
