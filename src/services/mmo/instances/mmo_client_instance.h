@@ -77,6 +77,9 @@ public:
     const Engine::Ref<Korvane::SubscriptionRestClient>& SubscriptionRestClient() const { return _subscription; }
     const Engine::Ref<Korvane::BattlePassRestClient>& BattlePassRestClient() const { return _battlePass; }
     const Engine::Ref<Korvane::MissionRestClient>& MissionRestClient() const { return _mission; }
+    const Engine::Ref<Korvane::GuildActivityRestClient>& GuildActivityRestClient() const { return _guildActivity; }
+    const Engine::Ref<Korvane::GuildDonationRestClient>& GuildDonationRestClient() const { return _guildDonation; }
+    const Engine::Ref<Korvane::GuildRewardingRestClient>& GuildRewardingRestClient() const { return _guildRewarding; }
     /// Owned by the instance and made with it; their rooms never keep them.
     const Engine::Ref<Korvane::MMO::PartyMatchMakingRoomManager>& PartyMatchMakingRoomManager() const
     {
