@@ -51,10 +51,10 @@ void SetAll(const std::vector<Engine::Ref<Engine::SceneObject>>& objects, bool a
             object->SetActive(active);
 }
 
-/// The joined room's state; an empty one without a room.
+/// The joined room's state; an empty one without a room, or once it was left.
 PartyMatchMaking::RoomState StateOf(const Engine::Ref<PartyMatchMakingRoomManager>& manager)
 {
-    return manager && manager->Room() ? manager->State() : PartyMatchMaking::RoomState{};
+    return manager && manager->IsConnected() ? manager->State() : PartyMatchMaking::RoomState{};
 }
 
 template <class Owner, class... Args>
@@ -83,7 +83,7 @@ int UIPartyMatchMakingManager::GetMaxMemberAmount()
 bool UIPartyMatchMakingManager::IsLeader(const std::string& characterId)
 {
     const Engine::Ref<PartyMatchMakingRoomManager> manager = RoomManager();
-    return manager && manager->Room() && manager->State().leaderId == characterId;
+    return manager && manager->IsConnected() && manager->State().leaderId == characterId;
 }
 
 bool UIPartyMatchMakingManager::OwningCharacterIsLeader()
@@ -263,7 +263,7 @@ void UIPartyMatchMakingManager::UpdateRoomUIs()
 {
     const Engine::Ref<PartyMatchMakingRoomManager> manager = RoomManager();
     if (uiTextRoomId)
-        uiTextRoomId->SetText(manager && manager->Room() ? manager->Room()->Id() : std::string());
+        uiTextRoomId->SetText(manager && manager->IsConnected() ? manager->Room()->Id() : std::string());
 }
 
 void UIPartyMatchMakingManager::OnLeaderIdChange(PartyMatchMakingRoomManager&, const std::string&, const std::string&)
@@ -348,7 +348,7 @@ void UISocialCharacterMatchMakingStatus::Update()
     bool isInGroup = false;
     bool isLeader = false;
     bool owningIsLeader = false;
-    if (manager && manager->Room()) {
+    if (manager && manager->IsConnected()) {
         const PartyMatchMaking::RoomState state = manager->State();
         const std::string id = _uiSocialCharacter ? _uiSocialCharacter->Data().id : std::string();
         for (const auto& [key, player] : state.players) {
