@@ -31,7 +31,7 @@ DESCRIBE_UI_SOCIAL_GROUP(Korvane::MMO::UIPartyMatchMakingManager, Korvane::UISoc
                          FIELDS(toggleShareExp, toggleShareItem, uiTextRoomId, uiChannel, uiPartySetting, memberInfoUIs,
                                 memberContainers, onLeaveEvent),
                          METHODS(SetShareExp, SetShareItem, SetChannelId, OnClickChangeSetting, OnClickStart,
-                                 OnClickLeave));
+                                 OnClickLeave, UpdatePlayers, UpdateSettingUIs, UpdateRoomUIs));
 DESCRIBE(Korvane::MMO::UIPartyMatchMakingInvitee, Engine::Component, FIELDS(uiPartyInvitation));
 DESCRIBE(Korvane::MMO::UISocialCharacterMatchMakingStatus, Engine::Component,
          FIELDS(memberIsInGroupObjects, memberIsNotInGroupObjects, memberIsLeaderObjects, memberIsNotLeaderObjects,
