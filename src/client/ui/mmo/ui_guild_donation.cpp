@@ -8,7 +8,6 @@
 #include "client/ui/framework/ui_list.h"
 #include "client/ui/framework/ui_timer.h"
 #include "client/ui/mmo/mmo_ui_results.h"
-#include "client/ui/mmo/reward_mail.h"
 #include "client/ui/mmo/ui_guild_activity.h"
 #include "engine/base/describe.h"
 #include "engine/base/time.h"
@@ -52,7 +51,8 @@ void UIGuildDonation::UpdateData()
                         std::to_string(donation.guildContribution));
     FormattedLabel::Set(uiTextGuildFund, formatKeyGuildFund, std::to_string(donation.guildFund));
     if (uiRewards)
-        uiRewards->SetData(UIRewardingData::Create(ServiceUtils::GetMail(RewardMailOf(donation), 1)));
+        uiRewards->SetData(
+            UIRewardingData::Create(ServiceUtils::GetMail(MailRestClient::ClaimableMailDto::Of(donation), 1)));
 }
 
 void UIGuildDonationable::UpdateData()

@@ -8,7 +8,6 @@
 #include "client/ui/framework/text_wrapper.h"
 #include "client/ui/framework/ui_list.h"
 #include "client/ui/mmo/mmo_ui_results.h"
-#include "client/ui/mmo/reward_mail.h"
 #include "engine/base/describe.h"
 #include "engine/render/render_assets.h"
 #include "engine/scene/scene_object.h"
@@ -69,7 +68,8 @@ void UIGuildReward::UpdateData()
     FormattedLabel::Set(uiTextDescription, formatKeyDescription, reward.description);
     FormattedLabel::Set(uiTextRewardLevel, formatKeyRewardLevel, std::to_string(reward.guildLevel));
     if (uiRewards)
-        uiRewards->SetData(UIRewardingData::Create(ServiceUtils::GetMail(RewardMailOf(reward), 1)));
+        uiRewards->SetData(
+            UIRewardingData::Create(ServiceUtils::GetMail(MailRestClient::ClaimableMailDto::Of(reward), 1)));
     SetImageItem();
 }
 
