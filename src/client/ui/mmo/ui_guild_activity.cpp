@@ -62,6 +62,30 @@ T RecordUnlessError(const BaseMMORestClient::Result<T>& result)
     return RestRecords::IsError(result) ? T{} : RecordOf(result);
 }
 
+/// Shows and caches an add-on's answer; the labels only while the add-on still shows the key it asked for.
+template <class Patch, class Key, class Record>
+Engine::Task<> LoadAddOn(Engine::Ref<Patch> patch, Key key, Engine::Task<BaseMMORestClient::Result<Record>> request)
+{
+    const BaseMMORestClient::Result<Record> result = co_await std::move(request);
+    const Record record = RecordOf(result);
+    if (patch && patch->ShowsKey(key))
+        patch->UpdateUI(record);
+    Patch::Loaded().Store(key, record, Engine::Time::UnscaledSeconds());
+}
+
+/// An add-on's refresh: the cached record while it is fresh (and not forced), else a new request.
+template <class Patch, class Key, class Ask>
+void RefreshAddOn(Patch& patch, const Key& key, bool force, Ask ask)
+{
+    const double now = Engine::Time::UnscaledSeconds();
+    if (const auto cached = Patch::Loaded().Fresh(key, force, patch.cacheExpireDuration, now)) {
+        patch.UpdateUI(*cached);
+        return;
+    }
+    if (const Engine::Ref<GuildActivityRestClient> client = Client())
+        LoadAddOn(Engine::RefTo(patch), key, ask(*client)).Forget();
+}
+
 void Reset()
 {
     UIGuildCharacterActivityPatch::Loaded().Clear();
@@ -180,28 +204,18 @@ std::string UIGuildCharacterActivityPatch::Key() const
     return _source ? _source->Data().id : std::string();
 }
 
+bool UIGuildCharacterActivityPatch::ShowsKey(const std::string& key) const
+{
+    return IsAlive() && Key() == key;
+}
+
 void UIGuildCharacterActivityPatch::Refesh(bool force)
 {
     const std::string key = Key();
     if (IsBlank(key))
         return;
-    if (const auto cached = Loaded().Fresh(key, force, cacheExpireDuration, Engine::Time::UnscaledSeconds())) {
-        UpdateUI(*cached);
-        return;
-    }
-    Load(key).Forget();
-}
-
-Engine::Task<> UIGuildCharacterActivityPatch::Load(std::string key)
-{
-    const Engine::Ref<GuildActivityRestClient> client = ui_guild_activity_cpp::Client();
-    if (!client)
-        co_return;
-    const auto result = co_await client->GetCharacterGuildActivity(key);
-    const auto record = ui_guild_activity_cpp::RecordOf(result);
-    if (IsAlive() && Key() == key)
-        UpdateUI(record);
-    Loaded().Store(key, record, Engine::Time::UnscaledSeconds());
+    ui_guild_activity_cpp::RefreshAddOn(
+        *this, key, force, [key](GuildActivityRestClient& client) { return client.GetCharacterGuildActivity(key); });
 }
 
 void UIGuildCharacterActivityPatch::UpdateUI(const GuildActivityRestClient::CharacterGuildActivityDto& record)
@@ -244,28 +258,18 @@ std::int32_t UIGuildListEntryActivityPatch::Key() const
     return _source ? _source->Data().Id : 0;
 }
 
+bool UIGuildListEntryActivityPatch::ShowsKey(std::int32_t key) const
+{
+    return IsAlive() && Key() == key;
+}
+
 void UIGuildListEntryActivityPatch::Refesh(bool force)
 {
     const std::int32_t key = Key();
     if (key <= 0)
         return;
-    if (const auto cached = Loaded().Fresh(key, force, cacheExpireDuration, Engine::Time::UnscaledSeconds())) {
-        UpdateUI(*cached);
-        return;
-    }
-    Load(key).Forget();
-}
-
-Engine::Task<> UIGuildListEntryActivityPatch::Load(std::int32_t key)
-{
-    const Engine::Ref<GuildActivityRestClient> client = ui_guild_activity_cpp::Client();
-    if (!client)
-        co_return;
-    const auto result = co_await client->GetGuildActivity(key);
-    const auto record = ui_guild_activity_cpp::RecordOf(result);
-    if (IsAlive() && Key() == key)
-        UpdateUI(record);
-    Loaded().Store(key, record, Engine::Time::UnscaledSeconds());
+    ui_guild_activity_cpp::RefreshAddOn(
+        *this, key, force, [key](GuildActivityRestClient& client) { return client.GetGuildActivity(key); });
 }
 
 void UIGuildListEntryActivityPatch::UpdateUI(const GuildActivityRestClient::GuildActivityDto& record)
@@ -321,28 +325,20 @@ std::optional<std::string> UIGuildSkillLevelUpRequirementPatch::Key() const
     return Engine::Strings::Format("{0}_{1}", _source->Data().guildSkill->Id(), _source->Data().targetLevel);
 }
 
+bool UIGuildSkillLevelUpRequirementPatch::ShowsKey(const std::string& key) const
+{
+    return IsAlive() && Key() == key;
+}
+
 void UIGuildSkillLevelUpRequirementPatch::Refesh(bool force)
 {
     const std::optional<std::string> key = Key();
     if (!key)
         return;
-    if (const auto cached = Loaded().Fresh(*key, force, cacheExpireDuration, Engine::Time::UnscaledSeconds())) {
-        UpdateUI(*cached);
-        return;
-    }
-    Load(*key, _source->Data().guildSkill->Id(), _source->Data().targetLevel).Forget();
-}
-
-Engine::Task<> UIGuildSkillLevelUpRequirementPatch::Load(std::string key, std::string skillId, std::int32_t level)
-{
-    const Engine::Ref<GuildActivityRestClient> client = ui_guild_activity_cpp::Client();
-    if (!client)
-        co_return;
-    const auto result = co_await client->GetGuildSkillLevelUpRequirement(skillId, level);
-    const auto record = ui_guild_activity_cpp::RecordOf(result);
-    if (IsAlive() && Key() == key)
-        UpdateUI(record);
-    Loaded().Store(key, record, Engine::Time::UnscaledSeconds());
+    ui_guild_activity_cpp::RefreshAddOn(
+        *this, *key, force,
+        [skillId = _source->Data().guildSkill->Id(), level = _source->Data().targetLevel](
+            GuildActivityRestClient& client) { return client.GetGuildSkillLevelUpRequirement(skillId, level); });
 }
 
 void UIGuildSkillLevelUpRequirementPatch::UpdateUI(const GuildActivityRestClient::GuildSkillLevelUpRequirement& record)

@@ -119,6 +119,9 @@ public:
     void UpdateUI(const GuildActivityRestClient::CharacterGuildActivityDto& record);
     void OnUpdateData(const SocialCharacterData& data);
 
+    /// True while the add-on lives and its entry shows that key.
+    bool ShowsKey(const std::string& key) const;
+
 protected:
     void Awake() override;
     void OnEnable() override;
@@ -126,7 +129,6 @@ protected:
 
 private:
     std::string Key() const;
-    Engine::Task<> Load(std::string key);
 
     Engine::Ref<UIGuildCharacter> _source;
 };
@@ -147,6 +149,8 @@ public:
     void UpdateUI(const GuildActivityRestClient::GuildActivityDto& record);
     void OnUpdateData(const GuildListEntry& data);
 
+    bool ShowsKey(std::int32_t key) const;
+
 protected:
     void Awake() override;
     void OnEnable() override;
@@ -154,7 +158,6 @@ protected:
 
 private:
     std::int32_t Key() const;
-    Engine::Task<> Load(std::int32_t key);
 
     Engine::Ref<UIGuildListEntry> _source;
 };
@@ -179,6 +182,8 @@ public:
                                                               Engine::ResponseCode responseCode,
                                                               const ResponseIncreaseGuildSkillLevelMessage& response);
 
+    bool ShowsKey(const std::string& key) const;
+
 protected:
     void Awake() override;
     void OnEnable() override;
@@ -187,7 +192,6 @@ protected:
 private:
     /// None while the entry holds no skill.
     std::optional<std::string> Key() const;
-    Engine::Task<> Load(std::string key, std::string skillId, std::int32_t level);
 
     Engine::Ref<UIGuildSkill> _source;
 };
