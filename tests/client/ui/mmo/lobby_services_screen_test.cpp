@@ -1,5 +1,5 @@
-#include "client/ui/scenes/scenes_fixture.h"
 #include "game/character/player_character_data.h"
+#include "mmo_screens_fixture.h"
 #include "services/mmo/auth/auth_rest_client.h"
 #include "services/mmo/instances/mmo_client_instance.h"
 #include "services/mmo/rooms/party_match_making_room_manager.h"
@@ -15,11 +15,11 @@
 namespace ScenesTest {
 
 /// The authored guild and match-making screens of the online lobby, driven by pointer against the stand-ins.
-class LobbyServicesScreenTest : public ScenesFixture {
+class LobbyServicesScreenTest : public MmoScreensFixture {
 protected:
     void SetUp() override
     {
-        ScenesFixture::SetUp();
+        MmoScreensFixture::SetUp();
         service.Start();
         rooms.Start();
     }
@@ -28,7 +28,7 @@ protected:
         Korvane::GameInstance::SetPlayingCharacter({});
         Korvane::GameInstance::SetUserId(std::nullopt);
         Korvane::GameInstance::SetAccessToken(std::nullopt);
-        ScenesFixture::TearDown();
+        MmoScreensFixture::TearDown();
         service.Stop();
     }
     /// The client over the stand-ins, signed in as a player whose character "char-1" is in guild 3.
@@ -69,21 +69,6 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return false;
-    }
-    void Shots(const std::string& name)
-    {
-        if (!renderer)
-            return;
-        Shot(name);
-        device->SetScreenSize({960, 540});
-        Engine::Input::SetScreenSize({960, 540});
-        StepFrames(3);
-        renderer->Render(Engine::RenderSystem::World());
-        const auto build = std::filesystem::canonical("/proc/self/exe").parent_path().parent_path();
-        renderer->ReadScreen().SavePng((build / "artifacts" / "ui" / (name + "_960x540.png")).string());
-        device->SetScreenSize({1280, 720});
-        Engine::Input::SetScreenSize({1280, 720});
-        StepFrames(3);
     }
     static bool Shows(const std::string& text)
     {

@@ -1,8 +1,8 @@
 #include "client/ui/mmo/ui_login.h"
 #include "client/ui/mmo/ui_scene_login.h"
-#include "client/ui/scenes/scenes_fixture.h"
 #include "engine/base/log.h"
 #include "engine/device/sign_in_provider.h"
+#include "mmo_screens_fixture.h"
 #include "services/mmo/auth/auth_rest_client.h"
 #include "services/mmo/instances/mmo_client_instance.h"
 #include "services/rest/gate_rest_client.h"
@@ -16,11 +16,11 @@
 namespace ScenesTest {
 
 /// The authored login scene and the lobby's account panel, driven by pointer and keys against the stand-in.
-class LoginScreenTest : public ScenesFixture {
+class LoginScreenTest : public MmoScreensFixture {
 protected:
     void SetUp() override
     {
-        ScenesFixture::SetUp();
+        MmoScreensFixture::SetUp();
         service.Start();
     }
     void TearDown() override
@@ -28,7 +28,7 @@ protected:
         Korvane::GameInstance::SetUserId(std::nullopt);
         Korvane::GameInstance::SetAccessToken(std::nullopt);
         Korvane::GameInstance::SetRefreshToken(std::string());
-        ScenesFixture::TearDown();
+        MmoScreensFixture::TearDown();
         service.Stop();
     }
     void MakeClient()
@@ -52,22 +52,6 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return false;
-    }
-    /// The frame at 1280 x 720 and at 960 x 540, kept beside the other screen pictures.
-    void Shots(const std::string& name)
-    {
-        if (!renderer)
-            return;
-        Shot(name);
-        device->SetScreenSize({960, 540});
-        Engine::Input::SetScreenSize({960, 540});
-        StepFrames(3);
-        renderer->Render(Engine::RenderSystem::World());
-        const auto build = std::filesystem::canonical("/proc/self/exe").parent_path().parent_path();
-        renderer->ReadScreen().SavePng((build / "artifacts" / "ui" / (name + "_960x540.png")).string());
-        device->SetScreenSize({1280, 720});
-        Engine::Input::SetScreenSize({1280, 720});
-        StepFrames(3);
     }
 
     Engine::Testing::UserServiceStandIn service;
