@@ -161,6 +161,16 @@ TEST_F(PartyMatchMakingPanelTest, JoiningShowsTheRoomThatFollowsSettingsMembersA
     ASSERT_TRUE(Until([&] { return guest->CurrentSetting.shareExp; }));
     EXPECT_EQ(guest->CurrentSetting.channelId, "a/b?c&d#e f");
 
+    // Start reaches both members, who each ask their lobby to enter the chosen channel (no lobby runs here).
+    Engine::Testing::ExpectLoggedError("There is no lobby to enter the game with");
+    std::vector<const PartyMatchMakingRoomManager*> started;
+    PartyMatchMakingRoomManager::OnRecvMsgStart.AddListener(
+        panel,
+        [&](PartyMatchMakingRoomManager& manager, const PartyMatchMaking::RespStart&) { started.push_back(&manager); });
+    panel.OnClickStart();
+    ASSERT_TRUE(Until([&] { return started.size() == 2; }));
+    EXPECT_EQ(GameInstance::SelectedChannelId(), "a/b?c&d#e f");
+
     // The guest leaves: A sees it; A leaves: the panel raises its leave.
     Engine::Task<> leaving = guest->Leave(true);
     ASSERT_TRUE(Until([&] { return !panel.memberInfoUIs[1]->Owner().ActiveSelf(); }));
