@@ -33,24 +33,6 @@ namespace exchange_rest_client_cpp {
 
 using Client = ExchangeRestClient;
 
-template <class TRow>
-MailRestClient::ClaimableMailDto Block(const TRow& row)
-{
-    MailRestClient::ClaimableMailDto block;
-    block.softCurrency = row.softCurrency;
-    block.hardCurrency = row.hardCurrency;
-    block.friendCurrency = row.friendCurrency;
-    block.guildCurrency = row.guildCurrency;
-    block.equipmentShard = row.equipmentShard;
-    block.characterShard = row.characterShard;
-    block.petShard = row.petShard;
-    block.skinShard = row.skinShard;
-    block.currencies = row.currencies;
-    block.items = row.items;
-    block.unlockableContents = row.unlockableContents;
-    return block;
-}
-
 std::string V2Key(std::int32_t category, std::int32_t rarity)
 {
     return fmt::format("{}_{}", category, rarity);
@@ -132,19 +114,19 @@ constexpr const char* TableReadFailed = "Cannot retrieve exchanges data properly
 
 MailRestClient::ClaimableMailDto ExchangeRestClient::CurrencyExchangeDto::ToClaimableMailDto() const
 {
-    return exchange_rest_client_cpp::Block(*this);
+    return MailRestClient::ClaimableMailDto::Of(*this);
 }
 MailRestClient::ClaimableMailDto ExchangeRestClient::ItemExchangeDto::ToClaimableMailDto() const
 {
-    return exchange_rest_client_cpp::Block(*this);
+    return MailRestClient::ClaimableMailDto::Of(*this);
 }
 MailRestClient::ClaimableMailDto ExchangeRestClient::ItemExchangeV2Dto::ToClaimableMailDto() const
 {
-    return exchange_rest_client_cpp::Block(*this);
+    return MailRestClient::ClaimableMailDto::Of(*this);
 }
 MailRestClient::ClaimableMailDto ExchangeRestClient::UnlockableExchangeDto::ToClaimableMailDto() const
 {
-    return exchange_rest_client_cpp::Block(*this);
+    return MailRestClient::ClaimableMailDto::Of(*this);
 }
 
 Engine::Task<ExchangeRestClient::Result<std::vector<ExchangeRestClient::CurrencyExchangeDto>>>

@@ -46,6 +46,25 @@ public:
         std::optional<std::string> currencies;
         std::optional<std::string> items;
         std::optional<std::string> unlockableContents;
+
+        /// The reward block of any service record with the eight amounts and the three packed lists.
+        template <class Record>
+        static ClaimableMailDto Of(const Record& record)
+        {
+            ClaimableMailDto block;
+            block.softCurrency = record.softCurrency;
+            block.hardCurrency = record.hardCurrency;
+            block.friendCurrency = record.friendCurrency;
+            block.guildCurrency = record.guildCurrency;
+            block.equipmentShard = record.equipmentShard;
+            block.characterShard = record.characterShard;
+            block.petShard = record.petShard;
+            block.skinShard = record.skinShard;
+            block.currencies = record.currencies;
+            block.items = record.items;
+            block.unlockableContents = record.unlockableContents;
+            return block;
+        }
     };
     struct ClaimableMailsDto {
         std::vector<ClaimableMailDto> mails;

@@ -39,6 +39,14 @@ void MmoUI::ShowError(const std::string& description)
         dialog->ShowMessageDialog(Text(UITextKeys::UI_LABEL_ERROR), description);
 }
 
+void MmoUI::ShowMessage(UITextKeys title, UITextKeys description)
+{
+    if (const Engine::Ref<UISceneGlobal>& global = UISceneGlobal::Singleton())
+        global->ShowMessageDialog(Text(title), Text(description), true);
+    else if (const Engine::Ref<IMessageDialog>& dialog = GameNetworkingReponseUtils::MessageDialog())
+        dialog->ShowMessageDialog(Text(title), Text(description));
+}
+
 void MmoUI::ShowConfirm(UITextKeys title, UITextKeys description, std::function<void()> onYes)
 {
     if (const Engine::Ref<UISceneGlobal>& global = UISceneGlobal::Singleton())

@@ -43,6 +43,8 @@ void SetBusy(const Engine::Ref<Engine::SceneObject>& preloader, bool busy);
 std::string Text(UITextKeys key);
 /// The global message dialog with OK only, titled "Error".
 void ShowError(const std::string& description);
+/// The global message dialog with OK only, with the texts of the two keys.
+void ShowMessage(UITextKeys title, UITextKeys description);
 /// The global message dialog with Yes and No only; Yes runs `onYes`.
 void ShowConfirm(UITextKeys title, UITextKeys description, std::function<void()> onYes);
 

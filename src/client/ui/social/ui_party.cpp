@@ -20,7 +20,8 @@
 DESCRIBE_UI_SOCIAL_GROUP(Korvane::UIParty, Korvane::UISocialCharacter,
                          FIELDS(toggleShareExp, toggleShareItem, uiPartyCreate, uiPartySetting),
                          METHODS(OnClickCreateParty, OnClickChangeLeader, OnClickSettingParty, OnClickLeaveParty));
-DESCRIBE(Korvane::UIPartySetting, Korvane::UIBase, FIELDS(toggleShareExp, toggleShareItem), METHODS(OnClickSetting));
+DESCRIBE(Korvane::UIPartySetting, Korvane::UIBase, FIELDS(toggleShareExp, toggleShareItem),
+         METHODS(OnClickSetting, OnClickSettingForMatchMaking));
 
 namespace Korvane {
 

@@ -58,8 +58,9 @@ public:
     using UIBase::Show;
     /// Sends the change; a success hides the dialog, a failure leaves it open with the player's choice.
     void OnClickSetting();
-    // TODO(services/mmo/rooms): OnClickSettingForMatchMaking, writing both flags into the party match-making room
-    // manager's current setting and sending it, once that manager exists.
+    /// Writes both flags into the match-making room's current setting and sends it, then hides; without a room
+    /// connection nothing is sent and the dialog stays open.
+    void OnClickSettingForMatchMaking();
 
 protected:
     void OnDestroy() override;

@@ -14,11 +14,12 @@
 #include "game/rules/social_system_setting.h"
 
 DESCRIBE(Korvane::UIPartyCreate, Korvane::UIBase, FIELDS(toggleShareExp, toggleShareItem, onMatchMakingCreatedEvent),
-         METHODS(OnClickCreate));
+         METHODS(OnClickCreate, OnClickCreateForMatchMaking));
 DESCRIBE_UI_SELECTION_ENTRY(Korvane::UIPartyInvitation,
                             FIELDS(formatKeyName, formatKeyLevel, uiTextName, uiTextLevel, uiTimeoutGage, timeoutSigns,
                                    notTimeoutSigns, onMatchMakingJoinedEvent),
-                            METHODS(OnClickAccept, OnClickDecline));
+                            METHODS(OnClickAccept, OnClickDecline, OnClickAcceptPartyMatchMakingInvitation,
+                                    OnClickDeclinePartyMatchMakingInvitation));
 
 namespace Korvane {
 

@@ -5,9 +5,12 @@
 #include "client/ui/framework/ui_selection_entry.h"
 #include "engine/base/authored_event.h"
 #include "engine/base/ref.h"
+#include "engine/base/task.h"
+#include "game/character/social_messages.h"
 #include "game/instance/ui_locale_key_setting.h"
 #include "game/rules/social_group_data.h"
 
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -29,11 +32,15 @@ public:
     void Show(bool shareExp, bool shareItem);
     using UIBase::Show;
     void OnClickCreate();
-    // TODO(services/mmo/rooms): OnClickCreateForMatchMaking (leave the map-server party first, then leave any room,
-    // create one and send the chosen setting), once the party match-making room manager exists.
+    /// Leaves the map-server party first (on success only goes on), then any match-making room, creates one and
+    /// sends the chosen setting; hidden once the room is joined.
+    void OnClickCreateForMatchMaking();
 
 protected:
     void OnDestroy() override;
+
+private:
+    Engine::Task<> CreateForMatchMaking();
 };
 
 /// A received party invitation: the inviter's name and level and a gauge that runs down over the settings' time-out.
@@ -53,8 +60,19 @@ public:
     void OnClickAccept();
     /// Hides the popup at once; a failed answer still shows the error dialog.
     void OnClickDecline();
-    // TODO(services/mmo/rooms): OnClickAcceptPartyMatchMakingInvitation and its decline, with the stored
-    // match-making invitation message, once the party match-making room manager exists.
+    /// Joins the stored invitation's room (leaving the map-server party first); already in a room, only hides.
+    void OnClickAcceptPartyMatchMakingInvitation();
+    /// Hides the popup; nothing is sent.
+    void OnClickDeclinePartyMatchMakingInvitation();
+    /// The match-making invitation being shown, written by the match-making invitee.
+    const Korvane::PartyMatchMakingInvitationMessage& PartyMatchMakingInvitationMessage() const noexcept
+    {
+        return _partyMatchMakingInvitationMessage;
+    }
+    void SetPartyMatchMakingInvitationMessage(Korvane::PartyMatchMakingInvitationMessage value)
+    {
+        _partyMatchMakingInvitationMessage = std::move(value);
+    }
 
 protected:
     void UpdateData() override;
@@ -63,7 +81,10 @@ protected:
     void OnDestroy() override;
 
 private:
+    Engine::Task<> AcceptPartyForMatchMaking();
+
     double _showedTime = 0;
+    Korvane::PartyMatchMakingInvitationMessage _partyMatchMakingInvitationMessage;
 };
 
 namespace InvitationCountdown {

@@ -81,6 +81,9 @@ public:
     {
         return _unlockableContent;
     }
+    const Engine::Ref<Korvane::GuildActivityRestClient>& GuildActivityRestClient() const { return _guildActivity; }
+    const Engine::Ref<Korvane::GuildDonationRestClient>& GuildDonationRestClient() const { return _guildDonation; }
+    const Engine::Ref<Korvane::GuildRewardingRestClient>& GuildRewardingRestClient() const { return _guildRewarding; }
     /// Owned by the instance and made with it; their rooms never keep them.
     const Engine::Ref<Korvane::MMO::PartyMatchMakingRoomManager>& PartyMatchMakingRoomManager() const
     {

@@ -112,9 +112,122 @@ Setting Setting::FromJson(const std::string& text)
     return setting;
 }
 
+Unsubscribe FieldNotices::Subscribe(const std::string& field, Handler handler)
+{
+    const std::uint64_t id = ++_nextId;
+    ++_counts[field];
+    auto list = std::make_shared<std::vector<Entry>>();
+    if (const auto found = _handlers.find(field); found != _handlers.end() && found->second)
+        *list = *found->second;
+    list->push_back(Entry{id, std::move(handler)});
+    _handlers[field] = std::move(list);
+    return [weak = weak_from_this(), field, id, done = std::make_shared<bool>(false)] {
+        const std::shared_ptr<FieldNotices> self = weak.lock();
+        if (*done || !self)
+            return;
+        *done = true;
+        --self->_counts[field];
+        const auto found = self->_handlers.find(field);
+        if (found == self->_handlers.end() || !found->second)
+            return;
+        auto list = std::make_shared<std::vector<Entry>>(*found->second);
+        std::erase_if(*list, [id](const Entry& entry) { return entry.id == id; });
+        found->second = std::move(list);
+    };
+}
+
+bool FieldNotices::Raise(const std::string& field, const std::any& current, const std::any& previous) const
+{
+    const auto found = _handlers.find(field);
+    if (found == _handlers.end() || !found->second || found->second->empty())
+        return false;
+    const std::shared_ptr<const std::vector<Entry>> list = found->second;
+    for (const Entry& entry : *list)
+        entry.handler(current, previous);
+    return true;
+}
+
+int FieldNotices::ListenerCount(std::string_view field) const
+{
+    const auto found = _counts.find(field);
+    return found != _counts.end() ? found->second : 0;
+}
+
+namespace party_match_making_records_cpp {
+
+std::string TextOf(const std::any& value)
+{
+    const std::string* text = std::any_cast<std::string>(&value);
+    return text != nullptr ? *text : std::string();
+}
+
+bool FlagOf(const std::any& value)
+{
+    const bool* flag = std::any_cast<bool>(&value);
+    return flag != nullptr && *flag;
+}
+
+PlayerMap MapOf(const std::any& value)
+{
+    const PlayerMap* map = std::any_cast<PlayerMap>(&value);
+    return map != nullptr ? *map : PlayerMap{};
+}
+
+/// Subscribes a text field's handler, handing over a held value at once when asked.
+Unsubscribe SubscribeText(FieldNotices& notices, const std::string& field, const std::string& current,
+                          TextChangeHandler handler, bool immediate)
+{
+    Unsubscribe unsubscribe = notices.Subscribe(field, [handler](const std::any& value, const std::any& previous) {
+        handler(TextOf(value), TextOf(previous));
+    });
+    if (immediate && notices.Holds(field))
+        handler(current, std::string());
+    return unsubscribe;
+}
+
+}  // namespace party_match_making_records_cpp
+
 Player Player::Read(const Engine::RoomStateNode& node)
 {
-    return Player{node.Text("id"), node.Text("userId"), node.Text("data"), node.Flag("isReady")};
+    Player player{node.Text("id"), node.Text("userId"), node.Text("data"), node.Flag("isReady")};
+    for (const char* field : {"id", "userId", "data"})
+        player.notices->Hold(field);
+    return player;
+}
+
+Unsubscribe Player::OnIdChange(TextChangeHandler handler, bool immediate) const
+{
+    return party_match_making_records_cpp::SubscribeText(*notices, "id", id, std::move(handler), immediate);
+}
+
+Unsubscribe Player::OnUserIdChange(TextChangeHandler handler, bool immediate) const
+{
+    return party_match_making_records_cpp::SubscribeText(*notices, "userId", userId, std::move(handler), immediate);
+}
+
+Unsubscribe Player::OnDataChange(TextChangeHandler handler, bool immediate) const
+{
+    return party_match_making_records_cpp::SubscribeText(*notices, "data", data, std::move(handler), immediate);
+}
+
+Unsubscribe Player::OnIsReadyChange(FlagChangeHandler handler, bool immediate) const
+{
+    using party_match_making_records_cpp::FlagOf;
+    Unsubscribe unsubscribe = notices->Subscribe("isReady", [handler](const std::any& value, const std::any& previous) {
+        handler(FlagOf(value), FlagOf(previous));
+    });
+    if (immediate && isReady)
+        handler(true, false);
+    return unsubscribe;
+}
+
+void Player::TriggerFieldChange(const FieldChange& change) const
+{
+    for (const char* field : {"id", "userId", "data", "isReady"})
+        if (change.field == field) {
+            notices->Raise(field, change.value, change.previousValue);
+            return;
+        }
 }
 
 RoomState RoomState::Read(const Engine::RoomStateNode& node)
@@ -125,7 +238,39 @@ RoomState RoomState::Read(const Engine::RoomStateNode& node)
             state.players.emplace(key, Player::Read(*item));
     state.leaderId = node.Text("leaderId");
     state.settings = node.Text("settings");
+    state.notices->Hold("leaderId");
+    state.notices->Hold("settings");
     return state;
+}
+
+Unsubscribe RoomState::OnPlayersChange(PlayersChangeHandler handler, bool immediate) const
+{
+    using party_match_making_records_cpp::MapOf;
+    Unsubscribe unsubscribe = notices->Subscribe("players", [handler](const std::any& value, const std::any& previous) {
+        handler(MapOf(value), MapOf(previous));
+    });
+    if (immediate)
+        handler(players, PlayerMap{});
+    return unsubscribe;
+}
+
+Unsubscribe RoomState::OnLeaderIdChange(TextChangeHandler handler, bool immediate) const
+{
+    return party_match_making_records_cpp::SubscribeText(*notices, "leaderId", leaderId, std::move(handler), immediate);
+}
+
+Unsubscribe RoomState::OnSettingsChange(TextChangeHandler handler, bool immediate) const
+{
+    return party_match_making_records_cpp::SubscribeText(*notices, "settings", settings, std::move(handler), immediate);
+}
+
+void RoomState::TriggerFieldChange(const FieldChange& change) const
+{
+    for (const char* field : {"players", "leaderId", "settings"})
+        if (change.field == field) {
+            notices->Raise(field, change.value, change.previousValue);
+            return;
+        }
 }
 
 namespace PlayerDataSerializer {

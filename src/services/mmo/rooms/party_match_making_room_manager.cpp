@@ -116,45 +116,97 @@ void PartyMatchMakingRoomManager::InitRoomData(const Engine::Ref<Engine::Room>& 
             self->OnMsgStart(message);
     });
     Engine::RoomState& state = room->State();
+    // The room's notices keep the state record; the record's own handlers raise the manager's events.
+    _joinedState = RoomState::Read(state.Root());
+    state.ListenChange("leaderId",
+                       [weak](const Engine::RoomFieldValue& current, const Engine::RoomFieldValue& previous) {
+                           if (Self* self = weak.Get()) {
+                               self->_joinedState.leaderId = current.text;
+                               self->_joinedState.TriggerFieldChange({"leaderId", current.text, previous.text});
+                           }
+                       });
+    state.ListenChange("settings",
+                       [weak](const Engine::RoomFieldValue& current, const Engine::RoomFieldValue& previous) {
+                           if (Self* self = weak.Get()) {
+                               self->_joinedState.settings = current.text;
+                               self->_joinedState.TriggerFieldChange({"settings", current.text, previous.text});
+                           }
+                       });
     state.ListenChange(
-        "leaderId",
-        [weak](const Engine::RoomFieldValue& current, const Engine::RoomFieldValue& previous) {
-            if (Self* self = weak.Get())
-                self->OnLeaderIdStateChange(current.text, previous.text);
-        },
-        true);
-    state.ListenChange(
-        "settings",
-        [weak](const Engine::RoomFieldValue& current, const Engine::RoomFieldValue& previous) {
-            if (Self* self = weak.Get())
-                self->OnSettingStateChange(current.text, previous.text);
-        },
-        true);
-    state.ListenChange(
-        "players",
-        [weak](const Engine::RoomFieldValue& current, const Engine::RoomFieldValue& previous) {
-            if (Self* self = weak.Get())
-                self->OnPlayersStateChange(party_match_making_room_manager_cpp::PlayersOf(current.map),
-                                           party_match_making_room_manager_cpp::PlayersOf(previous.map));
-        },
-        true);
+        "players", [weak](const Engine::RoomFieldValue& current, const Engine::RoomFieldValue& previous) {
+            if (Self* self = weak.Get()) {
+                PlayerMap players = party_match_making_room_manager_cpp::PlayersOf(current.map);
+                // A member that stays keeps its record, and with it its subscriptions.
+                for (auto it = players.begin(); it != players.end(); ++it)
+                    if (const auto kept = self->_joinedState.players.find(it->first);
+                        kept != self->_joinedState.players.end())
+                        it.value().notices = kept->second.notices;
+                self->_joinedState.players = players;
+                self->_joinedState.TriggerFieldChange(
+                    {"players", std::move(players), party_match_making_room_manager_cpp::PlayersOf(previous.map)});
+            }
+        });
+    _joinedState.OnLeaderIdChange([weak](const std::string& current, const std::string& previous) {
+        if (Self* self = weak.Get())
+            self->OnLeaderIdStateChange(current, previous);
+    });
+    _joinedState.OnSettingsChange([weak](const std::string& current, const std::string& previous) {
+        if (Self* self = weak.Get())
+            self->OnSettingStateChange(current, previous);
+    });
+    _joinedState.OnPlayersChange([weak](const PlayerMap& current, const PlayerMap& previous) {
+        if (Self* self = weak.Get())
+            self->OnPlayersStateChange(current, previous);
+    });
     state.ListenAdd(
         "players",
         [weak](const std::string& key, const Engine::RoomStateNode& item) {
-            if (Self* self = weak.Get())
-                self->OnPlayerStateAdd(key, Player::Read(item));
+            if (Self* self = weak.Get()) {
+                const Player player = Player::Read(item);
+                self->_joinedState.players.emplace(key, player);
+                self->OnPlayerStateAdd(key, player);
+            }
         },
         true);
     state.ListenItemChange("players", [weak](const std::string& key, const Engine::RoomStateNode& item) {
-        if (Self* self = weak.Get())
-            self->OnPlayerStateChange(key, Player::Read(item));
+        if (Self* self = weak.Get()) {
+            const Player player = Player::Read(item);
+            self->ApplyPlayer(key, player);
+            self->OnPlayerStateChange(key, player);
+        }
     });
     state.ListenRemove("players", [weak](const std::string& key, const Engine::RoomStateNode& item) {
-        if (Self* self = weak.Get())
+        if (Self* self = weak.Get()) {
+            self->_joinedState.players.erase(key);
             self->OnPlayerStateRemove(key, Player::Read(item));
+        }
     });
     onLeave.RemoveListener(*this, &Self::OnLeaveImplementation);
     onLeave.AddListener(*this, &Self::OnLeaveImplementation);
+}
+
+void PartyMatchMakingRoomManager::ApplyPlayer(const std::string& key, const PartyMatchMaking::Player& player)
+{
+    using PartyMatchMaking::FieldChange;
+    auto found = _joinedState.players.find(key);
+    if (found == _joinedState.players.end()) {
+        _joinedState.players.emplace(key, player);
+        return;
+    }
+    PartyMatchMaking::Player& held = found.value();
+    const PartyMatchMaking::Player previous = held;
+    held.id = player.id;
+    held.userId = player.userId;
+    held.data = player.data;
+    held.isReady = player.isReady;
+    if (held.id != previous.id)
+        held.TriggerFieldChange(FieldChange{"id", held.id, previous.id});
+    if (held.userId != previous.userId)
+        held.TriggerFieldChange(FieldChange{"userId", held.userId, previous.userId});
+    if (held.data != previous.data)
+        held.TriggerFieldChange(FieldChange{"data", held.data, previous.data});
+    if (held.isReady != previous.isReady)
+        held.TriggerFieldChange(FieldChange{"isReady", held.isReady, previous.isReady});
 }
 
 bool PartyMatchMakingRoomManager::TakeSetting(const std::string& text)

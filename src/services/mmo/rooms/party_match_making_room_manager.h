@@ -48,6 +48,9 @@ public:
     PartyMatchMakingRoomManager(std::string roomName, Engine::RoomValue options);
 
     PartyMatchMaking::Setting CurrentSetting;
+    /// The joined room's state record, kept up to date by the room's notices, whose field handlers it raises; a blank
+    /// one before the first join.
+    const PartyMatchMaking::RoomState& JoinedState() const noexcept { return _joinedState; }
 
     Engine::Task<bool> Create() override;
     Engine::Task<bool> Join() override;
@@ -86,6 +89,10 @@ protected:
 private:
     /// `CurrentSetting` takes the settings text; false, having logged it, for a text that does not read.
     bool TakeSetting(const std::string& text);
+    /// Writes a member's new fields into the record and hands each changed one to its handlers.
+    void ApplyPlayer(const std::string& key, const PartyMatchMaking::Player& player);
+
+    PartyMatchMaking::RoomState _joinedState;
 };
 
 }  // namespace Korvane::MMO

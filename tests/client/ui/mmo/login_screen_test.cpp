@@ -1,8 +1,8 @@
 #include "client/ui/mmo/ui_login.h"
 #include "client/ui/mmo/ui_scene_login.h"
-#include "client/ui/scenes/scenes_fixture.h"
 #include "engine/base/log.h"
 #include "engine/device/sign_in_provider.h"
+#include "mmo_screens_fixture.h"
 #include "services/mmo/auth/auth_rest_client.h"
 #include "services/mmo/instances/mmo_client_instance.h"
 #include "services/rest/gate_rest_client.h"
@@ -16,11 +16,11 @@
 namespace ScenesTest {
 
 /// The authored login scene and the lobby's account panel, driven by pointer and keys against the stand-in.
-class LoginScreenTest : public ScenesFixture {
+class LoginScreenTest : public MmoScreensFixture {
 protected:
     void SetUp() override
     {
-        ScenesFixture::SetUp();
+        MmoScreensFixture::SetUp();
         service.Start();
     }
     void TearDown() override
@@ -28,7 +28,7 @@ protected:
         Korvane::GameInstance::SetUserId(std::nullopt);
         Korvane::GameInstance::SetAccessToken(std::nullopt);
         Korvane::GameInstance::SetRefreshToken(std::string());
-        ScenesFixture::TearDown();
+        MmoScreensFixture::TearDown();
         service.Stop();
     }
     void MakeClient()

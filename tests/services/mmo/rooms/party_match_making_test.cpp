@@ -265,5 +265,26 @@ TEST_F(PartyMatchMakingTest, LeavingAfterEnteringTheGameRaisesNoLeave)
     EXPECT_EQ(left, std::vector<const Manager*>{leader.get()});
 }
 
+TEST_F(PartyMatchMakingTest, TheJoinedStateRecordRaisesEachChangedFieldOfAMember)
+{
+    auto [leader, guest] = Pair();
+    const PartyMatchMaking::RoomState& state = leader->JoinedState();
+    ASSERT_EQ(state.players.size(), 2u);
+    EXPECT_EQ(state.leaderId, "char-a");
+    const auto bram = std::find_if(state.players.begin(), state.players.end(),
+                                   [](const auto& entry) { return entry.second.id == "char-b"; });
+    ASSERT_NE(bram, state.players.end());
+    std::vector<std::pair<bool, bool>> ready;
+    int dataChanges = 0;
+    bram->second.OnIsReadyChange([&](bool current, bool previous) { ready.emplace_back(current, previous); });
+    bram->second.OnDataChange([&](const std::string&, const std::string&) { ++dataChanges; }, false);
+    EXPECT_TRUE(ready.empty()) << "not ready yet: no immediate call";
+    EXPECT_EQ(state.notices->ListenerCount("leaderId"), 1) << "the manager's own subscription";
+    guest->SendReady();
+    ASSERT_TRUE(StepUntil([&] { return !ready.empty(); }));
+    EXPECT_EQ(ready, (std::vector<std::pair<bool, bool>>{{true, false}}));
+    EXPECT_EQ(dataChanges, 0) << "only the field that changed";
+}
+
 }  // namespace
 }  // namespace Korvane::MMO
