@@ -11,9 +11,12 @@
 // no other, with the same items (entries and amounts of each item kind, in the bag, equipped and in the weapon sets,
 // and the rounds and enhancers loaded into them) and the same currencies; each character's player storage gives the
 // player entries of its owner in
-// "<id>_storage.sav" and no others, none when there is no such file. A file that does not read fails the load, as
-// does a name too long for any file (the disk cannot say whether it is there), and either leaves nothing loaded. A
-// second listing finds the same.
+// "<id>_storage.sav" and no others, none when there is no such file. A character or storage file that does not
+// read, or is gone, while its last good copy ("<name>.last") reads is taken from the copy, and a damaged one is kept
+// aside as "<name>.damaged" (then "-2" and on). A file that does not read, with no copy that does, fails the load, as
+// does a name too long for any file or its copy (the disk cannot say whether it is there) and a storage gone with its
+// copy though its character file names it as saved; each leaves nothing loaded. The folder is then as the loads left
+// it, and a second listing finds the same.
 //
 // DRAVEL_FUZZ_WRITE_SEEDS=<folder> writes the seeds instead (run from the source root): the character and storage
 // files of a real offline game (fuzz/character_save/played_*), alone, beside a second character with its own
@@ -29,6 +32,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -328,27 +332,129 @@ std::vector<Holding> CharactersHeld(const Folder& folder)
     return holdings;
 }
 
-/// What the player storage of character `id` must give: the entries of its file "<id>_storage.sav" that are of the
-/// player storage of `id`; nothing without a usable id or a file. None when the file does not read.
-std::optional<Holding> StorageHeld(const Folder& folder, const std::string& id)
+/// Whether the bytes read as a record of that kind.
+template <class Record>
+bool Reads(const std::vector<uint8_t>& bytes, const Korvane::SurrogateSelector& selector)
+{
+    Record record;
+    try {
+        Korvane::DeserializeSaveFile(bytes, record, selector, Korvane::PlayerCharacterDataTypeBinder());
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+/// The name that a damaged `name` is kept under: "<name>.damaged", then "<name>.damaged-2" and on, the front of the
+/// name giving way where the disk would not take it whole.
+std::string AsideOf(const Folder& folder, const std::string& name)
+{
+    const auto with = [&](const std::string& suffix) {
+        std::string kept = name;
+        if (kept.size() + suffix.size() > LongestName)
+            kept.erase(0, kept.size() + suffix.size() - LongestName);
+        return kept + suffix;
+    };
+    std::string aside = with(".damaged");
+    for (int n = 2; folder.contains(aside); ++n)
+        aside = with(".damaged-" + std::to_string(n));
+    return aside;
+}
+
+/// A file that does not read, or is gone, while its last good copy reads: the copy takes its place, and a damaged
+/// file is kept aside.
+void TakeCopy(Folder& folder, const std::string& name, const std::function<bool(const std::vector<uint8_t>&)>& reads)
+{
+    const auto file = folder.find(name);
+    if (file != folder.end() && reads(file->second))
+        return;
+    const auto copy = folder.find(name + ".last");
+    if (copy == folder.end() || !reads(copy->second))
+        return;
+    const std::vector<uint8_t> bytes = copy->second;
+    if (file != folder.end()) {
+        const std::vector<uint8_t> damaged = file->second;
+        folder[AsideOf(folder, name)] = damaged;
+    }
+    folder[name] = bytes;
+}
+
+/// The folder once the characters are listed: each character file, and each of which only the last good copy is
+/// left, that does not read is taken from a copy that does.
+Folder CharactersListed(Folder folder)
+{
+    const Korvane::SurrogateSelector selector = CharacterSelector();
+    std::vector<std::string> listed;
+    for (const auto& [name, bytes] : folder) {
+        if (fs::path(name).extension() == ".sav")
+            listed.push_back(name);
+        else if (name.size() > 9 && name.ends_with(".sav.last") && !folder.contains(name.substr(0, name.size() - 5)))
+            listed.push_back(name.substr(0, name.size() - 5));
+    }
+    for (const std::string& name : listed)
+        if (IsCharacterFile(name))
+            TakeCopy(folder, name, [&](const std::vector<uint8_t>& bytes) {
+                return Reads<Korvane::PlayerCharacterData>(bytes, selector);
+            });
+    return folder;
+}
+
+/// Whether the character file of `id` names `file` among the files saved for it.
+bool NamesSaved(const Folder& folder, const std::string& id, const std::string& file)
+{
+    const auto found = folder.find(Korvane::PlayerCharacterDataExtensions::PersistentCharacterFileName(id));
+    if (found == folder.end())
+        return false;
+    std::optional<std::string> names;
+    try {
+        names = Korvane::SaveFileFormat::Decode(found->second, Korvane::PlayerCharacterDataTypeBinder())
+                    .Entries()
+                    .GetNullableString("savedFiles");
+    } catch (const std::exception&) {
+        return false;
+    }
+    return names && ("\n" + *names).find("\n" + file + "\n") != std::string::npos;
+}
+
+/// What loading the player storage of character `id` must do: give the entries of its file "<id>_storage.sav" that
+/// are of the player storage of `id` (nothing without a usable id or a file), taken from the file's last good copy
+/// where the file does not read; fail as unreadable where neither reads; be refused where the disk cannot say whether
+/// the file or its copy is there (a name too long for it), or where both are gone though the character file names
+/// the file as saved. `folder` is left as the load leaves the disk.
+struct StorageLoad {
+    enum class Kind { Items, Unreadable, Refused } kind = Kind::Items;
+    Holding held;
+};
+
+StorageLoad StorageLoaded(Folder& folder, const std::string& id)
 {
     using namespace Korvane;
-    Holding held{id, {}, {}};
+    using Kind = StorageLoad::Kind;
+    const Holding none{id, {}, {}};
     if (id.empty() || !SaveFiles::IsUsableId(id, "Cannot load storage"))
-        return held;
-    const auto file = folder.find(StorageSaveData::FileName(id));
-    if (file == folder.end())
-        return held;
+        return {Kind::Items, none};
+    const std::string name = StorageSaveData::FileName(id);
+    if (name.size() > LongestName)
+        return {Kind::Refused, none};
+    const auto reads = [](const std::vector<uint8_t>& bytes) {
+        return Reads<StorageSaveData>(bytes, StorageSaveData::Selector());
+    };
+    const auto file = folder.find(name);
+    if (!(file != folder.end() && reads(file->second)) && name.size() + 5 > LongestName)
+        return {Kind::Refused, none};
+    if (file == folder.end() && !folder.contains(name + ".last"))
+        return {NamesSaved(folder, id, name) ? Kind::Refused : Kind::Items, none};
+    TakeCopy(folder, name, reads);
+    const auto taken = folder.find(name);
+    if (taken == folder.end() || !reads(taken->second))
+        return {Kind::Unreadable, none};
     StorageSaveData storage;
-    try {
-        DeserializeSaveFile(file->second, storage, StorageSaveData::Selector(), PlayerCharacterDataTypeBinder());
-    } catch (const Engine::ReadError&) {
-        return std::nullopt;
-    }
+    DeserializeSaveFile(taken->second, storage, StorageSaveData::Selector(), PlayerCharacterDataTypeBinder());
+    StorageLoad load{Kind::Items, none};
     for (const StorageCharacterItem& entry : storage.storageItems)
         if (entry.storageType == StorageType::Player && entry.storageOwnerId == id)
-            Add(held, entry.characterItem);
-    return held;
+            Add(load.held, entry.characterItem);
+    return load;
 }
 
 bool NothingLoaded(const Korvane::DefaultGameSaveSystem& saveSystem)
@@ -477,26 +583,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Korvane::DefaultGameSaveSystem& saveSystem = SaveSystem();
     const auto characters = saveSystem.LoadCharacters();
     const Folder after = Read(place);
-    if (after != Expected(given))
+    if (after != CharactersListed(Expected(given)))
         std::abort();
     const std::vector<Holding> listed = HeldBy(characters);
     if (listed != CharactersHeld(after))
         std::abort();
+    Folder loaded = after;
     for (const auto& character : characters) {
-        const std::optional<Holding> stored = StorageHeld(after, character->Id());
+        const StorageLoad expected = StorageLoaded(loaded, character->Id());
         try {
             const std::vector<Korvane::CharacterItem> items = saveSystem.LoadPlayerStorage(character.get());
-            if (!stored || HeldBy(character->Id(), items) != *stored)
+            if (expected.kind != StorageLoad::Kind::Items || HeldBy(character->Id(), items) != expected.held)
                 std::abort();
         } catch (const Engine::ReadError&) {
-            if (stored || !NothingLoaded(saveSystem))
+            if (expected.kind != StorageLoad::Kind::Unreadable || !NothingLoaded(saveSystem))
                 std::abort();
         } catch (const Korvane::SaveFileError&) {
-            // Only a name that no file can have leaves the disk unable to say whether the file is there.
-            if (Korvane::StorageSaveData::FileName(character->Id()).size() <= LongestName || !NothingLoaded(saveSystem))
+            if (expected.kind != StorageLoad::Kind::Refused || !NothingLoaded(saveSystem))
                 std::abort();
         }
     }
+    if (Read(place) != loaded)
+        std::abort();
     if (HeldBy(saveSystem.LoadCharacters()) != listed)
         std::abort();
     return 0;

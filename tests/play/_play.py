@@ -29,10 +29,12 @@ class Scenario(unittest.TestCase):
         self.data_dir = self.folder / "data"
         self.addCleanup(self._folder.cleanup)
 
-    def pick_by_hand(self):
-        """Switches the automatic pick-up off in the data folder's preferences, for a scenario that picks up by hand."""
-        self.data_dir.mkdir(parents=True, exist_ok=True)
-        path = self.data_dir / "preferences.json"
+    def pick_by_hand(self, data_dir=None):
+        """Switches the automatic pick-up off in the data folder's preferences (the game's, or `data_dir`), for a
+        scenario that picks up by hand."""
+        data_dir = data_dir or self.data_dir
+        data_dir.mkdir(parents=True, exist_ok=True)
+        path = data_dir / "preferences.json"
         stored = json.loads(path.read_text()) if path.exists() else {}
         stored["UI_AUTO_PICK_ENABLE"] = 0
         path.write_text(json.dumps(stored))

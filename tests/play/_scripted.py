@@ -44,8 +44,10 @@ class Report(dict):
             self["level"], self["exp"], self["monsters"] = int(self["level"]), int(self["exp"]), int(self["monsters"])
             self["nearest"] = float(self["nearest"])
             self["worn"] = self["worn"].split()
-            self["carried"] = {item: int(amount) for item, amount in
-                               (entry.rsplit("*", 1) for entry in self.pop("bag_items").split())}
+            # What the bag holds of each item: a kind beyond one full stack lies in several entries.
+            self["carried"] = {}
+            for item, amount in (entry.rsplit("*", 1) for entry in self.pop("bag_items").split()):
+                self["carried"][item] = self["carried"].get(item, 0) + int(amount)
             # Other players seen: name -> (x, z, rounds in the right hand).
             self["others"] = {other["name"].strip(): (float(other["x"]), float(other["z"]), int(other["ammo"]))
                               for other in OTHER.finditer(self["others"])}

@@ -17,6 +17,9 @@ def nearest_monster(report):
 class CombatBetweenPeers(Scenario):
     def fight(self, delay_ms):
         """Walks the guest up to the nearest monster and fires five shots, body and head; returns what both saw."""
+        # Rounds that the zombie drops would be picked up on their own, at any moment, while the bag is counted
+        # around the reload: the guest picks up by hand.
+        self.pick_by_hand(self.folder / "Guest")
         host, guest = _peers.start_pair(self, relay_delay_ms=delay_ms)
         seen = guest.watch(lambda r: r["self"] and any(c["kind"] == "monster" for c in r["characters"]), timeout=30)
         self.assertTrue(seen and seen["self"], "the guest sees no monster")

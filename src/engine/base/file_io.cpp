@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 namespace Engine::FileIo {
@@ -35,12 +36,17 @@ bool WriteAll(int fd, std::string_view contents, int& error)
     return true;
 }
 
+/// ".<name>.<pid>-<n>.tmp" beside the file. A name as long as the disk takes still gets one: the front of the name
+/// gives way, and its ending, which says what kind of file is being written, stays.
 std::filesystem::path TemporaryBeside(const std::filesystem::path& path)
 {
     static std::atomic<uint64_t> counter{0};
-    std::string name =
-        fmt::format(".{}.{}-{}.tmp", path.filename().string(), static_cast<long>(::getpid()), counter.fetch_add(1));
-    return path.parent_path() / name;
+    std::string target = path.filename().string();
+    const std::string tail = fmt::format(".{}-{}.tmp", static_cast<long>(::getpid()), counter.fetch_add(1));
+    const std::size_t room = NAME_MAX - 1 - tail.size();
+    if (target.size() > room)
+        target.erase(0, target.size() - room);
+    return path.parent_path() / ("." + target + tail);
 }
 
 void SyncFolder(const std::filesystem::path& folder)

@@ -6,6 +6,7 @@
 
 #include <fmt/core.h>
 
+#include <climits>
 #include <exception>
 #include <string>
 
@@ -19,15 +20,21 @@ constexpr uint64_t MaxSaveFileBytes = 256ull * 1024 * 1024;
 constexpr std::string_view CopySuffix = ".last";
 constexpr std::string_view AsideSuffix = ".damaged";
 
+/// `path` with `suffix` on its name; the front of a name too long for the disk with it gives way.
+std::filesystem::path WithSuffix(const std::filesystem::path& path, const std::string& suffix)
+{
+    std::string name = path.filename().string();
+    if (name.size() + suffix.size() > NAME_MAX)
+        name.erase(0, name.size() + suffix.size() - NAME_MAX);
+    return path.parent_path() / (name + suffix);
+}
+
 /// A name beside `path` that no file holds yet: "<name>.damaged", then "<name>.damaged-2" and on.
 std::filesystem::path FreeAsideName(const std::filesystem::path& path)
 {
-    std::filesystem::path aside = path;
-    aside += AsideSuffix;
-    for (int n = 2; SaveFiles::Exists(aside); ++n) {
-        aside = path;
-        aside += fmt::format("{}-{}", AsideSuffix, n);
-    }
+    std::filesystem::path aside = WithSuffix(path, std::string(AsideSuffix));
+    for (int n = 2; SaveFiles::Exists(aside); ++n)
+        aside = WithSuffix(path, fmt::format("{}-{}", AsideSuffix, n));
     return aside;
 }
 

@@ -368,6 +368,7 @@ std::vector<std::unique_ptr<PlayerCharacterData>> DefaultGameSaveSystem::LoadCha
 std::vector<CharacterBuff> DefaultGameSaveSystem::LoadSummonBuffs(const IPlayerCharacterData& playerCharacterData)
 {
     WaitForWrites();
+    summonBuffsSaveData.summonBuffs.clear();
     RequireSaved(playerCharacterData.Id(), SummonBuffsSaveData::FileName(playerCharacterData.Id()));
     summonBuffsSaveData.LoadPersistentData(playerCharacterData.Id());
     return summonBuffsSaveData.summonBuffs;
@@ -375,7 +376,9 @@ std::vector<CharacterBuff> DefaultGameSaveSystem::LoadSummonBuffs(const IPlayerC
 
 std::vector<CharacterItem> DefaultGameSaveSystem::LoadPlayerStorage(const IPlayerCharacterData* playerCharacterData)
 {
+    // A load refused below leaves nothing of an earlier one: the next save of the storage writes what is held here.
     playerStorageItems.clear();
+    playerStorageSaveData.storageItems.clear();
     if (playerCharacterData == nullptr || playerCharacterData->Id().empty())
         return {};
     WaitForWrites();

@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <climits>
 #include <csignal>
 #include <filesystem>
 
@@ -48,6 +49,22 @@ TEST_F(FileIo, ReplacesWholeAndCreatesFolders)
     struct stat info{};
     ASSERT_EQ(::stat((_folder / "private").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+// The temporary written beside a file must fit the disk too, however long the file's own name is.
+TEST_F(FileIo, WritesAFileWithTheLongestNameTheDiskTakes)
+{
+    for (const size_t length : {size_t(200), size_t(NAME_MAX - 4), size_t(NAME_MAX)}) {
+        SCOPED_TRACE(length);
+        const fs::path file = _folder / (std::string(length - 4, 'n') + ".sav");
+        for (const std::string_view contents : {"first", "second"}) {
+            const auto result = ReplaceFile(file, contents);
+            ASSERT_TRUE(result) << result.error;
+            EXPECT_EQ(ReadWholeFile(file), contents);
+        }
+        fs::remove(file);
+        EXPECT_EQ(EntriesInFolder(_folder), 0u) << "no temporary file left behind";
+    }
 }
 
 TEST_F(FileIo, FailedWriteLeavesTheOldFileWhole)

@@ -179,14 +179,19 @@ TEST_F(DamagedSaveFilesTest, AFileGoneWithItsCopyIsRefusedWhereTheCharacterFileS
     for (const std::string& file : {std::string("hero_storage.sav"), std::string("hero_world_storage.sav")}) {
         SCOPED_TRACE(file);
         const Bytes good = Read(folder / file);
-        fs::remove(folder / file);
-        fs::remove(folder / (file + ".last"));
         auto saveSystem = Engine::DataAsset::Create<DefaultGameSaveSystem>();
         auto characters = saveSystem->LoadCharacters();
         ASSERT_EQ(characters.size(), 1u);
+        // The lockers loaded once before the files went: a refused load keeps nothing of that load, which the next
+        // save of the lockers would write again.
+        ASSERT_EQ(saveSystem->LoadPlayerStorage(characters[0].get()).size(), 1u);
+        fs::remove(folder / file);
+        fs::remove(folder / (file + ".last"));
         StorageItemsMap storages;
         if (file == "hero_storage.sav") {
             EXPECT_THROW(saveSystem->LoadPlayerStorage(characters[0].get()), SaveFileError);
+            EXPECT_TRUE(saveSystem->playerStorageItems.empty());
+            EXPECT_TRUE(saveSystem->playerStorageSaveData.storageItems.empty());
         } else {
             EXPECT_THROW(saveSystem->LoadWorld(characters[0].get(), storages), SaveFileError);
             EXPECT_FALSE(saveSystem->IsReadyToSave()) << "nothing may be written over it";

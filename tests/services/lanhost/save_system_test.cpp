@@ -23,10 +23,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <climits>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
+#include <span>
 #include <stdexcept>
 
 namespace save_system_test {
@@ -210,12 +215,41 @@ TEST_F(SaveFolderTest, AnIdTooLongForItsFilesNamesFailsTheirLoadsAsSaveFileError
     ASSERT_EQ(characters.size(), 1u);
     ASSERT_EQ(characters[0]->Id(), id);
     saveSystem->playerStorageItems[StorageId(StorageType::Player, id)].push_back(Item(1, 1));
+    saveSystem->playerStorageSaveData.storageItems.push_back({StorageType::Player, "other", Item(2, 1)});
     EXPECT_THROW(saveSystem->LoadPlayerStorage(characters[0].get()), SaveFileError);
     EXPECT_TRUE(saveSystem->playerStorageItems.empty());
+    EXPECT_TRUE(saveSystem->playerStorageSaveData.storageItems.empty()) << "the next storage save would write it";
     EXPECT_THROW(saveSystem->LoadSummonBuffs(*characters[0]), SaveFileError);
     PlayerCharacterData byId;
     EXPECT_THROW(PlayerCharacterDataExtensions::LoadPersistentCharacterDataById(byId, id + id), SaveFileError);
     EXPECT_EQ(Files(), std::set<std::string>{"long.sav"});
+}
+
+// A damaged file whose name is as long as its last good copy's allows is still set aside and written again.
+TEST_F(SaveFolderTest, ADamagedFileWithALongNameIsSetAsideAndWrittenAgainFromItsCopy)
+{
+    const std::string name = std::string(NAME_MAX - 9, 'a') + ".sav";
+    const fs::path path = folder / name;
+    const std::vector<uint8_t> good{'g', 'o', 'o', 'd'};
+    const auto check = [&](std::span<const uint8_t> bytes) {
+        if (!std::equal(bytes.begin(), bytes.end(), good.begin(), good.end()))
+            throw SaveFileError("damaged");
+    };
+    SaveFiles::Write(SaveFiles::LastGoodCopyOf(path), good);
+    for (const char* damage : {"bad", "worse"}) {
+        SCOPED_TRACE(damage);
+        SaveFiles::Write(path, std::vector<uint8_t>(damage, damage + std::strlen(damage)));
+        const std::optional<std::vector<uint8_t>> loaded = SaveFiles::ReadChecked(path, check);
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(*loaded, good);
+        EXPECT_EQ(SaveFiles::Read(path), good);
+    }
+    std::set<std::string> asides;
+    for (const std::string& file : Files())
+        if (file.size() == NAME_MAX && (file.ends_with(".sav.damaged") || file.ends_with(".sav.damaged-2")))
+            asides.insert(file);
+    EXPECT_EQ(asides.size(), 2u) << "each damaged file kept aside under a name of its own";
+    EXPECT_EQ(Files().size(), 4u);
 }
 
 TEST_F(SaveFolderTest, WorldStoragesLoadBesideReadyPlayersAndSaveOnlyWhenReady)

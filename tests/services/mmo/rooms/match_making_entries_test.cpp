@@ -15,12 +15,21 @@ namespace {
 
 class MatchMakingEntriesTest : public Testing::RoomManagerTest {
 protected:
+    void SetUp() override
+    {
+        RoomManagerTest::SetUp();
+        lobby = Engine::MakeShared<Testing::RecordingLobby>();
+        GameInstance::SetClientLobbyHandlers(Engine::Ref<IClientLobbyHandlers>(*lobby, *lobby));
+    }
     void TearDown() override
     {
+        GameInstance::SetClientLobbyHandlers(nullptr);
         GameInstance::SetPlayingCharacter(nullptr);
         GameInstance::SetAccessToken(std::nullopt);
         RoomManagerTest::TearDown();
     }
+
+    Engine::Ref<Testing::RecordingLobby> lobby;
 };
 
 TEST_F(MatchMakingEntriesTest, AChannelEntryNamesItsChannelInTheRoomAndMayStartIt)
@@ -58,6 +67,10 @@ TEST_F(MatchMakingEntriesTest, AChannelEntryNamesItsChannelInTheRoomAndMayStartI
     EXPECT_EQ(starts(), 0);
     entry.OnClickSelectChannelAndEnterForMatchMaking();
     EXPECT_TRUE(StepUntil([&] { return starts() == 1; }));
+    // The room's answer to the start takes the party into the game on that channel.
+    ASSERT_TRUE(StepUntil([&] { return lobby->enterGames.size() == 1; }));
+    EXPECT_EQ(lobby->enterGames[0].channelId, "game-3");
+    EXPECT_FALSE(lobby->enterGames[0].enterSafeArea);
 }
 
 }  // namespace

@@ -16,34 +16,8 @@ namespace {
 
 using namespace PartyMatchMaking;
 using Manager = PartyMatchMakingRoomManager;
+using Testing::RecordingLobby;
 constexpr const char* RoomName = "party-match-making-room";
-
-/// Lobby request senders that keep the enter-game requests and send nothing else.
-class RecordingLobby : public Engine::Object, public IClientLobbyHandlers {
-public:
-#define PARTY_TEST_LOBBY_OPERATION(id, Name, Operation, RequestRecord, ResponseRecord, Act)                  \
-    bool Request##Name(const RequestRecord& data, Engine::ResponseHandler<ResponseRecord> callback) override \
-    {                                                                                                        \
-        return Take(data);                                                                                   \
-    }
-    DRAVEL_LOBBY_REQUESTS(PARTY_TEST_LOBBY_OPERATION)
-#undef PARTY_TEST_LOBBY_OPERATION
-    bool RequestMoveToSafeArea(Engine::ResponseHandler<ResponseMoveToSafeAreaMessage>) override { return false; }
-
-    std::vector<RequestEnterGameMessage> enterGames;
-
-private:
-    bool Take(const RequestEnterGameMessage& data)
-    {
-        enterGames.push_back(data);
-        return true;
-    }
-    template <class T>
-    bool Take(const T&)
-    {
-        return false;
-    }
-};
 
 std::shared_ptr<PlayerCharacterData> Character(const std::string& id, const std::string& name)
 {

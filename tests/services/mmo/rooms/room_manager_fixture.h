@@ -1,6 +1,9 @@
 #pragma once
 
 #include "engine/base/log.h"
+#include "game/network/client_handlers.h"
+#include "game/network/game_request_list.h"
+#include "game/network/records/lobby_records.h"
 #include "support/scene_test.h"
 #include "support/services/room_service.h"
 
@@ -14,6 +17,33 @@
 #include <vector>
 
 namespace Korvane::MMO::Testing {
+
+/// Lobby request senders that keep the enter-game requests and send nothing else.
+class RecordingLobby : public Engine::Object, public IClientLobbyHandlers {
+public:
+#define PARTY_TEST_LOBBY_OPERATION(id, Name, Operation, RequestRecord, ResponseRecord, Act)                  \
+    bool Request##Name(const RequestRecord& data, Engine::ResponseHandler<ResponseRecord> callback) override \
+    {                                                                                                        \
+        return Take(data);                                                                                   \
+    }
+    DRAVEL_LOBBY_REQUESTS(PARTY_TEST_LOBBY_OPERATION)
+#undef PARTY_TEST_LOBBY_OPERATION
+    bool RequestMoveToSafeArea(Engine::ResponseHandler<ResponseMoveToSafeAreaMessage>) override { return false; }
+
+    std::vector<RequestEnterGameMessage> enterGames;
+
+private:
+    bool Take(const RequestEnterGameMessage& data)
+    {
+        enterGames.push_back(data);
+        return true;
+    }
+    template <class T>
+    bool Take(const T&)
+    {
+        return false;
+    }
+};
 
 /// Real managers on the scene's frame loop against the room service stand-in on loopback.
 class RoomManagerTest : public Engine::Testing::SceneTest {
