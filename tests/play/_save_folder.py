@@ -16,6 +16,8 @@ JOURNAL_END = "end"
 PENDING = ".commit"
 # The last good copy of a save file, written beside it with the same bytes in the same set.
 COPY = ".last"
+# A host's guilds: a sealed file whose body is not an object.
+GUILDS = "_guilds.sav"
 
 
 class SaveObject(dict):
@@ -100,6 +102,8 @@ def read_save(path):
         raise ValueError(f"{path}: the length does not match the header")
     if struct.unpack_from("<I", data, len(data) - 4)[0] != zlib.crc32(data[:-4]):
         raise ValueError(f"{path}: the checksum does not match")
+    if pathlib.Path(path).name.endswith(GUILDS):
+        return SaveObject("GuildSaveData")  # the guild records' own binary form, sealed like the others
     reader = _Reader(data[HEADER:-4])
     root = reader.object()
     if root is None or reader.at != len(reader.data):

@@ -26,9 +26,9 @@ REPORT = r"Report '{label}': position \((-?[\d.]+), (-?[\d.]+), (-?[\d.]+)\).* b
 CANNOT_WRITE = re.compile(r"error +\[SaveFiles\] Cannot write .*No space left on device")
 SAVED = re.compile(r"Character Saved to: ")
 LOGGED_ERROR = re.compile(r"^[\d:.]+ error ", re.MULTILINE)
-# The five files of one character on one map: the character, its player storage and summon buffs, the world and the
-# world's storages.
-SAVE_SUFFIXES = ("", "_storage", "_summon_buffs", "_world_abandoned_town", "_world_storage")
+# The six files of one character on one map: the character, its player storage and summon buffs, the world, the
+# world's storages and the host's guilds.
+SAVE_SUFFIXES = ("", "_storage", "_summon_buffs", "_world_abandoned_town", "_world_storage", "_guilds")
 # Open ground west of the camp and a spot by the fire station: away from every spawn point and from each other.
 FIRST_MOVE = (-5, 0, -13)
 # Open ground in the camp, out of reach of any pile that the houses give (the pick-up takes what lies near).
@@ -158,7 +158,7 @@ class FullDiskPlay(_play.Scenario):
         return sorted(path.name for path in self.disk.iterdir() if path.name.startswith("."))
 
     def settled_saves(self, seconds=10.0):
-        """The save files once a whole set of the five is on the disk and no write is on its way."""
+        """The save files once a whole set of the six is on the disk and no write is on its way."""
         deadline = time.monotonic() + seconds
         while True:
             saves, hidden = self.saves(), self.hidden()

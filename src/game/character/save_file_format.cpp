@@ -277,7 +277,7 @@ std::vector<uint8_t> Seal(std::span<const uint8_t> body)
     return file.TakeData();
 }
 
-SaveObject Decode(std::span<const uint8_t> bytes, const PlayerCharacterDataTypeBinder& binder)
+std::span<const uint8_t> Unseal(std::span<const uint8_t> bytes)
 {
     if (bytes.size() < save_file_format::HeaderBytes + 4)
         throw Engine::ReadError("save file too short");
@@ -294,8 +294,13 @@ SaveObject Decode(std::span<const uint8_t> bytes, const PlayerCharacterDataTypeB
         throw Engine::ReadError("save file checksum does not match: the file is damaged");
     if (version != Version)
         throw Engine::ReadError(fmt::format("save file version {} is not readable", version));
+    return covered.subspan(save_file_format::HeaderBytes);
+}
 
-    Engine::BinaryReader reader(covered.subspan(save_file_format::HeaderBytes));
+SaveObject Decode(std::span<const uint8_t> bytes, const PlayerCharacterDataTypeBinder& binder)
+{
+    const std::span<const uint8_t> body = Unseal(bytes);
+    Engine::BinaryReader reader(body);
     save_file_format::Decoder decoder(reader, binder);
     std::shared_ptr<const SaveObject> root = decoder.Object(0);
     if (root == nullptr)

@@ -31,6 +31,8 @@ inline constexpr int MaxDepth = 16;
 std::vector<uint8_t> Encode(const SaveObject& root);
 /// The file of `body`: the header before it and the checksum after it.
 std::vector<uint8_t> Seal(std::span<const uint8_t> body);
+/// The body of a sealed file, once its header, length, version and checksum hold; Engine::ReadError otherwise.
+std::span<const uint8_t> Unseal(std::span<const uint8_t> bytes);
 /// Throws Engine::ReadError for a damaged file and for a type the binder and the reader both do not know. Counts
 /// and lengths are checked against the bytes left before anything is allocated for them.
 SaveObject Decode(std::span<const uint8_t> bytes, const PlayerCharacterDataTypeBinder& binder = {});

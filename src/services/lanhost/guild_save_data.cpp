@@ -1,6 +1,7 @@
 #include "services/lanhost/guild_save_data.h"
 
 #include "engine/base/binary.h"
+#include "game/character/save_file_format.h"
 #include "game/rules/guild_data.h"
 
 namespace Korvane::GuildSaveData {
@@ -25,12 +26,13 @@ std::vector<std::uint8_t> Serialize(const std::vector<std::shared_ptr<GuildData>
     for (const std::shared_ptr<GuildData>& guild : guilds)
         if (guild)
             guild->Serialize(writer);
-    return writer.TakeData();
+    // Sealed as every save file is, so that a torn or damaged file is refused whole and its copy taken.
+    return SaveFileFormat::Seal(writer.Data());
 }
 
 std::vector<std::shared_ptr<GuildData>> Deserialize(std::span<const std::uint8_t> bytes)
 {
-    Engine::BinaryReader reader(bytes);
+    Engine::BinaryReader reader(SaveFileFormat::Unseal(bytes));
     if (reader.GetInt() != guild_save_data_cpp::Version)
         throw Engine::ReadError("guild file of an unknown version");
     const std::int32_t count = reader.GetInt();

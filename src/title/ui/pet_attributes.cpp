@@ -121,8 +121,12 @@ void UISubPetUseUpgradeItem::ChangeItem(PetAttributeType type, std::int32_t maxA
     _maxAmount = maxAmount;
     _currentAttributeType = type;
     const Engine::Ref<BasePetEXPItem>& item = _petItemData[static_cast<std::size_t>(type)];
-    if (iconImage)
-        iconImage->SetSprite(item ? item->icon : nullptr);
+    if (iconImage) {
+        if (item && item->icon)
+            iconImage->SetSprite(item->icon);
+        else
+            Korvane::UIComponentExtensions::SetImageGameDataIcon(iconImage, item, false);
+    }
     ResetAmount();
 }
 

@@ -133,6 +133,7 @@ TEST_F(GameContentTest, EveryDataFileLoadsAndRegistersWithoutAWarning)
             RegisterAs<Faction>(asset, &GameInstance::AddFactions) ||
             RegisterAs<PlayerTitle>(asset, &GameInstance::AddPlayerTitles) ||
             RegisterAs<PlayerIcon>(asset, &GameInstance::AddPlayerIcons) ||
+            RegisterAs<PlayerFrame>(asset, &GameInstance::AddPlayerFrames) ||
             RegisterAs<BaseSkill>(asset, &GameInstance::AddSkills) ||
             RegisterAs<GuildSkill>(asset, &GameInstance::AddGuildSkills) ||
             RegisterAs<GuildIcon>(asset, &GameInstance::AddGuildIcons) ||
@@ -152,7 +153,9 @@ TEST_F(GameContentTest, EveryDataFileLoadsAndRegistersWithoutAWarning)
             static_cast<bool>(asset.As<BaseWeaponAbility>()) || static_cast<bool>(asset.As<ItemDropTable>()) ||
             static_cast<bool>(asset.As<ItemRandomByWeightTable>()) ||
             static_cast<bool>(asset.As<BaseCharacterSoundData>()) || static_cast<bool>(asset.As<CashShopItem>()) ||
-            static_cast<bool>(asset.As<CashShopDatabase>());
+            static_cast<bool>(asset.As<CashShopDatabase>()) ||
+            // A pet's treats are held by the pet page that feeds them, not by a registry.
+            (key.starts_with("data/pets/treats/") && static_cast<bool>(asset.As<BaseGameData>()));
         EXPECT_TRUE(registered) << "no registry takes " << key;
     }
     EXPECT_EQ(log.Lines(), std::vector<std::string>());

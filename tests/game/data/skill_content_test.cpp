@@ -54,7 +54,7 @@ TEST_F(SkillContentTest, TheSurvivorSkillsLoadRegisterAndHoldTheirValues)
     }
     Engine::Log::RemoveListener(listener);
     EXPECT_EQ(warnings, std::vector<std::string>());
-    EXPECT_EQ(skills, 6);
+    EXPECT_EQ(skills, 8);
 
     // The bite's status effect came in with it, and its damage is infection plus a plain tear.
     const Engine::Ref<Skill> bite = catalog.Load<Skill>("data/skills/zombie_bite.json");

@@ -69,11 +69,11 @@ TEST_F(ContentDatabaseTest, TheFirstSceneLoadsTheDatabaseAndOpensHome)
     // Reached through what refers to them: sets, refine tables and abilities from items, drop tables from monsters,
     // experience tables from character classes, damage descriptions from weapon types, dialogs from the NPC
     // placements, the placements from the NPC database setting, the portals from the warp portal setting, the cash
-    // shop's offers from its setting, sound sets from the characters that use them, and a pet's data from its
-    // entity.
+    // shop's offers from its setting, sound sets from the characters that use them, a pet's data from its entity,
+    // and the treats from the pet page that feeds them.
     const std::set<std::string> reachedOnly{
-        "equipment_sets", "item_refines", "weapon_abilities", "drop_tables",      "npc_dialogs", "npcs",
-        "exp_tables",     "damage_infos", "warp_portals",     "character_sounds", "cash_shop",   "pets"};
+        "equipment_sets", "item_refines", "weapon_abilities", "drop_tables", "npc_dialogs", "npcs",  "exp_tables",
+        "damage_infos",   "warp_portals", "character_sounds", "cash_shop",   "pets",        "treats"};
     for (const auto& entry : std::filesystem::recursive_directory_iterator(ContentRoot() / "data")) {
         const std::string key = std::filesystem::relative(entry.path(), ContentRoot()).generic_string();
         if (!entry.is_regular_file() || reachedOnly.contains(entry.path().parent_path().filename().string()))
