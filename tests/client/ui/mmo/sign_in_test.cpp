@@ -267,4 +267,76 @@ TEST_F(SignInTest, ALinkedProviderSwapsItsButtonAndACancelledOneShowsWhy)
     EXPECT_EQ(GameInstance::UserId(), service.AddUser("ada", "pw"));
 }
 
+TEST_F(SignInTest, EachProviderRefusalShowsItsOwnReasonAndSendsNothing)
+{
+    using Engine::SignInProviderKind;
+    using Engine::SignInProviderOutcome;
+    OpenScene();
+    EXPECT_EQ(providers->facebookSettings.size(), 1u) << "Facebook's kit is started once, when the panel starts";
+    EXPECT_FALSE(providers->facebookSettings[0].has_value()) << "no app configured: the kit's own settings";
+    EXPECT_EQ(providers->activations, 1) << "a started kit hears the app is in use";
+    EXPECT_GT(providers->appleUpdates, 0) << "Apple's kit runs its callbacks every frame";
+
+    struct Case {
+        SignInProviderKind kind;
+        Engine::SignInProviderAnswer answer;
+        const char* shown;  // null: no dialog
+    };
+    const Engine::SignInProviderFailure google{0, "NETWORK_ERROR", "", "", "trace"};
+    const Engine::SignInProviderFailure unexpected{0, "", "", "Developer error", ""};
+    const Engine::SignInProviderFailure apple{1001, "canceled", "", "The sign-in was cancelled.", ""};
+    for (const Case& c : {
+             Case{SignInProviderKind::Google, {SignInProviderOutcome::Failed, {}, google}, "NETWORK_ERROR"},
+             Case{SignInProviderKind::Google, {SignInProviderOutcome::Failed, {}, unexpected}, "Developer error"},
+             Case{SignInProviderKind::Google, {SignInProviderOutcome::Cancelled, {}, {}}, "Login cancelled"},
+             Case{SignInProviderKind::Facebook, {SignInProviderOutcome::Failed, {}, google}, "Login cancelled"},
+             Case{SignInProviderKind::Apple, {SignInProviderOutcome::Failed, {}, apple}, "The sign-in was cancelled."},
+             Case{SignInProviderKind::Apple, {SignInProviderOutcome::SignedIn, {"", ""}, {}}, nullptr},
+         }) {
+        providers->fullAnswers = {{c.kind, c.answer}};
+        const std::size_t dialogs = dialog->shown.size();
+        switch (c.kind) {
+            case SignInProviderKind::Apple:
+                login->OnClickLoginWithApple();
+                break;
+            case SignInProviderKind::Facebook:
+                login->OnClickLoginWithFacebook();
+                break;
+            case SignInProviderKind::Google:
+                login->OnClickLoginWithGoogle();
+                break;
+        }
+        StepFrames(2);
+        if (c.shown) {
+            ASSERT_EQ(dialog->shown.size(), dialogs + 1) << c.shown;
+            EXPECT_EQ(dialog->shown.back().second, c.shown);
+        } else {
+            EXPECT_EQ(dialog->shown.size(), dialogs) << "an answer that is no Apple ID credential ends silently";
+        }
+    }
+    EXPECT_TRUE(service.Requests().empty()) << "no refused sign-in reaches the auth service";
+    EXPECT_FALSE(GameInstance::UserId().has_value());
+
+    std::vector<std::vector<std::string>> permissions;
+    for (const Engine::SignInProviderRequest& request : providers->requests)
+        if (request.kind == SignInProviderKind::Facebook)
+            permissions.push_back(request.permissions);
+    EXPECT_EQ(permissions, (std::vector<std::vector<std::string>>{{"public_profile", "email"}}));
+}
+
+TEST_F(SignInTest, AFacebookKitThatDoesNotStartIsNotActivated)
+{
+    providers->facebookStarts = false;
+    OpenScene();
+    EXPECT_EQ(providers->facebookSettings.size(), 1u);
+    EXPECT_EQ(providers->activations, 0);
+    OpenScene();  // a second panel finds the kit not started and tries again
+    EXPECT_EQ(providers->facebookSettings.size(), 2u);
+    providers->facebookStarts = true;
+    providers->facebookStarted = true;
+    OpenScene();  // a started kit is only told the app is in use
+    EXPECT_EQ(providers->facebookSettings.size(), 2u);
+    EXPECT_EQ(providers->activations, 1);
+}
+
 }  // namespace MmoScreensTest
