@@ -208,17 +208,29 @@ TEST_F(SignInTest, LogoutWipesTheSignInAndDisablingRefusesTheNextSignInWithTheSe
     EXPECT_TRUE(GameInstance::RefreshToken().empty()) << "the refresh token is gone from the secret store";
     EXPECT_FALSE(service.UserOfAccessToken(token));
 
+    // A panel closed while the service answers still signs the device out.
     login->OnClickLogin();
     Settle(5);
+    ASSERT_FALSE(GameInstance::RefreshToken().empty());
+    auto& closing = Add<Korvane::MMO::UILogout>("Closing logout");
+    closing.OnConfirmLogout();
+    Engine::Destroy(closing.Owner());
+    Settle(6);
+    EXPECT_EQ(Targets().back(), "POST /auth/logout");
+    EXPECT_EQ(GameInstance::AccessToken().value_or(""), "");
+    EXPECT_TRUE(GameInstance::RefreshToken().empty());
+
+    login->OnClickLogin();
+    Settle(8);
     EXPECT_FALSE(GameInstance::RefreshToken().empty());
     auto& disable = Add<Korvane::MMO::UIDisableAccount>("Disable");
     disable.OnConfirmDisableAccount();
-    Settle(6);
+    Settle(9);
     EXPECT_EQ(Targets().back(), "POST /auth/disable-account");
     EXPECT_TRUE(GameInstance::RefreshToken().empty());
     const std::size_t shown = dialog->shown.size();
     login->OnClickLogin();
-    Settle(7);
+    Settle(10);
     ASSERT_EQ(dialog->shown.size(), shown + 1);
     EXPECT_EQ(dialog->shown.back().second, "The account is disabled");
     EXPECT_EQ(GameInstance::AccessToken().value_or(""), "");
