@@ -22,6 +22,16 @@ const ProcessReset::Registration reset{"sign-in providers", [] { Current().reset
 
 }  // namespace sign_in_provider_cpp
 
+SignInProviderAnswer ISignInProviders::Answer(const SignInProviderRequest& request)
+{
+    SignInProviderAnswer answer;
+    if (std::optional<SignInProviderTokens> tokens = SignIn(request.kind, request.clientId)) {
+        answer.outcome = SignInProviderOutcome::SignedIn;
+        answer.tokens = std::move(*tokens);
+    }
+    return answer;
+}
+
 ISignInProviders& SignInProviders::Installed()
 {
     static sign_in_provider_cpp::Unsupported unsupported;

@@ -14,6 +14,10 @@ namespace Korvane::MMO {
 namespace ProviderSignIn {
 /// The client id that the provider's kit is given, from the client configuration.
 std::string ClientId(Engine::SignInProviderKind kind, const ClientConfig& config);
+/// Starts Facebook's kit with the configured app, or with its built-in settings when none is configured.
+void InitializeFacebook(const ClientConfig& config);
+/// Lets Apple's kit run its pending callbacks, where the platform has it.
+void Update();
 /// The provider's proof, or nothing after the failure has been shown.
 std::optional<Engine::SignInProviderTokens> Run(Engine::SignInProviderKind kind, const ClientConfig& config);
 }  // namespace ProviderSignIn

@@ -51,8 +51,16 @@ void UILinkAccount::Start()
 Engine::Task<> UILinkAccount::ReadConfig()
 {
     const std::optional<ClientConfig> config = co_await ConfigManager::ReadClientConfig(false);
-    if (IsAlive() && config)
+    if (!IsAlive())
+        co_return;
+    if (config)
         _config = *config;
+    ProviderSignIn::InitializeFacebook(_config);
+}
+
+void UILinkAccount::Update()
+{
+    ProviderSignIn::Update();
 }
 
 void UILinkAccount::OnEnable()

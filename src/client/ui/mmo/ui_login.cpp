@@ -57,8 +57,16 @@ void UILogin::Start()
 Engine::Task<> UILogin::ReadConfig()
 {
     const std::optional<ClientConfig> config = co_await ConfigManager::ReadClientConfig(false);
-    if (IsAlive() && config)
+    if (!IsAlive())
+        co_return;
+    if (config)
         _config = *config;
+    ProviderSignIn::InitializeFacebook(_config);
+}
+
+void UILogin::Update()
+{
+    ProviderSignIn::Update();
 }
 
 void UILogin::OnEnable()

@@ -41,6 +41,7 @@ public:
 
 protected:
     void Start() override;
+    void Update() override;
     void OnEnable() override;
     void OnDisable() override;
 

@@ -65,9 +65,9 @@ Engine::Task<> UIAccountExit::Run(Operation operation)
     const AuthRestClient::Result<> result = operation == Operation::Logout
                                                 ? co_await client->AuthRestClient()->Logout()
                                                 : co_await client->AuthRestClient()->DisableAccount();
-    if (!IsAlive())
-        co_return;
-    MmoUI::SetBusy(preloaderObject, false);
+    // The service has ended the sign-in by now: a panel closed meanwhile still signs this device out.
+    if (IsAlive())
+        MmoUI::SetBusy(preloaderObject, false);
     if (MmoUI::ShowUnhandled(result))
         co_return;
     GameInstance::SetUserId(std::string());

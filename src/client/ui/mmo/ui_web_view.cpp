@@ -36,6 +36,13 @@ Shared& State()
 
 const Engine::ProcessReset::Registration reset{"web view screens", [] { State() = Shared{}; }};
 
+void ReportSchemeMatches(Engine::IWebView& view)
+{
+    view.onSchemeMatched = [](const std::string& matched) {
+        Engine::Log::Info(LogTag, "Found a url scheme match : {}", matched);
+    };
+}
+
 }  // namespace ui_web_view_cpp
 
 Engine::Ref<UIWebView> UIWebView::Instance()
@@ -68,6 +75,9 @@ void UIWebView::Show(const std::string& url, Engine::WebViewStyle style, bool ap
         view->Hide();
     else
         view = Engine::WebViews::Create();
+    // A view made after the component was enabled reports to it as well.
+    if (const Engine::Ref<UIWebView> instance = Instance(); instance && instance->IsActiveAndEnabled())
+        ui_web_view_cpp::ReportSchemeMatches(*view);
     view->AddUrlScheme(std::string(ui_web_view_cpp::UrlScheme));
     if (frame.width * frame.width + frame.height * frame.height < 9.9999994e-11f)
         view->SetFullScreen();
@@ -104,9 +114,7 @@ void UIWebView::OnEnable()
 {
     // The view is made at the first show; one that exists reports to the enabled component.
     if (const std::shared_ptr<Engine::IWebView>& view = CurrentView())
-        view->onSchemeMatched = [](const std::string& matched) {
-            Engine::Log::Info(ui_web_view_cpp::LogTag, "Found a url scheme match : {}", matched);
-        };
+        ui_web_view_cpp::ReportSchemeMatches(*view);
 }
 
 void UIWebView::OnDisable()

@@ -61,6 +61,39 @@ public:
             return std::nullopt;
         return found->second;
     }
+    /// A whole answer written by the test wins over `answers`.
+    std::map<Engine::SignInProviderKind, Engine::SignInProviderAnswer> fullAnswers;
+    std::vector<Engine::SignInProviderRequest> requests;
+    Engine::SignInProviderAnswer Answer(const Engine::SignInProviderRequest& request) override
+    {
+        requests.push_back(request);
+        const auto found = fullAnswers.find(request.kind);
+        return found == fullAnswers.end() ? ISignInProviders::Answer(request) : found->second;
+    }
+
+    /// Facebook's kit: whether it starts, the settings it was started with and how often the app was activated.
+    bool facebookStarts = true;
+    bool facebookStarted = false;
+    std::vector<std::optional<Engine::SignInProviderAppSettings>> facebookSettings;
+    int activations = 0;
+    int appleUpdates = 0;
+    bool IsInitialized(Engine::SignInProviderKind kind) const override
+    {
+        return kind == Engine::SignInProviderKind::Facebook && facebookStarted;
+    }
+    void Initialize(Engine::SignInProviderKind, const std::optional<Engine::SignInProviderAppSettings>& settings,
+                    std::function<void()> done) override
+    {
+        facebookSettings.push_back(settings);
+        facebookStarted = facebookStarts;
+        done();
+    }
+    void ActivateApp(Engine::SignInProviderKind) override { ++activations; }
+    void Update(Engine::SignInProviderKind kind) override
+    {
+        if (kind == Engine::SignInProviderKind::Apple)
+            ++appleUpdates;
+    }
 };
 
 /// The online client over the user service stand-in on loopback, a data folder of its own (the refresh token's

@@ -184,4 +184,13 @@ TEST_F(WebViewTest, APageIsSignedWithTheEncodedTokenAndOneViewServesEveryShow)
     EXPECT_EQ(state.frame.height, 360);
 }
 
+TEST_F(WebViewTest, AViewMadeAfterTheComponentIsEnabledReportsSchemeMatches)
+{
+    Add<UIWebView>("Web view");
+    ASSERT_FALSE(UIWebView::CurrentView());
+    UIWebView::Show("https://example.com/shop", Engine::WebViewStyle::Popup, false, {});
+    ASSERT_TRUE(UIWebView::CurrentView());
+    EXPECT_TRUE(UIWebView::CurrentView()->onSchemeMatched) << "the enabled component hears the first view";
+}
+
 }  // namespace MmoScreensTest

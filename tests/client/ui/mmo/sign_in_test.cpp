@@ -208,17 +208,29 @@ TEST_F(SignInTest, LogoutWipesTheSignInAndDisablingRefusesTheNextSignInWithTheSe
     EXPECT_TRUE(GameInstance::RefreshToken().empty()) << "the refresh token is gone from the secret store";
     EXPECT_FALSE(service.UserOfAccessToken(token));
 
+    // A panel closed while the service answers still signs the device out.
     login->OnClickLogin();
     Settle(5);
+    ASSERT_FALSE(GameInstance::RefreshToken().empty());
+    auto& closing = Add<Korvane::MMO::UILogout>("Closing logout");
+    closing.OnConfirmLogout();
+    Engine::Destroy(closing.Owner());
+    Settle(6);
+    EXPECT_EQ(Targets().back(), "POST /auth/logout");
+    EXPECT_EQ(GameInstance::AccessToken().value_or(""), "");
+    EXPECT_TRUE(GameInstance::RefreshToken().empty());
+
+    login->OnClickLogin();
+    Settle(8);
     EXPECT_FALSE(GameInstance::RefreshToken().empty());
     auto& disable = Add<Korvane::MMO::UIDisableAccount>("Disable");
     disable.OnConfirmDisableAccount();
-    Settle(6);
+    Settle(9);
     EXPECT_EQ(Targets().back(), "POST /auth/disable-account");
     EXPECT_TRUE(GameInstance::RefreshToken().empty());
     const std::size_t shown = dialog->shown.size();
     login->OnClickLogin();
-    Settle(7);
+    Settle(10);
     ASSERT_EQ(dialog->shown.size(), shown + 1);
     EXPECT_EQ(dialog->shown.back().second, "The account is disabled");
     EXPECT_EQ(GameInstance::AccessToken().value_or(""), "");
@@ -265,6 +277,78 @@ TEST_F(SignInTest, ALinkedProviderSwapsItsButtonAndACancelledOneShowsWhy)
     Settle(5);
     EXPECT_EQ(Targets()[3], "POST /auth/login-google");
     EXPECT_EQ(GameInstance::UserId(), service.AddUser("ada", "pw"));
+}
+
+TEST_F(SignInTest, EachProviderRefusalShowsItsOwnReasonAndSendsNothing)
+{
+    using Engine::SignInProviderKind;
+    using Engine::SignInProviderOutcome;
+    OpenScene();
+    EXPECT_EQ(providers->facebookSettings.size(), 1u) << "Facebook's kit is started once, when the panel starts";
+    EXPECT_FALSE(providers->facebookSettings[0].has_value()) << "no app configured: the kit's own settings";
+    EXPECT_EQ(providers->activations, 1) << "a started kit hears the app is in use";
+    EXPECT_GT(providers->appleUpdates, 0) << "Apple's kit runs its callbacks every frame";
+
+    struct Case {
+        SignInProviderKind kind;
+        Engine::SignInProviderAnswer answer;
+        const char* shown;  // null: no dialog
+    };
+    const Engine::SignInProviderFailure google{0, "NETWORK_ERROR", "", "", "trace"};
+    const Engine::SignInProviderFailure unexpected{0, "", "", "Developer error", ""};
+    const Engine::SignInProviderFailure apple{1001, "canceled", "", "The sign-in was cancelled.", ""};
+    for (const Case& c : {
+             Case{SignInProviderKind::Google, {SignInProviderOutcome::Failed, {}, google}, "NETWORK_ERROR"},
+             Case{SignInProviderKind::Google, {SignInProviderOutcome::Failed, {}, unexpected}, "Developer error"},
+             Case{SignInProviderKind::Google, {SignInProviderOutcome::Cancelled, {}, {}}, "Login cancelled"},
+             Case{SignInProviderKind::Facebook, {SignInProviderOutcome::Failed, {}, google}, "Login cancelled"},
+             Case{SignInProviderKind::Apple, {SignInProviderOutcome::Failed, {}, apple}, "The sign-in was cancelled."},
+             Case{SignInProviderKind::Apple, {SignInProviderOutcome::SignedIn, {"", ""}, {}}, nullptr},
+         }) {
+        providers->fullAnswers = {{c.kind, c.answer}};
+        const std::size_t dialogs = dialog->shown.size();
+        switch (c.kind) {
+            case SignInProviderKind::Apple:
+                login->OnClickLoginWithApple();
+                break;
+            case SignInProviderKind::Facebook:
+                login->OnClickLoginWithFacebook();
+                break;
+            case SignInProviderKind::Google:
+                login->OnClickLoginWithGoogle();
+                break;
+        }
+        StepFrames(2);
+        if (c.shown) {
+            ASSERT_EQ(dialog->shown.size(), dialogs + 1) << c.shown;
+            EXPECT_EQ(dialog->shown.back().second, c.shown);
+        } else {
+            EXPECT_EQ(dialog->shown.size(), dialogs) << "an answer that is no Apple ID credential ends silently";
+        }
+    }
+    EXPECT_TRUE(service.Requests().empty()) << "no refused sign-in reaches the auth service";
+    EXPECT_FALSE(GameInstance::UserId().has_value());
+
+    std::vector<std::vector<std::string>> permissions;
+    for (const Engine::SignInProviderRequest& request : providers->requests)
+        if (request.kind == SignInProviderKind::Facebook)
+            permissions.push_back(request.permissions);
+    EXPECT_EQ(permissions, (std::vector<std::vector<std::string>>{{"public_profile", "email"}}));
+}
+
+TEST_F(SignInTest, AFacebookKitThatDoesNotStartIsNotActivated)
+{
+    providers->facebookStarts = false;
+    OpenScene();
+    EXPECT_EQ(providers->facebookSettings.size(), 1u);
+    EXPECT_EQ(providers->activations, 0);
+    OpenScene();  // a second panel finds the kit not started and tries again
+    EXPECT_EQ(providers->facebookSettings.size(), 2u);
+    providers->facebookStarts = true;
+    providers->facebookStarted = true;
+    OpenScene();  // a started kit is only told the app is in use
+    EXPECT_EQ(providers->facebookSettings.size(), 2u);
+    EXPECT_EQ(providers->activations, 1);
 }
 
 }  // namespace MmoScreensTest
