@@ -8,6 +8,25 @@
 DESCRIBE_RECORD(Korvane::InlineSpriteEntry, FIELDS(name, texture));
 DESCRIBE(Korvane::InlineSpriteSet, Engine::Component, FIELDS(sprites, useAsDefault));
 
+namespace inline_sprite_set_cpp {
+
+/// The default sets woken and not yet destroyed, oldest first.
+std::vector<Engine::Ref<Korvane::InlineSpriteSet>>& Woken()
+{
+    static std::vector<Engine::Ref<Korvane::InlineSpriteSet>> sets;
+    return sets;
+}
+
+void ServeAsDefault(Korvane::InlineSpriteSet* set)
+{
+    if (set)
+        Engine::TextGraphic::SetDefaultSpriteSource(Engine::Ref<Engine::IInlineSpriteSource>(*set, *set));
+    else
+        Engine::TextGraphic::SetDefaultSpriteSource(nullptr);
+}
+
+}  // namespace inline_sprite_set_cpp
+
 namespace Korvane {
 
 std::optional<Engine::InlineSpriteImage> InlineSpriteSet::FindInlineSprite(std::string_view name)
@@ -26,8 +45,19 @@ std::optional<Engine::InlineSpriteImage> InlineSpriteSet::FindInlineSprite(std::
 
 void InlineSpriteSet::Awake()
 {
-    if (useAsDefault)
-        Engine::TextGraphic::SetDefaultSpriteSource(Engine::Ref<Engine::IInlineSpriteSource>(*this, *this));
+    if (!useAsDefault)
+        return;
+    inline_sprite_set_cpp::Woken().push_back(Engine::RefTo(*this));
+    inline_sprite_set_cpp::ServeAsDefault(this);
+}
+
+void InlineSpriteSet::OnDestroy()
+{
+    std::vector<Engine::Ref<InlineSpriteSet>>& woken = inline_sprite_set_cpp::Woken();
+    const bool serving = !woken.empty() && (!woken.back() || woken.back().Get() == this);
+    std::erase_if(woken, [this](const Engine::Ref<InlineSpriteSet>& set) { return !set || set.Get() == this; });
+    if (serving)
+        inline_sprite_set_cpp::ServeAsDefault(woken.empty() ? nullptr : woken.back().Get());
 }
 
 }  // namespace Korvane

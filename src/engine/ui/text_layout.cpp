@@ -64,6 +64,12 @@ bool IsCjk(char32_t c)
            (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
 }
 
+/// The hyphen-minus, the hyphen and the en dash: a line may end after one inside a word.
+bool IsBreakingHyphen(char32_t c)
+{
+    return c == U'-' || c == U'\u2010' || c == U'\u2013';
+}
+
 std::set<std::string>& MissingSprites()
 {
     static std::set<std::string> names;
@@ -401,6 +407,11 @@ bool TextGenerator::BreakLines(const TextSettings& settings, int fontSize)
         }
         x += advance;
         if (text_layout_cpp::IsSpace(c) || text_layout_cpp::IsCjk(c))
+            lastBreak = i + 1;
+        // A compound joined by hyphens ("9-mm-Patronen") may break after a hyphen that has a word on both sides.
+        else if (text_layout_cpp::IsBreakingHyphen(c) && i > lineStart && i + 1 < count &&
+                 !text_layout_cpp::IsSpace(_characterMetrics[static_cast<size_t>(i) + 1].codepoint) &&
+                 !text_layout_cpp::IsSpace(_characterMetrics[static_cast<size_t>(i) - 1].codepoint))
             lastBreak = i + 1;
     }
     finish(lineStart, count);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/assets/asset_catalog.h"
+#include "engine/base/log.h"
 #include "engine/input/input.h"
 #include "engine/render/model_asset.h"
 #include "engine/scene/scene_manager.h"
@@ -34,7 +35,8 @@ inline std::filesystem::path SourceRoot()
 
 /// Screens a test writes as children of a 1280x720 canvas, loaded with the game's own content and art through a
 /// catalog over a temporary folder, beside a fresh game instance (default rule) and a playing character
-/// "player-1", drawn by the real renderer. Pictures are kept under ScreenShotsFolder(topic). Pitfall: a subclass's
+/// "player-1", drawn by the real renderer. Pictures are kept under ScreenShotsFolder(topic). A text that names an
+/// inline sprite no set holds (a currency sign that would show as nothing) fails the test. Pitfall: a subclass's
 /// SetUp returns when IsSkipped() after calling this one.
 class AuthoredScreenShots : public Engine::Testing::ScreenShotFixture<Engine::Testing::SceneTest> {
 protected:
@@ -49,6 +51,10 @@ protected:
             return;
         camera->backgroundColor = {0.30f, 0.36f, 0.33f, 1};
         Engine::Input::SetScreenSize({1280, 720});
+        _missingSprites = Engine::Log::AddListener([this](Engine::LogLevel, std::string_view, std::string_view text) {
+            if (text.find("No inline sprite") != std::string_view::npos)
+                _missingSpriteLines.emplace_back(text);
+        });
 
         folder = Engine::Testing::ScratchFolder("dravel-" + _screenName);
         std::filesystem::create_directories(folder / "scenes");
@@ -68,6 +74,11 @@ protected:
     }
     void TearDown() override
     {
+        if (_missingSprites) {
+            Engine::Log::RemoveListener(_missingSprites);
+            for (const std::string& line : _missingSpriteLines)
+                ADD_FAILURE() << line;
+        }
         Korvane::GameInstance::SetPlayingCharacter(nullptr);
         ScreenShotFixture::TearDown();
         Engine::SceneManager::UseAssetCatalog(nullptr);
@@ -103,6 +114,8 @@ protected:
 private:
     std::string _screenName;
     std::string _topic;
+    Engine::Log::ListenerId _missingSprites = 0;
+    std::vector<std::string> _missingSpriteLines;
 };
 
 }  // namespace authored_screen_shots

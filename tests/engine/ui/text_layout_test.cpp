@@ -95,6 +95,12 @@ TEST_F(TextLayout, WrapsOnWordsThenCharactersAndFeeds)
         {"abcdefghij", Width("abcde") + 0.5f, {"abcde", "fghij"}},
         {"one\ntwo\n", 2000, {"one\n", "two\n", ""}},
         {"a  b", Width("a") + 0.5f, {"a  ", "b"}},
+        // A compound breaks after one of its hyphens rather than inside a word; a lone or leading dash stays.
+        {"9-mm-Patronen", Width("9-mm-Patro"), {"9-mm-", "Patronen"}},
+        {"Erste-Hilfe-Koffer", Width("Erste-Hilfe-K"), {"Erste-Hilfe-", "Koffer"}},
+        {"Erste-Hilfe-Koffer", Width("Erste-Hil"), {"Erste-", "Hilfe-", "Koffer"}},
+        {"a - b", Width("a -") + 0.5f, {"a - ", "b"}},
+        {"x -5", Width("x -") + 0.5f, {"x ", "-5"}},
         {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE6\x96\x87",
          Width("\xE6\x97\xA5\xE6\x9C\xAC") + 0.5f,
          {"\xE6\x97\xA5\xE6\x9C\xAC", "\xE8\xAA\x9E\xE6\x96\x87"}},
@@ -170,6 +176,9 @@ TEST_F(TextLayout, TruncatesOverflowsAndShrinksToFit)
     EXPECT_LE(mesh.width, 70.5f);
     EXPECT_LT(mesh.fontSize, 14);
     EXPECT_EQ(Lay("Canned Beans").fontSize, 14) << "words that fit whole keep the largest size";
+    mesh = Lay("9-mm-Patronen");
+    EXPECT_EQ(mesh.lines.size(), 2u) << "a hyphenated compound takes two lines before it shrinks far";
+    EXPECT_GE(mesh.fontSize, 11);
 }
 
 TEST_F(TextLayout, ColoursVisibilityAndSprites)

@@ -1,11 +1,13 @@
 #include "client/ui/character/ui_character.h"
+#include "client/ui/character/ui_game_data_entries.h"
 #include "client/ui/framework/input_field_wrapper.h"
 #include "client/ui/framework/ui_message_dialog.h"
 #include "client/ui/scenes/character_create.h"
-#include "client/ui/character/ui_game_data_entries.h"
 #include "client/ui/scenes/ui_character_list.h"
 #include "client/ui/scenes/ui_scene_global.h"
 #include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text_graphic.h"
 #include "game/character/new_character_setup.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/models/base_character_model.h"
@@ -112,6 +114,64 @@ TEST_F(CharacterListTest, PickingASavedCharacterShowsItsPreviewAndStartEntersThe
         << "the game map opens with the chosen character";
     EXPECT_EQ(player->Id(), other);
     EXPECT_EQ(player->CharacterName(), otherName);
+}
+
+/// The list page with every button the lobby may show on it (the battle pass's too, which shows only while a season
+/// runs) at both screen sizes: no two shown buttons overlap and each label fits its button whole.
+TEST_F(CharacterListTest, TheListPagesButtonsNeitherOverlapNorCutTheirWords)
+{
+    const bool pictures = MakeRenderer();
+    OpenList(2);
+    ASSERT_TRUE(StepUntil([&] { return Shown(page->buttonStart); }));
+    const Engine::Ref<Engine::SceneObject> row = Engine::Testing::UIDriver::FindByPath("Screen/RewardButtons");
+    ASSERT_TRUE(row);
+    const Engine::Ref<Engine::Transform> battlePassFound = row->GetTransform().Find("BattlePass");
+    ASSERT_TRUE(battlePassFound);
+    Engine::SceneObject* battlePass = &battlePassFound->Owner();
+    ASSERT_TRUE(battlePass);
+    for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(960, 540)}) {
+        if (device)
+            device->SetScreenSize(size);
+        Engine::Input::SetScreenSize(size);
+        battlePass->SetActive(true);
+        StepFrames(3, 1.0 / 30);
+        struct Shown {
+            std::string name;
+            glm::vec2 low;
+            glm::vec2 high;
+        };
+        std::vector<Shown> shown;
+        for (const Engine::Ref<Engine::Button>& button : Engine::FindObjectsOfType<Engine::Button>()) {
+            if (!button->Owner().ActiveInHierarchy())
+                continue;
+            const auto corners = button->Owner().GetComponent<Engine::RectTransform>()->GetWorldCorners();
+            shown.push_back({button->Owner().Name(), glm::vec2(corners[0]), glm::vec2(corners[2])});
+            const Engine::Ref<Engine::Transform> found = button->Owner().GetTransform().Find("Label");
+            if (!found)
+                continue;
+            Engine::SceneObject* label = &found->Owner();
+            const Engine::Ref<Engine::TextGraphic> text = label->GetComponent<Engine::TextGraphic>();
+            const Engine::RectTransform::Rect room = label->GetComponent<Engine::RectTransform>()->GetRect();
+            if (text && !text->GetText().empty())
+                EXPECT_LE(text->PreferredWidth(), room.width + 0.5f)
+                    << "\"" << text->GetText() << "\" is cut at " << size.x << "x" << size.y;
+        }
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                const bool apart = shown[i].high.x <= shown[j].low.x + 0.5f ||
+                                   shown[j].high.x <= shown[i].low.x + 0.5f ||
+                                   shown[i].high.y <= shown[j].low.y + 0.5f || shown[j].high.y <= shown[i].low.y + 0.5f;
+                EXPECT_TRUE(apart) << shown[i].name << " overlaps " << shown[j].name << " at " << size.x << "x"
+                                   << size.y;
+            }
+        EXPECT_GE(shown.size(), 9u) << "the list's, the top row's, the account's, the premium sign's and the pets'";
+    }
+    if (pictures) {
+        device->SetScreenSize({1280, 720});
+        Engine::Input::SetScreenSize({1280, 720});
+        StepFrames(3, 1.0 / 30);
+        Shots("character_list_all_buttons");
+    }
 }
 
 /// Delete asks first: No keeps the character, Yes deletes it and the list is loaded again. With the last one gone

@@ -3,6 +3,7 @@
 #include "client/ui/framework/ui_selection_entry.h"
 #include "client/ui/items/ui_character_quests.h"
 #include "client/ui/scenes/ui_current_building.h"
+#include "client/ui/scenes/ui_playing_character_status.h"
 #include "client/ui/scenes/ui_respawn_dialog.h"
 #include "engine/assets/data_asset.h"
 #include "engine/base/time.h"
@@ -14,12 +15,14 @@
 #include "engine/scene/find_objects.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image_graphic.h"
+#include "engine/ui/text_graphic.h"
 #include "game/character/character_quest.h"
 #include "game/character/social_messages.h"
 #include "game/data/world/quest.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/ui_text_keys.h"
 #include "game/network/client_generic_actions.h"
+#include "game/rules/default_gameplay_rule.h"
 #include "game/world/door_entity.h"
 #include "hud_fixture.h"
 
@@ -127,6 +130,59 @@ TEST_F(HudShotTest, TheWholeHudOverAPlayingCharacter)
     door.SetCurrentHp(0);
     StepFrame();
     EXPECT_FALSE(panel->IsVisible()) << "a broken door closes its panel";
+}
+
+/// Health stops recovering and falls once food is under the rule's hungry threshold; the Food row says so from
+/// then on, not only when the gauge is empty, and the Water row likewise for thirst.
+TEST_F(HudShotTest, HungerAndThirstShowOnTheirRowsFromTheRulesThresholds)
+{
+    using Engine::Testing::UIDriver;
+    const Engine::Ref<Korvane::DefaultGameplayRule> rule =
+        Engine::DataAsset::Create<Korvane::DefaultGameplayRule>("rule");
+    instance->gameplayRule = rule;
+    Engine::Ref<hud_fixture::HudPlayer> player = MakePlayer("Survivor", {0, 0, 0});
+    player->SetCurrentHp(120);
+    Korvane::GameInstance::SetPlayingCharacterAsEntity(player);
+    const Engine::Ref<Korvane::UIPlayingCharacterStatus> status =
+        Engine::FindObjectOfType<Korvane::UIPlayingCharacterStatus>(true);
+    ASSERT_TRUE(status && status->hungryWarning && status->thirstyWarning);
+    const auto warning = [&](const char* row) {
+        return std::string(row) == "Food" ? status->hungryWarning : status->thirstyWarning;
+    };
+    struct Case {
+        int32_t food;
+        int32_t water;
+        bool hungry;
+        bool thirsty;
+    };
+    for (const Case& c : {Case{41, 77, false, false}, Case{38, 77, true, false}, Case{38, 12, true, true},
+                          Case{0, 40, true, false}, Case{100, 39, false, true}}) {
+        player->SetCurrentFood(c.food);
+        player->SetCurrentWater(c.water);
+        StepFrames(2);
+        EXPECT_EQ(warning("Food")->ActiveInHierarchy(), c.hungry) << "food " << c.food;
+        EXPECT_EQ(warning("Water")->ActiveInHierarchy(), c.thirsty) << "water " << c.water;
+    }
+
+    player->SetCurrentFood(38);
+    player->SetCurrentWater(77);
+    const Engine::Image hud = Shot("hud_hungry_1280x720");
+    if (hud.width > 0) {
+        // The Food row's label, at the left of the third gauge, turns into a red badge.
+        const glm::vec4 badge = hud.At(40, 73);
+        EXPECT_GT(badge.x, 0.6f) << "the hungry badge is red";
+        EXPECT_LT(badge.y, 0.3f);
+    }
+    EXPECT_EQ(UIDriver::FindByPath("Screen/GameplayHUD/Status/Food/Hungry/Label")
+                  ->GetComponent<Engine::TextGraphic>()
+                  ->GetText(),
+              "Hungry");
+    ResizeScreen({960, 540});
+    Shot("hud_hungry_960x540");
+
+    rule->foodDecreasePerSeconds = 0;
+    StepFrames(2);
+    EXPECT_FALSE(warning("Food")->ActiveInHierarchy()) << "no hunger where food does not fall";
 }
 
 }  // namespace hud_shot_test

@@ -1,6 +1,8 @@
 #include "engine/scene/find_objects.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text_graphic.h"
 #include "game/instance/language_manager.h"
 #include "game/instance/string_tables.h"
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <map>
@@ -105,6 +108,46 @@ TEST_P(ScreenLanguageTest, EveryLabelHasItsGermanText)
             EXPECT_TRUE(germanTexts.contains(text)) << path << " stays \"" << text << "\" in German";
     }
     EXPECT_GT(words, 0) << "nothing to read";
+}
+
+TEST_P(ScreenLanguageTest, NoGermanWordIsCutAtEitherScreenSize)
+{
+    // German words run longer: a wrapped text may break lines only between words or after a hyphen, and a button's
+    // label must fit inside its button, at 1280x720 and at 960x540 alike.
+    if (std::string_view(GetParam()).ends_with("character_list.json"))
+        Engine::Testing::ExpectLoggedError("no lobby requests");
+    LoadScreen(std::string(R"([{"template": ")") + GetParam() + R"("}])", {1280, 720});
+    OpenEverything(Engine::FindObjectOfType<Engine::Canvas>(true)->Owner().GetTransform());
+    LanguageManager::ChangeLanguage("DE");
+    for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(960, 540)}) {
+        Engine::Input::SetScreenSize(size);
+        StepFrames(2);
+        for (const auto& text : Engine::FindObjectsOfType<Engine::TextGraphic>(true)) {
+            const std::string& shown = text->GetText();
+            if (!text->Owner().ActiveInHierarchy() || !HasWords(shown) || shown.find('<') != std::string::npos)
+                continue;
+            const Engine::TextMesh& mesh = text->Layout();
+            for (std::size_t i = 1; i < mesh.lines.size(); ++i) {
+                const int first = mesh.lines[i].firstCharacter;
+                if (first <= 0 || first >= static_cast<int>(mesh.characters.size()))
+                    continue;
+                const std::size_t at = mesh.characters[static_cast<std::size_t>(first)].byteOffset;
+                const char before = at > 0 ? shown[at - 1] : ' ';
+                EXPECT_TRUE(before == ' ' || before == '-' || before == '\n')
+                    << "\"" << shown << "\" is cut inside a word at " << size.x << "x" << size.y;
+            }
+            const bool hidden = std::any_of(mesh.characters.begin(), mesh.characters.end(),
+                                            [](const Engine::TextCharacter& c) { return !c.visible; });
+            EXPECT_FALSE(hidden && text->MaxVisibleCharacters() < 0)
+                << "\"" << shown << "\" loses its last line at " << size.x << "x" << size.y;
+            const Engine::Transform* parent = text->Owner().GetTransform().Parent();
+            if (parent == nullptr || !parent->Owner().GetComponent<Engine::Button>())
+                continue;
+            const float room = text->Owner().GetComponent<Engine::RectTransform>()->GetRect().width;
+            EXPECT_LE(mesh.width / text->LayoutScale(), room + 1.0f)
+                << "\"" << shown << "\" runs past its button at " << size.x << "x" << size.y;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstScreens, ScreenLanguageTest,
