@@ -459,11 +459,12 @@ void UIMailList::MailListCallback(Engine::ResponseHandlerData& requestHandler, E
     if (const Engine::Ref<UIMailListEntry>& selected = manager.SelectedUI())
         remembered = selected->Data().Id;
     ClearSelection();
-    if (listEmptyObject)
-        listEmptyObject->SetActive(true);
     if (responseCode == Engine::ResponseCode::Timeout || responseCode == Engine::ResponseCode::Unimplemented ||
         responseCode == Engine::ResponseCode::Exception) {
+        // The marker may sit among the list's authored children, which hiding the list deactivates.
         CacheList().HideAll();
+        if (listEmptyObject)
+            listEmptyObject->SetActive(true);
         return;
     }
     std::vector<Engine::Ref<UIMailListEntry>> toSelect;
