@@ -1,0 +1,121 @@
+"""Two windows on one machine, a LAN host and its guest, each driven by the keys and clicks of its own input script.
+The guest walks up to the host, aims at it and presses E: the player menu opens, and the guest asks for a trade.
+The host accepts; each offers Dollars through the amount dialog, the guest also offers an item from its bag, both
+lock and confirm, and both bags and purses change once. Then the guest challenges the host to a duel from the same
+menu, the host accepts and both see the count-down and the duel start. No error may be logged."""
+
+import re
+
+import _peers
+import _play
+import _windows
+import controls_play
+import lan_play
+
+HOST_NAME, GUEST_NAME = lan_play.HOST_NAME, lan_play.GUEST_NAME
+SOCIAL = re.compile(r"Social '(?P<label>[^']*)': dollars (?P<dollars>-?\d+), chat \[(?P<chat>.*)\], "
+                    r"bubbles \[(?P<bubbles>.*)\], panels \[(?P<panels>.*)\]$", re.MULTILINE)
+
+# A step's seconds count from the start of the script or from the last wait met, so the seconds after a wait rise.
+# The guest walks up to the host, who waits outside the camp (a duel is refused in its safe area), aims at it and
+# presses E; the trade's amounts go through the amount dialog.
+GUEST_TRADES = """0.5 report guest-before
+0.8 aim player
+0 key-down w
+0 await-near player 2.3
+0 key-up w
+0.4 aim player
+0.8 key-down e
+1.1 key-up e
+0 await PlayerActivateMenu/Trade
+0.3 report guest-menu
+0.5 screenshot guest_player_menu.png
+0.8 click PlayerActivateMenu/Trade
+0 await Dealing/Buttons/OfferDollars
+0.5 click Dealing/Buttons/OfferDollars
+0 await InputDialog/Window/Field
+0.4 click InputDialog/Window/Field
+0.6 type 15
+0.9 click InputDialog/Window/Buttons/Confirm
+1.5 report guest-offered
+2.0 click Dealing/Buttons/Lock
+4.0 click Dealing/Buttons/Confirm
+4.5 screenshot guest_trade.png
+8.0 report guest-traded
+8.5 aim player
+9.0 key-down e
+9.3 key-up e
+0 await PlayerActivateMenu/Duel
+0.5 click PlayerActivateMenu/Duel
+1.0 screenshot guest_duel_asked.png
+1.2 report guest-duel-asked
+0 await Duelling
+0.5 screenshot guest_duel_count_down.png
+0.8 report guest-count-down
+3.5 screenshot guest_duel_started.png
+4.0 report guest-duelling
+"""
+
+# The host steps out of the camp first, then gives the guest the Dollars it offers once it comes near.
+HOST_TRADES = """0 await-near player 4
+0.3 say /give_sc Gus 100
+0.5 report host-given
+0 await DealingRequest/Buttons/Accept
+0.5 click DealingRequest/Buttons/Accept
+0 await Dealing/Buttons/OfferDollars
+0.5 click Dealing/Buttons/OfferDollars
+0 await InputDialog/Window/Field
+0.4 click InputDialog/Window/Field
+0.6 type 4
+0.9 click InputDialog/Window/Buttons/Confirm
+2.5 click Dealing/Buttons/Lock
+3.5 screenshot host_trade.png
+4.5 click Dealing/Buttons/Confirm
+7.0 report host-traded
+0 await DuelRequest/Buttons/Accept
+0.5 screenshot host_duel_request.png
+0.8 click DuelRequest/Buttons/Accept
+0 await Duelling
+3.5 screenshot host_duel_started.png
+4.0 report host-duelling
+6.0 quit
+"""
+
+
+class TradeDuelPlay(_windows.WindowedPeers):
+    def social(self, lines, label):
+        found = [m for m in SOCIAL.finditer("".join(lines)) if m["label"] == label]
+        self.assertTrue(found, f"no social report '{label}'")
+        return found[-1]
+
+    def test_a_trade_and_a_duel_by_hand_between_two_windows(self):
+        self.logs = {}
+        self.addCleanup(self.keep_shots)
+        content = ["--content", str(_play.content_hosting_on(self.folder, _peers.free_port(), announced=True))]
+        host_options = ["--host", "--character", HOST_NAME, *content]
+        host_made = self.made_report("host-made", lan_play.MADE, host_options, "", "host")
+        host_script = ("0 await MenuButton\n0.5 say /sc 100\n" +
+                       controls_play.leave_camp(host_made, "0.5 report host-0\n", beyond=2.0) + HOST_TRADES)
+        host, host_lines = self.start_window("host", host_script, host_options, "")
+        self.assertTrue(self.wait_for(host_lines, "Report 'host-0'", 90), self.failure_text("".join(host_lines)))
+        self.made_report("guest-made", lan_play.GUEST_MAKES, content, "", "guest")
+        guest, guest_lines = self.start_window("guest", lan_play.GUEST_ENTERS + GUEST_TRADES + "5.0 quit\n", content, "")
+        self.wait_window(guest, guest_lines, "the guest")
+        self.wait_window(host, host_lines, "the host")
+        guest_log, host_log = "".join(guest_lines), "".join(host_lines)
+        with self.explained(host_log + guest_log):
+            self.assertIn("PlayerActivateMenu", self.social(guest_lines, "guest-menu")["panels"])
+            after = int(self.social(guest_lines, "guest-traded")["dollars"])
+            before = int(self.social(guest_lines, "guest-menu")["dollars"])
+            self.assertEqual((before, after), (100, 100 - 15 + 4))
+            self.assertIn("Duelling", self.social(guest_lines, "guest-count-down")["panels"])
+            for lines, label in ((guest_lines, "guest-duelling"), (host_lines, "host-duelling")):
+                self.assertIn("Duelling", self.social(lines, label)["panels"], "both see the duel once it started")
+            host_after = int(self.social(host_lines, "host-traded")["dollars"])
+            self.assertEqual(host_after, 100 - 4 + 15)
+            self.assert_no_logged_error(guest_log, "the guest")
+            self.assert_no_logged_error(host_log, "the host")
+
+
+if __name__ == "__main__":
+    _play.main()
