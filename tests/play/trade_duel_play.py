@@ -1,7 +1,7 @@
 """Two windows on one machine, a LAN host and its guest, each driven by the keys and clicks of its own input script.
 The guest walks up to the host, aims at it and presses E: the player menu opens, and the guest asks for a trade.
-The host accepts; each offers Dollars through the amount dialog, the guest also offers an item from its bag, both
-lock and confirm, and both bags and purses change once. Then the guest challenges the host to a duel from the same
+The host accepts; each offers Dollars through the amount dialog, the guest also offers the machete from its bag,
+both lock and confirm, and both bags and purses change once. Then the guest challenges the host to a duel from the same
 menu, the host accepts and both see the count-down and the duel start. No error may be logged."""
 
 import re
@@ -38,13 +38,21 @@ GUEST_TRADES = """0.5 report guest-before
 0.6 type 15
 0.9 click InputDialog/Window/Buttons/Confirm
 1.5 report guest-offered
-2.0 click Dealing/Buttons/Lock
-4.0 click Dealing/Buttons/Confirm
-4.5 screenshot guest_trade.png
-8.0 report guest-traded
-8.5 aim player
-9.0 key-down e
-9.3 key-up e
+1.7 tap i
+2.3 mouse-move 495 462
+2.5 mouse-down 0
+2.6 mouse-up 0
+0 await Offer
+0.4 click Offer
+1.0 tap i
+1.4 report guest-offered-item
+1.6 click Dealing/Buttons/Lock
+7.0 click Dealing/Buttons/Confirm
+7.5 screenshot guest_trade.png
+11.0 report guest-traded
+11.5 aim player
+12.0 key-down e
+12.3 key-up e
 0 await PlayerActivateMenu/Duel
 0.5 click PlayerActivateMenu/Duel
 1.0 screenshot guest_duel_asked.png
@@ -68,10 +76,10 @@ HOST_TRADES = """0 await-near player 4
 0.4 click InputDialog/Window/Field
 0.6 type 4
 0.9 click InputDialog/Window/Buttons/Confirm
-2.5 click Dealing/Buttons/Lock
-3.5 screenshot host_trade.png
-4.5 click Dealing/Buttons/Confirm
-7.0 report host-traded
+8.0 click Dealing/Buttons/Lock
+9.0 screenshot host_trade.png
+10.5 click Dealing/Buttons/Confirm
+13.0 report host-traded
 0 await DuelRequest/Buttons/Accept
 0.5 screenshot host_duel_request.png
 0.8 click DuelRequest/Buttons/Accept
@@ -107,12 +115,19 @@ class TradeDuelPlay(_windows.WindowedPeers):
             self.assertIn("PlayerActivateMenu", self.social(guest_lines, "guest-menu")["panels"])
             after = int(self.social(guest_lines, "guest-traded")["dollars"])
             before = int(self.social(guest_lines, "guest-menu")["dollars"])
-            self.assertEqual((before, after), (100, 100 - 15 + 4))
+            # The guest pays the tax on what it offers: the machete's 3 Dollars.
+            self.assertEqual((before, after), (100, 100 - 15 - 3 + 4))
             self.assertIn("Duelling", self.social(guest_lines, "guest-count-down")["panels"])
             for lines, label in ((guest_lines, "guest-duelling"), (host_lines, "host-duelling")):
                 self.assertIn("Duelling", self.social(lines, label)["panels"], "both see the duel once it started")
             host_after = int(self.social(host_lines, "host-traded")["dollars"])
             self.assertEqual(host_after, 100 - 4 + 15)
+            reports = {**self.reports(guest_lines), **self.reports(host_lines)}
+            self.assertIn("machete", reports["guest-offered-item"]["carried"], "offered, not yet given")
+            self.assertNotIn("machete", reports["guest-traded"]["carried"])
+            self.assertEqual(reports["guest-traded"]["entries"], reports["guest-offered-item"]["entries"] - 1)
+            self.assertEqual(reports["host-traded"]["entries"], reports["host-0"]["entries"] + 1,
+                             "a second machete beside the host's own")
             self.assert_no_logged_error(guest_log, "the guest")
             self.assert_no_logged_error(host_log, "the host")
 
