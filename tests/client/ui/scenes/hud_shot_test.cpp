@@ -5,6 +5,7 @@
 #include "client/ui/scenes/ui_current_building.h"
 #include "client/ui/scenes/ui_respawn_dialog.h"
 #include "client/ui/social/ui_mail.h"
+#include "client/ui/social/ui_mail_exchange.h"
 #include "engine/assets/data_asset.h"
 #include "engine/base/date_time.h"
 #include "engine/base/time.h"
@@ -322,6 +323,19 @@ TEST_F(HudShotTest, TheMailboxAtBothSizes)
     find("SendMail")->Show();
     shootBoth("hud_mail_send");
     find("SendMail")->Hide();
+    const Engine::Ref<Korvane::UIMailList> list = Engine::FindObjectOfType<Korvane::UIMailList>(true);
+    list->uiMailSelectStore->ShowDialog([](bool) {});
+    list->uiMailSelectStore->ItemsOverwhelming();
+    shootBoth("hud_mail_store_full");
+    list->uiMailSelectStore->Hide();
+    Korvane::MailExchangeUnlockable duplicate;
+    duplicate.unlockable.type = Korvane::UnlockableContentType::Skin;
+    duplicate.currencyType = Korvane::CurrencyType::SkinShard;
+    duplicate.amount = 5;
+    list->uiMailDialogExchangeUnlockable->Show({duplicate, duplicate}, {});
+    StepFrames(60);
+    shootBoth("hud_mail_exchange");
+    list->uiMailDialogExchangeUnlockable->Hide();
     box->Hide();
     Korvane::GameInstance::SetClientMailHandlers({});
 }
