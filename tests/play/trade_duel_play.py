@@ -18,7 +18,8 @@ SOCIAL = re.compile(r"Social '(?P<label>[^']*)': dollars (?P<dollars>-?\d+), cha
 
 # A step's seconds count from the start of the script or from the last wait met, so the seconds after a wait rise.
 # The guest walks up to the host, who waits outside the camp (a duel is refused in its safe area), aims at it and
-# presses E; the trade's amounts go through the amount dialog.
+# presses E (held a moment: a press and release in one frame is no activation); the amounts go through the amount
+# dialog.
 GUEST_TRADES = """0.5 report guest-before
 0.8 aim player
 0 key-down w
@@ -99,7 +100,12 @@ class TradeDuelPlay(_windows.WindowedPeers):
     def test_a_trade_and_a_duel_by_hand_between_two_windows(self):
         self.logs = {}
         self.addCleanup(self.keep_shots)
-        content = ["--content", str(_play.content_hosting_on(self.folder, _peers.free_port(), announced=True))]
+        hosted = _play.content_hosting_on(self.folder, _peers.free_port(), announced=True)
+        # The town allows no duels (the outskirts do): this copy lifts that, so that the duel follows the trade on
+        # the same ground.
+        town = hosted / "data/maps/abandoned_town.json"
+        town.write_text(town.read_text().replace('"disableDueling": true', '"disableDueling": false'))
+        content = ["--content", str(hosted)]
         host_options = ["--host", "--character", HOST_NAME, *content]
         host_made = self.made_report("host-made", lan_play.MADE, host_options, "", "host")
         host_script = ("0 await MenuButton\n0.5 say /sc 100\n" +
