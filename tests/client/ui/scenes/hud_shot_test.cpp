@@ -63,6 +63,25 @@ protected:
     }
 
     Engine::Image Shot(const std::string& name) { return ScreenShotFixture::Shot(name, 2); }
+
+    /// The HUD's panel whose object is called `name`, shown or not.
+    static Engine::Ref<Korvane::UIBase> Panel(const std::string& name)
+    {
+        for (const Engine::Ref<Korvane::UIBase>& found : Engine::FindObjectsOfType<Korvane::UIBase>(true))
+            if (found && found->Owner().Name() == name)
+                return found;
+        ADD_FAILURE() << "no panel " << name;
+        return Engine::Ref<Korvane::UIBase>();
+    }
+    /// The screen as it is, at 1280x720 and at 960x540.
+    void ShootBoth(const std::string& name)
+    {
+        for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(960, 540)}) {
+            ResizeScreen(size);
+            Shot(name + "_" + std::to_string(size.x) + "x" + std::to_string(size.y));
+        }
+        ResizeScreen({1280, 720});
+    }
 };
 
 }  // namespace hud_shot_test
@@ -236,20 +255,8 @@ TEST_F(HudShotTest, TheSocialPanelsAtBothSizes)
     line.message = "<color=red>this stays as typed</color>";
     Korvane::ClientGenericActions::ClientReceiveChatMessage(line);
 
-    const auto panel = [](const std::string& name) {
-        for (const Engine::Ref<Korvane::UIBase>& found : Engine::FindObjectsOfType<Korvane::UIBase>(true))
-            if (found && found->Owner().Name() == name)
-                return found;
-        ADD_FAILURE() << "no panel " << name;
-        return Engine::Ref<Korvane::UIBase>();
-    };
-    const auto shootBoth = [&](const std::string& name) {
-        for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(960, 540)}) {
-            ResizeScreen(size);
-            Shot(name + "_" + std::to_string(size.x) + "x" + std::to_string(size.y));
-        }
-        ResizeScreen({1280, 720});
-    };
+    const auto panel = [](const std::string& name) { return Panel(name); };
+    const auto shootBoth = [&](const std::string& name) { ShootBoth(name); };
     using PlayerPanel = Korvane::UISelectionEntry<Engine::Ref<Korvane::BasePlayerCharacterEntity>>;
     const Engine::Ref<PlayerPanel> dealing = panel("Dealing")->Owner().GetComponent<PlayerPanel>();
     ASSERT_TRUE(dealing);
@@ -289,20 +296,6 @@ TEST_F(HudShotTest, TheMailboxAtBothSizes)
 {
     const auto mailbox = Engine::RefTo(Engine::CreateObject("Mailbox senders").AddComponent<FilledMailbox>());
     Korvane::GameInstance::SetClientMailHandlers(mailbox);
-    const auto find = [](const std::string& name) {
-        for (const Engine::Ref<Korvane::UIBase>& found : Engine::FindObjectsOfType<Korvane::UIBase>(true))
-            if (found && found->Owner().Name() == name)
-                return found;
-        ADD_FAILURE() << "no panel " << name;
-        return Engine::Ref<Korvane::UIBase>();
-    };
-    const auto shootBoth = [&](const std::string& name) {
-        for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(960, 540)}) {
-            ResizeScreen(size);
-            Shot(name + "_" + std::to_string(size.x) + "x" + std::to_string(size.y));
-        }
-        ResizeScreen({1280, 720});
-    };
     Engine::Ref<Engine::Button> mailButton;
     for (const Engine::Ref<Engine::Button>& button : Engine::FindObjectsOfType<Engine::Button>(true))
         if (button->Owner().Name() == "MailButton")
@@ -310,23 +303,23 @@ TEST_F(HudShotTest, TheMailboxAtBothSizes)
     ASSERT_TRUE(mailButton);
     EXPECT_FALSE(mailButton->Owner().ActiveSelf()) << "no mail service behind these handlers";
     mailButton->Owner().SetActive(true);
-    const Engine::Ref<Korvane::UIBase> box = find("Mailbox");
+    const Engine::Ref<Korvane::UIBase> box = Panel("Mailbox");
     box->Show();
     StepFrame();
     // These answers come at once, before the reader first woke and hid itself; a refresh opens it again.
     Engine::FindObjectOfType<Korvane::UIMailList>(true)->Refresh();
     StepFrame();
-    shootBoth("hud_mailbox");
+    ShootBoth("hud_mailbox");
     const Engine::Ref<Korvane::UIMail> reader = Engine::FindObjectOfType<Korvane::UIMail>(true);
     ASSERT_TRUE(reader->Mail());
     EXPECT_EQ(reader->textTitle->Text(), "Supplies for the camp");
-    find("SendMail")->Show();
-    shootBoth("hud_mail_send");
-    find("SendMail")->Hide();
+    Panel("SendMail")->Show();
+    ShootBoth("hud_mail_send");
+    Panel("SendMail")->Hide();
     const Engine::Ref<Korvane::UIMailList> list = Engine::FindObjectOfType<Korvane::UIMailList>(true);
     list->uiMailSelectStore->ShowDialog([](bool) {});
     list->uiMailSelectStore->ItemsOverwhelming();
-    shootBoth("hud_mail_store_full");
+    ShootBoth("hud_mail_store_full");
     list->uiMailSelectStore->Hide();
     Korvane::MailExchangeUnlockable duplicate;
     duplicate.unlockable.type = Korvane::UnlockableContentType::Skin;
@@ -334,7 +327,7 @@ TEST_F(HudShotTest, TheMailboxAtBothSizes)
     duplicate.amount = 5;
     list->uiMailDialogExchangeUnlockable->Show({duplicate, duplicate}, {});
     StepFrames(60);
-    shootBoth("hud_mail_exchange");
+    ShootBoth("hud_mail_exchange");
     list->uiMailDialogExchangeUnlockable->Hide();
     box->Hide();
     Korvane::GameInstance::SetClientMailHandlers({});
