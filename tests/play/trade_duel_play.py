@@ -9,7 +9,6 @@ import re
 import _peers
 import _play
 import _windows
-import controls_play
 import lan_play
 
 HOST_NAME, GUEST_NAME = lan_play.HOST_NAME, lan_play.GUEST_NAME
@@ -17,8 +16,7 @@ SOCIAL = re.compile(r"Social '(?P<label>[^']*)': dollars (?P<dollars>-?\d+), cha
                     r"bubbles \[(?P<bubbles>.*)\], panels \[(?P<panels>.*)\]$", re.MULTILINE)
 
 # A step's seconds count from the start of the script or from the last wait met, so the seconds after a wait rise.
-# The guest walks up to the host, who waits outside the camp (a duel is refused in its safe area), aims at it and
-# presses E (held a moment: a press and release in one frame is no activation); the amounts go through the amount
+# The guest walks up to the host in the camp, aims at it and presses E (held a moment: a press and release in one frame is no activation); the amounts go through the amount
 # dialog.
 GUEST_TRADES = """0.5 report guest-before
 0.8 aim player
@@ -51,9 +49,9 @@ GUEST_TRADES = """0.5 report guest-before
 7.0 click Dealing/Buttons/Confirm
 7.5 screenshot guest_trade.png
 11.0 report guest-traded
-11.5 aim player
-12.0 key-down e
-12.3 key-up e
+16.0 aim player
+16.5 key-down e
+16.8 key-up e
 0 await PlayerActivateMenu/Duel
 0.5 click PlayerActivateMenu/Duel
 1.0 screenshot guest_duel_asked.png
@@ -65,8 +63,12 @@ GUEST_TRADES = """0.5 report guest-before
 4.0 report guest-duelling
 """
 
-# The host steps out of the camp first, then gives the guest the Dollars it offers once it comes near.
-HOST_TRADES = """0 await-near player 4
+# Open ground outside the camp: a duel is refused in its safe area.
+DUEL = (0, -20)
+
+# The host steps aside first, so that the guest does not arrive on top of it, then gives the guest the Dollars it
+# offers once it comes near; after the trade it takes both out of the camp, as a game master may.
+HOST_TRADES = f"""0 await-near player 4
 0.3 say /give_sc Gus 100
 0.5 report host-given
 0 await DealingRequest/Buttons/Accept
@@ -81,6 +83,8 @@ HOST_TRADES = """0 await-near player 4
 9.0 screenshot host_trade.png
 10.5 click Dealing/Buttons/Confirm
 13.0 report host-traded
+13.5 say /warp_character Hana abandoned_town {DUEL[0]} 0 {DUEL[1]}
+13.8 say /warp_character Gus abandoned_town {DUEL[0] + 2.5} 0 {DUEL[1]}
 0 await DuelRequest/Buttons/Accept
 0.5 screenshot host_duel_request.png
 0.8 click DuelRequest/Buttons/Accept
@@ -107,9 +111,8 @@ class TradeDuelPlay(_windows.WindowedPeers):
         town.write_text(town.read_text().replace('"disableDueling": true', '"disableDueling": false'))
         content = ["--content", str(hosted)]
         host_options = ["--host", "--character", HOST_NAME, *content]
-        host_made = self.made_report("host-made", lan_play.MADE, host_options, "", "host")
-        host_script = ("0 await MenuButton\n0.5 say /sc 100\n" +
-                       controls_play.leave_camp(host_made, "0.5 report host-0\n", beyond=2.0) + HOST_TRADES)
+        self.made_report("host-made", lan_play.MADE, host_options, "", "host")
+        host_script = "0 await MenuButton\n0.5 say /sc 100\n0.8 key-down w\n1.8 key-up w\n2.2 report host-0\n" + HOST_TRADES
         host, host_lines = self.start_window("host", host_script, host_options, "")
         self.assertTrue(self.wait_for(host_lines, "Report 'host-0'", 90), self.failure_text("".join(host_lines)))
         self.made_report("guest-made", lan_play.GUEST_MAKES, content, "", "guest")
