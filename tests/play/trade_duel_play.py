@@ -135,8 +135,8 @@ class TradeDuelPlay(_windows.WindowedPeers):
             self.assertIn("machete", reports["guest-offered-item"]["carried"], "offered, not yet given")
             self.assertNotIn("machete", reports["guest-traded"]["carried"])
             self.assertEqual(reports["guest-traded"]["entries"], reports["guest-offered-item"]["entries"] - 1)
-            self.assertEqual(reports["host-traded"]["entries"], reports["host-0"]["entries"] + 1,
-                             "a second machete beside the host's own")
+            traded = re.search(r"Report 'host-traded': .*? bag \[(?P<bag>[^\]]*)\]", host_log)
+            self.assertEqual(traded["bag"].split().count("machete*1"), 2, "a second machete beside the host's own")
             self.assert_no_logged_error(guest_log, "the guest")
             self.assert_no_logged_error(host_log, "the host")
 
