@@ -208,8 +208,9 @@ std::optional<std::string> ReadArguments(InputStep& step, std::span<const std::s
             if (auto wrong = count(near ? 2 : 1))
                 return wrong;
             if (args[0] != AimAtMonster && args[0] != AimAtItem && args[0] != AimAtLoot && args[0] != AimAtStorage &&
-                args[0] != AimAtNpc)
-                return "aims at a monster, an item, loot or a storage, not '" + std::string(args[0]) + "'";
+                args[0] != AimAtNpc && args[0] != AimAtPlayer)
+                return "aims at a monster, an item, loot, a storage, an npc or a player, not '" + std::string(args[0]) +
+                       "'";
             step.text = args[0];
             if (near) {
                 const auto metres = Number(args[1]);

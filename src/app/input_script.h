@@ -62,6 +62,8 @@ inline constexpr std::string_view AimAtItem = "item";
 inline constexpr std::string_view AimAtLoot = "loot";
 inline constexpr std::string_view AimAtStorage = "storage";
 inline constexpr std::string_view AimAtNpc = "npc";
+/// Another player's character, as this window sees it.
+inline constexpr std::string_view AimAtPlayer = "player";
 
 /// Whether the step holds the later ones until it is met, their seconds counting from then (await, aim, await-near).
 bool HoldsLaterSteps(InputStepKind kind);

@@ -82,6 +82,11 @@ std::optional<glm::vec3> TargetPoint(const Engine::Ref<Korvane::BaseGameEntity>&
             return std::nullopt;
         return npc->GetTransform().Position() + glm::vec3(0.0f, script_targets_cpp::npcHeight, 0.0f);
     }
+    if (const auto player = entity.As<Korvane::BasePlayerCharacterEntity>()) {
+        if (!player->Owner().ActiveInHierarchy() || player->IsOwnerClient())
+            return std::nullopt;
+        return player->GetTransform().Position() + glm::vec3(0.0f, script_targets_cpp::monsterChestHeight, 0.0f);
+    }
     return std::nullopt;
 }
 
@@ -106,6 +111,12 @@ std::optional<ScriptTarget> NearestTarget(std::string_view kind, glm::vec3 from,
                 found.push_back(
                     {Engine::Ref<Korvane::BaseGameEntity>(*npc),
                      npc->GetTransform().Position() + glm::vec3(0.0f, script_targets_cpp::npcHeight, 0.0f)});
+    } else if (kind == AimAtPlayer) {
+        for (const auto& player : Engine::FindObjectsOfType<Korvane::BasePlayerCharacterEntity>())
+            if (player && !player->IsOwnerClient() && player->Owner().ActiveInHierarchy())
+                found.push_back({Engine::Ref<Korvane::BaseGameEntity>(*player),
+                                 player->GetTransform().Position() +
+                                     glm::vec3(0.0f, script_targets_cpp::monsterChestHeight, 0.0f)});
     } else {
         const bool loot = kind == AimAtLoot;
         for (const auto& drop : Engine::FindObjectsOfType<Korvane::ItemDropEntity>())

@@ -25,8 +25,8 @@ struct ScriptTarget {
 /// above the ground; nothing once the monster died or the pile went.
 std::optional<glm::vec3> TargetPoint(const Engine::Ref<Korvane::BaseGameEntity>& entity);
 
-/// The nearest target of `kind` (AimAtMonster, AimAtItem, AimAtLoot) from `from`. Given the camera at `eye`, a
-/// monster that a shot from there would meet first and that is within a handgun's range comes before a nearer
+/// The nearest target of `kind` (AimAtMonster, AimAtItem, AimAtLoot, AimAtPlayer...) from `from`. Given the camera at
+/// `eye`, a monster that a shot from there would meet first and that is within a handgun's range comes before a nearer
 /// hidden one; when none is in sight, the nearest all the same. Loot is a pile that a killed monster left, known
 /// where the game is hosted. Walks the whole world: for script steps, not for every frame of a game.
 std::optional<ScriptTarget> NearestTarget(std::string_view kind, glm::vec3 from, std::optional<glm::vec3> eye = {});

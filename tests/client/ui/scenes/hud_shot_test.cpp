@@ -5,7 +5,10 @@
 #include "client/ui/scenes/ui_current_building.h"
 #include "client/ui/scenes/ui_playing_character_status.h"
 #include "client/ui/scenes/ui_respawn_dialog.h"
+#include "client/ui/social/ui_mail.h"
+#include "client/ui/social/ui_mail_exchange.h"
 #include "engine/assets/data_asset.h"
+#include "engine/base/date_time.h"
 #include "engine/base/time.h"
 #include "engine/render/graphics_device.h"
 #include "engine/render/render_camera.h"
@@ -20,8 +23,10 @@
 #include "game/character/social_messages.h"
 #include "game/data/world/quest.h"
 #include "game/entities/player/base_player_character_entity.h"
+#include "game/instance/game_instance.h"
 #include "game/instance/ui_text_keys.h"
 #include "game/network/client_generic_actions.h"
+#include "game/network/client_handlers.h"
 #include "game/rules/default_gameplay_rule.h"
 #include "game/world/door_entity.h"
 #include "hud_fixture.h"
@@ -32,6 +37,8 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace hud_shot_test {
 
@@ -59,7 +66,96 @@ protected:
     }
 
     Engine::Image Shot(const std::string& name) { return ScreenShotFixture::Shot(name, 2); }
+
+    /// The HUD's panel whose object is called `name`, shown or not.
+    static Engine::Ref<Korvane::UIBase> Panel(const std::string& name)
+    {
+        for (const Engine::Ref<Korvane::UIBase>& found : Engine::FindObjectsOfType<Korvane::UIBase>(true))
+            if (found && found->Owner().Name() == name)
+                return found;
+        ADD_FAILURE() << "no panel " << name;
+        return Engine::Ref<Korvane::UIBase>();
+    }
+    /// The screen as it is, at 1280x720 and at 960x540.
+    void ShootBoth(const std::string& name)
+    {
+        for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(960, 540)}) {
+            ResizeScreen(size);
+            Shot(name + "_" + std::to_string(size.x) + "x" + std::to_string(size.y));
+        }
+        ResizeScreen({1280, 720});
+    }
 };
+
+}  // namespace hud_shot_test
+
+namespace Korvane::hud_shot_mail {
+
+/// A mailbox of three mails that answers at once; every read gives the same long mail with attachments.
+class FilledMailbox : public Engine::Component, public Korvane::IClientMailHandlers {
+public:
+#define HUD_SHOT_MAIL_ROW(id, Name, Operation, RequestRecord, ResponseRecord, Act)                              \
+    bool Request##Name(const RequestRecord& request, Engine::ResponseHandler<ResponseRecord> callback) override \
+    {                                                                                                           \
+        Engine::ResponseHandlerData data;                                                                       \
+        callback(data, Engine::ResponseCode::Success, Answer(request, ResponseRecord{}));                       \
+        return true;                                                                                            \
+    }
+    DRAVEL_MAIL_REQUESTS(HUD_SHOT_MAIL_ROW)
+#undef HUD_SHOT_MAIL_ROW
+
+private:
+    static Korvane::ResponseMailListMessage Answer(const Korvane::RequestMailListMessage&,
+                                                   Korvane::ResponseMailListMessage response)
+    {
+        const std::int64_t now = Engine::DateTime::UtcNow().Ticks();
+        for (const auto& [id, title, sender, hours] :
+             std::vector<std::tuple<const char*, const char*, const char*, int>>{
+                 {"1", "Supplies for the camp", "Quartermaster", 2},
+                 {"2", "Your share of the pharmacy run", "Marta Kowalczyk-Lindqvist", 30},
+                 {"3", "Welcome", "Dravel", 200}}) {
+            Korvane::MailListEntry row;
+            row.Id = id;
+            row.Title = title;
+            row.SenderName = sender;
+            row.IsClaim = hours > 100;
+            row.IsRead = hours > 10;
+            row.SentTimestamp = now - hours * 3600 * Engine::DateTime::TicksPerSecond;
+            response.mails.push_back(row);
+        }
+        return response;
+    }
+    static Korvane::ResponseReadMailMessage Answer(const Korvane::RequestReadMailMessage& request,
+                                                   Korvane::ResponseReadMailMessage response)
+    {
+        response.mail.Id = request.id;
+        response.mail.SenderName = "Quartermaster";
+        response.mail.Title = "Supplies for the camp";
+        response.mail.Content =
+            "The convoy made it through the night. Take what you need before the others wake "
+            "up, and leave the rest at the pharmacy.";
+        response.mail.UserCurrencies.softCurrency = 250;
+        response.mail.SentTimestamp = Engine::DateTime::UtcNow().Ticks() - 2 * 3600 * Engine::DateTime::TicksPerSecond;
+        return response;
+    }
+    static Korvane::ResponseMailNotificationMessage Answer(const Korvane::EmptyMessage&,
+                                                           Korvane::ResponseMailNotificationMessage response)
+    {
+        response.notificationCount = 12;
+        return response;
+    }
+    template <class Request, class Response>
+    static Response Answer(const Request&, Response response)
+    {
+        return response;
+    }
+};
+
+}  // namespace Korvane::hud_shot_mail
+
+namespace hud_shot_test {
+
+using Korvane::hud_shot_mail::FilledMailbox;
 
 TEST_F(HudShotTest, TheWholeHudOverAPlayingCharacter)
 {
@@ -215,20 +311,8 @@ TEST_F(HudShotTest, TheSocialPanelsAtBothSizes)
     line.message = "<color=red>this stays as typed</color>";
     Korvane::ClientGenericActions::ClientReceiveChatMessage(line);
 
-    const auto panel = [](const std::string& name) {
-        for (const Engine::Ref<Korvane::UIBase>& found : Engine::FindObjectsOfType<Korvane::UIBase>(true))
-            if (found && found->Owner().Name() == name)
-                return found;
-        ADD_FAILURE() << "no panel " << name;
-        return Engine::Ref<Korvane::UIBase>();
-    };
-    const auto shootBoth = [&](const std::string& name) {
-        for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(960, 540)}) {
-            ResizeScreen(size);
-            Shot(name + "_" + std::to_string(size.x) + "x" + std::to_string(size.y));
-        }
-        ResizeScreen({1280, 720});
-    };
+    const auto panel = [](const std::string& name) { return Panel(name); };
+    const auto shootBoth = [&](const std::string& name) { ShootBoth(name); };
     using PlayerPanel = Korvane::UISelectionEntry<Engine::Ref<Korvane::BasePlayerCharacterEntity>>;
     const Engine::Ref<PlayerPanel> dealing = panel("Dealing")->Owner().GetComponent<PlayerPanel>();
     ASSERT_TRUE(dealing);
@@ -262,6 +346,47 @@ TEST_F(HudShotTest, TheSocialPanelsAtBothSizes)
     shootBoth("hud_cash_shop_and_bank");
     panel("Bank")->Hide();
     panel("CashShop")->Hide();
+}
+
+TEST_F(HudShotTest, TheMailboxAtBothSizes)
+{
+    const auto mailbox = Engine::RefTo(Engine::CreateObject("Mailbox senders").AddComponent<FilledMailbox>());
+    Korvane::GameInstance::SetClientMailHandlers(mailbox);
+    Engine::Ref<Engine::Button> mailButton;
+    for (const Engine::Ref<Engine::Button>& button : Engine::FindObjectsOfType<Engine::Button>(true))
+        if (button->Owner().Name() == "MailButton")
+            mailButton = button;
+    ASSERT_TRUE(mailButton);
+    EXPECT_FALSE(mailButton->Owner().ActiveSelf()) << "no mail service behind these handlers";
+    mailButton->Owner().SetActive(true);
+    const Engine::Ref<Korvane::UIBase> box = Panel("Mailbox");
+    box->Show();
+    StepFrame();
+    // These answers come at once, before the reader first woke and hid itself; a refresh opens it again.
+    Engine::FindObjectOfType<Korvane::UIMailList>(true)->Refresh();
+    StepFrame();
+    ShootBoth("hud_mailbox");
+    const Engine::Ref<Korvane::UIMail> reader = Engine::FindObjectOfType<Korvane::UIMail>(true);
+    ASSERT_TRUE(reader->Mail());
+    EXPECT_EQ(reader->textTitle->Text(), "Supplies for the camp");
+    Panel("SendMail")->Show();
+    ShootBoth("hud_mail_send");
+    Panel("SendMail")->Hide();
+    const Engine::Ref<Korvane::UIMailList> list = Engine::FindObjectOfType<Korvane::UIMailList>(true);
+    list->uiMailSelectStore->ShowDialog([](bool) {});
+    list->uiMailSelectStore->ItemsOverwhelming();
+    ShootBoth("hud_mail_store_full");
+    list->uiMailSelectStore->Hide();
+    Korvane::MailExchangeUnlockable duplicate;
+    duplicate.unlockable.type = Korvane::UnlockableContentType::Skin;
+    duplicate.currencyType = Korvane::CurrencyType::SkinShard;
+    duplicate.amount = 5;
+    list->uiMailDialogExchangeUnlockable->Show({duplicate, duplicate}, {});
+    StepFrames(60);
+    ShootBoth("hud_mail_exchange");
+    list->uiMailDialogExchangeUnlockable->Hide();
+    box->Hide();
+    Korvane::GameInstance::SetClientMailHandlers({});
 }
 
 }  // namespace hud_shot_test
