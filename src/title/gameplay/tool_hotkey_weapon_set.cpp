@@ -1,8 +1,8 @@
 #include "title/gameplay/tool_hotkey_weapon_set.h"
 
 #include "client/control/shooter/shooter_player_character_controller.h"
+#include "client/ui/items/ui_character_items_utils.h"
 #include "engine/base/describe.h"
-#include "engine/base/text.h"
 #include "game/character/character_data_queries.h"
 #include "game/character/character_item.h"
 #include "game/character/item_extensions.h"
@@ -21,19 +21,6 @@
 DESCRIBE(Dravel::SetToolControllerEvents, Engine::Component, FIELDS(categories, toolEquipWeaponSet));
 
 namespace Dravel {
-namespace tool_hotkey_weapon_set {
-
-std::string TrimmedLower(std::string_view text)
-{
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return Engine::Strings::ToLower(text);
-}
-
-}  // namespace tool_hotkey_weapon_set
 
 void SetToolControllerEvents::Awake()
 {
@@ -43,7 +30,7 @@ void SetToolControllerEvents::Awake()
         _controller->onAfterUseItemHotkey.AddListener(*this, &SetToolControllerEvents::OnAfterUseItemHotkey);
     }
     for (std::string& category : categories)
-        category = tool_hotkey_weapon_set::TrimmedLower(category);
+        category = Korvane::UICharacterItemsUtils::TrimmedLower(category);
 }
 
 void SetToolControllerEvents::OnDestroy()
@@ -86,8 +73,8 @@ void SetToolControllerEvents::OnBeforeUseItemHotkey(const std::string& relateId,
     }
     if (!_item || !ItemExtensions::IsEquipment(_item.Get()))
         return;
-    if (std::find(categories.begin(), categories.end(), tool_hotkey_weapon_set::TrimmedLower(_item->category)) ==
-        categories.end())
+    if (std::find(categories.begin(), categories.end(),
+                  Korvane::UICharacterItemsUtils::TrimmedLower(_item->category)) == categories.end())
         return;
     if (const Engine::Ref<IClientInventoryHandlers>& handlers = GameInstance::ClientInventoryHandlers()) {
         RequestSwitchEquipWeaponSetMessage request;
