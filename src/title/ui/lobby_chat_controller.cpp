@@ -4,6 +4,7 @@
 #include "client/ui/social/ui_chat_handler.h"
 #include "client/ui/social/ui_chat_message.h"
 #include "engine/base/describe.h"
+#include "engine/base/wait.h"
 #include "engine/scene/scene_object.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/button.h"
@@ -121,12 +122,21 @@ void UIChatController::OnClickEntry(Engine::Ref<Korvane::UIChatMessage> message)
     if (!message)
         return;
     const std::string sender = message->Data().senderName;
+    // The tab first: showing the whisper view resets its input line.
+    if (whisperToggle)
+        whisperToggle->SetIsOn(true);
     if (whisperHandler) {
         whisperHandler->ShowEnterChatField();
         whisperHandler->SetEnterChatReceiver(sender);
+        OpenWhisperLine().Forget();
     }
-    if (whisperToggle)
-        whisperToggle->SetIsOn(true);
+}
+
+Engine::Task<> UIChatController::OpenWhisperLine()
+{
+    co_await Engine::Wait::NextFrame();
+    if (whisperHandler && whisperHandler->IsVisible() && !whisperHandler->EnterChatFieldVisible())
+        whisperHandler->ShowEnterChatField();
 }
 
 void UIChatController::Show()

@@ -2,6 +2,7 @@
 
 #include "client/ui/framework/ui_base.h"
 #include "engine/base/ref.h"
+#include "engine/base/task.h"
 
 namespace Engine {
 class Button;
@@ -45,6 +46,8 @@ private:
     void ShowOnly(const Engine::Ref<Korvane::UIChatHandler>& handler);
     /// Slides and fades over `duration`, or at once (0) before start.
     void Place(float x, float alpha, float duration, bool hideAtEnd);
+    /// A view shown for the first time closes its input line when it starts, a frame on: open it after that.
+    Engine::Task<> OpenWhisperLine();
 
     bool _started = false;
 };
