@@ -18,7 +18,7 @@ BY_MARTA = (16.2, -2)
 SCRAP_FIRST = (584, 457)
 INTO_STORAGE = (1100, 320)
 # The storage panel's first slot, and an empty part of the bag.
-STORED_FIRST = (1020, 468)
+STORED_FIRST = (1020, 392)
 INTO_BAG = (500, 330)
 
 

@@ -3,6 +3,7 @@
 #include "engine/base/describe.h"
 #include "engine/base/log.h"
 #include "engine/base/rotation.h"
+#include "engine/device/gyroscope.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/physics.h"
@@ -16,6 +17,10 @@
 DESCRIBE(Dravel::LaserRaycastTrack, Engine::Component, FIELDS(Distance, Point), METHODS(UpdateEnabled));
 DESCRIBE(Dravel::LayerMaskChanger, Engine::Component, FIELDS(layer));
 DESCRIBE(Dravel::Test2DSpriteCollider, Engine::Component);
+DESCRIBE(Dravel::GyroscopeController, Engine::Component,
+         FIELDS(Enable, SensitivityTPS, SensitivityFPS, InvertControlsTPS, InvertControlsFPS, CameraTPS, target, offset,
+                rot, initialRotation));
+DESCRIBE(Dravel::GyroTest, Engine::Component, FIELDS(slerpValue, verticalOffsetAngle, horizontalOffsetAngle));
 
 namespace Dravel {
 namespace device_components {
@@ -92,6 +97,56 @@ void Test2DSpriteCollider::Update()
     Engine::RaycastHit hit;
     if (Engine::Physics::Raycast(ray.origin, ray.direction, hit) && Engine::Input::GetMouseButtonDown(0))
         Engine::Log::Info("Test2DSpriteCollider", "TEST!!!~~!");
+}
+
+bool GyroscopeController::EnableGyro()
+{
+    Engine::IGyroscope& gyroscope = Engine::Gyroscope::Installed();
+    if (!gyroscope.IsSupported())
+        return false;
+    Engine::Log::Info("GyroscopeController", "SUPPORT!");
+    gyroscope.SetEnabled(true);
+    rot = glm::quat(0.0f, 0.0f, 1.0f, 0.0f);  // (x 0, y 0, z 1, w 0)
+    return true;
+}
+
+glm::quat GyroscopeController::GyroToEngine(glm::quat q)
+{
+    return glm::quat(-q.w, q.x, q.y, -q.z);
+}
+
+void GyroscopeController::Start()
+{
+    Enable = EnableGyro();
+    initialRotation = GetTransform().LocalRotation();
+}
+
+void GyroscopeController::Update()
+{
+    if (!Enable)
+        return;
+    const glm::vec3 gravity = Engine::Gyroscope::Installed().Gravity();
+    Engine::Log::Info("GyroscopeController", "tiltUP = {0} tiltDOWN = {1} tiltLeft = {2} tiltRight = {3}", gravity.x,
+                      -gravity.x, -gravity.y, gravity.y);
+}
+
+void GyroTest::Start()
+{
+    Engine::Gyroscope::Installed().SetEnabled(true);
+}
+
+void GyroTest::Update()
+{
+    _phoneOrientation = Engine::Gyroscope::Installed().Attitude();
+    _correctedPhoneOrientation = GyroscopeController::GyroToEngine(_phoneOrientation);
+    const glm::quat vertical =
+        Engine::Rotation::AngleAxis(static_cast<float>(verticalOffsetAngle), glm::vec3(-1.0f, 0.0f, 0.0f));
+    const glm::quat horizontal =
+        Engine::Rotation::AngleAxis(static_cast<float>(horizontalOffsetAngle), glm::vec3(0.0f, 1.0f, 0.0f));
+    const glm::vec3 angles = Engine::Rotation::EulerAngles(horizontal * vertical * _correctedPhoneOrientation);
+    _inGameOrientation = Engine::Rotation::Euler(angles.x, angles.y, 0.0f);
+    Engine::Transform& transform = GetTransform();
+    transform.SetRotation(Engine::Rotation::Slerp(transform.Rotation(), _inGameOrientation, slerpValue));
 }
 
 }  // namespace Dravel

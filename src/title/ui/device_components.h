@@ -4,8 +4,13 @@
 #include "engine/scene/component.h"
 #include "game/core/inspector_fields.h"
 
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
 namespace Engine {
+class Camera;
 class CapsuleCollider2D;
+class Transform;
 class LineRenderer;
 class SceneObject;
 }  // namespace Engine
@@ -52,6 +57,53 @@ protected:
 
 private:
     Engine::Ref<Engine::CapsuleCollider2D> _collider;
+};
+
+/// Reports the device's tilt every frame once it has found and switched on a gyroscope; the camera fields are the
+/// look settings that the gyroscope's camera steering is authored with. Without a gyroscope (a desktop) it stays
+/// off.
+class GyroscopeController : public Engine::Component {
+public:
+    bool Enable = false;
+    float SensitivityTPS = 1.0f;
+    float SensitivityFPS = 1.0f;
+    bool InvertControlsTPS = false;
+    bool InvertControlsFPS = false;
+    Engine::Ref<Engine::Camera> CameraTPS;
+    Engine::Ref<Engine::Transform> target;
+    glm::vec3 offset{0.0f, 5.0f, -10.0f};
+    glm::quat rot{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::quat initialRotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+    /// Whether the device has a gyroscope; when it has, it is switched on.
+    bool EnableGyro();
+    /// A sensor attitude (right-handed) as an engine rotation (left-handed): (x, y, -z, -w).
+    static glm::quat GyroToEngine(glm::quat q);
+
+protected:
+    void Start() override;
+    void Update() override;
+};
+
+/// Turns its object toward the device's attitude, corrected by the two offset angles and without roll.
+class GyroTest : public Engine::Component {
+public:
+    float slerpValue = 0.2f;
+    int verticalOffsetAngle = -90;
+    int horizontalOffsetAngle = 0;
+
+    const glm::quat& PhoneOrientation() const noexcept { return _phoneOrientation; }
+    const glm::quat& CorrectedPhoneOrientation() const noexcept { return _correctedPhoneOrientation; }
+    const glm::quat& InGameOrientation() const noexcept { return _inGameOrientation; }
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    glm::quat _phoneOrientation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::quat _correctedPhoneOrientation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::quat _inGameOrientation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace Dravel

@@ -20,9 +20,12 @@ DESCRIBE(Dravel::DailyQuestDetailController, Engine::Component,
 DESCRIBE(Dravel::MapSwipeController, Engine::Component,
          FIELDS(colors, imageContent, scrollbar, DailyTransform, scroll_pos, btnNumber, takeTheBtn),
          METHODS(SelectOtherMap));
+DESCRIBE_RECORD(Dravel::PresetCamera, FIELDS(_zoomCamera, _leftCamera, _rightCamera));
 DESCRIBE(Dravel::Lobby3DController, Engine::Component,
          FIELDS(cameraStandardFocusPoint, cameraPartyFocusPoint, cameraCustomCharacterFocusPoint, cameraHeadFocusPoint,
-                cameraTopFocusPoint, cameraBottomFocusPoint, spawnCharacterPoint),
+                cameraTopFocusPoint, cameraBottomFocusPoint, spawnCharacterPoint, standardPresetCamera,
+                partyPresetCamera, characterCustomPresetCamera, characterHeadPresetCamera, characterTopPresetCamera,
+                characterBottomPresetCamera, currentCameraView),
          METHODS(ChangeCameraView));
 DESCRIBE(Dravel::UICharacterApperanceCamera, Engine::Component, FIELDS(CameraSkin, _distance, _speed, _offsetX),
          METHODS(SwitchCameraPart));

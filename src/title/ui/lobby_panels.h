@@ -68,6 +68,13 @@ private:
     float _distance = 0.0f;
 };
 
+/// Zoom and side distances of a lobby camera view, authored for the scenes.
+struct PresetCamera {
+    float _zoomCamera = 0.0f;
+    float _leftCamera = 0.0f;
+    float _rightCamera = 0.0f;
+};
+
 /// Moves the lobby's main camera to the focus point of a view over half a second.
 class Lobby3DController : public Engine::Component {
 public:
@@ -83,6 +90,10 @@ public:
     Engine::Ref<Engine::Transform> cameraStandardFocusPoint, cameraPartyFocusPoint, cameraCustomCharacterFocusPoint,
         cameraHeadFocusPoint, cameraTopFocusPoint, cameraBottomFocusPoint;
     Engine::Ref<Engine::Transform> spawnCharacterPoint;
+    /// One per view, in the order of the views; read by the scenes' own bindings, not by this component.
+    PresetCamera standardPresetCamera, partyPresetCamera, characterCustomPresetCamera, characterHeadPresetCamera,
+        characterTopPresetCamera, characterBottomPresetCamera;
+    currentCameraUIView currentCameraView = currentCameraUIView::Standard;
 
     /// Nothing for a value outside the six views.
     void ChangeCameraView(int view);

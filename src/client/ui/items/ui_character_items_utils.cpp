@@ -14,6 +14,14 @@ namespace Korvane::UICharacterItemsUtils {
 
 namespace ui_character_items_utils_cpp {
 
+template <class T>
+bool Lacks(const std::vector<T>& filter, const T& value)
+{
+    return !filter.empty() && std::find(filter.begin(), filter.end(), value) == filter.end();
+}
+
+}  // namespace ui_character_items_utils_cpp
+
 std::string TrimmedLower(std::string_view text)
 {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
@@ -24,21 +32,13 @@ std::string TrimmedLower(std::string_view text)
     return Engine::Strings::ToLower(text);
 }
 
-template <class T>
-bool Lacks(const std::vector<T>& filter, const T& value)
-{
-    return !filter.empty() && std::find(filter.begin(), filter.end(), value) == filter.end();
-}
-
-}  // namespace ui_character_items_utils_cpp
-
 FilteredList GetFilteredList(const std::vector<CharacterItem>& list, std::vector<std::string>& filterCategories,
                              const std::vector<ItemType>& filterItemTypes,
                              const std::vector<SocketEnhancerType>& filterSocketEnhancerTypes, bool doNotShowEmptySlots)
 {
     namespace detail = ui_character_items_utils_cpp;
     for (std::string& category : filterCategories)
-        category = detail::TrimmedLower(category);
+        category = TrimmedLower(category);
     const Engine::Ref<GameInstance> instance = GameInstance::Singleton();
     const bool keepEmptySlots = instance && instance->IsLimitInventorySlot() && !doNotShowEmptySlots &&
                                 filterCategories.empty() && filterItemTypes.empty() &&
@@ -52,7 +52,7 @@ FilteredList GetFilteredList(const std::vector<CharacterItem>& list, std::vector
             continue;
         }
         const Engine::Ref<BaseItem> item = entry.GetItem();
-        const std::string category = item ? detail::TrimmedLower(item->category) : std::string();
+        const std::string category = item ? TrimmedLower(item->category) : std::string();
         if (detail::Lacks(filterCategories, category))
             continue;
         if (!item) {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,9 @@ using GetFilteredListDelegate = std::function<FilteredList(
     const std::vector<CharacterItem>& list, std::vector<std::string>& filterCategories,
     const std::vector<ItemType>& filterItemTypes, const std::vector<SocketEnhancerType>& filterSocketEnhancerTypes,
     bool doNotShowEmptySlots)>;
+
+/// A category as the filters compare it: blanks off both ends, lower case.
+std::string TrimmedLower(std::string_view text);
 
 /// Keeps the entries whose item matches every non-empty filter. Categories match trimmed and without case; an empty
 /// slot is kept only in a slot-limited inventory with no filter at all and doNotShowEmptySlots false. Pitfall: the
