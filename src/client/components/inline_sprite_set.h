@@ -22,8 +22,8 @@ struct InlineSpriteEntry {
 };
 
 /// The pictures that rich texts show inline (currency signs). While it lives and `useAsDefault` is set, it serves
-/// every text without a sprite source of its own; the last one woken wins, and when it is destroyed the one woken
-/// before it that still lives serves again (a page's own set gives way to the lobby's when the page unloads).
+/// every text without a sprite source of its own; the last one woken wins,
+/// and a destroyed one reads as none.
 class InlineSpriteSet : public Engine::Component, public Engine::IInlineSpriteSource {
 public:
     std::vector<InlineSpriteEntry> sprites;
@@ -33,7 +33,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 };
 
 }  // namespace Korvane

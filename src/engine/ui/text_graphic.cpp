@@ -52,11 +52,6 @@ void TextGraphic::SetDefaultSpriteSource(Ref<IInlineSpriteSource> source)
     text_graphic_cpp::DefaultSprites() = std::move(source);
 }
 
-const Ref<IInlineSpriteSource>& TextGraphic::DefaultSpriteSource()
-{
-    return text_graphic_cpp::DefaultSprites();
-}
-
 void TextGraphic::Changed(bool layout)
 {
     SetVerticesDirty();

@@ -57,7 +57,6 @@ public:
     void SetSpriteSource(Ref<IInlineSpriteSource> source);
     /// Used by texts with no sprite source of their own; cleared by the process reset.
     static void SetDefaultSpriteSource(Ref<IInlineSpriteSource> source);
-    static const Ref<IInlineSpriteSource>& DefaultSpriteSource();
 
     /// Four vertex colours of one character (bottom-left, top-left, top-right, bottom-right), multiplied into the
     /// colours the text gives it, until cleared.

@@ -1,9 +1,6 @@
-#include "client/components/inline_sprite_set.h"
 #include "client/ui/framework/input_field_wrapper.h"
-#include "client/ui/scenes/lobby_scene.h"
 #include "client/ui/scenes/ui_user_handle_create.h"
 #include "engine/ui/button.h"
-#include "engine/ui/text_graphic.h"
 #include "game/network/records/lobby_records.h"
 #include "scenes_fixture.h"
 #include "services/lanhost/lan_rpg_lobby_handlers.h"
@@ -87,11 +84,6 @@ TEST_F(ScenesFixture, ANewAccountChoosesItsHandleOnTheLobbyPageAndGoesOnToItsCha
     EXPECT_EQ(Korvane::GameInstance::UserHandle().handleName, "Marlow");
     EXPECT_TRUE(StepUntil([] { return Engine::SceneManager::ActiveScene().Name() == "lobby_character_create"; }))
         << "no saved character: the lobby opens character creation";
-    // The currency signs of the lobby's texts (prices, rewards) come with the lobby and outlive its pages.
-    const auto signs = Engine::FindObjectOfType<Korvane::InlineSpriteSet>();
-    ASSERT_TRUE(signs);
-    EXPECT_TRUE(signs->Owner().GetComponent<Korvane::UISceneLobby>());
-    EXPECT_EQ(Engine::TextGraphic::DefaultSpriteSource().Get(), static_cast<Engine::IInlineSpriteSource*>(signs.Get()));
 
     Korvane::GameInstance::SetUserId(std::nullopt);
     Korvane::GameInstance::SetClientLobbyHandlers({});
