@@ -135,7 +135,9 @@ Engine::Task<> UIDialogBuyLevelBattlePass::Buy()
         co_return;
     const auto result = co_await instance->BattlePassRestClient()->BuyBattlePassLevel(
         BattlePassRestClient::BuyBattlePassLevelDto{_curLevelSelect});
-    if (!IsAlive() || MmoUI::Failed(result))
+    // The levels are bought once the service says so; its answer is not read here, so a body that cannot be read
+    // must not leave the dialog open and offer the same purchase again.
+    if (!IsAlive() || RestRecords::IsError(result))
         co_return;
     EventBuyLevelComplete.Invoke();
     Hide();

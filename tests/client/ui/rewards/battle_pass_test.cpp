@@ -211,6 +211,27 @@ TEST_F(BattlePassTest, AShortPremiumListNoExperienceLevelAndBrokenAnswersKeepThe
     EXPECT_TRUE(dialog->shown.empty());
 }
 
+TEST_F(BattlePassTest, ALevelPurchaseTheServiceTookIsDoneEvenWhenItsAnswerCannotBeRead)
+{
+    for (int level = 1; level <= 3; ++level)
+        AddReward(level, 0);
+    panel->Show();
+    Quiet();
+    GiveHardCurrency(100);
+    panel->OnClickBuyLevel();
+    ASSERT_TRUE(dialogBuy->IsVisible());
+    // The service answers with success but no progression record: the purchase was made all the same, so the
+    // dialog closes and the season reloads rather than offering the same level for a second payment.
+    service.AddRow("broken", R"({"path": "/battle-pass/buy-Level", "body": ""})");
+    Engine::Testing::ExpectLoggedError("Can't deserialize content");
+    const std::size_t seasons = Count("GET /battle-pass/seasonal?tableId=s1");
+    dialogBuy->OnClickBuyLevel();
+    Quiet();
+    EXPECT_EQ(Count("POST /battle-pass/buy-Level"), 1u);
+    EXPECT_FALSE(dialogBuy->IsVisible());
+    EXPECT_EQ(Count("GET /battle-pass/seasonal?tableId=s1"), seasons + 1) << "the panel reloaded the season";
+}
+
 TEST_F(BattlePassTest, TheEntryPointShowsOnlyWhileASeasonRuns)
 {
     Engine::SceneObject& object = Engine::CreateObject("Battle pass button");
