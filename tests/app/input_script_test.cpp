@@ -141,7 +141,7 @@ TEST(InputScript, AWrongLineIsNamedAndNothingIsPlayed)
         {"1 await", "needs a widget name"},
         {"1 type", "needs the text to type"},
         {"1 aim", "takes 1 argument"},
-        {"1 aim player", "not 'player'"},
+        {"1 aim tree", "not 'tree'"},
         {"1 aim loot now", "takes 1 argument"},
         {"1 await-near monster", "takes 2 arguments"},
         {"1 await-near item 0", "above 0"},

@@ -14,6 +14,11 @@ void UIShowWithUserServices::OnEnable()
     InvokeRepeating(&UIShowWithUserServices::Refresh, 1.0f, 1.0f);
 }
 
+void UIShowWithUserServices::OnDisable()
+{
+    CancelInvoke();
+}
+
 void UIShowWithUserServices::Refresh()
 {
     const bool online = static_cast<bool>(MMOClientInstance::Singleton());

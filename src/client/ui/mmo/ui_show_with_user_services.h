@@ -21,6 +21,7 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace Korvane::MMO

@@ -2,6 +2,7 @@
 #include "client/ui/character/ui_game_data_entries.h"
 #include "client/ui/framework/input_field_wrapper.h"
 #include "client/ui/framework/ui_message_dialog.h"
+#include "client/ui/mmo/ui_show_with_user_services.h"
 #include "client/ui/scenes/character_create.h"
 #include "client/ui/scenes/ui_character_list.h"
 #include "client/ui/scenes/ui_scene_global.h"
@@ -123,6 +124,12 @@ TEST_F(CharacterListTest, TheListPagesButtonsNeitherOverlapNorCutTheirWords)
     const bool pictures = MakeRenderer();
     OpenList(2);
     ASSERT_TRUE(StepUntil([&] { return Shown(page->buttonStart); }));
+    // The buttons of the user web services show only once signed in to them: shown here as a signed-in lobby has them.
+    for (const auto& online : Engine::FindObjectsOfType<Korvane::MMO::UIShowWithUserServices>()) {
+        online->SetEnabled(false);
+        for (const Engine::Ref<Engine::SceneObject>& object : online->objects)
+            object->SetActive(true);
+    }
     const Engine::Ref<Engine::SceneObject> row = Engine::Testing::UIDriver::FindByPath("Screen/RewardButtons");
     ASSERT_TRUE(row);
     const Engine::Ref<Engine::Transform> battlePassFound = row->GetTransform().Find("BattlePass");
