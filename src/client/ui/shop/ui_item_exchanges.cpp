@@ -200,6 +200,8 @@ UIRewardingData UIExchangeItem::GetRewardingData(std::int32_t multiplier)
 Engine::Task<> UIExchangeItem::Load()
 {
     using namespace ui_item_exchanges_cpp;
+    // The previous choice's row goes first, so its rewards are never previewed for a choice without one.
+    _exchangeData.reset();
     StartLoad();
     ShowItem(uiSelectedItem, nullptr);
     UpdateSigns();
@@ -276,6 +278,7 @@ UIRewardingData UIExchangeItemV2::GetRewardingData(std::int32_t multiplier)
 Engine::Task<> UIExchangeItemV2::Load()
 {
     using namespace ui_item_exchanges_cpp;
+    _exchangeData.reset();
     StartLoad();
     ShowItem(uiSelectedItem, nullptr);
     UpdateSigns();
@@ -362,6 +365,7 @@ UIRewardingData UIExchangeUnlockable::GetRewardingData(std::int32_t multiplier)
 
 Engine::Task<> UIExchangeUnlockable::Load()
 {
+    _exchangeData.reset();
     StartLoad();
     if (uiSelectedUnlockable)
         uiSelectedUnlockable->SetData(UIUnlockableContentData{});

@@ -1,3 +1,4 @@
+#include "client/ui/character/ui_rewarding.h"
 #include "client/ui/character/ui_unlockable_content.h"
 #include "client/ui/framework/text_wrapper.h"
 #include "client/ui/items/ui_character_item.h"
@@ -80,6 +81,7 @@ TEST_F(ItemExchangesTest, AnItemIsExchangedFromItsStacksAndAnItemWithoutARowIsSi
     EXPECT_EQ(Targets().back(), "GET /exchange/item/bandage");
     EXPECT_EQ(screen.OwnedAmount(), 13);
     EXPECT_EQ(screen.GetMaxMultiplier(), 2);
+    EXPECT_EQ(screen.GetRewardingData(1).rewardSoftCurrency, 20);
     screen.OnClickMax();
     screen.OnClickExchange();
     Settle();
@@ -100,6 +102,7 @@ TEST_F(ItemExchangesTest, AnItemIsExchangedFromItsStacksAndAnItemWithoutARowIsSi
     EXPECT_EQ(screen.OwnedAmount(), 0);
     EXPECT_EQ(screen.RequiredAmountWithoutMultiplier, 0);
     EXPECT_FALSE(screen.IsEnough());
+    EXPECT_EQ(screen.GetRewardingData(1).rewardSoftCurrency, 0) << "the bandage's rewards are not the beans'";
     screen.OnClickExchange();
     Settle();
     EXPECT_EQ(screen.sent.size(), 1u);
