@@ -28,10 +28,14 @@
 #include "services/mmo/instances/mmo_client_instance.h"
 #include "services/mmo/instances/mmo_server_instance.h"
 #include "services/mmo/map/map_network_manager.h"
+#include "services/rest/battle_pass_rest_client.h"
+#include "services/rest/daily_rewarding_rest_client.h"
 #include "services/rest/exchange_rest_client.h"
+#include "services/rest/gacha_rest_client.h"
 #include "services/rest/gate_rest_client.h"
 #include "services/rest/iap_shop_rest_client.h"
 #include "services/rest/mail_rest_client.h"
+#include "services/rest/mission_rest_client.h"
 #include "services/rest/shop_rest_client.h"
 #include "services/rest/subscription_rest_client.h"
 #include "services/rest/unlockable_content_rest_client.h"
@@ -196,16 +200,19 @@ Engine::Task<> OnlinePlay::Run()
     if (!_client)
         co_return;
     if (config && !config->userApiUrl.empty())
-        for (BaseMMORestClient* client :
-             {static_cast<BaseMMORestClient*>(_client->AuthRestClient().Get()),
-              static_cast<BaseMMORestClient*>(_client->GateRestClient().Get()),
-              static_cast<BaseMMORestClient*>(_client->MailRestClient().Get()),
-              static_cast<BaseMMORestClient*>(_client->UserRestClient().Get()),
-              static_cast<BaseMMORestClient*>(_client->ShopRestClient().Get()),
-              static_cast<BaseMMORestClient*>(_client->IAPShopRestClient().Get()),
-              static_cast<BaseMMORestClient*>(_client->ExchangeRestClient().Get()),
-              static_cast<BaseMMORestClient*>(_client->SubscriptionRestClient().Get()),
-              static_cast<BaseMMORestClient*>(_client->UnlockableContentRestClient().Get())})
+        for (BaseMMORestClient* client : {static_cast<BaseMMORestClient*>(_client->AuthRestClient().Get()),
+                                          static_cast<BaseMMORestClient*>(_client->GateRestClient().Get()),
+                                          static_cast<BaseMMORestClient*>(_client->MailRestClient().Get()),
+                                          static_cast<BaseMMORestClient*>(_client->UserRestClient().Get()),
+                                          static_cast<BaseMMORestClient*>(_client->ShopRestClient().Get()),
+                                          static_cast<BaseMMORestClient*>(_client->IAPShopRestClient().Get()),
+                                          static_cast<BaseMMORestClient*>(_client->ExchangeRestClient().Get()),
+                                          static_cast<BaseMMORestClient*>(_client->SubscriptionRestClient().Get()),
+                                          static_cast<BaseMMORestClient*>(_client->UnlockableContentRestClient().Get()),
+                                          static_cast<BaseMMORestClient*>(_client->GachaRestClient().Get()),
+                                          static_cast<BaseMMORestClient*>(_client->DailyRewardingRestClient().Get()),
+                                          static_cast<BaseMMORestClient*>(_client->BattlePassRestClient().Get()),
+                                          static_cast<BaseMMORestClient*>(_client->MissionRestClient().Get())})
             client->apiUrl = config->userApiUrl;
 
     if (withLoginScene) {
