@@ -13,6 +13,8 @@
 #include "services/rest/exchange_rest_client.h"
 #include "services/rest/unlockable_content_rest_client.h"
 
+#include <algorithm>
+
 DESCRIBE(Korvane::MMO::UIExchangeItemSelection, Korvane::UICharacterItems,
          FIELDS(uiExchange, preloaderObject, hideOnSelect), METHODS(Refresh));
 DESCRIBE(Korvane::MMO::UIExchangeItemV2Selection, Korvane::UICharacterItems,
@@ -30,17 +32,24 @@ const BaseItem* FindItem(std::int32_t dataId)
     return found != GameInstance::Items().end() && found->second ? found->second.Get() : nullptr;
 }
 
-/// The owned amounts per data id of the entries that `counts`, in the order each data id was first counted.
-template <class Counts>
-tsl::ordered_map<std::int32_t, std::int32_t> Totals(Counts counts)
+/// The owned amounts per data id of the unbound entries that a row `takes`, walking the rows in order and, for each,
+/// the entries in order; the data ids keep the order in which they were first counted. A row equal to an earlier one
+/// counts nothing more.
+template <class Row, class Takes>
+tsl::ordered_map<std::int32_t, std::int32_t> Totals(const std::vector<Row>& rows, Takes takes)
 {
     tsl::ordered_map<std::int32_t, std::int32_t> totals;
     const std::vector<CharacterItem> items = ExchangeStacks::PlayingCharacterItems();
-    for (const CharacterItem& entry : items) {
-        const BaseItem* item = FindItem(entry.dataId);
-        if (item && !item->ItemBound() && counts(entry, *item))
-            totals[entry.dataId] = static_cast<std::int32_t>(
-                std::min<std::int64_t>(std::int64_t{totals[entry.dataId]} + entry.amount, INT32_MAX));
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (std::any_of(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(r),
+                        [&](const Row& earlier) { return takes.same(earlier, rows[r]); }))
+            continue;
+        for (const CharacterItem& entry : items) {
+            const BaseItem* item = FindItem(entry.dataId);
+            if (item && !item->ItemBound() && takes.item(rows[r], *item))
+                totals[entry.dataId] = static_cast<std::int32_t>(
+                    std::min<std::int64_t>(std::int64_t{totals[entry.dataId]} + entry.amount, INT32_MAX));
+        }
     }
     return totals;
 }
@@ -85,13 +94,12 @@ Engine::Task<> UIExchangeItemSelection::Load()
     ShowPreloader(false);
     if (MmoUI::ShowUnhandled(result))
         co_return;
-    const std::vector<ExchangeRestClient::ItemExchangeDto> rows = result.Content();
-    const auto totals = ui_exchange_selections_cpp::Totals([&rows](const CharacterItem&, const BaseItem& item) {
-        for (const ExchangeRestClient::ItemExchangeDto& row : rows)
-            if (item.Id() == row.dataId)
-                return true;
-        return false;
-    });
+    using Row = ExchangeRestClient::ItemExchangeDto;
+    struct {
+        bool item(const Row& row, const BaseItem& item) const { return item.Id() == row.dataId; }
+        bool same(const Row& a, const Row& b) const { return a.dataId == b.dataId; }
+    } byId;
+    const auto totals = ui_exchange_selections_cpp::Totals(result.Content(), byId);
     UpdateData(GameInstance::PlayingCharacter(), totals);
 }
 
@@ -139,14 +147,19 @@ Engine::Task<> UIExchangeItemV2Selection::Load()
     ShowPreloader(false);
     if (MmoUI::ShowUnhandled(result))
         co_return;
-    const std::vector<ExchangeRestClient::ItemExchangeV2Dto> rows = result.Content();
-    const auto totals = ui_exchange_selections_cpp::Totals([&rows](const CharacterItem&, const BaseItem& item) {
-        for (const ExchangeRestClient::ItemExchangeV2Dto& row : rows)
-            if (static_cast<std::uint8_t>(item.ExchangeCategory()) == row.exchangeCategory &&
-                static_cast<std::uint8_t>(item.Rarity()) == row.rarity)
-                return true;
-        return false;
-    });
+    using Row = ExchangeRestClient::ItemExchangeV2Dto;
+    struct {
+        bool item(const Row& row, const BaseItem& item) const
+        {
+            return static_cast<std::uint8_t>(item.ExchangeCategory()) == row.exchangeCategory &&
+                   static_cast<std::uint8_t>(item.Rarity()) == row.rarity;
+        }
+        bool same(const Row& a, const Row& b) const
+        {
+            return a.exchangeCategory == b.exchangeCategory && a.rarity == b.rarity;
+        }
+    } byKey;
+    const auto totals = ui_exchange_selections_cpp::Totals(result.Content(), byKey);
     UpdateData(GameInstance::PlayingCharacter(), totals);
 }
 

@@ -182,7 +182,9 @@ TEST_F(ItemExchangesTest, TheShopPageListsTheExchangeableItemsAndHandsTheChosenO
     ASSERT_TRUE(bandage && beans);
     Hold(*bandage, {3, 10});
     Hold(*beans, {4});
+    service.AddRow("exchange-item", R"({"dataId": "canned_beans", "itemAmount": 2, "softCurrency": 5})");
     service.AddRow("exchange-item", R"({"dataId": "bandage", "itemAmount": 5, "softCurrency": 20})");
+    service.AddRow("exchange-item", R"({"dataId": "canned_beans", "itemAmount": 3, "softCurrency": 9})");
     Engine::SceneManager::LoadScene("lobby_shop");
     ASSERT_TRUE(StepUntil([] { return Engine::SceneManager::ActiveScene().Name() == "lobby_shop"; }));
     Settle();
@@ -191,10 +193,14 @@ TEST_F(ItemExchangesTest, TheShopPageListsTheExchangeableItemsAndHandsTheChosenO
     const auto list = Engine::FindObjectOfType<Korvane::MMO::UIExchangeItemSelection>();
     const auto screen = Engine::FindObjectOfType<Korvane::MMO::UIExchangeItem>();
     ASSERT_TRUE(list && screen);
-    ASSERT_EQ(list->CacheSelectionManager().Count(), 1) << "only what the tables take, stacks added up";
-    EXPECT_EQ(list->CacheSelectionManager().Get(0)->CharacterItem().amount, 13);
+    // In the rows' order, stacks added up, and a second row of the same item counts nothing more.
+    ASSERT_EQ(list->CacheSelectionManager().Count(), 2);
+    EXPECT_EQ(list->CacheSelectionManager().Get(0)->CharacterItem().dataId, beans->DataId());
+    EXPECT_EQ(list->CacheSelectionManager().Get(0)->CharacterItem().amount, 4);
+    EXPECT_EQ(list->CacheSelectionManager().Get(1)->CharacterItem().dataId, bandage->DataId());
+    EXPECT_EQ(list->CacheSelectionManager().Get(1)->CharacterItem().amount, 13);
     Shots("item_exchange_list");
-    list->CacheSelectionManager().Select(0);
+    list->CacheSelectionManager().Select(1);
     Settle();
     EXPECT_EQ(screen->Id, "bandage");
     EXPECT_EQ(screen->textRequiredAmount->Text(), "13/5");
