@@ -1,12 +1,13 @@
 """Save files damaged or deleted between two games. A first run builds a storage box in the town and shares 20 scrap
-between the bag (10), the box (5) and Marta's lockers (5), as the crash scenario's first run does. Then each save file
-in turn (the character, its lockers, the world's storages, the town's buildings) is cut short, has a bit flipped, is
-emptied, is replaced by another save file or is deleted, and the game starts again: it must load the same character
-(not make one anew) with the 20 scrap where they were and the box standing, log no error, keep the damaged file aside
-and put the file back whole. Without a good copy beside it, a character file that cannot be read makes the start
-fail with its name and no new character; a world that cannot be read stops the game with a message instead of
-hanging; lockers deleted with their copy, which the character file says were saved, refuse the character; each
-leaves the files as they were. DRAVEL_DAMAGE_ALL=1 runs every damage on every file (CI runs one on each, by turns)."""
+between the bag (10), the box (5) and Marta's lockers (5), as the crash scenario's first run does. Then each save
+file in turn (the character, its lockers, the world's storages, the town's buildings, the host's guilds) is cut
+short, has a bit flipped, is emptied, is replaced by another save file or is deleted, and the game starts again: it
+must load the same character (not make one anew) with the 20 scrap where they were and the box standing, log no
+error, keep the damaged file aside and put the file back whole. Without a good copy beside it, a character file that
+cannot be read makes the start fail with its name and no new character; a world that cannot be read stops the game
+with a message instead of hanging; lockers deleted with their copy, which the character file says were saved, refuse
+the character; each leaves the files as they were. DRAVEL_DAMAGE_ALL=1 runs every damage on every file (CI runs one
+on each, by turns)."""
 
 import os
 import shutil
@@ -43,7 +44,8 @@ DAMAGES = {"truncated": truncated, "bit flipped": bit_flipped, "emptied": emptie
 def kind_of(name):
     """Which of the character's files a save file name is."""
     for suffix, kind in (("_world_storage.sav", "world storages"), ("_storage.sav", "lockers"),
-                         ("_world_abandoned_town.sav", "town buildings"), ("_summon_buffs.sav", "summon buffs")):
+                         ("_world_abandoned_town.sav", "town buildings"), ("_summon_buffs.sav", "summon buffs"),
+                         (_save_folder.GUILDS, "guilds")):
         if name.endswith(suffix):
             return kind
     return "character"
@@ -59,8 +61,9 @@ class DamagedSavesPlay(_survival.SurvivalPlay):
         """The first run's folder and what the next start must find: the files by kind, and the buildings."""
         _, saved = self.begin(0)
         files = {kind_of(path.name): path.name for path in self.data_dir.glob("*.sav")}
-        for kind in ("character", "lockers", "world storages", "town buildings"):
+        for kind in ("character", "lockers", "world storages", "town buildings", "guilds"):
             self.assertIn(kind, files, sorted(files))
+        self.assertEqual(len(files), len(list(self.data_dir.glob("*.sav"))), "one file of each kind")
         self.pristine = self.folder / "pristine"
         shutil.copytree(self.data_dir, self.pristine)
         _, reports, _ = self.play_all(ENTER_AND_QUIT, "baseline")
@@ -98,7 +101,7 @@ class DamagedSavesPlay(_survival.SurvivalPlay):
         files, buildings = self.first_game()
         every = os.environ.get("DRAVEL_DAMAGE_ALL") == "1"
         ways = list(DAMAGES)
-        for turn, kind in enumerate(("character", "lockers", "world storages", "town buildings")):
+        for turn, kind in enumerate(("character", "lockers", "world storages", "town buildings", "guilds")):
             name = files[kind]
             other = files["lockers" if kind == "character" else "character"]
             for how in ways if every else [ways[turn % len(ways)]]:

@@ -101,8 +101,8 @@ struct Held {
 };
 
 /// The entry of a character file that names the other files saved for the character (its storage, summon buffs and,
-/// for a host, its worlds and world storages), one name a line: a file named there and missing, with its last good
-/// copy, was lost, not yet written. Files of earlier versions have no such entry.
+/// for a host, its worlds, world storages and guilds), one name a line: a file named there and missing, with its last
+/// good copy, was lost, not yet written. Files of earlier versions have no such entry.
 constexpr std::string_view SavedFilesEntry = "savedFiles";
 
 /// Whether `name` is one of the files of `id` that its character file keeps track of.
@@ -112,7 +112,7 @@ bool IsFileOf(const std::string& name, const std::string& id)
         return false;
     const std::string rest = name.substr(id.size());
     return rest == "_storage.sav" || rest == "_summon_buffs.sav" || rest == "_world_storage.sav" ||
-           rest.starts_with("_world_");
+           rest == "_guilds.sav" || rest.starts_with("_world_");
 }
 
 /// The files that the character file of `id` says were saved; none when it names none or cannot be read.

@@ -6,6 +6,7 @@
 #include "game/character/save_files.h"
 #include "game/character/save_surrogates.h"
 #include "game/character/storage_ids.h"
+#include "game/rules/guild_data.h"
 
 #include "engine/device/data_folder.h"
 #include "save_folder_fixture.h"
@@ -72,8 +73,8 @@ const std::vector<Damage>& Damages()
 
 class DamagedSaveFilesTest : public save_folder_fixture::SaveFolderTest {
 protected:
-    /// A host "hero" with 7 bandages in its bag, 5 scrap in its lockers and 3 water in a box, saved twice as the
-    /// game saves (the second save's character file names the files of the first).
+    /// A host "hero" with 7 bandages in its bag, 5 scrap in its lockers, 3 water in a box and a guild of id 6,
+    /// saved twice as the game saves (the second save's character file names the files of the first).
     void SaveGame()
     {
         hero.SetId("hero");
@@ -89,16 +90,21 @@ protected:
             saveSystem->SaveCharacter(hero);
             saveSystem->SaveStorage(hero, storages);
             saveSystem->SavePlayerStorage(hero, {Item(2, 5)});
+            saveSystem->SaveGuilds(
+                hero,
+                {std::make_shared<GuildData>(
+                    6, "Wardens", "hero", std::vector<GuildRoleData>{GuildRoleData{"Leader", true, true, true, 0}})});
         }
         ASSERT_TRUE(saveSystem->WaitForWrites());
     }
 
-    /// What a new start loads: the character's level and bag, its lockers and the box.
+    /// What a new start loads: the character's level and bag, its lockers, the box and the guilds' ids.
     struct Loaded {
         int32_t level = 0;
         int32_t bag = 0;
         int32_t lockers = 0;
         int32_t box = 0;
+        std::vector<int32_t> guilds;
         bool operator==(const Loaded&) const = default;
     };
     Loaded Load()
@@ -117,18 +123,20 @@ protected:
         saveSystem->LoadWorld(characters[0].get(), storages);
         for (const CharacterItem& item : storages[StorageId(StorageType::Building, "box")])
             loaded.box += item.amount;
+        for (const std::shared_ptr<GuildData>& guild : saveSystem->LoadGuilds(characters[0].get()))
+            loaded.guilds.push_back(guild->id);
         return loaded;
     }
 
     PlayerCharacterData hero;
 };
 
-const std::vector<std::string> SavedFiles{"hero.sav", "hero_storage.sav", "hero_world_storage.sav"};
+const std::vector<std::string> SavedFiles{"hero.sav", "hero_storage.sav", "hero_world_storage.sav", "hero_guilds.sav"};
 
 TEST_F(DamagedSaveFilesTest, ADamagedOrDeletedFileLoadsItsLastGoodCopyAndTheDamagedOneIsKeptAside)
 {
     SaveGame();
-    const Loaded saved{4, 7, 5, 3};
+    const Loaded saved{4, 7, 5, 3, {6}};
     ASSERT_EQ(Load(), saved);
     const fs::path pristine = folder.string() + "-pristine";
     fs::remove_all(pristine);
@@ -176,7 +184,8 @@ TEST_F(DamagedSaveFilesTest, AFileGoneWithItsCopyIsRefusedWhereTheCharacterFileS
 {
     Engine::Testing::ExpectLoggedError("Cannot load");
     SaveGame();
-    for (const std::string& file : {std::string("hero_storage.sav"), std::string("hero_world_storage.sav")}) {
+    for (const std::string& file :
+         {std::string("hero_storage.sav"), std::string("hero_world_storage.sav"), std::string("hero_guilds.sav")}) {
         SCOPED_TRACE(file);
         const Bytes good = Read(folder / file);
         auto saveSystem = Engine::DataAsset::Create<DefaultGameSaveSystem>();
@@ -192,6 +201,8 @@ TEST_F(DamagedSaveFilesTest, AFileGoneWithItsCopyIsRefusedWhereTheCharacterFileS
             EXPECT_THROW(saveSystem->LoadPlayerStorage(characters[0].get()), SaveFileError);
             EXPECT_TRUE(saveSystem->playerStorageItems.empty());
             EXPECT_TRUE(saveSystem->playerStorageSaveData.storageItems.empty());
+        } else if (file == "hero_guilds.sav") {
+            EXPECT_THROW(saveSystem->LoadGuilds(characters[0].get()), SaveFileError);
         } else {
             EXPECT_THROW(saveSystem->LoadWorld(characters[0].get(), storages), SaveFileError);
             EXPECT_FALSE(saveSystem->IsReadyToSave()) << "nothing may be written over it";
@@ -211,6 +222,7 @@ TEST_F(DamagedSaveFilesTest, AFileGoneWithItsCopyIsRefusedWhereTheCharacterFileS
     StorageItemsMap storages;
     saveSystem->LoadWorld(&fresh, storages);
     EXPECT_TRUE(saveSystem->IsReadyToSave());
+    EXPECT_TRUE(saveSystem->LoadGuilds(&fresh).empty());
 }
 
 // Saves of the earlier version name no other files: their missing files load empty, as they always did.
@@ -231,6 +243,7 @@ TEST_F(DamagedSaveFilesTest, ACharacterFileOfTheEarlierVersionStillLoadsWithItsM
     StorageItemsMap storages;
     saveSystem->LoadWorld(characters[0].get(), storages);
     EXPECT_TRUE(saveSystem->IsReadyToSave());
+    EXPECT_TRUE(saveSystem->LoadGuilds(characters[0].get()).empty()) << "saved before guilds were";
 }
 
 }  // namespace damaged_save_files_test
