@@ -78,8 +78,8 @@ void UITopRightController::Start()
     self::Bind(friendBtn, *this, &Lobby::GoToFriend);
     self::Bind(settingBtn, *this, &Lobby::GoToSetting);
     using Announcements = Korvane::MMO::AnnouncementManager;
-    for (auto [button, show] : {std::pair{dailyBtn, &Announcements::ShowDaily},
-                                std::pair{monthlyBtn, &Announcements::ShowMonthly}})
+    for (auto [button, show] :
+         {std::pair{dailyBtn, &Announcements::ShowDaily}, std::pair{monthlyBtn, &Announcements::ShowMonthly}})
         if (button)
             button->onClick.AddListener(*this, [show] {
                 if (const Engine::Ref<Announcements>& announcements = Announcements::Singleton())

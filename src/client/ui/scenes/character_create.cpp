@@ -2,9 +2,9 @@
 
 #include "client/ui/character/ui_character.h"
 #include "client/ui/character/ui_character_class.h"
+#include "client/ui/character/ui_game_data_entries.h"
 #include "client/ui/framework/input_field_wrapper.h"
 #include "client/ui/framework/ui_list.h"
-#include "client/ui/character/ui_game_data_entries.h"
 #include "client/ui/scenes/ui_blendshape_manager.h"
 #include "client/ui/scenes/ui_body_part_manager.h"
 #include "engine/base/describe.h"

@@ -1,8 +1,8 @@
 #include "client/ui/scenes/ui_character_appearance_manager.h"
 
 #include "client/ui/character/ui_character.h"
-#include "client/ui/framework/ui_list.h"
 #include "client/ui/character/ui_game_data_entries.h"
+#include "client/ui/framework/ui_list.h"
 #include "engine/animation/animator.h"
 #include "engine/base/describe.h"
 #include "engine/base/log.h"

@@ -1,8 +1,8 @@
 #include "client/ui/scenes/ui_character_list.h"
 
 #include "client/ui/character/ui_character.h"
-#include "client/ui/framework/ui_list.h"
 #include "client/ui/character/ui_game_data_entries.h"
+#include "client/ui/framework/ui_list.h"
 #include "client/ui/scenes/lobby_scene.h"
 #include "client/ui/scenes/ui_scene_global.h"
 #include "engine/base/describe.h"

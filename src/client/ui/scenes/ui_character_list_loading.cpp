@@ -1,6 +1,6 @@
 #include "client/ui/character/ui_character.h"
-#include "client/ui/framework/ui_list.h"
 #include "client/ui/character/ui_game_data_entries.h"
+#include "client/ui/framework/ui_list.h"
 #include "client/ui/scenes/ui_character_list.h"
 #include "engine/base/log.h"
 #include "engine/net/net_messages.h"
