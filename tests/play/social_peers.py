@@ -238,7 +238,9 @@ class SocialBetweenPeers(Scenario):
                                                             timeout=15), GUEST))
         # The saves, not the logs (which name whoever came and went).
         guest_files = b"".join(p.read_bytes() for p in (self.folder / GUEST).rglob("*.sav"))
-        host_files = b"".join(p.read_bytes() for p in (self.folder / HOST).rglob("*.sav"))
+        # The host's guild file lists the guild's members by id, the guest's among them: no character of its.
+        host_files = b"".join(p.read_bytes() for p in (self.folder / HOST).rglob("*.sav")
+                              if not p.name.endswith("_guilds.sav"))
         self.assertIn(GUEST.encode(), guest_files, "the guest's folder holds no character of its own")
         self.assertIn(progress["id"].encode(), guest_files)
         self.assertNotIn(progress["id"].encode(), host_files, "the host's folder holds the guest's character")
