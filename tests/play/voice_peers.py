@@ -76,8 +76,13 @@ class VoiceScenario(_play.Scenario):
         ann, bo = VoicePeer(self, "ann", port), VoicePeer(self, "bo", port)
         for peer in (ann, bo):
             self.assertTrue(peer.watch(lambda r: r["connected"], timeout=30)["connected"], peer.name)
-        self.assertTrue(ann.ask("join channel 0 0 0 0"))
-        self.assertTrue(bo.ask("join channel 4 0 0 0"))
+        # A join that reaches the relay before it has let the client in is dropped; the client asks again, as the
+        # player's voice link does.
+        for peer, where in ((ann, "0 0 0"), (bo, "4 0 0")):
+            for _ in range(5):
+                self.assertTrue(peer.ask(f"join channel {where} 0"))
+                if peer.watch(lambda r: r["joined"], timeout=3)["joined"]:
+                    break
         for peer in (ann, bo):
             seen = peer.watch(lambda r: r["joined"] and r["tracked"] == 2, timeout=30)
             self.assertTrue(seen["joined"] and seen["tracked"] == 2, seen)
