@@ -74,15 +74,11 @@ class VoiceScenario(_play.Scenario):
     def test_voice_follows_distance_party_and_push_to_talk(self):
         port = self.start_relay()
         ann, bo = VoicePeer(self, "ann", port), VoicePeer(self, "bo", port)
+        # What a client sends before the relay has let it in does not go out.
         for peer in (ann, bo):
-            self.assertTrue(peer.watch(lambda r: r["connected"], timeout=30)["connected"], peer.name)
-        # A join that reaches the relay before it has let the client in is dropped; the client asks again, as the
-        # player's voice link does.
-        for peer, where in ((ann, "0 0 0"), (bo, "4 0 0")):
-            for _ in range(5):
-                self.assertTrue(peer.ask(f"join channel {where} 0"))
-                if peer.watch(lambda r: r["joined"], timeout=3)["joined"]:
-                    break
+            self.assertTrue(peer.watch(lambda r: r["entered"], timeout=30)["entered"], peer.name)
+        self.assertTrue(ann.ask("join channel 0 0 0 0"))
+        self.assertTrue(bo.ask("join channel 4 0 0 0"))
         for peer in (ann, bo):
             seen = peer.watch(lambda r: r["joined"] and r["tracked"] == 2, timeout=30)
             self.assertTrue(seen["joined"] and seen["tracked"] == 2, seen)

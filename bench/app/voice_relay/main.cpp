@@ -185,17 +185,14 @@ int Run(const Options& options)
             VoicePeer::ConnectVoiceClient(fmt::format("s{}", index), port, Korvane::VoiceActivationMode::Open));
         clients.back().chat->deafened = index > 0;
         const auto batchConnected = [&] {
-            return std::all_of(clients.begin(), clients.end(),
-                               [](const auto& c) { return c.relay->IsClientConnected(); });
+            return std::all_of(clients.begin(), clients.end(), [](const auto& c) { return VoicePeer::HasEntered(c); });
         };
         if ((clients.size() % connectingAtOnce == 0 || clients.size() == speakers) && !StepUntil(batchConnected, 20)) {
-            std::fprintf(stderr, "bench_voice_relay: not every speaker connected; see %s\n", log.c_str());
+            std::fprintf(stderr, "bench_voice_relay: not every speaker was let in; see %s\n", log.c_str());
             stopRelay();
             return 1;
         }
     }
-    // Until the relay has let the last ones in and knows their voice players.
-    StepUntil([] { return false; }, 0.5);
     // On a circle of 2 units: every speaker is within 4 units of every other.
     for (std::size_t index = 0; index < speakers; ++index) {
         const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(index) / static_cast<float>(speakers);

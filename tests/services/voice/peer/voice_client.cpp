@@ -1,6 +1,7 @@
 #include "voice_client.h"
 
 #include "engine/audio/audio_source.h"
+#include "engine/net/net_client.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_object.h"
 #include "services/voice/game_comms_network.h"
@@ -44,6 +45,11 @@ VoiceClient ConnectVoiceClient(const std::string& name, std::uint16_t port, Korv
     object.SetActive(true);
     relay.StartClient("127.0.0.1", port);
     return {Engine::RefTo(relay), Engine::RefTo(chat)};
+}
+
+bool HasEntered(const VoiceClient& client)
+{
+    return client.relay && client.relay->Client() && client.relay->Client()->HasEntered();
 }
 
 void SetActivationMode(const VoiceClient& client, Korvane::VoiceActivationMode mode)

@@ -24,6 +24,9 @@ struct VoiceClient {
 /// Connects to the relay on 127.0.0.1:`port` as voice player `name`. Several may live in one process.
 VoiceClient ConnectVoiceClient(const std::string& name, std::uint16_t port, Korvane::VoiceActivationMode mode);
 
+/// The relay has let the client in: only from then on does what it sends (such as its JOIN) go out.
+bool HasEntered(const VoiceClient& client);
+
 /// Sets how the client's present and later room members' triggers are activated.
 void SetActivationMode(const VoiceClient& client, Korvane::VoiceActivationMode mode);
 

@@ -105,9 +105,9 @@ void Report(const Peer& peer, const std::string& label)
         if (member && member->IsTracking())
             ++members;
     std::printf(
-        "{\"event\":\"report\",\"label\":\"%s\",\"connected\":%s,\"joined\":%s,\"tracked\":%zu,\"sent\":%llu,"
+        "{\"event\":\"report\",\"label\":\"%s\",\"entered\":%s,\"joined\":%s,\"tracked\":%zu,\"sent\":%llu,"
         "\"bytes\":%llu,\"received\":%llu,\"loudest\":%.4f,\"now\":%.1f,\"sentAfterMark\":%s,\"heardAfterMark\":%s}\n",
-        label.c_str(), peer.client.relay->IsClientConnected() ? "true" : "false",
+        label.c_str(), VoicePeer::HasEntered(peer.client) ? "true" : "false",
         Korvane::VoiceRelayClientInstance::IsJoined() ? "true" : "false", members,
         static_cast<unsigned long long>(chat.FramesSent()), static_cast<unsigned long long>(chat.BytesSent()),
         static_cast<unsigned long long>(chat.FramesReceived()), static_cast<double>(peer.loudest), NowMs(),
