@@ -1,5 +1,6 @@
 #include "title/ui/ui_scene_mail_controller.h"
 
+#include "client/ui/authored_screen_shots.h"
 #include "client/ui/framework/dialog_fixture.h"
 #include "client/ui/framework/text_wrapper.h"
 #include "client/ui/social/held_mail.h"
@@ -152,3 +153,81 @@ TEST_F(SceneMailTest, EachCurrencyLineShowsOnlyForItsOwnAmountAndNothingButTheUn
 }
 
 }  // namespace scene_mail_test
+
+namespace scene_mail_shot_test {
+
+/// A mail service that answers at once: two mails, each read as a long one with gold attached.
+class AnsweringMail : public Engine::Component, public Korvane::IClientMailHandlers {
+public:
+#define SCENE_MAIL_SHOT_ROW(id, Name, Operation, RequestRecord, ResponseRecord, Act)       \
+    bool Request##Name(const Korvane::RequestRecord& request,                              \
+                       Engine::ResponseHandler<Korvane::ResponseRecord> callback) override \
+    {                                                                                      \
+        Korvane::ResponseRecord response;                                                  \
+        Answer(request, response);                                                         \
+        Engine::ResponseHandlerData data;                                                  \
+        callback(data, Engine::ResponseCode::Success, response);                           \
+        return true;                                                                       \
+    }
+    DRAVEL_MAIL_REQUESTS(SCENE_MAIL_SHOT_ROW)
+#undef SCENE_MAIL_SHOT_ROW
+
+private:
+    template <class Request, class Response>
+    static void Answer(const Request&, Response&)
+    {}
+    static void Answer(const Korvane::RequestMailListMessage&, Korvane::ResponseMailListMessage& response)
+    {
+        response.mails = {scene_mail_test::Row("a"), scene_mail_test::Row("b")};
+        response.mails[0].Title = "Supplies for the camp";
+        response.mails[0].SenderName = "Quartermaster";
+    }
+    static void Answer(const Korvane::RequestReadMailMessage& request, Korvane::ResponseReadMailMessage& response)
+    {
+        response = scene_mail_test::Read(request.id, 1500, 20);
+        response.mail.SenderName = "Quartermaster";
+        response.mail.Title = "Supplies for the camp";
+        response.mail.Content =
+            "The convoy made it through the night. Take what you need before the others wake "
+            "up, and leave the rest at the pharmacy.";
+    }
+};
+
+class SceneMailShot : public authored_screen_shots::AuthoredScreenShots {
+protected:
+    SceneMailShot() : AuthoredScreenShots("lobby_mail", "lobby_mail") {}
+
+    void Compose()
+    {
+        mail = Engine::RefTo(Engine::CreateObject("Mail service").AddComponent<AnsweringMail>());
+        Korvane::GameInstance::SetClientMailHandlers(mail);
+        LoadScreen(R"([{"template": "ui/dialogs/global_dialogs.json"}, {"template": "ui/lobby/mail.json"}])");
+        // The first answers come before the reader woke and hid itself; a refresh opens the mail again.
+        Engine::FindObjectOfType<Korvane::UIMailList>(true)->Refresh();
+        StepFrames(3);
+        const Engine::Ref<Dravel::UISceneMailController> reader =
+            Engine::FindObjectOfType<Dravel::UISceneMailController>(true);
+        ASSERT_TRUE(reader && reader->IsVisible());
+        EXPECT_EQ(reader->tmpGold->Text(), "Dollars: 1,500");
+    }
+    void TearDown() override
+    {
+        Korvane::GameInstance::SetClientMailHandlers({});
+        AuthoredScreenShots::TearDown();
+    }
+
+    Engine::Ref<AnsweringMail> mail;
+};
+
+TEST_F(SceneMailShot, AtBothWindowSizes)
+{
+    if (IsSkipped())
+        return;
+    Compose();
+    EXPECT_EQ(Shot("lobby_mail_1280x720").width, 1280);
+    SetWindowSize({960, 540});
+    StepFrames(3);
+    EXPECT_EQ(Shot("lobby_mail_960x540").width, 960);
+}
+
+}  // namespace scene_mail_shot_test
