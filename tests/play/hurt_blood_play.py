@@ -2,11 +2,7 @@
 the blood splats of each bite (and the pulsing frame once the health bar runs low). The screenshots before and after
 the bites are kept (build/screens/hurt_blood/ unless DRAVEL_SCREENSHOTS says otherwise) for a person to look at."""
 
-import os
-import pathlib
-import shutil
 
-import _play
 import _scripted
 import _survival
 
@@ -30,11 +26,7 @@ SCRIPT = "\n".join([
 class HurtBloodPlay(_survival.SurvivalPlay):
     def test_a_bitten_survivor_sees_the_blood_of_the_bites(self):
         log, reports, _ = self.play_all(SCRIPT, "hurt_blood")
-        shots = pathlib.Path(os.environ.get("DRAVEL_SCREENSHOTS") or _play.SOURCE_DIR / "build/screens") / "hurt_blood"
-        shots.mkdir(parents=True, exist_ok=True)
-        for shot in ("unhurt", "bitten", "bitten_later", "bitten_last"):
-            self.assert_picture(self.folder / f"{shot}.png")
-            shutil.copy(self.folder / f"{shot}.png", shots / f"{shot}.png")
+        self.keep_pictures("hurt_blood", ("unhurt", "bitten", "bitten_later", "bitten_last"))
         with self.explained(log):
             self.assertLess(reports["bitten"]["hp"], reports["unhurt"]["hp"], "the walkers bit")
 
