@@ -3,6 +3,7 @@ the script written to the test's folder, and the state reports read back from th
 
 import contextlib
 import os
+import pathlib
 import re
 import shutil
 import signal
@@ -156,6 +157,15 @@ class ScriptedPlay(_play.Scenario):
         except AssertionError as error:
             lines = [line for line in log.splitlines() if "Report '" in line or "died" in line.lower()]
             raise AssertionError(f"{error}\n" + "\n".join(lines)) from None
+
+    def keep_pictures(self, topic, names):
+        """Checks each screenshot <name>.png of this play and keeps it under build/screens/<topic>/ (DRAVEL_SCREENSHOTS
+        in place of build/screens when set) for a person to look at."""
+        shots = pathlib.Path(os.environ.get("DRAVEL_SCREENSHOTS") or _play.SOURCE_DIR / "build/screens") / topic
+        shots.mkdir(parents=True, exist_ok=True)
+        for name in names:
+            self.assert_picture(self.folder / f"{name}.png")
+            shutil.copy(self.folder / f"{name}.png", shots / f"{name}.png")
 
     def assert_picture(self, path, least_colours=50):
         """The screenshot exists, has the window's size and is not one flat colour."""

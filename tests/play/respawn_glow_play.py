@@ -2,12 +2,8 @@
 the immunity it carries out of the area lasts, and stops glowing when it ends. The screenshots of the three moments
 are kept (build/screens/respawn_glow/ unless DRAVEL_SCREENSHOTS says otherwise) for a person to look at."""
 
-import os
-import pathlib
 import re
-import shutil
 
-import _play
 import _scripted
 import _survival
 
@@ -37,11 +33,7 @@ SCRIPT = "\n".join([
 class RespawnGlowPlay(_survival.SurvivalPlay):
     def test_the_glow_shows_only_while_immune_outside_the_safe_area(self):
         log, reports, _ = self.play_all(SCRIPT, "respawn_glow")
-        shots = pathlib.Path(os.environ.get("DRAVEL_SCREENSHOTS") or _play.SOURCE_DIR / "build/screens") / "respawn_glow"
-        shots.mkdir(parents=True, exist_ok=True)
-        for shot in ("camp", "glowing", "later"):
-            self.assert_picture(self.folder / f"{shot}.png")
-            shutil.copy(self.folder / f"{shot}.png", shots / f"{shot}.png")
+        self.keep_pictures("respawn_glow", ("camp", "glowing", "later"))
         glows = {match["label"]: match.groupdict() for match in GLOW.finditer(log)}
         with self.explained(log):
             camp, street, later = glows["camp"], glows["street"], glows["later"]

@@ -1,13 +1,15 @@
 #include "engine/ui/graphic.h"
 
 #include "engine/base/describe.h"
+#include "engine/render/material.h"
+#include "engine/render/render_assets.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_stats.h"
 
 DESCRIBE(Engine::Graphic, Engine::UIBehaviour,
-         PROPERTIES((color, Color, SetColor), (raycastTarget, RaycastTarget, SetRaycastTarget)));
+         PROPERTIES((color, Color, SetColor), (raycastTarget, RaycastTarget, SetRaycastTarget)), FIELDS(material));
 
 namespace Engine {
 
@@ -25,6 +27,21 @@ void Graphic::SetStateTint(glm::vec4 tint)
         return;
     _stateTint = tint;
     MarkCanvas();
+}
+
+std::shared_ptr<Material> Graphic::GetMaterial()
+{
+    if (!material) {
+        _ownMaterial = nullptr;
+        _ownMaterialSource = nullptr;
+        return nullptr;
+    }
+    // A new authored material replaces the copy made of the old one.
+    if (!_ownMaterial || _ownMaterialSource != material.Get()) {
+        _ownMaterial = material->Material()->Clone();
+        _ownMaterialSource = material.Get();
+    }
+    return _ownMaterial;
 }
 
 Ref<Canvas> Graphic::GetCanvas() const

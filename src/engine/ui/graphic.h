@@ -12,6 +12,8 @@
 namespace Engine {
 
 class Canvas;
+class Material;
+class MaterialAsset;
 class Texture;
 
 /// Something a canvas draws: a subclass emits its triangles in OnPopulateMesh, in the local space of its rectangle,
@@ -30,6 +32,12 @@ public:
     /// Whether the UI raycast can hit it.
     bool RaycastTarget() const { return _raycastTarget; }
     void SetRaycastTarget(bool target) { _raycastTarget = target; }
+
+    /// An authored material whose properties the graphic's effects drive (a shadow, a click circle); none by
+    /// default. The canvas draws every graphic with its own UI shader and does not read it.
+    Ref<MaterialAsset> material;
+    /// This graphic's own copy of `material`, made on first use; null without one.
+    std::shared_ptr<Material> GetMaterial();
 
     /// The nearest enabled canvas above (or on) this object; empty when there is none.
     Ref<Canvas> GetCanvas() const;
@@ -78,6 +86,8 @@ private:
     bool _verticesDirty = true;
     int _depth = -1;
     UIMeshBuilder _mesh;
+    std::shared_ptr<Material> _ownMaterial;
+    const void* _ownMaterialSource = nullptr;
 };
 
 }  // namespace Engine

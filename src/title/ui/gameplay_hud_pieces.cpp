@@ -33,8 +33,10 @@ DESCRIBE(Dravel::UIActivateFlashNightGameplay, Engine::Component,
          FIELDS(FlashLightToggle, NightVisionToggle, _flashligtsprite, _nightVisionsprite),
          METHODS(OnClickFlashLightToggle, OnClickNightVisionToggle, CheckNightvisionStatus));
 DESCRIBE(Dravel::UIBloodDirectionAnimate, Engine::Component, FIELDS(_duration, posminX, posmaxX, posminY, posmaxY));
-DESCRIBE(Dravel::UISplashBloodAnimationController, Engine::Component, FIELDS(canvasShake, bloodFrame, prefabDirection),
+DESCRIBE(Dravel::UISplashBloodAnimationController, Engine::Component,
+         FIELDS(canvasShake, bloodFrame, prefabDirection, keyTriggers),
          METHODS(AnimateLoopFrame, AnimateBloodFrame, Splat));
+DESCRIBE(Dravel::UIBloodHurtController, Engine::Component, FIELDS(blood, lowHpRate));
 DESCRIBE(Dravel::UIPopupAnimationController, Engine::Component, FIELDS(windowPopup, duration), METHODS(AnimatePopup));
 DESCRIBE(Dravel::ButtonHoldInteract, Engine::Component, FIELDS(isLongPress, holdDuration));
 DESCRIBE(Dravel::ButtonSkillUpgrade, Dravel::ButtonHoldInteract,
@@ -196,6 +198,8 @@ void UISplashBloodAnimationController::Start()
 
 void UISplashBloodAnimationController::Update()
 {
+    if (!keyTriggers)
+        return;
     static constexpr Engine::KeyCode SplatKeys[] = {Engine::KeyCode::Z, Engine::KeyCode::X, Engine::KeyCode::C,
                                                     Engine::KeyCode::V, Engine::KeyCode::B, Engine::KeyCode::N};
     for (int i = 0; i < 6; ++i)
@@ -249,6 +253,51 @@ void UISplashBloodAnimationController::AnimateBloodFrame()
     sequence->Append(grow).Append(shrink);
     sequence->SetLoops(-1);
     _pulse = sequence;
+}
+
+void UIBloodHurtController::Start()
+{
+    Korvane::GameInstance::OnSetPlayingCharacterEvent().AddListener(*this,
+                                                                    &UIBloodHurtController::ApplyPlayingCharacter);
+    SetCharacter(Korvane::GameInstance::PlayingCharacterEntity());
+}
+
+void UIBloodHurtController::OnDestroy()
+{
+    Korvane::GameInstance::OnSetPlayingCharacterEvent().RemoveListeners(*this);
+    SetCharacter({});
+}
+
+void UIBloodHurtController::ApplyPlayingCharacter(const std::shared_ptr<Korvane::IPlayerCharacterData>&)
+{
+    SetCharacter(Korvane::GameInstance::PlayingCharacterEntity());
+}
+
+void UIBloodHurtController::SetCharacter(Engine::Ref<Korvane::BasePlayerCharacterEntity> entity)
+{
+    if (_character == entity)
+        return;
+    if (_character)
+        _character->onCurrentHpChange.RemoveListeners(*this);
+    _character = std::move(entity);
+    if (blood)
+        blood->AnimateLoopFrame(false);
+    if (!_character)
+        return;
+    _lastHp = _character->CurrentHp();
+    _character->onCurrentHpChange.AddListener(*this, &UIBloodHurtController::OnHpChange);
+    OnHpChange(_lastHp);
+}
+
+void UIBloodHurtController::OnHpChange(int32_t hp)
+{
+    if (!blood || !_character)
+        return;
+    if (hp < _lastHp && !blood->prefabDirection.empty())
+        blood->Splat(Engine::Random::Range(0, static_cast<int32_t>(blood->prefabDirection.size())));
+    _lastHp = hp;
+    const int32_t maxHp = _character->MaxHp();
+    blood->AnimateLoopFrame(hp > 0 && maxHp > 0 && static_cast<float>(hp) <= lowHpRate * static_cast<float>(maxHp));
 }
 
 // --- Popup -------------------------------------------------------------------------------------------------------

@@ -75,12 +75,14 @@ protected:
 };
 
 /// The blood splats and the pulsing blood frame, with keys that trigger them: Z to N and A place splats 0 to 5 (A
-/// the last), Q starts the frame's pulse and W stops it.
+/// the last), Q starts the frame's pulse and W stops it. The play screen turns the keys off (`keyTriggers`), as
+/// they are movement keys there, and lets `UIBloodHurtController` drive the effects.
 class UISplashBloodAnimationController : public Engine::Component {
 public:
     Engine::Ref<Engine::RectTransform> canvasShake;
     Engine::Ref<Engine::RectTransform> bloodFrame;
     std::vector<Engine::Ref<Engine::SceneObject>> prefabDirection;
+    bool keyTriggers = true;
 
     void AnimateLoopFrame(bool isOn);
     void AnimateBloodFrame();
@@ -94,6 +96,26 @@ protected:
 private:
     Engine::Ref<Engine::CanvasGroup> _frameGroup;
     Engine::Ref<Engine::Tween> _pulse;
+};
+
+/// Shows the playing character's hurt on the blood effects: every loss of health places a splat of a random kind,
+/// and the frame pulses while health is at or below `lowHpRate` of the maximum (and above 0).
+class UIBloodHurtController : public Engine::Component {
+public:
+    Engine::Ref<UISplashBloodAnimationController> blood;
+    float lowHpRate = 0.3f;
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void ApplyPlayingCharacter(const std::shared_ptr<Korvane::IPlayerCharacterData>& data);
+    void SetCharacter(Engine::Ref<Korvane::BasePlayerCharacterEntity> entity);
+    void OnHpChange(int32_t hp);
+
+    Engine::Ref<Korvane::BasePlayerCharacterEntity> _character;
+    int32_t _lastHp = 0;
 };
 
 /// Opens and closes the UI view on its object with a fade and a rise of `windowPopup`. Requests that come while an

@@ -21,17 +21,17 @@
 #include "game/data/base_game_data.h"
 #include "game/data/items/base_item.h"
 #include "game/data/items/item_interfaces.h"
-#include "title/gameplay/base_night_vision_manager.h"
+#include "title/ui/gameplay_hud_pieces.h"
 #include "title/ui/modify_rotation_object.h"
 
 #include <algorithm>
 #include <array>
 
 DESCRIBE(Dravel::UIModifyController, Engine::Component,
-         FIELDS(HeaderTopLeft, CanvasInventory, RotateObjectManager, itemManager, backBtn, weaponContainer,
-                titleNameTxt, descriptionTxt, statTransform, ammoTransform, prefabStat, prefabAmmo, gadgetContainer,
-                catagoryPanel, statPanel, titleCatagotytxt, SightItemBtn, MagazineItemBtn, MuzzleItemBtn,
-                FlashlightItemBtn, GripItemBtn, SightItemToggle, MagazineItemToggle, MuzzleItemToggle,
+         FIELDS(HeaderTopLeft, CanvasInventory, RotateObjectManager, itemManager, backBtn, flashNightManager,
+                weaponContainer, titleNameTxt, descriptionTxt, statTransform, ammoTransform, prefabStat, prefabAmmo,
+                gadgetContainer, catagoryPanel, statPanel, titleCatagotytxt, SightItemBtn, MagazineItemBtn,
+                MuzzleItemBtn, FlashlightItemBtn, GripItemBtn, SightItemToggle, MagazineItemToggle, MuzzleItemToggle,
                 FlashlightItemToggle, GripItemToggle, IconSight, IconMagazine, IconMuzzle, IconFlashlight, IconGrip,
                 PlaceHolderSight, PlaceHolderMagazine, PlaceHolderMuzzle, PlaceHolderFlashlight, PlaceHolderGrip,
                 weaponView, renderTextureSize),
@@ -415,10 +415,8 @@ void UIModifyController::OnModifyClose()
 {
     if (!IsNightVisionActive)
         return;
-    // TODO(title/ui): through the play screen's night-vision button (ChangeNightVisionState without sound) once it
-    // exists, so that its look follows.
-    if (const Engine::Ref<BaseNightVisionManager> nightVision = BaseNightVisionManager::Singleton())
-        nightVision->SetIsOn(true);
+    if (flashNightManager)
+        flashNightManager->ChangeNightVisionState(true, false);
     IsNightVisionActive = false;
 }
 

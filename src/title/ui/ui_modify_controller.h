@@ -27,6 +27,7 @@ class UIHeaderTopLeft;
 namespace Dravel {
 
 class ModifyRotationObject;
+class UIActivateFlashNightGameplay;
 
 /// The weapon attachment screen: a live model of the weapon that the inventory's selected-item panel built, its
 /// stats, and one button and toggle per slot the weapon has. Picking a slot frames that part of the model and shows
@@ -42,6 +43,8 @@ public:
     Engine::Ref<ModifyRotationObject> RotateObjectManager;
     Engine::Ref<Korvane::UIModifyItemManager> itemManager;
     Engine::Ref<Engine::Button> backBtn;
+    /// The play screen's flashlight and night-vision control, when there is one.
+    Engine::Ref<UIActivateFlashNightGameplay> flashNightManager;
     Engine::Ref<Engine::Transform> weaponContainer;
     Engine::Ref<Korvane::TextWrapper> titleNameTxt;
     Engine::Ref<Korvane::TextWrapper> descriptionTxt;

@@ -30,6 +30,7 @@
 #include "game/rules/caches/calculated_buff.h"
 #include "game/world/building_entity.h"
 #include "title/gameplay/base_night_vision_manager.h"
+#include "title/ui/gameplay_hud_pieces.h"
 #include "title/ui/ui_modify_controller.h"
 
 #include <fmt/core.h>
@@ -45,7 +46,7 @@ DESCRIBE(Dravel::UISelectedItemController, Korvane::UICharacterItem,
                 containerItemStat, containerWeaponStat, gadgetGroup, rootSight, rootMagazine, rootMuzzle,
                 rootFlashlight, rootGrip, iconSight, iconMagazine, iconMuzzle, iconFlashlight, iconGrip,
                 placeHolderSight, placeHolderMagazine, placeHolderMuzzle, placeHolderFlashlight, placeHolderGrip,
-                prefabAmmo, ammoGroup, ammoTransform, modifyDetail, meshLayer, CanvasInventory),
+                prefabAmmo, ammoGroup, ammoTransform, modifyDetail, flashNightManager, meshLayer, CanvasInventory),
          METHODS(CheckisWeapon, CheckWeaponItem, ClearSelectedStat, OnClickModify));
 
 namespace Dravel {
@@ -397,12 +398,13 @@ void UISelectedItemController::OnClickModify()
 {
     if (!modifyDetail)
         return;
-    const Engine::Ref<BaseNightVisionManager> nightVision = BaseNightVisionManager::Singleton();
-    modifyDetail->IsNightVisionActive = nightVision && nightVision->IsOn();
-    // TODO(title/ui): through the play screen's night-vision button (ChangeNightVisionState without sound) once it
-    // exists, so that its look follows.
-    if (nightVision)
-        nightVision->SetIsOn(false);
+    // Night vision goes off while the weapon is looked at, through the play screen's button so that its look
+    // follows; the attachment screen switches it back on when it closes.
+    if (flashNightManager) {
+        const Engine::Ref<BaseNightVisionManager> nightVision = BaseNightVisionManager::Singleton();
+        modifyDetail->IsNightVisionActive = nightVision && nightVision->IsOn();
+        flashNightManager->ChangeNightVisionState(false, false);
+    }
     modifyDetail->Owner().SetActive(true);
     SetupModifyData();
 }

@@ -26,6 +26,7 @@ struct CharacterStats;
 
 namespace Dravel {
 
+class UIActivateFlashNightGameplay;
 class UIModifyController;
 
 /// One labelled bar of the selected-item panel: the stat's name, its value and a filled image.
@@ -70,6 +71,8 @@ public:
     Engine::Ref<Engine::SceneObject> ammoGroup;
     Engine::Ref<Engine::Transform> ammoTransform;
     Engine::Ref<UIModifyController> modifyDetail;
+    /// The play screen's flashlight and night-vision control, when there is one.
+    Engine::Ref<UIActivateFlashNightGameplay> flashNightManager;
     Korvane::LayerField meshLayer{17};
     Engine::Ref<Engine::SceneObject> CanvasInventory;
 

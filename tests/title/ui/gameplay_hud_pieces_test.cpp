@@ -11,6 +11,9 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_stats.h"
+#include "game/entities/player/player_character_entity.h"
+#include "game/instance/game_instance.h"
+#include "game/rules/caches/character_data_cache.h"
 #include "support/scene_test.h"
 
 #include <gtest/gtest.h>
@@ -182,6 +185,63 @@ TEST_F(HudPiecesTest, WithoutAPlayingCharacterTheAbilityButtonsStayHidden)
     StepFrame();
     EXPECT_FALSE(flash.Owner().ActiveSelf());
     EXPECT_FALSE(night.Owner().ActiveSelf());
+}
+
+TEST_F(HudPiecesTest, EveryLossOfThePlayersHealthSplatsAndALowBarPulsesTheFrame)
+{
+    Korvane::GameInstance::SetSingleton(Engine::MakeShared<Korvane::GameInstance>());
+    auto player = Engine::Ref<Korvane::PlayerCharacterEntity>(
+        Engine::CreateObject("player").AddComponent<Korvane::PlayerCharacterEntity>());
+    Korvane::CharacterStats stats;
+    stats.hp = 100;
+    player->CachedData = Engine::MakeShared<Korvane::CharacterDataCache>();
+    player->CachedData->SetStats(stats);
+    player->SetCurrentHp(100);
+    Korvane::GameInstance::SetPlayingCharacterAsEntity(player.As<Korvane::BasePlayerCharacterEntity>());
+
+    Engine::SceneObject& holder = Element("Blood");
+    auto& blood = holder.AddComponent<Dravel::UISplashBloodAnimationController>();
+    blood.keyTriggers = false;
+    Engine::SceneObject& splats = Element("Splats", &holder);
+    Engine::SceneObject& frame = Element("Frame", &holder);
+    Engine::SceneObject& kind = Element("Kind", &holder);
+    kind.SetActive(false);
+    blood.canvasShake = splats.GetComponent<Engine::RectTransform>();
+    blood.bloodFrame = frame.GetComponent<Engine::RectTransform>();
+    blood.prefabDirection = {Engine::Ref<Engine::SceneObject>(kind)};
+    auto& hurt = holder.AddComponent<Dravel::UIBloodHurtController>();
+    hurt.blood = Engine::RefTo(blood);
+    StepFrame();
+    const auto splatCount = [&] { return splats.GetTransform().ChildCount(); };
+    // The synchronised field of a networked entity raises the change; here the test does.
+    const auto setHp = [&](int32_t hp) {
+        player->SetCurrentHp(hp);
+        player->onCurrentHpChange.Invoke(hp);
+    };
+    EXPECT_EQ(splatCount(), 0u) << "a healthy player sees no blood";
+    EXPECT_FALSE(blood.IsPulsing());
+
+    struct Step {
+        int32_t hp;
+        std::size_t splats;
+        bool pulsing;
+    };
+    for (const Step& step : {Step{80, 1, false}, Step{90, 1, false}, Step{30, 2, true}, Step{20, 3, true},
+                             Step{60, 3, false}, Step{0, 4, false}}) {
+        setHp(step.hp);
+        EXPECT_EQ(splatCount(), step.splats) << step.hp;
+        EXPECT_EQ(blood.IsPulsing(), step.pulsing) << step.hp;
+    }
+
+    // Another playing character (here none) leaves the old one's health alone.
+    setHp(25);
+    ASSERT_TRUE(blood.IsPulsing());
+    Korvane::GameInstance::SetPlayingCharacterAsEntity({});
+    EXPECT_FALSE(blood.IsPulsing());
+    setHp(10);
+    EXPECT_EQ(splatCount(), 4u) << "coming back to life splats nothing, nor does a character no longer played";
+    EXPECT_FALSE(blood.IsPulsing());
+    Korvane::GameInstance::SetSingleton(nullptr);
 }
 
 }  // namespace gameplay_hud_pieces_test

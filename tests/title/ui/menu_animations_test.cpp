@@ -1,16 +1,21 @@
 #include "title/ui/menu_animations.h"
 #include "client/ui/framework/set_up_tween.h"
+#include "engine/base/time.h"
+#include "engine/render/material.h"
+#include "engine/render/render_assets.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/event_data.h"
 #include "engine/ui/font.h"
 #include "engine/ui/image_graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text_graphic.h"
 #include "engine/ui/toggle.h"
 #include "support/scene_test.h"
+#include "title/ui/menu_click_effects.h"
 
 #include <gtest/gtest.h>
 #include <filesystem>
@@ -127,6 +132,67 @@ TEST_F(MenuAnimationsTest, ACanvasGroupFadesInWheneverShown)
     EXPECT_LT(group.Alpha(), 0.2f) << "shown again, it fades from 0";
     StepFrames(20, 0.02);
     EXPECT_EQ(group.Alpha(), 1.0f);
+}
+
+TEST_F(MenuAnimationsTest, TheShadowGrowsAndFadesOnAPressAndAClickMovesItsCentre)
+{
+    Engine::SceneObject& button = Element("Button");
+    button.SetActive(false);
+    auto material = std::make_shared<Engine::Material>();
+    material->SetColor("_ShadowColor1", {0.2f, 0.3f, 0.4f, 0.9f});
+    material->SetVector("_ShadowOffset1", {0.3f, 0.3f, 0, 0});
+    button.AddComponent<Engine::ImageGraphic>().material = Engine::MaterialAsset::Wrap(material);
+    auto& shadow = button.AddComponent<Dravel::ShadowScaler>();
+    shadow.IsSetPositionClick = true;
+    button.SetActive(true);
+    StepFrames(5, 0.02);
+    ASSERT_TRUE(shadow.shadowMaterial);
+    Engine::Material& own = *shadow.shadowMaterial;
+    EXPECT_NE(&own, material.get()) << "the image's own copy";
+    const auto alpha1 = [&] { return own.GetColor("_ShadowColor1").w; };
+    EXPECT_EQ(shadow.scale1, 1.0f) << "no shadow before a press";
+    EXPECT_EQ(own.GetFloat("_ShadowScale2"), 1.0f);
+    EXPECT_EQ(alpha1(), 0.0f);
+    EXPECT_EQ(glm::vec3(own.GetColor("_ShadowColor1")), glm::vec3(0.2f, 0.3f, 0.4f)) << "its colour is kept";
+    EXPECT_EQ(own.GetVector("_ShadowOffset1"), glm::vec4(0.0f));
+
+    shadow.PressImage();
+    StepFrames(25, 0.02);
+    EXPECT_GT(shadow.scale1, 1.0f);
+    EXPECT_LT(shadow.scale1, 3.0f);
+    EXPECT_EQ(own.GetFloat("_ShadowScale1"), shadow.scale1);
+    EXPECT_FLOAT_EQ(alpha1(), 2.0f * shadow.scale1 / (1.0f - 3.0f)) << "as computed, negative with these targets";
+    StepFrames(40, 0.02);
+    EXPECT_EQ(shadow.scale1, 1.0f) << "both animations have ended";
+    EXPECT_EQ(shadow.scale2, 1.0f);
+    EXPECT_EQ(alpha1(), 0.0f);
+
+    // A click three quarters along and up the 400 x 40 rect; one beyond its right edge is clamped. The offset holds
+    // between frames only: the per-frame step clears it while no press animates.
+    const glm::vec2 centre(button.GetTransform().Position());
+    Engine::PointerEventData click;
+    for (const auto& [at, offset] : {std::pair{glm::vec2(100, 10), glm::vec2(-0.25f, -0.25f)},
+                                     std::pair{glm::vec2(300, 0), glm::vec2(-0.5f, 0.0f)}}) {
+        click.position = centre + at;
+        shadow.OnPointerClick(click);
+        EXPECT_NEAR(own.GetVector("_ShadowOffset1").x, offset.x, 1e-4f);
+        EXPECT_NEAR(own.GetVector("_ShadowOffset1").y, offset.y, 1e-4f);
+    }
+    shadow.IsSetPositionClick = false;
+    own.SetVector("_ShadowOffset1", glm::vec4(0.0f));
+    shadow.OnPointerClick(click);
+    EXPECT_EQ(own.GetVector("_ShadowOffset1"), glm::vec4(0.0f)) << "clicks move nothing unless asked to";
+
+    // The circle centre is the click's place in the image's rect, unclamped, with the time of the click.
+    Engine::SceneObject& holder = Element("Circle");
+    auto& circle = holder.AddComponent<Dravel::DynamicCircleCenter>();
+    circle.targetImage = button.GetComponent<Engine::ImageGraphic>();
+    StepFrame();
+    click.position = centre + glm::vec2(300, 0);
+    circle.OnPointerClick(click);
+    EXPECT_NEAR(own.GetVector("_Center").x, 1.25f, 1e-4f);
+    EXPECT_NEAR(own.GetVector("_Center").y, 0.5f, 1e-4f);
+    EXPECT_FLOAT_EQ(own.GetFloat("_TriggerTime"), static_cast<float>(Engine::Time::Seconds()));
 }
 
 }  // namespace menu_animations_test

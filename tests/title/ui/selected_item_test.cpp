@@ -1,3 +1,5 @@
+#include "title/gameplay/base_night_vision_manager.h"
+#include "title/ui/gameplay_hud_pieces.h"
 #include "title/ui/modify_rotation_object.h"
 #include "title/ui/ui_modify_controller.h"
 #include "title/ui/ui_selected_item_controller.h"
@@ -22,6 +24,12 @@
 
 namespace selected_item_test {
 
+/// A night-vision look that only keeps its state.
+class PlainNightVision : public Dravel::BaseNightVisionManager {
+protected:
+    void UpdateIsOn(bool) override {}
+};
+
 using Korvane::CharacterItem;
 using Korvane::InventoryType;
 
@@ -33,9 +41,11 @@ protected:
     {
         Open(R"({"template": "ui/items/inventory_screen.json", "id": "inventoryScreen", "name": "InventoryScreen",
                  "set": {"Detail:Dravel.UISelectedItemController": {
-                     "modifyDetail": "#weaponModify:Dravel.UIModifyController", "CanvasInventory": "#inventoryScreen"}}},
+                     "modifyDetail": "#weaponModify:Dravel.UIModifyController", "CanvasInventory": "#inventoryScreen",
+                     "flashNightManager": "#abilities:Dravel.UIActivateFlashNightGameplay"}}},
+               {"template": "ui/hud/ability_buttons.json", "id": "abilities"},
                {"template": "ui/items/weapon_modify.json", "id": "weaponModify", "name": "WeaponModify",
-                 "set": {"Dravel.UIModifyController": {"CanvasInventory": "#inventoryScreen", "RotateObjectManager": "#weaponStage/Turntable:Dravel.ModifyRotationObject", "weaponContainer": "#weaponStage/Turntable/Weapon:Engine.Transform"}}},
+                 "set": {"Dravel.UIModifyController": {"CanvasInventory": "#inventoryScreen", "flashNightManager": "#abilities:Dravel.UIActivateFlashNightGameplay", "RotateObjectManager": "#weaponStage/Turntable:Dravel.ModifyRotationObject", "weaponContainer": "#weaponStage/Turntable/Weapon:Engine.Transform"}}},
                {"template": "ui/items/weapon_stage.json", "id": "weaponStage", "name": "WeaponStage"})");
         detail = Find<Dravel::UISelectedItemController>("Detail");
         modify = Find<Dravel::UIModifyController>();
@@ -125,12 +135,16 @@ TEST_F(SelectedItem, ModifyBuildsTheLiveModelAndBackReturnsToTheInventory)
 {
     OpenInventory();
     ASSERT_TRUE(detail && modify);
+    ASSERT_TRUE(detail->flashNightManager && modify->flashNightManager);
+    auto& nightVision = Engine::CreateObject("NightVision").AddComponent<PlainNightVision>();
+    nightVision.SetIsOn(true);
     const CharacterItem record = CharacterItem::Create(*rifle);
     player->NonEquipItems().Add(record);
     Select(record, 0);
     detail->OnClickModify();
     StepFrames(30);
     ASSERT_TRUE(modify->Owner().ActiveSelf());
+    EXPECT_TRUE(modify->IsNightVisionActive) << "kept through the play screen's button, to switch back at close";
     ASSERT_TRUE(modify->WeaponSocket) << "the model of the rifle, with its attachment component";
     EXPECT_EQ(modify->WeaponSocket->Owner().Layer(), 17);
     EXPECT_TRUE(modify->HasSlot(Dravel::UIModifyController::SocketKind::Muzzle));
@@ -156,6 +170,14 @@ TEST_F(SelectedItem, ModifyBuildsTheLiveModelAndBackReturnsToTheInventory)
     StepFrames(30);
     EXPECT_FALSE(modify->Owner().ActiveSelf());
     EXPECT_TRUE(detail->CanvasInventory->ActiveSelf());
+    EXPECT_FALSE(modify->IsNightVisionActive) << "given back at close";
+
+    // Without the play screen's button the panel leaves night vision to the player.
+    detail->flashNightManager = {};
+    detail->OnClickModify();
+    StepFrames(30);
+    EXPECT_FALSE(modify->IsNightVisionActive);
+    EXPECT_TRUE(nightVision.IsOn());
 }
 
 }  // namespace selected_item_test

@@ -115,21 +115,6 @@ protected:
         return quoted + "\"";
     }
     static std::string TextOf(const Engine::Ref<Korvane::TextWrapper>& label) { return label ? label->Text() : ""; }
-    void Shots(const std::string& name)
-    {
-        if (!renderer)
-            return;
-        Shot(name);
-        device->SetScreenSize({960, 540});
-        Engine::Input::SetScreenSize({960, 540});
-        StepFrames(3);
-        renderer->Render(Engine::RenderSystem::World());
-        const auto build = std::filesystem::canonical("/proc/self/exe").parent_path().parent_path();
-        renderer->ReadScreen().SavePng((build / "artifacts" / "ui" / (name + "_960x540.png")).string());
-        device->SetScreenSize({1280, 720});
-        Engine::Input::SetScreenSize({1280, 720});
-        StepFrames(3);
-    }
     /// Confirms a draw of the selected box and waits for its answer.
     void DrawAndConfirm(const Engine::Ref<Korvane::MMO::UIGachaButtonOpen>& open, std::size_t requests)
     {

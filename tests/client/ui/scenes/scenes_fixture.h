@@ -25,6 +25,7 @@
 #include "services/lanhost/lan_rpg_network_manager.h"
 #include "support/game_content.h"
 #include "support/scene_test.h"
+#include "support/screen_pictures.h"
 #include "support/ui_driver.h"
 
 #include <gtest/gtest.h>
@@ -155,12 +156,7 @@ protected:
     /// Draws the frame into <build>/artifacts/ui/<name>_1280x720.png and returns it.
     Engine::Image Shot(const std::string& name)
     {
-        renderer->Render(Engine::RenderSystem::World());
-        Engine::Image image = renderer->ReadScreen();
-        const auto build = std::filesystem::canonical("/proc/self/exe").parent_path().parent_path();
-        const auto artifacts = build / "artifacts" / "ui";
-        std::filesystem::create_directories(artifacts);
-        image.SavePng((artifacts / (name + "_1280x720.png")).string());
+        Engine::Image image = Engine::Testing::SaveScreenPicture(*device, *renderer, name);
         EXPECT_EQ(renderer->Stats().gpuErrors, 0) << name;
         return image;
     }
@@ -170,16 +166,8 @@ protected:
     {
         if (!renderer)
             return;
-        Shot(name);
-        device->SetScreenSize({960, 540});
-        Engine::Input::SetScreenSize({960, 540});
-        StepFrames(3);
-        renderer->Render(Engine::RenderSystem::World());
-        const auto build = std::filesystem::canonical("/proc/self/exe").parent_path().parent_path();
-        renderer->ReadScreen().SavePng((build / "artifacts" / "ui" / (name + "_960x540.png")).string());
-        device->SetScreenSize({1280, 720});
-        Engine::Input::SetScreenSize({1280, 720});
-        StepFrames(3);
+        Engine::Testing::SaveBothWindowPictures(*device, *renderer, name, [this] { StepFrames(3); });
+        EXPECT_EQ(renderer->Stats().gpuErrors, 0) << name;
     }
 
     std::filesystem::path folder;

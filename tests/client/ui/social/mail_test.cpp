@@ -2,6 +2,7 @@
 #include "client/ui/framework/input_field_wrapper.h"
 #include "client/ui/framework/text_wrapper.h"
 #include "client/ui/scenes/ui_scene_global.h"
+#include "client/ui/social/held_mail.h"
 #include "client/ui/social/ui_mail.h"
 #include "client/ui/social/ui_mail_exchange.h"
 #include "client/ui/social/ui_mail_send.h"
@@ -10,7 +11,6 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/button.h"
 #include "game/instance/game_instance.h"
-#include "game/network/client_handlers.h"
 
 #include <gtest/gtest.h>
 
@@ -20,29 +20,6 @@
 namespace Korvane::social_test {
 
 namespace mail_test {
-
-/// Keeps every mail request with its callback, so that a test answers them when and in the order it likes.
-class HeldMail : public Engine::Component, public IClientMailHandlers {
-public:
-#define MAIL_TEST_ROW(id, Name, Operation, RequestRecord, ResponseRecord, Act)                                  \
-    struct Name##Held {                                                                                         \
-        RequestRecord request;                                                                                  \
-        Engine::ResponseHandler<ResponseRecord> callback;                                                       \
-        void Answer(const ResponseRecord& response, Engine::ResponseCode code = Engine::ResponseCode::Success)  \
-        {                                                                                                       \
-            Engine::ResponseHandlerData data;                                                                   \
-            callback(data, code, response);                                                                     \
-        }                                                                                                       \
-    };                                                                                                          \
-    std::vector<Name##Held> Name;                                                                               \
-    bool Request##Name(const RequestRecord& request, Engine::ResponseHandler<ResponseRecord> callback) override \
-    {                                                                                                           \
-        Name.push_back({request, std::move(callback)});                                                         \
-        return true;                                                                                            \
-    }
-    DRAVEL_MAIL_REQUESTS(MAIL_TEST_ROW)
-#undef MAIL_TEST_ROW
-};
 
 MailListEntry Row(const std::string& id, bool claimed = false)
 {
