@@ -3,6 +3,7 @@
 #include "engine/base/describe.h"
 #include "engine/base/log.h"
 #include "engine/base/process_reset.h"
+#include "engine/net/net_client.h"
 #include "engine/scene/find_objects.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_manager.h"
@@ -200,6 +201,11 @@ void VoiceRelayNetworkManager::ApplyConfig()
     } catch (const std::exception& error) {
         Engine::Log::Error(voice_relay_network_manager_cpp::logTag, "Unable to read config. {}", error.what());
     }
+}
+
+bool VoiceRelayNetworkManager::IsClientLetIn() const
+{
+    return Client() && Client()->HasEntered();
 }
 
 void VoiceRelayNetworkManager::Join(const std::string& roomName, glm::vec3 position, glm::quat rotation,

@@ -3,12 +3,14 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/voice_stream.h"
+#include "engine/net/network_identity.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_object.h"
 #include "game/entities/player/player_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "relay_fixture.h"
 #include "services/voice/game_comms_network.h"
+#include "services/voice/player_voice_link.h"
 #include "services/voice/voice_broadcast_triggers.h"
 
 #include <gtest/gtest.h>
@@ -195,6 +197,54 @@ TEST_F(VoiceChatTest, APartyHearsItsMembersAtAnyDistanceAndNoLongerOnceTheyLeave
     const auto before = heard.FramesReceived();
     Talk();
     EXPECT_EQ(heard.FramesReceived(), before);
+}
+
+/// A map named on the test relay.
+class TestRoomSource : public Korvane::IVoiceChatRoomSource {
+public:
+    bool IsInMap() const override { return true; }
+    std::string RelayAddress() const override { return "local"; }
+    std::uint16_t RelayPort() const override { return 4343; }
+    std::optional<std::string> ChannelId() const override { return "channel 3"; }
+};
+
+TEST_F(VoiceChatTest, TheOwnedCharacterJoinsItsMapRoomAsSoonAsTheRelayLetsItIn)
+{
+    Korvane::IVoiceChatRoomSource::Install(std::make_shared<TestRoomSource>());
+    // The game's relay client: the singleton the character's voice link talks through.
+    Engine::SceneObject& member = Engine::CreateTemplate("own member");
+    member.AddComponent<Korvane::VoiceRelayClientInstance>();
+    Engine::SceneObject& clientObject = Engine::CreateObject("relay client");
+    clientObject.SetActive(false);
+    auto* client = &clientObject.AddComponent<LocalRelay>();
+    client->clientInstanceTemplate = Engine::RefTo(member);
+    clientObject.SetActive(true);
+    AddVoice(*client, "hero voice");
+    ASSERT_EQ(Korvane::VoiceRelayNetworkManager::Instance().Get(), client);
+
+    Engine::SceneObject& heroObject = Engine::CreateObject("hero");
+    heroObject.AddComponent<Engine::NetworkIdentity>();
+    auto& hero = heroObject.AddComponent<Korvane::PlayerCharacterEntity>();
+    auto& link = heroObject.AddComponent<Korvane::BasePlayerCharacterEntityVoiceChatPatch>();
+    hero.SetPartyId(4);
+    // Spawned as this client's own character.
+    hero.Identity()->SetSpawned(*client, 77, 1, false, true, true);
+    hero.onSetOwnerClient.Invoke();
+
+    ASSERT_TRUE(StepUntil([&] { return link.IsConnectedVoiceChatRoom(); }, 400));
+    EXPECT_EQ(link.ConnectAttempts(), 1);
+    // Well within the interval between joins: the first join was not lost in the gap before the relay let it in.
+    EXPECT_TRUE(StepUntil([&] { return link.IsJoinedVoiceChatRoom(); }, 30));
+    const auto& joined = relay->Rooms().JoinedClients();
+    ASSERT_EQ(joined.size(), 1u);
+    EXPECT_EQ(joined.begin()->second.roomName, "channel 3");
+    EXPECT_EQ(joined.begin()->second.payload, "4");
+    EXPECT_EQ(link.ConnectAttempts(), 1);
+
+    // A party change once joined reaches the relay.
+    hero.SetPartyId(9);
+    hero.onPartyIdChange.Invoke(9);  // as the synced field raises it
+    EXPECT_TRUE(StepUntil([&] { return relay->Rooms().JoinedClients().begin()->second.payload == "9"; }, 30));
 }
 
 }  // namespace voice_chat_test
