@@ -25,6 +25,9 @@ namespace Korvane {
 namespace voice_relay_network_manager_cpp {
 
 constexpr const char* logTag = "VoiceRelay";
+// The configuration reader and its parser speak under names of their own.
+constexpr const char* fileLogTag = "AppUtils";
+constexpr const char* configLogTag = "VoiceRelayNetworkManager";
 
 struct State {
     Engine::Ref<VoiceRelayNetworkManager> instance;
@@ -50,10 +53,10 @@ std::string LoadText(const std::string& fileName)
     std::filesystem::path path(fileName);
     if (path.is_relative())
         path = std::filesystem::path(Engine::SceneManager::ContentDirectory()) / path;
-    Engine::Log::Info(logTag, "Loading file from: {}", path.string());
+    Engine::Log::Info(fileLogTag, "Loading file from: {}", path.string());
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        Engine::Log::Error(logTag, "Can't find: {}", path.string());
+        Engine::Log::Error(fileLogTag, "Can't find: {}", path.string());
         return {};
     }
     std::ostringstream text;
@@ -199,7 +202,7 @@ void VoiceRelayNetworkManager::ApplyConfig()
             Engine::Log::Info(voice_relay_network_manager_cpp::logTag, "Bind Address set to {}", bindAddress);
         }
     } catch (const std::exception& error) {
-        Engine::Log::Error(voice_relay_network_manager_cpp::logTag, "Unable to read config. {}", error.what());
+        Engine::Log::Error(voice_relay_network_manager_cpp::configLogTag, "Unable to read config. {}", error.what());
     }
 }
 
