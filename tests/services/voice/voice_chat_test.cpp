@@ -3,6 +3,10 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/voice_stream.h"
+#include "engine/device/permissions.h"
+#include "engine/input/input.h"
+#include "engine/input/input_injector.h"
+#include "engine/input/input_settings.h"
 #include "engine/net/network_identity.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_object.h"
@@ -167,15 +171,43 @@ TEST_F(VoiceChatTest, ASpeakerIsHeardWithinAHundredAndFiftyMillisecondsOfSpeakin
     EXPECT_LT(delay, 150);
 }
 
-TEST_F(VoiceChatTest, PushToTalkSendsNothingWhileTheButtonIsUp)
+/// A platform on which the user has refused the microphone.
+class NoMicrophone : public Engine::IPermissions {
+public:
+    bool HasUserAuthorizedPermission(std::string_view permission) const override
+    {
+        return permission != Engine::Permissions::Microphone;
+    }
+};
+
+TEST_F(VoiceChatTest, PushToTalkSendsOnlyWhileTheButtonIsHeldAndTheMicrophoneGranted)
 {
+    const Engine::Ref<Engine::InputSettings> settings = Engine::DataAsset::Create<Engine::InputSettings>("input");
+    Engine::InputAxis pushToTalk;
+    pushToTalk.name = "PushToTalk";
+    pushToTalk.positiveButton = "y";
+    settings->axes.push_back(pushToTalk);
+    Engine::Input::SetSettings(settings);
+    Engine::InputInjector keys;
+
     LocalRelay& speaker = Client("speaker", Speaks::ByDistance, VoiceActivationMode::PushToTalk);
     LocalRelay& listener = Client("listener", Speaks::No);
     speaker.Join("channel", {0, 0, 0}, {1, 0, 0, 0}, "0");
     listener.Join("channel", {1, 0, 0}, {1, 0, 0, 0}, "0");
-    ASSERT_TRUE(StepUntil([&] { return speaker.ClientInstances().size() == 2; }));
+    ASSERT_TRUE(BothTracking(speaker, listener));
+    const VoiceChat& said = *speaker.Owner().GetComponent<VoiceChat>();
     Talk();
-    EXPECT_EQ(speaker.Owner().GetComponent<VoiceChat>()->FramesSent(), 0u);
+    EXPECT_EQ(said.FramesSent(), 0u) << "button up";
+
+    Engine::Permissions::Install(std::make_shared<NoMicrophone>());
+    keys.KeyDown(Engine::KeyCode::Y);
+    Talk();
+    EXPECT_EQ(said.FramesSent(), 0u) << "held, but the microphone refused";
+
+    Engine::Permissions::Install(nullptr);
+    Talk();
+    EXPECT_GT(said.FramesSent(), 5u) << "held, on a desktop";
+    keys.KeyUp(Engine::KeyCode::Y);
 }
 
 TEST_F(VoiceChatTest, APartyHearsItsMembersAtAnyDistanceAndNoLongerOnceTheyLeave)
