@@ -231,38 +231,54 @@ TEST_F(VoiceChatTest, APartyHearsItsMembersAtAnyDistanceAndNoLongerOnceTheyLeave
     EXPECT_EQ(heard.FramesReceived(), before);
 }
 
-/// A map named on the test relay.
+/// Where the character's voice goes: a map on the test relay, or the lobby.
 class TestRoomSource : public Korvane::IVoiceChatRoomSource {
 public:
-    bool IsInMap() const override { return true; }
+    TestRoomSource(bool inMap, std::uint16_t port) : _inMap(inMap), _port(port) {}
+    bool IsInMap() const override { return _inMap; }
     std::string RelayAddress() const override { return "local"; }
-    std::uint16_t RelayPort() const override { return 4343; }
+    std::uint16_t RelayPort() const override { return _port; }
     std::optional<std::string> ChannelId() const override { return "channel 3"; }
+
+private:
+    bool _inMap;
+    std::uint16_t _port;
 };
 
-TEST_F(VoiceChatTest, TheOwnedCharacterJoinsItsMapRoomAsSoonAsTheRelayLetsItIn)
+class VoiceLinkTest : public VoiceChatTest {
+protected:
+    /// The game's relay client (the singleton the link talks through) and this client's own character in party 4.
+    Korvane::BasePlayerCharacterEntityVoiceChatPatch& OwnHero(bool inMap, std::uint16_t port)
+    {
+        Korvane::IVoiceChatRoomSource::Install(std::make_shared<TestRoomSource>(inMap, port));
+        Engine::SceneObject& member = Engine::CreateTemplate("own member");
+        member.AddComponent<Korvane::VoiceRelayClientInstance>();
+        Engine::SceneObject& clientObject = Engine::CreateObject("relay client");
+        clientObject.SetActive(false);
+        client = &clientObject.AddComponent<LocalRelay>();
+        client->clientInstanceTemplate = Engine::RefTo(member);
+        clientObject.SetActive(true);
+        AddVoice(*client, "hero voice");
+        EXPECT_EQ(Korvane::VoiceRelayNetworkManager::Instance().Get(), client);
+
+        Engine::SceneObject& heroObject = Engine::CreateObject("hero");
+        heroObject.AddComponent<Engine::NetworkIdentity>();
+        hero = &heroObject.AddComponent<Korvane::PlayerCharacterEntity>();
+        auto& link = heroObject.AddComponent<Korvane::BasePlayerCharacterEntityVoiceChatPatch>();
+        hero->SetPartyId(4);
+        // Spawned as this client's own character.
+        hero->Identity()->SetSpawned(*client, 77, 1, false, true, true);
+        hero->onSetOwnerClient.Invoke();
+        return link;
+    }
+
+    LocalRelay* client = nullptr;
+    Korvane::PlayerCharacterEntity* hero = nullptr;
+};
+
+TEST_F(VoiceLinkTest, TheOwnedCharacterJoinsItsMapRoomAsSoonAsTheRelayLetsItIn)
 {
-    Korvane::IVoiceChatRoomSource::Install(std::make_shared<TestRoomSource>());
-    // The game's relay client: the singleton the character's voice link talks through.
-    Engine::SceneObject& member = Engine::CreateTemplate("own member");
-    member.AddComponent<Korvane::VoiceRelayClientInstance>();
-    Engine::SceneObject& clientObject = Engine::CreateObject("relay client");
-    clientObject.SetActive(false);
-    auto* client = &clientObject.AddComponent<LocalRelay>();
-    client->clientInstanceTemplate = Engine::RefTo(member);
-    clientObject.SetActive(true);
-    AddVoice(*client, "hero voice");
-    ASSERT_EQ(Korvane::VoiceRelayNetworkManager::Instance().Get(), client);
-
-    Engine::SceneObject& heroObject = Engine::CreateObject("hero");
-    heroObject.AddComponent<Engine::NetworkIdentity>();
-    auto& hero = heroObject.AddComponent<Korvane::PlayerCharacterEntity>();
-    auto& link = heroObject.AddComponent<Korvane::BasePlayerCharacterEntityVoiceChatPatch>();
-    hero.SetPartyId(4);
-    // Spawned as this client's own character.
-    hero.Identity()->SetSpawned(*client, 77, 1, false, true, true);
-    hero.onSetOwnerClient.Invoke();
-
+    auto& link = OwnHero(true, 4343);
     ASSERT_TRUE(StepUntil([&] { return link.IsConnectedVoiceChatRoom(); }, 400));
     EXPECT_EQ(link.ConnectAttempts(), 1);
     // Well within the interval between joins: the first join was not lost in the gap before the relay let it in.
@@ -274,9 +290,32 @@ TEST_F(VoiceChatTest, TheOwnedCharacterJoinsItsMapRoomAsSoonAsTheRelayLetsItIn)
     EXPECT_EQ(link.ConnectAttempts(), 1);
 
     // A party change once joined reaches the relay.
-    hero.SetPartyId(9);
-    hero.onPartyIdChange.Invoke(9);  // as the synced field raises it
+    hero->SetPartyId(9);
+    hero->onPartyIdChange.Invoke(9);  // as the synced field raises it
     EXPECT_TRUE(StepUntil([&] { return relay->Rooms().JoinedClients().begin()->second.payload == "9"; }, 30));
+}
+
+TEST_F(VoiceLinkTest, AnAbsentRelayIsTriedThirteenTimesUntilConnectingStartsOver)
+{
+    auto& link = OwnHero(true, 4399);  // no relay listens there
+    StepFrames(30 * 90, 1.0 / 30);
+    EXPECT_FALSE(link.IsConnectedVoiceChatRoom());
+    EXPECT_EQ(link.ConnectAttempts(), 13);
+    StepFrames(30 * 20, 1.0 / 30);
+    EXPECT_EQ(link.ConnectAttempts(), 13);
+    link.StartConnection();  // the next attempt follows at once, and others a reconnect interval apart
+    StepFrames(30 * 2, 1.0 / 30);
+    EXPECT_EQ(link.ConnectAttempts(), 1);
+    StepFrames(30 * 4, 1.0 / 30);
+    EXPECT_EQ(link.ConnectAttempts(), 2);
+}
+
+TEST_F(VoiceLinkTest, TheLobbyNeverConnects)
+{
+    auto& link = OwnHero(false, 4343);
+    StepFrames(30 * 12, 1.0 / 30);
+    EXPECT_EQ(link.ConnectAttempts(), 0);
+    EXPECT_TRUE(relay->Rooms().JoinedClients().empty());
 }
 
 }  // namespace voice_chat_test
