@@ -3,6 +3,7 @@
 #include "engine/base/describe.h"
 #include "engine/net/net_client.h"
 #include "engine/net/network_manager.h"
+#include "engine/scene/component_class.h"
 #include "engine/scene/find_objects.h"
 
 #include <algorithm>
@@ -10,7 +11,8 @@
 #include <stdexcept>
 
 DESCRIBE(Korvane::GameCommsNetwork, Engine::Component,
-         FIELDS(voiceOpCode, reqIdOpCode, resIdOpCode, clientDataChannel, serverDataChannel, manager));
+         FIELDS(voiceOpCode, reqIdOpCode, resIdOpCode, clientDataChannel, serverDataChannel, manager,
+                defaultManagerClassName));
 
 namespace Korvane {
 namespace game_comms_network_cpp {
@@ -18,6 +20,26 @@ namespace game_comms_network_cpp {
 bool IsBlank(const std::string& text)
 {
     return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
+}
+
+/// Whether a component class (its C++ name, "A::B") is the one named: in full, with "." or "::" between the
+/// namespaces, or by its own name alone.
+bool NamesClass(const std::string& className, const std::string& wanted)
+{
+    std::string dotted;
+    for (std::size_t i = 0; i < className.size(); ++i) {
+        if (className.compare(i, 2, "::") == 0) {
+            dotted += '.';
+            ++i;
+        } else {
+            dotted += className[i];
+        }
+    }
+    if (dotted == wanted || className == wanted)
+        return true;
+    const std::size_t dot = dotted.rfind('.');
+    return dot != std::string::npos && wanted.find_first_of(".:") == std::string::npos &&
+           dotted.compare(dot + 1, std::string::npos, wanted) == 0;
 }
 
 }  // namespace game_comms_network_cpp
@@ -159,14 +181,39 @@ void GameCommsClient::SendUnreliable(std::span<const std::uint8_t> packet)
                                           [&](Engine::BinaryWriter& writer) { writer.PutBytesWithLength(packet); });
 }
 
+void GameCommsNetwork::Start()
+{
+    ChooseManager();
+}
+
+void GameCommsNetwork::ChooseManager()
+{
+    if (manager)
+        return;
+    if (!defaultManagerClassName.empty()) {
+        Engine::Detail::VisitLoadedObjects(false, [&](Engine::SceneObject& object) {
+            for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+                Engine::Component& component = object.ComponentAt(i);
+                if (!component.Enabled() ||
+                    !game_comms_network_cpp::NamesClass(Engine::Detail::ComponentClass::Of(component).Name(),
+                                                        defaultManagerClassName))
+                    continue;
+                if (auto* found = dynamic_cast<Engine::NetworkManager*>(&component))
+                    manager = Engine::RefTo(*found);
+                return false;
+            }
+            return true;
+        });
+    }
+    // Otherwise the one on this object, else the first in the scene.
+    if (!manager)
+        manager = GetComponent<Engine::NetworkManager>();
+    if (!manager)
+        manager = Engine::FindObjectOfType<Engine::NetworkManager>();
+}
+
 void GameCommsNetwork::Update()
 {
-    // Without an authored manager, the one on this object, else the first in the scene.
-    if (!manager) {
-        manager = GetComponent<Engine::NetworkManager>();
-        if (!manager)
-            manager = Engine::FindObjectOfType<Engine::NetworkManager>();
-    }
     const bool server = manager && manager->IsServer();
     // The server reads a client's messages once it has entered, so the client end starts then.
     const bool client = manager && manager->Client() && manager->Client()->HasEntered();

@@ -122,6 +122,9 @@ public:
     std::uint8_t clientDataChannel = 3;
     std::uint8_t serverDataChannel = 3;
     Engine::Ref<Engine::NetworkManager> manager;
+    /// Without an authored `manager`: the type of component to take as it, by its name ("RelayManager" or with its
+    /// namespace); the first such component of the loaded scenes is taken, and nothing when it is not a manager.
+    std::string defaultManagerClassName;
 
     /// The mode follows the manager each frame: a server end while it runs a server, a client end while its client
     /// is connected. The voice chat reaches the ends through these (null when not running).
@@ -143,11 +146,13 @@ public:
                             const std::string& id);
 
 protected:
+    void Start() override;
     void Update() override;
     void OnDestroy() override;
 
 private:
     void StopEnds();
+    void ChooseManager();
 
     tsl::ordered_map<Engine::ConnectionId, GameCommsPlayerFunc*> registeredPlayers;
     std::unique_ptr<GameCommsServer> _server;

@@ -87,7 +87,9 @@ void BasePlayerCharacterEntityVoiceChatPatch::Update()
             _lastUpdateTransformTime = now;
             SetVoiceChatTransform(transform.Position(), transform.Rotation());
         }
-    } else if (now - _lastJoinTime > rejoinInterval) {
+    } else if (RelayHasLetIn() && now - _lastJoinTime > rejoinInterval) {
+        // A join sent before the relay has let the client in would be lost, and the next only follows a
+        // `rejoinInterval` later.
         _lastJoinTime = now;
         JoinVoiceChatRoom(transform.Position(), transform.Rotation());
     }
@@ -97,6 +99,12 @@ bool BasePlayerCharacterEntityVoiceChatPatch::IsConnectedVoiceChatRoom() const
 {
     const Engine::Ref<VoiceRelayNetworkManager> relay = VoiceRelayNetworkManager::Instance();
     return relay && relay->IsClientConnected();
+}
+
+bool BasePlayerCharacterEntityVoiceChatPatch::RelayHasLetIn() const
+{
+    const Engine::Ref<VoiceRelayNetworkManager> relay = VoiceRelayNetworkManager::Instance();
+    return relay && relay->IsClientLetIn();
 }
 
 bool BasePlayerCharacterEntityVoiceChatPatch::IsJoinedVoiceChatRoom() const

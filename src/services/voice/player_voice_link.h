@@ -61,6 +61,7 @@ protected:
 private:
     void OnSetOwnerClient();
     void OnPartyIdChange(std::int32_t partyId);
+    bool RelayHasLetIn() const;
 
     Engine::Ref<BasePlayerCharacterEntity> _entity;
     bool _working = false;

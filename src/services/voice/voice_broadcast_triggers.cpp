@@ -1,6 +1,7 @@
 #include "services/voice/voice_broadcast_triggers.h"
 
 #include "engine/base/describe.h"
+#include "engine/device/permissions.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene_object.h"
 #include "game/entities/player/base_player_character_entity.h"
@@ -68,8 +69,11 @@ bool VoiceBroadcastTrigger::CanTrigger() const
 
 bool VoiceBroadcastTrigger::IsUserActivated() const
 {
-    // The microphone permission counts as granted on desktop.
-    return activationMode != VoiceActivationMode::PushToTalk || Engine::Input::GetButton("PushToTalk");
+    // Push-to-talk never opens the microphone without the user's grant (a desktop grants it).
+    if (activationMode != VoiceActivationMode::PushToTalk)
+        return true;
+    return Engine::Permissions::Installed().HasUserAuthorizedPermission(Engine::Permissions::Microphone) &&
+           Engine::Input::GetButton("PushToTalk");
 }
 
 const std::string& VoiceBroadcastTrigger::TargetPlayerId() const

@@ -3,6 +3,7 @@
 #include "engine/base/describe.h"
 #include "engine/base/log.h"
 #include "engine/base/process_reset.h"
+#include "engine/net/net_client.h"
 #include "engine/scene/find_objects.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_manager.h"
@@ -24,6 +25,9 @@ namespace Korvane {
 namespace voice_relay_network_manager_cpp {
 
 constexpr const char* logTag = "VoiceRelay";
+// The configuration reader and its parser speak under names of their own.
+constexpr const char* fileLogTag = "AppUtils";
+constexpr const char* configLogTag = "VoiceRelayNetworkManager";
 
 struct State {
     Engine::Ref<VoiceRelayNetworkManager> instance;
@@ -49,10 +53,10 @@ std::string LoadText(const std::string& fileName)
     std::filesystem::path path(fileName);
     if (path.is_relative())
         path = std::filesystem::path(Engine::SceneManager::ContentDirectory()) / path;
-    Engine::Log::Info(logTag, "Loading file from: {}", path.string());
+    Engine::Log::Info(fileLogTag, "Loading file from: {}", path.string());
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        Engine::Log::Error(logTag, "Can't find: {}", path.string());
+        Engine::Log::Error(fileLogTag, "Can't find: {}", path.string());
         return {};
     }
     std::ostringstream text;
@@ -198,8 +202,13 @@ void VoiceRelayNetworkManager::ApplyConfig()
             Engine::Log::Info(voice_relay_network_manager_cpp::logTag, "Bind Address set to {}", bindAddress);
         }
     } catch (const std::exception& error) {
-        Engine::Log::Error(voice_relay_network_manager_cpp::logTag, "Unable to read config. {}", error.what());
+        Engine::Log::Error(voice_relay_network_manager_cpp::configLogTag, "Unable to read config. {}", error.what());
     }
+}
+
+bool VoiceRelayNetworkManager::IsClientLetIn() const
+{
+    return Client() && Client()->HasEntered();
 }
 
 void VoiceRelayNetworkManager::Join(const std::string& roomName, glm::vec3 position, glm::quat rotation,

@@ -70,6 +70,9 @@ public:
     /// The configuration file; relative paths are read from the content folder.
     std::string configPath = "voiceRelayServerConfig.json";
 
+    /// The relay has let this client in: it reads what the client sends from now on. A client is connected a
+    /// little before that, and a message sent in between is lost.
+    bool IsClientLetIn() const;
     void Join(const std::string& roomName, glm::vec3 position, glm::quat rotation, const std::string& payload);
     void SetTransform(glm::vec3 position, glm::quat rotation);
     void SetPayload(const std::string& payload);

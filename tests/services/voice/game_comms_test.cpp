@@ -117,4 +117,34 @@ TEST_F(GameCommsTest, PlayerNamesReachEveryAskerAndRequestsDoNotOutliveTheirConn
         side->func->OnDestroy();
 }
 
+TEST_F(GameCommsTest, WithoutAnAuthoredManagerTheNamedTypeOrElseTheFirstManagerCarriesVoice)
+{
+    // The fixture's relay is the first manager of the scene; a plain one follows.
+    auto& plain = Engine::CreateObject("plain manager").AddComponent<Engine::NetworkManager>();
+    struct Case {
+        const char* name;
+        Engine::NetworkManager* expected;
+    } cases[] = {
+        {"", relay},
+        {"NetworkManager", &plain},
+        {"Engine.NetworkManager", &plain},
+        {"Engine::NetworkManager", &plain},
+        {"voice_relay_fixture.LocalRelay", relay},
+        {"GameCommsNetwork", relay},  // found, but not a manager: nothing, so the first manager
+        {"NoSuchType", relay},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::SceneObject& object = Engine::CreateObject(std::string("comms ") + c.name);
+        object.SetActive(false);
+        auto& comms = object.AddComponent<GameCommsNetwork>();
+        comms.defaultManagerClassName = c.name;
+        object.SetActive(true);
+        StepFrame(1.0 / 30);
+        EXPECT_EQ(comms.manager.Get(), c.expected);
+        Engine::Destroy(object);
+        StepFrame(1.0 / 30);
+    }
+}
+
 }  // namespace game_comms_test

@@ -3,12 +3,18 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/voice_stream.h"
+#include "engine/device/permissions.h"
+#include "engine/input/input.h"
+#include "engine/input/input_injector.h"
+#include "engine/input/input_settings.h"
+#include "engine/net/network_identity.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_object.h"
 #include "game/entities/player/player_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "relay_fixture.h"
 #include "services/voice/game_comms_network.h"
+#include "services/voice/player_voice_link.h"
 #include "services/voice/voice_broadcast_triggers.h"
 
 #include <gtest/gtest.h>
@@ -165,15 +171,43 @@ TEST_F(VoiceChatTest, ASpeakerIsHeardWithinAHundredAndFiftyMillisecondsOfSpeakin
     EXPECT_LT(delay, 150);
 }
 
-TEST_F(VoiceChatTest, PushToTalkSendsNothingWhileTheButtonIsUp)
+/// A platform on which the user has refused the microphone.
+class NoMicrophone : public Engine::IPermissions {
+public:
+    bool HasUserAuthorizedPermission(std::string_view permission) const override
+    {
+        return permission != Engine::Permissions::Microphone;
+    }
+};
+
+TEST_F(VoiceChatTest, PushToTalkSendsOnlyWhileTheButtonIsHeldAndTheMicrophoneGranted)
 {
+    const Engine::Ref<Engine::InputSettings> settings = Engine::DataAsset::Create<Engine::InputSettings>("input");
+    Engine::InputAxis pushToTalk;
+    pushToTalk.name = "PushToTalk";
+    pushToTalk.positiveButton = "y";
+    settings->axes.push_back(pushToTalk);
+    Engine::Input::SetSettings(settings);
+    Engine::InputInjector keys;
+
     LocalRelay& speaker = Client("speaker", Speaks::ByDistance, VoiceActivationMode::PushToTalk);
     LocalRelay& listener = Client("listener", Speaks::No);
     speaker.Join("channel", {0, 0, 0}, {1, 0, 0, 0}, "0");
     listener.Join("channel", {1, 0, 0}, {1, 0, 0, 0}, "0");
-    ASSERT_TRUE(StepUntil([&] { return speaker.ClientInstances().size() == 2; }));
+    ASSERT_TRUE(BothTracking(speaker, listener));
+    const VoiceChat& said = *speaker.Owner().GetComponent<VoiceChat>();
     Talk();
-    EXPECT_EQ(speaker.Owner().GetComponent<VoiceChat>()->FramesSent(), 0u);
+    EXPECT_EQ(said.FramesSent(), 0u) << "button up";
+
+    Engine::Permissions::Install(std::make_shared<NoMicrophone>());
+    keys.KeyDown(Engine::KeyCode::Y);
+    Talk();
+    EXPECT_EQ(said.FramesSent(), 0u) << "held, but the microphone refused";
+
+    Engine::Permissions::Install(nullptr);
+    Talk();
+    EXPECT_GT(said.FramesSent(), 5u) << "held, on a desktop";
+    keys.KeyUp(Engine::KeyCode::Y);
 }
 
 TEST_F(VoiceChatTest, APartyHearsItsMembersAtAnyDistanceAndNoLongerOnceTheyLeave)
@@ -195,6 +229,93 @@ TEST_F(VoiceChatTest, APartyHearsItsMembersAtAnyDistanceAndNoLongerOnceTheyLeave
     const auto before = heard.FramesReceived();
     Talk();
     EXPECT_EQ(heard.FramesReceived(), before);
+}
+
+/// Where the character's voice goes: a map on the test relay, or the lobby.
+class TestRoomSource : public Korvane::IVoiceChatRoomSource {
+public:
+    TestRoomSource(bool inMap, std::uint16_t port) : _inMap(inMap), _port(port) {}
+    bool IsInMap() const override { return _inMap; }
+    std::string RelayAddress() const override { return "local"; }
+    std::uint16_t RelayPort() const override { return _port; }
+    std::optional<std::string> ChannelId() const override { return "channel 3"; }
+
+private:
+    bool _inMap;
+    std::uint16_t _port;
+};
+
+class VoiceLinkTest : public VoiceChatTest {
+protected:
+    /// The game's relay client (the singleton the link talks through) and this client's own character in party 4.
+    Korvane::BasePlayerCharacterEntityVoiceChatPatch& OwnHero(bool inMap, std::uint16_t port)
+    {
+        Korvane::IVoiceChatRoomSource::Install(std::make_shared<TestRoomSource>(inMap, port));
+        Engine::SceneObject& member = Engine::CreateTemplate("own member");
+        member.AddComponent<Korvane::VoiceRelayClientInstance>();
+        Engine::SceneObject& clientObject = Engine::CreateObject("relay client");
+        clientObject.SetActive(false);
+        client = &clientObject.AddComponent<LocalRelay>();
+        client->clientInstanceTemplate = Engine::RefTo(member);
+        clientObject.SetActive(true);
+        AddVoice(*client, "hero voice");
+        EXPECT_EQ(Korvane::VoiceRelayNetworkManager::Instance().Get(), client);
+
+        Engine::SceneObject& heroObject = Engine::CreateObject("hero");
+        heroObject.AddComponent<Engine::NetworkIdentity>();
+        hero = &heroObject.AddComponent<Korvane::PlayerCharacterEntity>();
+        auto& link = heroObject.AddComponent<Korvane::BasePlayerCharacterEntityVoiceChatPatch>();
+        hero->SetPartyId(4);
+        // Spawned as this client's own character.
+        hero->Identity()->SetSpawned(*client, 77, 1, false, true, true);
+        hero->onSetOwnerClient.Invoke();
+        return link;
+    }
+
+    LocalRelay* client = nullptr;
+    Korvane::PlayerCharacterEntity* hero = nullptr;
+};
+
+TEST_F(VoiceLinkTest, TheOwnedCharacterJoinsItsMapRoomAsSoonAsTheRelayLetsItIn)
+{
+    auto& link = OwnHero(true, 4343);
+    ASSERT_TRUE(StepUntil([&] { return link.IsConnectedVoiceChatRoom(); }, 400));
+    EXPECT_EQ(link.ConnectAttempts(), 1);
+    // Well within the interval between joins: the first join was not lost in the gap before the relay let it in.
+    EXPECT_TRUE(StepUntil([&] { return link.IsJoinedVoiceChatRoom(); }, 30));
+    const auto& joined = relay->Rooms().JoinedClients();
+    ASSERT_EQ(joined.size(), 1u);
+    EXPECT_EQ(joined.begin()->second.roomName, "channel 3");
+    EXPECT_EQ(joined.begin()->second.payload, "4");
+    EXPECT_EQ(link.ConnectAttempts(), 1);
+
+    // A party change once joined reaches the relay.
+    hero->SetPartyId(9);
+    hero->onPartyIdChange.Invoke(9);  // as the synced field raises it
+    EXPECT_TRUE(StepUntil([&] { return relay->Rooms().JoinedClients().begin()->second.payload == "9"; }, 30));
+}
+
+TEST_F(VoiceLinkTest, AnAbsentRelayIsTriedThirteenTimesUntilConnectingStartsOver)
+{
+    auto& link = OwnHero(true, 4399);  // no relay listens there
+    StepFrames(30 * 90, 1.0 / 30);
+    EXPECT_FALSE(link.IsConnectedVoiceChatRoom());
+    EXPECT_EQ(link.ConnectAttempts(), 13);
+    StepFrames(30 * 20, 1.0 / 30);
+    EXPECT_EQ(link.ConnectAttempts(), 13);
+    link.StartConnection();  // the next attempt follows at once, and others a reconnect interval apart
+    StepFrames(30 * 2, 1.0 / 30);
+    EXPECT_EQ(link.ConnectAttempts(), 1);
+    StepFrames(30 * 4, 1.0 / 30);
+    EXPECT_EQ(link.ConnectAttempts(), 2);
+}
+
+TEST_F(VoiceLinkTest, TheLobbyNeverConnects)
+{
+    auto& link = OwnHero(false, 4343);
+    StepFrames(30 * 12, 1.0 / 30);
+    EXPECT_EQ(link.ConnectAttempts(), 0);
+    EXPECT_TRUE(relay->Rooms().JoinedClients().empty());
 }
 
 }  // namespace voice_chat_test

@@ -4,10 +4,15 @@
 #include "engine/scene/scene_object.h"
 #include "relay_fixture.h"
 #include "services/voice/voice_relay_network_manager.h"
+#include "support/logged_errors.h"
 #include "support/scene_test.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -195,6 +200,55 @@ TEST_F(VoiceRelayTest, AHostilePeerNeitherGrowsTheRelayNorLogsNorSilencesOthers)
         const auto it = honest->ClientInstances().find(otherId);
         return it != honest->ClientInstances().end() && it->second->Position() == glm::vec3(2, 0, 0);
     }));
+}
+
+TEST_F(VoiceRelayTest, TheConfigurationFileOverridesOnlyWhatItNames)
+{
+    const Engine::Testing::ScopedScratchFolder folder("voice-relay-config");
+    struct Case {
+        const char* what;
+        const char* text;  // null: no file
+        std::uint16_t port;
+        int maxConnections;
+        const char* logged;  // the line logged beside the file's path
+    } cases[] = {
+        {"port only", R"({"networkPort": 5000})", 5000, 40, "[VoiceRelay] Network Port set to 5000"},
+        {"both", R"({"networkPort": 5001, "maxConnections": 3})", 5001, 3, "[VoiceRelay] Max Connections set to 3"},
+        {"nulls", R"({"networkPort": null, "maxConnections": null})", 4400, 40, ""},
+        {"not json", "{networkPort: ", 4400, 40, "[VoiceRelayNetworkManager] Unable to read config."},
+        {"no file", nullptr, 4400, 40, "[AppUtils] Can't find: "},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path path = folder.Path() / ("config " + std::to_string(index++) + ".json");
+        if (c.text)
+            std::ofstream(path) << c.text;
+        std::vector<std::string> lines;
+        const auto listener =
+            Engine::Log::AddListener([&](Engine::LogLevel, std::string_view tag, std::string_view text) {
+                lines.push_back(fmt::format("[{}] {}", tag, text));
+            });
+        LocalRelay* server = MakeRelay(c.what);
+        server->networkPort = 4400;
+        server->maxConnections = 40;
+        server->configPath = path.string();
+        Engine::Task<bool> start = server->StartServerWithConfig();
+        Engine::Log::RemoveListener(listener);
+        ASSERT_TRUE(start.IsDone());
+        EXPECT_TRUE(start.GetResult());
+        EXPECT_EQ(server->networkPort, c.port);
+        EXPECT_EQ(server->maxConnections, c.maxConnections);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.front(), "[AppUtils] Loading file from: " + path.string());
+        if (*c.logged)
+            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                    [&](const std::string& line) { return line.starts_with(c.logged); }));
+        server->StopServer();
+        Engine::Destroy(server->Owner());
+    }
+    Engine::Testing::ExpectLoggedError("Unable to read config.");
+    Engine::Testing::ExpectLoggedError("Can't find: ");
 }
 
 }  // namespace voice_relay_test

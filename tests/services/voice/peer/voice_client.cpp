@@ -1,7 +1,6 @@
 #include "voice_client.h"
 
 #include "engine/audio/audio_source.h"
-#include "engine/net/net_client.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_object.h"
 #include "services/voice/game_comms_network.h"
@@ -49,7 +48,7 @@ VoiceClient ConnectVoiceClient(const std::string& name, std::uint16_t port, Korv
 
 bool HasEntered(const VoiceClient& client)
 {
-    return client.relay && client.relay->Client() && client.relay->Client()->HasEntered();
+    return client.relay && client.relay->IsClientLetIn();
 }
 
 void SetActivationMode(const VoiceClient& client, Korvane::VoiceActivationMode mode)
