@@ -288,8 +288,29 @@ bool LanRpgClientLobbyHandlers::RequestCustomizeCharacter(
 bool LanRpgClientLobbyHandlers::RequestSetPetDataId(const RequestSetPetDataIdMessage& data,
                                                     Engine::ResponseHandler<ResponseSetPetDataIdMessage> callback)
 {
+    // The host gives the pet to the character it plays; this device keeps the choice in the character's own file,
+    // which the next selection and the map's join bring back.
+    auto keep = [self = Engine::Ref<LanRpgClientLobbyHandlers>(*this), characterId = data.characterId,
+                 dataId = data.dataId,
+                 callback = std::move(callback)](Engine::ResponseHandlerData& handlerData, Engine::ResponseCode code,
+                                                 const ResponseSetPetDataIdMessage& response) {
+        if (code == Engine::ResponseCode::Success && self && self->Manager()) {
+            const Engine::Ref<LanRpgNetworkManager>& manager = self->Manager();
+            std::string firstId;
+            for (const std::shared_ptr<PlayerCharacterData>& character : self->GetCharacters(firstId))
+                if (character->Id() == characterId) {
+                    character->SetPetDataId(dataId);
+                    manager->SaveSystem().SaveCharacter(*character);
+                    break;
+                }
+            if (manager->selectedCharacter && manager->selectedCharacter->Id() == characterId)
+                manager->selectedCharacter->SetPetDataId(dataId);
+        }
+        if (callback)
+            callback(handlerData, code, response);
+    };
     return _manager->ClientSendRequest<RequestSetPetDataIdMessage, ResponseSetPetDataIdMessage>(
-        GameNetworkingConsts::SetPetDataId, data, std::move(callback), 30000);
+        GameNetworkingConsts::SetPetDataId, data, std::move(keep), 30000);
 }
 
 bool LanRpgClientLobbyHandlers::RequestUserHandle(const EmptyMessage&,
