@@ -147,6 +147,8 @@ void LanRpgServerLobbyMessageHandlers::HandleRequestSetPetDataId(
         return;
     }
     character->SetPetDataId(request.dataId);
+    Engine::Log::Info(LanRpgNetworkManager::LogTag, "Character '{}' has the pet {}", character->CharacterName(),
+                      request.dataId);
     result(Engine::ResponseCode::Success, Keyed<ResponseSetPetDataIdMessage>(UITextKeys::NONE));
 }
 
