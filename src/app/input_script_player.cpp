@@ -50,6 +50,7 @@
 #include "game/world/building_entity.h"
 #include "game/world/item_drop_entity.h"
 #include "title/gameplay/compass.h"
+#include "title/gameplay/pet_entity.h"
 #include "title/ui/respawn_effect_manager.h"
 
 #include <fmt/core.h>
@@ -252,6 +253,21 @@ void ReportCompass(const std::string& label)
     Engine::Log::Info(LogTag, "Compass '{}': [{}]", label, markers);
 }
 
+/// The pet beside the character, when it has one: where it stands, how far from its owner, and whether it shows.
+void ReportPet(const std::string& label, const Korvane::BasePlayerCharacterEntity& character)
+{
+    if (!character.PetEntity) {
+        Engine::Log::Info(LogTag, "Pet '{}': none, chosen {}", label, character.PetDataId());
+        return;
+    }
+    const glm::vec3 at = character.PetEntity->GetTransform().Position();
+    const glm::vec3 owner = character.GetTransform().Position();
+    Engine::Log::Info(LogTag, "Pet '{}': {} at ({:.2f}, {:.2f}), {:.2f} from its owner, {}", label,
+                      character.PetEntity->Owner().Name(), at.x, at.z,
+                      glm::distance(glm::vec2(at.x, at.z), glm::vec2(owner.x, owner.z)),
+                      character.PetEntity->Owner().ActiveInHierarchy() ? "shown" : "hidden");
+}
+
 /// Whether the character's respawn glow shows, beside the two states it follows.
 void ReportGlow(const std::string& label, const Korvane::BasePlayerCharacterEntity& character)
 {
@@ -351,6 +367,7 @@ void Report(const std::string& label)
     ReportSurroundings(label, *character);
     ReportWorldAround(label, *character);
     ReportGlow(label, *character);
+    ReportPet(label, *character);
     ReportCompass(label);
 }
 

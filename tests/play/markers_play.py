@@ -12,9 +12,9 @@ NAME = _scripted.ScriptedPlay.CHARACTER
 # Open ground on main street, away from every spawn point.
 FALL = (18, 12)
 COMPASS = re.compile(r"Compass '(?P<label>[^']*)': \[(?P<markers>[^\]]*)\]")
-# The town's key locations, as its map authors them.
+# The town's key locations: the map's list, and the brute's yard, which registers itself under its object id.
 TOWN_KEYS = {"SAFE_FIRE_STATION", "SHOP_PHARMACY", "INVENTORY_FIRE_STATION", "NORMMOB_MAIN_STREET", "HARDMOB_SCHOOL",
-             "BOSSAREA_SCHOOL_YARD"}
+             "BOSSAREA_7201"}
 
 
 def compass(log):
@@ -37,6 +37,9 @@ class CompassInWindows(_real_x.RealWindow):
             self.wait_for_play()
             self.wait_until(lambda r: TOWN_KEYS <= set(compass(self.log()).get(r["label"], {})), 30,
                             "the town's key locations on the compass")
+            # The brute's yard is marked once: by the countdown object on its spawn area, not by the map's list too.
+            shown = compass(self.log())[self.report()["label"]]
+            self.assertEqual([key for key in shown if key.startswith("BOSSAREA_")], ["BOSSAREA_7201"], shown)
             rows = self.screenshot(f"compass_{size[0]}")[2]
             # The bar is the theme's dark panel at the top middle of the screen.
             bar = _real_x.region(rows, (0.45, 0.11, 0.55, 0.14), size)

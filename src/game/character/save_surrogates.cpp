@@ -386,6 +386,7 @@ void SaveSurrogate<PlayerCharacterData>::GetObjectData(const PlayerCharacterData
     entries.AddInt32("iconDataId", record.IconDataId());
     entries.AddInt32("frameDataId", record.FrameDataId());
     entries.AddInt32("titleDataId", record.TitleDataId());
+    entries.AddInt32("petDataId", record.PetDataId());
     entries.AddInt64("lastDeadTime", record.LastDeadTime());
     entries.AddInt64("lastUpdate", record.LastUpdate());
     entries.AddInt32("reputation", record.Reputation());
@@ -446,6 +447,7 @@ void SaveSurrogate<PlayerCharacterData>::SetObjectData(PlayerCharacterData& reco
     save_surrogates::Optional([&] { record.SetIconDataId(entries.GetInt32("iconDataId")); });
     save_surrogates::Optional([&] { record.SetFrameDataId(entries.GetInt32("frameDataId")); });
     save_surrogates::Optional([&] { record.SetTitleDataId(entries.GetInt32("titleDataId")); });
+    save_surrogates::Optional([&] { record.SetPetDataId(entries.GetInt32("petDataId")); });
     save_surrogates::Optional([&] { record.SetLastDeadTime(entries.GetInt64("lastDeadTime")); });
 
     record.SetLastUpdate(entries.GetInt64("lastUpdate"));

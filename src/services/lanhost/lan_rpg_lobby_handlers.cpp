@@ -2,6 +2,7 @@
 
 #include "services/lanhost/base_game_save_system.h"
 #include "services/lanhost/lan_rpg_network_manager.h"
+#include "services/lanhost/lan_rpg_user_content_handlers.h"
 
 #include "engine/base/binary.h"
 #include "engine/base/log.h"
@@ -13,8 +14,10 @@
 #include "game/character/player_character_data_extensions.h"
 #include "game/character/player_character_operations.h"
 #include "game/character/save_files.h"
+#include "game/character/unlockable_content.h"
 #include "game/core/generic_utils.h"
 #include "game/data/world/map_info.h"
+#include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/instance/ui_text_keys.h"
 #include "game/network/game_networking_consts.h"
@@ -288,8 +291,40 @@ bool LanRpgClientLobbyHandlers::RequestCustomizeCharacter(
 bool LanRpgClientLobbyHandlers::RequestSetPetDataId(const RequestSetPetDataIdMessage& data,
                                                     Engine::ResponseHandler<ResponseSetPetDataIdMessage> callback)
 {
-    return _manager->ClientSendRequest<RequestSetPetDataIdMessage, ResponseSetPetDataIdMessage>(
-        GameNetworkingConsts::SetPetDataId, data, std::move(callback), 30000);
+    using lan_rpg_lobby_handlers_cpp::AnswerNextFrame;
+    using lan_rpg_lobby_handlers_cpp::WithMessage;
+    // Like a new look, the pet is kept in this device's own file of the character, and only for a character of
+    // them and a pet that the game gives; the next selection and the join of a map bring it along.
+    std::string firstId;
+    std::shared_ptr<PlayerCharacterData> found;
+    for (const std::shared_ptr<PlayerCharacterData>& character : GetCharacters(firstId))
+        if (!data.characterId.empty() && character->Id() == data.characterId) {
+            found = character;
+            break;
+        }
+    const UITextKeys refusal =
+        !found ? UITextKeys::UI_ERROR_CHARACTER_NOT_FOUND
+        : data.dataId != 0 && !LanRpgClientUserContentHandlers::IsAvailable(UnlockableContentType::Pet, data.dataId)
+            ? UITextKeys::UI_ERROR_CONTENT_NOT_AVAILABLE
+            : UITextKeys::NONE;
+    if (refusal != UITextKeys::NONE) {
+        AnswerNextFrame(std::move(callback), Engine::ResponseCode::Error,
+                        WithMessage<ResponseSetPetDataIdMessage>(refusal))
+            .Forget();
+        return true;
+    }
+    found->SetPetDataId(data.dataId);
+    _manager->SaveSystem().SaveCharacter(*found);
+    if (_manager->selectedCharacter && _manager->selectedCharacter->Id() == found->Id())
+        _manager->selectedCharacter->SetPetDataId(data.dataId);
+    // A character already in the map gets it from the host, which shows it to everyone there. The lobby's
+    // character stands only on the character list, so a choice made on another page waits for the selection.
+    const Engine::Ref<BasePlayerCharacterEntity> playing = _manager->LocalPlayerCharacterEntity();
+    if (_manager->IsGame() && playing && playing->Id() == found->Id())
+        return _manager->ClientSendRequest<RequestSetPetDataIdMessage, ResponseSetPetDataIdMessage>(
+            GameNetworkingConsts::SetPetDataId, data, std::move(callback), 30000);
+    AnswerNextFrame(std::move(callback), Engine::ResponseCode::Success, ResponseSetPetDataIdMessage{}).Forget();
+    return true;
 }
 
 bool LanRpgClientLobbyHandlers::RequestUserHandle(const EmptyMessage&,

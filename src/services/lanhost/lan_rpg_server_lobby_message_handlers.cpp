@@ -1,6 +1,7 @@
 #include "services/lanhost/lan_rpg_lobby_handlers.h"
 
 #include "services/lanhost/lan_rpg_network_manager.h"
+#include "services/lanhost/lan_rpg_user_content_handlers.h"
 
 #include "engine/base/log.h"
 #include "engine/base/task.h"
@@ -8,6 +9,7 @@
 #include "game/character/player_character_data.h"
 #include "game/character/player_character_data_extensions.h"
 #include "game/character/storage_ids.h"
+#include "game/character/unlockable_content.h"
 #include "game/instance/ui_text_keys.h"
 #include "game/network/records/lobby_records.h"
 #include "game/network/server_handlers.h"
@@ -121,11 +123,33 @@ void LanRpgServerLobbyMessageHandlers::HandleRequestCustomizeCharacter(
 }
 
 void LanRpgServerLobbyMessageHandlers::HandleRequestSetPetDataId(
-    Engine::RequestHandlerData&, const RequestSetPetDataIdMessage&,
+    Engine::RequestHandlerData& requestHandler, const RequestSetPetDataIdMessage& request,
     Engine::RequestResponder<ResponseSetPetDataIdMessage> result)
 {
-    result(Engine::ResponseCode::Error, lan_rpg_server_lobby_message_handlers_cpp::Keyed<ResponseSetPetDataIdMessage>(
-                                            UITextKeys::UI_ERROR_SERVICE_NOT_AVAILABLE));
+    using lan_rpg_server_lobby_message_handlers_cpp::Keyed;
+    Engine::Ref<IPlayerCharacterData> character;
+    if (!_manager->ServerUserHandlers ||
+        !_manager->ServerUserHandlers->TryGetPlayerCharacter(requestHandler.connectionId, character) || !character) {
+        result(Engine::ResponseCode::Error, Keyed<ResponseSetPetDataIdMessage>(UITextKeys::UI_ERROR_NOT_LOGGED_IN));
+        return;
+    }
+    // A connection chooses the pet of its own character only.
+    if (request.characterId.empty() || character->Id() != request.characterId) {
+        result(Engine::ResponseCode::Error,
+               Keyed<ResponseSetPetDataIdMessage>(UITextKeys::UI_ERROR_CHARACTER_NOT_FOUND));
+        return;
+    }
+    // 0 sends the pet away; any other id must be a pet that this game gives its players.
+    if (request.dataId != 0 &&
+        !LanRpgClientUserContentHandlers::IsAvailable(UnlockableContentType::Pet, request.dataId)) {
+        result(Engine::ResponseCode::Error,
+               Keyed<ResponseSetPetDataIdMessage>(UITextKeys::UI_ERROR_CONTENT_NOT_AVAILABLE));
+        return;
+    }
+    character->SetPetDataId(request.dataId);
+    Engine::Log::Info(LanRpgNetworkManager::LogTag, "Character '{}' has the pet {}", character->CharacterName(),
+                      request.dataId);
+    result(Engine::ResponseCode::Success, Keyed<ResponseSetPetDataIdMessage>(UITextKeys::NONE));
 }
 
 // The lobby lists, creates, deletes and enters from each device's own files: the host answers none of these.

@@ -7,6 +7,8 @@
 #include "game/instance/ui_text_keys.h"
 #include "game/network/records/shop_request_records.h"
 
+#include <algorithm>
+
 namespace Korvane {
 namespace lan_rpg_user_content_handlers_cpp {
 
@@ -59,6 +61,14 @@ std::vector<UnlockableContent> LanRpgClientUserContentHandlers::AvailableContent
             break;
     }
     return contents;
+}
+
+bool LanRpgClientUserContentHandlers::IsAvailable(UnlockableContentType type, std::int32_t dataId)
+{
+    const std::vector<UnlockableContent> contents = AvailableContents(type);
+    return std::any_of(contents.begin(), contents.end(), [dataId](const UnlockableContent& content) {
+        return content.dataId == dataId && content.unlocked;
+    });
 }
 
 bool LanRpgClientUserContentHandlers::RequestAvailableContents(

@@ -17,6 +17,8 @@ class LanRpgClientUserContentHandlers : public Engine::Component, public IClient
 public:
     /// The contents of a type in registry order, each unlocked with progression 0; duplicates are kept.
     static std::vector<UnlockableContent> AvailableContents(UnlockableContentType type);
+    /// Whether a content of that type and id is among the available ones, unlocked.
+    static bool IsAvailable(UnlockableContentType type, std::int32_t dataId);
 
     bool RequestAvailableContents(const RequestAvailableContentsMessage& data,
                                   Engine::ResponseHandler<ResponseAvailableContentsMessage> callback) override;

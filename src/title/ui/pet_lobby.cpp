@@ -26,6 +26,7 @@
 #include "game/instance/game_instance.h"
 #include "game/network/client_handlers.h"
 #include "game/network/records/lobby_records.h"
+#include "services/lanhost/lan_rpg_network_manager.h"
 
 #include <fmt/format.h>
 
@@ -66,6 +67,17 @@ constexpr std::string_view LogTag = "Dravel.UIPetLobbyManager";
 std::string ModelKey(const PetCharacterData& record)
 {
     return std::to_string(record.DataId());
+}
+
+/// The character whose pet the page chooses: the one played, or on a LAN lobby's page, where its character stands
+/// on the character list alone, the one selected there.
+std::shared_ptr<Korvane::IPlayerCharacterData> ChoosingCharacter()
+{
+    if (const std::shared_ptr<Korvane::IPlayerCharacterData>& playing = Korvane::GameInstance::PlayingCharacter())
+        return playing;
+    const Engine::Ref<Korvane::LanRpgNetworkManager> lan =
+        Korvane::BaseGameNetworkManager::Singleton().As<Korvane::LanRpgNetworkManager>();
+    return lan && lan->IsLobby() ? lan->selectedCharacter : nullptr;
 }
 
 }  // namespace pet_lobby_cpp
@@ -412,7 +424,7 @@ Engine::Task<> UIPetLobbyManager::ListGamePets()
     co_await Engine::Wait::NextFrame();
     if (!self)
         co_return;
-    const std::shared_ptr<Korvane::IPlayerCharacterData>& playing = Korvane::GameInstance::PlayingCharacter();
+    const std::shared_ptr<Korvane::IPlayerCharacterData> playing = pet_lobby_cpp::ChoosingCharacter();
     const std::int32_t chosen = playing ? playing->PetDataId() : 0;
     std::vector<Korvane::AssetReferencePetEntity> pets;
     for (const auto& [hashAssetId, reference] : Korvane::GameInstance::RemotePetEntities())
@@ -579,7 +591,7 @@ void UIPetLobbyManager::EquipButton()
         _currentPickPetUI->SetEquipState(true);
     pet_lobby_cpp::SetText(equipButtonText, "SELECTED");
     const std::int32_t dataId = _currentSelectedPetData.DataId();
-    const std::shared_ptr<Korvane::IPlayerCharacterData>& playing = Korvane::GameInstance::PlayingCharacter();
+    const std::shared_ptr<Korvane::IPlayerCharacterData> playing = pet_lobby_cpp::ChoosingCharacter();
     if (const Engine::Ref<Korvane::IClientLobbyHandlers>& handlers = Korvane::GameInstance::ClientLobbyHandlers()) {
         Korvane::RequestSetPetDataIdMessage request;
         request.characterId = playing ? playing->Id() : std::string();

@@ -416,10 +416,11 @@ TEST(SaveFile, PlayerEntriesFollowTheirReadRules)
     }
     // Optional entries fall back.
     SaveObject optional = EntriesOf(character);
-    for (const char* name : {"factionId", "currentRotation", "mountDataId", "reputation", "appearances"})
+    for (const char* name : {"factionId", "currentRotation", "mountDataId", "reputation", "appearances", "petDataId"})
         optional.Entries().Remove(name);
     auto fallback = read(optional);
     EXPECT_EQ(fallback->FactionId(), 0);
+    EXPECT_EQ(fallback->PetDataId(), 0);
     EXPECT_EQ(fallback->CurrentRotation(), glm::vec3(0));
     EXPECT_EQ(fallback->Reputation(), 0);
     EXPECT_EQ(fallback->Appearances(), CharacterAppearances{});

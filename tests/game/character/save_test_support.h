@@ -77,7 +77,6 @@ inline void LeaveOutUnsavedFields(PlayerCharacterData& c)
     c.SetGuildRole(0);
     c.SetCurrentChannel("");
     c.SetCurrentSafeArea("");
-    c.SetPetDataId(0);
     c.SetUnmuteTime(0);
     UserCurrencies user;
     user.softCurrency = c.UserCurrencies().softCurrency;

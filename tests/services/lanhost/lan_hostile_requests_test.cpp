@@ -288,4 +288,46 @@ TEST_F(LanHostileRequestsTest, ALookChangeReachesOnlyTheSendersOwnCharacter)
     EXPECT_EQ(Registered(*host, "host1")->Appearances().headAccessory, 0);
 }
 
+/// In the map, the host gives a pet to the character its sender plays, and only a pet of the game; everyone there
+/// then has it through the character.
+TEST_F(LanHostileRequestsTest, APetReachesOnlyTheSendersOwnCharacterAndOnlyAPetOfTheGame)
+{
+    constexpr std::int32_t Dog = 7301;
+    Korvane::GameInstance::RemotePetEntities().insert_or_assign(
+        Dog, Korvane::AssetReferencePetEntity("templates/pets/dog.json"));
+    const auto ask = [&](const std::string& characterId, std::int32_t dataId) {
+        std::optional<Engine::ResponseCode> code;
+        Korvane::UITextKeys message = Korvane::UITextKeys::NONE;
+        EXPECT_TRUE(
+            (guest->ClientSendRequest<Korvane::RequestSetPetDataIdMessage, Korvane::ResponseSetPetDataIdMessage>(
+                Korvane::GameNetworkingConsts::SetPetDataId, {characterId, dataId},
+                [&](Engine::ResponseHandlerData&, Engine::ResponseCode answer,
+                    const Korvane::ResponseSetPetDataIdMessage& response) {
+                    code = answer;
+                    message = response.message;
+                },
+                2000)));
+        StepUntil([&] { return code.has_value(); }, 120);
+        return std::pair(code, message);
+    };
+    using Korvane::UITextKeys;
+    EXPECT_EQ(ask("host1", Dog),
+              std::pair(std::optional(Engine::ResponseCode::Error), UITextKeys::UI_ERROR_CHARACTER_NOT_FOUND));
+    EXPECT_EQ(ask("", Dog),
+              std::pair(std::optional(Engine::ResponseCode::Error), UITextKeys::UI_ERROR_CHARACTER_NOT_FOUND));
+    EXPECT_EQ(ask("guest1", 9999),
+              std::pair(std::optional(Engine::ResponseCode::Error), UITextKeys::UI_ERROR_CONTENT_NOT_AVAILABLE));
+    EXPECT_EQ(Registered(*host, "host1")->PetDataId(), 0);
+    EXPECT_EQ(Registered(*host, "guest1")->PetDataId(), 0);
+    EXPECT_EQ(ask("guest1", Dog).first, Engine::ResponseCode::Success);
+    EXPECT_EQ(Registered(*host, "guest1")->PetDataId(), Dog);
+    EXPECT_EQ(Registered(*host, "host1")->PetDataId(), 0);
+    // The host's own view of the guest's character carries it to the guest too.
+    EXPECT_TRUE(StepUntil([&] {
+        const auto mine = guest->LocalPlayerCharacterEntity();
+        return mine && mine->PetDataId() == Dog;
+    }));
+    Korvane::GameInstance::RemotePetEntities().clear();
+}
+
 }  // namespace lan_hostile_requests_test

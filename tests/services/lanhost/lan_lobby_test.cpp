@@ -194,6 +194,59 @@ TEST_F(LanLobbyTest, ACustomisedLookIsSavedOntoTheNamedCharacterOnly)
     EXPECT_EQ(looks["ada1"].headAccessory, 0);
 }
 
+/// A pet is kept in the named character's own file, and only for a character of this device and a pet of the game;
+/// refused choices leave every file as it was.
+TEST_F(LanLobbyTest, APetChoiceIsSavedOntoTheNamedCharacterOnlyAndOnlyForAPetOfTheGame)
+{
+    constexpr std::int32_t Dog = 7301;
+    Korvane::GameInstance::RemotePetEntities().insert_or_assign(
+        Dog, Korvane::AssetReferencePetEntity("templates/pets/dog.json"));
+    SaveCharacter("ada1", "field", {0, 0, 0});
+    SaveCharacter("bram1", "field", {0, 0, 0});
+    manager->selectedCharacter = std::make_shared<Korvane::PlayerCharacterData>();
+    manager->selectedCharacter->SetId("bram1");
+    const auto ask = [&](const std::string& characterId, std::int32_t dataId) {
+        Answer<Korvane::ResponseSetPetDataIdMessage> answer;
+        EXPECT_TRUE(lobby->RequestSetPetDataId({characterId, dataId}, answer.Callback()));
+        EXPECT_TRUE(Answered(answer));
+        return answer;
+    };
+    const auto savedPets = [&] {
+        SaveSystem().WaitForWrites();
+        std::map<std::string, std::int32_t> pets;
+        for (const auto& character : SaveSystem().LoadCharacters())
+            pets[character->Id()] = character->PetDataId();
+        return pets;
+    };
+
+    const struct {
+        const char* characterId;
+        std::int32_t dataId;
+        Korvane::UITextKeys message;
+    } refusals[] = {
+        {"bram1", 9999, Korvane::UITextKeys::UI_ERROR_CONTENT_NOT_AVAILABLE},  // no such pet in the game
+        {"bram1", -Dog, Korvane::UITextKeys::UI_ERROR_CONTENT_NOT_AVAILABLE},
+        {"nobody", Dog, Korvane::UITextKeys::UI_ERROR_CHARACTER_NOT_FOUND},  // not a character of this device
+        {"", Dog, Korvane::UITextKeys::UI_ERROR_CHARACTER_NOT_FOUND},
+    };
+    for (const auto& refusal : refusals) {
+        SCOPED_TRACE(testing::Message() << refusal.characterId << " " << refusal.dataId);
+        const auto answer = ask(refusal.characterId, refusal.dataId);
+        EXPECT_EQ(answer.code, Engine::ResponseCode::Error);
+        EXPECT_EQ(answer.response.message, refusal.message);
+    }
+    EXPECT_EQ(manager->selectedCharacter->PetDataId(), 0);
+    EXPECT_EQ(savedPets(), (std::map<std::string, std::int32_t>{{"ada1", 0}, {"bram1", 0}}));
+
+    EXPECT_EQ(ask("bram1", Dog).code, Engine::ResponseCode::Success);
+    EXPECT_EQ(manager->selectedCharacter->PetDataId(), Dog) << "the selection is saved again later";
+    EXPECT_EQ(savedPets(), (std::map<std::string, std::int32_t>{{"ada1", 0}, {"bram1", Dog}}));
+
+    EXPECT_EQ(ask("bram1", 0).code, Engine::ResponseCode::Success) << "the pet is sent away";
+    EXPECT_EQ(savedPets()["bram1"], 0);
+    Korvane::GameInstance::RemotePetEntities().clear();
+}
+
 TEST_F(LanLobbyTest, FixedLocalAnswers)
 {
     Answer<Korvane::ResponseMapChannelsMessage> channels;
