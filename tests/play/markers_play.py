@@ -35,10 +35,10 @@ class CompassInWindows(_real_x.RealWindow):
         for size in ((1280, 720), (960, 540)):
             self.start_game(size=size)
             self.wait_for_play()
-            self.wait_until(lambda r: TOWN_KEYS <= set(compass(self.log()).get(r["label"], {})), 30,
-                            "the town's key locations on the compass")
+            seen = self.wait_until(lambda r: TOWN_KEYS <= set(compass(self.log()).get(r["label"], {})), 30,
+                                   "the town's key locations on the compass")
             # The brute's yard is marked once: by the countdown object on its spawn area, not by the map's list too.
-            shown = compass(self.log())[self.report()["label"]]
+            shown = compass(self.log())[seen["label"]]
             self.assertEqual([key for key in shown if key.startswith("BOSSAREA_")], ["BOSSAREA_7201"], shown)
             rows = self.screenshot(f"compass_{size[0]}")[2]
             # The bar is the theme's dark panel at the top middle of the screen.
