@@ -102,8 +102,15 @@ Engine::Task<bool> MapNetworkManager::LoadPlayerCharacter(Engine::ConnectionId c
         co_return true;
     }
     const Engine::Ref<MapNetworkManager> self = Engine::RefTo(*this);
-    const MapCharacterStore::LoadResult loaded =
-        co_await MapCharacterStore::Load(CharacterStore(), pending.userId, pending.selectCharacterId);
+    MapCharacterStore::LoadResult loaded;
+    // A player back before the write of their leaving went through plays on from what they left with.
+    if (const auto unsaved = _unsavedCharacters.find(pending.selectCharacterId);
+        unsaved != _unsavedCharacters.end() && unsaved->second.character->UserId() == pending.userId) {
+        loaded.status = MapCharacterStore::LoadStatus::Loaded;
+        loaded.stored = unsaved->second;
+    } else {
+        loaded = co_await MapCharacterStore::Load(CharacterStore(), pending.userId, pending.selectCharacterId);
+    }
     // The player may have gone while the character was read.
     if (!self || !_confirmed.contains(connectionId))
         co_return false;
@@ -128,6 +135,8 @@ Engine::Task<bool> MapNetworkManager::LoadPlayerCharacter(Engine::ConnectionId c
             NetworkDestroy(*left->second);
         _leftEntities.erase(left);
     }
+    // From here the entity carries it, and the periodic save writes it.
+    _unsavedCharacters.erase(pending.selectCharacterId);
     PendingSpawn spawn;
     spawn.character = std::make_shared<PlayerCharacterData>();
     PlayerCharacterDataExtensions::CloneTo(*loaded.stored.character, *spawn.character);
