@@ -251,6 +251,25 @@ Engine::Task<> MapNetworkManager::SaveLeftCharacter(StoredCharacter snapshot)
         CharacterStore().Forget(id);
 }
 
+Engine::Task<> MapNetworkManager::SaveEveryCharacterBeforeQuit()
+{
+    if (!IsServer() || IsLobby())
+        co_return;
+    std::vector<StoredCharacter> snapshots;
+    if (ServerUserHandlers)
+        for (const Engine::Ref<IPlayerCharacterData>& character : ServerUserHandlers->GetPlayerCharacters())
+            if (const Engine::Ref<BasePlayerCharacterEntity> entity = character.As<BasePlayerCharacterEntity>())
+                snapshots.push_back(SnapshotOf(*entity));
+    for (const auto& [id, snapshot] : _unsavedCharacters)
+        snapshots.push_back(snapshot);
+    const Engine::Ref<MapNetworkManager> self = Engine::RefTo(*this);
+    for (StoredCharacter& snapshot : snapshots) {
+        co_await WriteCharacter(std::move(snapshot));
+        if (!self)
+            co_return;
+    }
+}
+
 void MapNetworkManager::OnPlayerLeaving(Engine::ConnectionId connectionId)
 {
     _pendingSpawns.erase(connectionId);
