@@ -306,6 +306,9 @@ public:
     void StartPlayerCharacter(BasePlayerCharacterEntity& entity, const std::vector<CharacterBuff>& summonBuffs);
     /// The buffs on the summons' bodies, named "<summon index>_<buff index>".
     static std::vector<CharacterBuff> SummonBuffsOf(const std::vector<CharacterSummon>& summons);
+    /// Puts a record where `map` lets it enter: one saved on another map comes in at the map's start, and one whose
+    /// entry point lies on another map stands at `elsewhere`.
+    static void PlaceOnMap(PlayerCharacterData& data, const BaseMapInfo& map, glm::vec3 elsewhere);
     /// A rotation of Euler degrees in a 3D game; none in a 2D one.
     static glm::quat PlayerRotationOf(glm::vec3 eulerDegrees);
     void RegisterPlayerCharacter(Engine::ConnectionId connectionId,

@@ -7,6 +7,7 @@
 #include "game/character/character_summon.h"
 #include "game/character/player_character_data.h"
 #include "game/character/player_character_data_extensions.h"
+#include "game/data/world/map_info.h"
 #include "game/data/world/player_character.h"
 #include "game/entities/monster/base_monster_character_entity.h"
 #include "game/entities/player/base_player_character_entity.h"
@@ -21,6 +22,22 @@ glm::quat BaseGameNetworkManager::PlayerRotationOf(glm::vec3 eulerDegrees)
     if (instance && instance->DimensionType() == DimensionType::Dimension3D)
         return glm::quat(glm::radians(eulerDegrees));
     return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
+
+void BaseGameNetworkManager::PlaceOnMap(PlayerCharacterData& data, const BaseMapInfo& map, glm::vec3 elsewhere)
+{
+    // A character saved on another map must not appear at that map's coordinates here.
+    if (!data.CurrentMapName().empty() && data.CurrentMapName() != map.Id())
+        data.SetCurrentPosition(map.StartPosition());
+    std::string mapName;
+    glm::vec3 position{0.0f};
+    glm::vec3 rotation{0.0f};
+    map.GetEnterMapPoint(data, mapName, position, rotation);
+    data.SetCurrentMapName(mapName);
+    data.SetCurrentPosition(position);
+    data.SetCurrentRotation(rotation);
+    if (map.Id() != data.CurrentMapName())
+        data.SetCurrentPosition(elsewhere);
 }
 
 Engine::Ref<BasePlayerCharacterEntity> BaseGameNetworkManager::InstantiatePlayerCharacter(

@@ -52,18 +52,7 @@ void LanRpgNetworkManager::SpawnPlayerCharacter(Engine::ConnectionId connectionI
     }
     PlayerCharacterData data;
     PlayerCharacterDataExtensions::CloneTo(playerCharacterData, data);
-    // A character saved on another map must not appear at that map's coordinates here.
-    if (!data.CurrentMapName().empty() && data.CurrentMapName() != map->Id())
-        data.SetCurrentPosition(map->StartPosition());
-    std::string mapName;
-    glm::vec3 position{0.0f};
-    glm::vec3 rotation{0.0f};
-    map->GetEnterMapPoint(data, mapName, position, rotation);
-    data.SetCurrentMapName(mapName);
-    data.SetCurrentPosition(position);
-    data.SetCurrentRotation(rotation);
-    if (map->Id() != data.CurrentMapName())
-        data.SetCurrentPosition(_teleportPosition ? *_teleportPosition : map->StartPosition());
+    PlaceOnMap(data, *map, _teleportPosition ? *_teleportPosition : map->StartPosition());
     // A guest reports the record it saved on the map it left, so the map would see a new arrival at a spawn point.
     TakeWarpArrival(data, map->Id());
 

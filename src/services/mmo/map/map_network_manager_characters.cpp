@@ -129,18 +129,7 @@ void MapNetworkManager::SpawnPlayerCharacter(Engine::ConnectionId connectionId,
     }
     PlayerCharacterData data;
     PlayerCharacterDataExtensions::CloneTo(playerCharacterData, data);
-    // A character saved on another map arrives at this map's start, not at that map's coordinates.
-    if (!data.CurrentMapName().empty() && data.CurrentMapName() != map->Id())
-        data.SetCurrentPosition(map->StartPosition());
-    std::string mapName;
-    glm::vec3 position{0.0f};
-    glm::vec3 rotation{0.0f};
-    map->GetEnterMapPoint(data, mapName, position, rotation);
-    data.SetCurrentMapName(mapName);
-    data.SetCurrentPosition(position);
-    data.SetCurrentRotation(rotation);
-    if (map->Id() != data.CurrentMapName())
-        data.SetCurrentPosition(map->StartPosition());
+    PlaceOnMap(data, *map, map->StartPosition());
     data.SetCurrentMapName(map->Id());
     data.SetCurrentChannel(ChannelId);
 
