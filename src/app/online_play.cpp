@@ -153,6 +153,8 @@ void MapServerStart::OnDataLoaded()
 class OnlinePlay : public Engine::Component {
 public:
     std::string channelId;
+    /// `-characterId ID`: the user's character to play in the game (see OnlineRoomsPlay); empty enters without one.
+    std::string characterId;
     /// A headless run has nobody to sign in again: a failed road ends it with a failing exit code.
     bool quitOnFailure = false;
     /// A run with a window signs in on the login scene; a headless one as the device's guest.
@@ -288,6 +290,9 @@ void OnlinePlay::EnterLobbyGame()
     const Engine::Ref<MMO::MapNetworkManager> manager = _client->MapNetworkManager();
     RequestEnterGameMessage request;
     request.channelId = channelId;
+    // The lobby has no characters to choose from yet: the character named on the command line is the one played.
+    if (!characterId.empty() && rooms)
+        rooms->PlayNewCharacter();
     request.characterId = GameInstance::SelectedCharacterId();
     const bool sent = manager->ClientLobbyHandlers->RequestEnterGame(
         request,
@@ -348,6 +353,7 @@ void StartOnlineWhenLoaded(const Arguments& arguments)
     Engine::SceneManager::KeepAcrossLoads(object);
     auto& play = object.AddComponent<online_play_cpp::OnlinePlay>();
     play.channelId = arguments.channelId;
+    play.characterId = arguments.GameValue("characterId").value_or(std::string());
     play.quitOnFailure = false;
     play.withLoginScene = !arguments.headless;
     auto& rooms = object.AddComponent<OnlineRoomsPlay>();
@@ -355,6 +361,7 @@ void StartOnlineWhenLoaded(const Arguments& arguments)
     rooms.partyWait = arguments.partyWait;
     rooms.readMail = arguments.readMail;
     rooms.channelId = arguments.channelId;
+    rooms.characterId = play.characterId;
     if (!arguments.characterName.empty())
         rooms.characterName = arguments.characterName;
     play.rooms = Engine::RefTo(rooms);
