@@ -11,6 +11,7 @@
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
+#include "game/character/player_character_data.h"
 #include "game/data/settings/network_setting.h"
 #include "game/data/world/map_info.h"
 #include "game/instance/game_instance.h"
@@ -153,6 +154,8 @@ void MapServerStart::OnDataLoaded()
 class OnlinePlay : public Engine::Component {
 public:
     std::string channelId;
+    /// `-characterId ID`: the user's character to play in the game; empty enters without one.
+    std::string characterId;
     /// A headless run has nobody to sign in again: a failed road ends it with a failing exit code.
     bool quitOnFailure = false;
     /// A run with a window signs in on the login scene; a headless one as the device's guest.
@@ -288,6 +291,12 @@ void OnlinePlay::EnterLobbyGame()
     const Engine::Ref<MMO::MapNetworkManager> manager = _client->MapNetworkManager();
     RequestEnterGameMessage request;
     request.channelId = channelId;
+    if (!characterId.empty() && GameInstance::SelectedCharacterId() != characterId) {
+        auto chosen = std::make_shared<PlayerCharacterData>();
+        chosen->SetId(characterId);
+        chosen->SetUserId(GameInstance::UserId().value_or(std::string()));
+        GameInstance::SetPlayingCharacter(std::move(chosen));
+    }
     request.characterId = GameInstance::SelectedCharacterId();
     const bool sent = manager->ClientLobbyHandlers->RequestEnterGame(
         request,
@@ -348,6 +357,7 @@ void StartOnlineWhenLoaded(const Arguments& arguments)
     Engine::SceneManager::KeepAcrossLoads(object);
     auto& play = object.AddComponent<online_play_cpp::OnlinePlay>();
     play.channelId = arguments.channelId;
+    play.characterId = arguments.GameValue("characterId").value_or(std::string());
     play.quitOnFailure = false;
     play.withLoginScene = !arguments.headless;
     auto& rooms = object.AddComponent<OnlineRoomsPlay>();

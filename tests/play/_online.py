@@ -1,5 +1,5 @@
-"""Shared by the online scenarios: the user web service stand-in (and its room service), map servers and clients as
-real processes on loopback, each with every line it writes kept for the test to read."""
+"""Shared by the online scenarios: the user web service stand-in (and its room and database services), map servers
+and clients as real processes on loopback, each with every line it writes kept for the test to read."""
 
 import os
 import pathlib
@@ -13,6 +13,8 @@ import _play
 
 STAND_INS = pathlib.Path(os.environ.get("DRAVEL_STAND_INS", "build/release/dravel_stand_ins"))
 GAME_MAP = "abandoned_town"
+# The database service's secret, as the map servers' configuration gives it.
+DATABASE_SECRET = "plomby"
 
 
 def free_port():
@@ -73,13 +75,21 @@ class OnlineScenario(_play.Scenario):
         return Lines(process)
 
     def start_service(self, lobby_port, game_port, *extra):
-        service = self.start([str(STAND_INS), "--channel", f"lobby:lobby-1:{lobby_port}",
-                              "--channel", f"game:game-1:{game_port}:{GAME_MAP}", *extra], "service")
+        service = self.start([str(STAND_INS), "--database", "--channel", f"lobby:lobby-1:{lobby_port}",
+                              "--channel", f"game:game-1:{game_port}:{GAME_MAP}", *extra], "service",
+                             self.environment(dbAppSecret=DATABASE_SECRET))
         line = service.wait_for(r"listening on http://127\.0\.0\.1:\d+", 10)
         self.assertIsNotNone(line, service.text())
+        database = service.wait_for(r"database on http://127\.0\.0\.1:\d+/", 10)
+        self.assertIsNotNone(database, service.text())
+        # The map servers started from now on keep their players' characters there.
+        self.database_url = database.split()[-1]
         return service, line.split()[-1]
 
     def map_server(self, name, content, service_url, kind, port, *extra, **environment):
+        database = getattr(self, "database_url", None)
+        if database:
+            environment = {"dbApiUrl": database, "dbAppSecret": DATABASE_SECRET, **environment}
         env = self.environment(userApiUrl=service_url, **environment)
         return self.start([str(_play.BINARY), "--headless", "--content", str(content), "--data-dir",
                            str(self.folder / name / "data"), "-startMapServer", "-mapServerType", str(kind),

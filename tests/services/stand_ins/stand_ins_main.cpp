@@ -1,5 +1,6 @@
 // Runs the user web service stand-in until standard input closes or a quit signal comes.
 //   dravel_stand_ins [--port N] [--secret TEXT] [--channel lobby|game:ID:PORT[:MAP[:PASSWORD]]]... [--rooms]
+//                    [--database]
 // Prints "listening on http://127.0.0.1:PORT" once it answers. The secret defaults to the environment's
 // userAppSecret, else the built-in default. With --rooms it also runs the room service, prints
 // "rooms on 127.0.0.1:PORT", and each map server's registration in the gate room as it comes
@@ -9,7 +10,13 @@
 //   mail USER TITLE...    gives USER a mail and notifies USER's clients in the user notification room
 //   clock MILLISECONDS    sets the service's clock (milliseconds since 1970 UTC), by which day rewards open
 //   row TABLE JSON        adds a row to one of the service's tables (a gacha category, a shop item, a reward day)
+//                         or, for "characters" and "summonBuffs", to the database's
+// With --database it also runs the database service stand-in (its secret: the environment's dbAppSecret, else the
+// built-in default) and prints "database on http://127.0.0.1:PORT/". Its lines:
+//   show TABLE KEY        prints "TABLE KEY: JSON" for a database row ("characters" by id), or "TABLE KEY: none"
+//   count PATH            prints "count PATH N": the requests the database received on that operation path
 
+#include "support/services/database_service.h"
 #include "support/services/room_service.h"
 #include "support/services/user_service_stand_in.h"
 
@@ -22,6 +29,7 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -46,7 +54,8 @@ std::vector<std::string> Split(const std::string& text, char separator)
 }
 
 /// Acts on one line of standard input.
-void Command(const std::string& line, Engine::Testing::UserServiceStandIn& service, Engine::Testing::RoomService* rooms)
+void Command(const std::string& line, Engine::Testing::UserServiceStandIn& service, Engine::Testing::RoomService* rooms,
+             Korvane::Testing::DatabaseServiceStandIn* database)
 {
     std::istringstream words(line);
     std::string verb;
@@ -85,11 +94,24 @@ void Command(const std::string& line, Engine::Testing::UserServiceStandIn& servi
         words >> table;
         std::getline(words >> std::ws, json);
         try {
-            service.AddRow(table, json);
+            if (database != nullptr && (table == "characters" || table == "summonBuffs"))
+                database->AddRow(table, json);
+            else
+                service.AddRow(table, json);
             std::printf("row added to %s\n", table.c_str());
         } catch (const std::exception& error) {
             std::fprintf(stderr, "dravel_stand_ins: bad row: %s\n", error.what());
         }
+    } else if (verb == "show" && database != nullptr) {
+        std::string table;
+        std::string key;
+        words >> table >> key;
+        const std::optional<std::string> row = database->Row(table, key);
+        std::printf("%s %s: %s\n", table.c_str(), key.c_str(), row ? row->c_str() : "none");
+    } else if (verb == "count" && database != nullptr) {
+        std::string path;
+        words >> path;
+        std::printf("count %s %zu\n", path.c_str(), database->CountRequests(path));
     } else if (!verb.empty()) {
         std::fprintf(stderr, "dravel_stand_ins: unknown command '%s'\n", verb.c_str());
     }
@@ -118,6 +140,7 @@ int main(int argc, char** argv)
     std::string secret = environmentSecret != nullptr && *environmentSecret != '\0' ? environmentSecret : "plomby";
     std::vector<Engine::Testing::StandInChannel> channels;
     bool withRooms = false;
+    bool withDatabase = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -127,6 +150,8 @@ int main(int argc, char** argv)
             secret = argv[++i];
         } else if (arg == "--rooms") {
             withRooms = true;
+        } else if (arg == "--database") {
+            withDatabase = true;
         } else if (arg == "--channel" && hasValue) {
             const std::vector<std::string> parts = Split(argv[++i], ':');
             if (parts.size() < 3 || (parts[0] != "lobby" && parts[0] != "game")) {
@@ -166,6 +191,13 @@ int main(int argc, char** argv)
         rooms->Start();
         std::printf("rooms on %s\n", rooms->Address().c_str());
     }
+    std::unique_ptr<Korvane::Testing::DatabaseServiceStandIn> database;
+    if (withDatabase) {
+        const char* databaseSecret = std::getenv("dbAppSecret");
+        database = std::make_unique<Korvane::Testing::DatabaseServiceStandIn>(
+            databaseSecret != nullptr && *databaseSecret != '\0' ? databaseSecret : "plomby");
+        std::printf("database on %s\n", database->ApiUrl().c_str());
+    }
     std::fflush(stdout);
     pollfd input{STDIN_FILENO, POLLIN, 0};
     std::string pending;
@@ -180,11 +212,12 @@ int main(int argc, char** argv)
                 break;  // standard input closed: the starter is gone
             pending.append(buffer, static_cast<std::size_t>(count));
             for (std::size_t end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
-                Command(pending.substr(0, end), service, rooms.get());
+                Command(pending.substr(0, end), service, rooms.get(), database.get());
                 pending.erase(0, end + 1);
             }
         }
     }
+    database.reset();
     rooms.reset();
     service.Stop();
     return 0;

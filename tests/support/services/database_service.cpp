@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <stdexcept>
 #include <utility>
 
 namespace Korvane::Testing {
@@ -923,6 +924,34 @@ void DatabaseServiceStandIn::RestoreReply(const std::string& path)
 {
     std::lock_guard lock(_state->mutex);
     _state->replaced.erase(path);
+}
+
+void DatabaseServiceStandIn::AddRow(const std::string& table, const std::string& json)
+{
+    const Engine::Value row = Engine::Json::Parse(json);
+    if (!row.IsObject())
+        throw std::invalid_argument("a row is a JSON object");
+    std::lock_guard lock(_state->mutex);
+    if (table == "characters" && row["Id"].IsString())
+        _state->characters[row["Id"].AsString()] = row;
+    else if (table == "summonBuffs" && row["CharacterId"].IsString() && row["SummonBuffs"].IsArray())
+        _state->summonBuffs[row["CharacterId"].AsString()] = row["SummonBuffs"];
+    else
+        throw std::invalid_argument("no such table or key: " + table);
+}
+
+std::optional<std::string> DatabaseServiceStandIn::Row(const std::string& table, const std::string& key) const
+{
+    std::lock_guard lock(_state->mutex);
+    const std::map<std::string, Engine::Value>* rows = table == "characters"    ? &_state->characters
+                                                       : table == "summonBuffs" ? &_state->summonBuffs
+                                                                                : nullptr;
+    if (rows == nullptr)
+        return std::nullopt;
+    const auto found = rows->find(key);
+    if (found == rows->end())
+        return std::nullopt;
+    return Engine::Json::Write(found->second);
 }
 
 std::vector<std::string> DatabaseServiceStandIn::ReservedStorages() const

@@ -35,6 +35,12 @@ public:
     /// Storages whose reservation has not ended, as "<type>_<owner>".
     std::vector<std::string> ReservedStorages() const;
 
+    /// Seeds a table with one JSON row: "characters" takes a character record (keyed by its "Id"), "summonBuffs" an
+    /// object {"CharacterId": ..., "SummonBuffs": [...]}. Throws on another table or a row that is not such an object.
+    void AddRow(const std::string& table, const std::string& json);
+    /// The row of that key as JSON ("characters" by id, "summonBuffs" by character id), if there is one.
+    std::optional<std::string> Row(const std::string& table, const std::string& key) const;
+
 private:
     struct State;
     std::unique_ptr<State> _state;

@@ -13,6 +13,7 @@
 #include "services/mmo/config/config_manager.h"
 #include "services/mmo/config/configs.h"
 #include "services/mmo/database/database_rest_client.h"
+#include "services/mmo/database/local_database_cache.h"
 #include "services/mmo/map/map_network_manager.h"
 #include "services/mmo/rooms/gate_room_manager.h"
 #include "services/rest/exchange_rest_client.h"
@@ -125,6 +126,7 @@ void MMOServerInstance::Awake()
     Engine::SceneManager::KeepAcrossLoads(Owner());
     current = Engine::RefTo(*this);
     _database = GenericUtils::GetOrAddComponent<DatabaseRestClient>(&Owner()).As<IDatabaseClient>();
+    _databaseCache = std::make_shared<LocalDatabaseCache>();
     // Each applies the server configuration, then the environment, as it is made.
     TakeClient(_auth);
     TakeClient(_exchange);

@@ -6,6 +6,7 @@
 #include "services/rest/chat_profanity_detector.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace Korvane {
@@ -16,6 +17,7 @@ class GachaRestClient;
 class GateRestClient;
 class GuildActivityRestClient;
 class IAPShopRestClient;
+class IDatabaseCache;
 class IDatabaseClient;
 class IOnScreenLogView;
 class MailRestClient;
@@ -103,6 +105,8 @@ public:
     const Engine::Ref<Korvane::MissionRestClient>& MissionRestClient() const { return _mission; }
     const Engine::Ref<IChatProfanityDetector>& ChatProfanityDetector() const { return _profanity; }
     const Engine::Ref<IDatabaseClient>& DatabaseClient() const { return _database; }
+    /// What this server has read from and written to the database, shared by its roles; made with the instance.
+    const std::shared_ptr<IDatabaseCache>& DatabaseCache() const { return _databaseCache; }
     /// Owned by the instance; its room never keeps it.
     const Engine::Ref<Korvane::MMO::GateRoomManager>& GateRoomManager() const { return _gateRoom; }
     /// The authored manager, else the first among the children, else the first in the loaded scenes.
@@ -138,6 +142,7 @@ private:
     Engine::Ref<IOnScreenLogView> _logView;
     bool _logViewLookedUp = false;
     Engine::Ref<IDatabaseClient> _database;
+    std::shared_ptr<IDatabaseCache> _databaseCache;
     Engine::Ref<Korvane::MMO::GateRoomManager> _gateRoom;
 };
 

@@ -60,6 +60,11 @@ void LogRefusal(std::string_view key, const std::string& text)
 
 }  // namespace map_network_manager_cpp
 
+void MapNetworkManager::LogRefusal(std::string_view key, const std::string& text)
+{
+    map_network_manager_cpp::LogRefusal(key, text);
+}
+
 Engine::Event<const PartyMatchMakingInvitationMessage&>& MapNetworkManager::OnPartyMatchMakingInvitationReceived()
 {
     static Engine::Event<const PartyMatchMakingInvitationMessage&> event;
@@ -405,7 +410,7 @@ Engine::Task<bool> MapNetworkManager::DeserializeClientReadyData(Engine::Ref<Eng
         co_return false;
     }
     confirmed->second.selectCharacterId = ready->selectCharacterId;
-    co_return true;
+    co_return co_await LoadPlayerCharacter(connectionId);
 }
 
 const MapNetworkManager::PendingSpawnPlayerCharacter* MapNetworkManager::ConfirmedConnection(
@@ -418,17 +423,29 @@ const MapNetworkManager::PendingSpawnPlayerCharacter* MapNetworkManager::Confirm
 void MapNetworkManager::OnPeerDisconnected(Engine::ConnectionId connectionId, Engine::DisconnectReason reason,
                                            int socketError)
 {
+    OnPlayerLeaving(connectionId);
     _confirmed.erase(connectionId);
     UnregisterUserId(connectionId);
     BaseGameNetworkManager::OnPeerDisconnected(connectionId, reason, socketError);
+}
+
+void MapNetworkManager::OnServerUpdate()
+{
+    BaseGameNetworkManager::OnServerUpdate();
+    SpawnPendingPlayerCharacters();
+    std::erase_if(_leftEntities, [](const auto& entry) { return !entry.second; });
+    const auto now = static_cast<float>(Engine::Time::UnscaledSeconds());
+    if (now - _lastSaveTime > autoSaveDuration) {
+        _lastSaveTime = now;
+        SaveAllPlayerCharacters();
+    }
 }
 
 void MapNetworkManager::HandleSafeDisconnectRequest(Engine::RequestHandlerData& requestHandler,
                                                     const Engine::EmptyMessage& request,
                                                     Engine::RequestResponder<Engine::EmptyMessage> result)
 {
-    // Nothing of the player is kept here, so it may leave at once.
-    result(Engine::ResponseCode::Success, Engine::EmptyMessage{});
+    SafeDisconnectRoutine(requestHandler.connectionId, std::move(result)).Forget();
 }
 
 void MapNetworkManager::EnterGame(const ResponseEnterGameMessage& response)
@@ -538,14 +555,5 @@ bool MapNetworkManager::IsInstanceMap()
 {
     return IsGame() && !IsAllocate && !MapInstanceId.empty();
 }
-
-void MapNetworkManager::WarpCharacter(BasePlayerCharacterEntity&, const std::string&, glm::vec3, bool, glm::vec3)
-{
-    // Warps between map servers are sent by SendWarp; a character of this server is not carried over here.
-}
-
-void MapNetworkManager::WarpCharacterToInstance(BasePlayerCharacterEntity&, const std::string&, glm::vec3, bool,
-                                                glm::vec3)
-{}
 
 }  // namespace Korvane::MMO

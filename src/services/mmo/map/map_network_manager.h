@@ -1,15 +1,21 @@
 #pragma once
 
 #include "engine/base/event.h"
+#include "game/character/character_buff.h"
 #include "game/network/base_game_network_manager.h"
 #include "services/mmo/map/exchange_messages.h"
+#include "services/mmo/map/map_character_store.h"
 #include "services/mmo/map/map_connection_data.h"
 
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace Korvane {
 struct ChatMessage;
@@ -50,6 +56,9 @@ public:
     bool ReadyToQuit = false;
     /// Server roles: where access tokens are validated; the server instance's account client when not set.
     Engine::Ref<Korvane::MMO::AuthRestClient> authRestClient;
+    /// Game servers: where the players' characters are read and written; made from the server instance's database
+    /// client and cache when first needed.
+    MapCharacterStore characterStore;
 
     /// A connection whose identity the server has confirmed, kept until its character is spawned or it leaves.
     struct PendingSpawnPlayerCharacter {
@@ -69,6 +78,12 @@ public:
 
     void PrepareMapHandlers();
     void ProceedBeforeQuit();
+    /// Game server: starts a write of every player's character (each `autoSaveDuration` seconds), and again of every
+    /// left player's whose last write failed. A write still under way for a character is not overtaken.
+    void SaveAllPlayerCharacters();
+    std::size_t PendingSpawnCount() const { return _pendingSpawns.size(); }
+    /// Characters of left players whose write the database has not taken yet.
+    std::size_t UnsavedCharacterCount() const { return _unsavedCharacters.size(); }
     void KickUser(const std::string& userId, UITextKeys message);
     void SendPartyMatchMakingInvitation(const PartyMatchMakingInvitationMessage& message);
 
@@ -136,6 +151,7 @@ public:
 
 protected:
     void Awake() override;
+    void OnServerUpdate() override;
     void RegisterMessages() override;
     void OnPeerDisconnected(Engine::ConnectionId connectionId, Engine::DisconnectReason reason,
                             int socketError) override;
@@ -154,6 +170,35 @@ protected:
                                      Engine::RequestResponder<Engine::EmptyMessage> result) override;
 
 private:
+    /// A character read for a connection before the map was ready to take players.
+    struct PendingSpawn {
+        std::shared_ptr<PlayerCharacterData> character;
+        std::vector<CharacterBuff> summonBuffs;
+    };
+
+    static void LogRefusal(std::string_view key, const std::string& text);
+    const MapCharacterStore& CharacterStore();
+    /// Reads the selected character of a confirmed connection and spawns it (or keeps it until the map is ready).
+    /// False refuses the connection: the character is not the user's, cannot be read, or is playing already.
+    Engine::Task<bool> LoadPlayerCharacter(Engine::ConnectionId connectionId);
+    void SpawnPlayerCharacter(Engine::ConnectionId connectionId, const PlayerCharacterData& playerCharacterData,
+                              const std::vector<CharacterBuff>& summonBuffs);
+    void SpawnPendingPlayerCharacters();
+    bool HasCharacterOrPending(Engine::ConnectionId connectionId) const;
+    bool IsCharacterOfAnotherConnection(const std::string& characterId, Engine::ConnectionId connectionId) const;
+    Engine::Ref<BasePlayerCharacterEntity> PlayerCharacterOf(Engine::ConnectionId connectionId) const;
+    std::optional<Engine::ConnectionId> PlayingConnectionOf(const std::string& characterId) const;
+    /// A copy of the entity's character as it stands here, with its summons' buffs.
+    StoredCharacter SnapshotOf(const BasePlayerCharacterEntity& entity) const;
+    /// Writes one snapshot after any earlier write of the same character; true once the database took it.
+    Engine::Task<bool> WriteCharacter(StoredCharacter snapshot);
+    Engine::Task<> SaveLeftCharacter(StoredCharacter snapshot);
+    /// The player's character is saved, leaves the player lists and stays in the world for
+    /// `playerCharacterDespawnMillisecondsDelay`.
+    void OnPlayerLeaving(Engine::ConnectionId connectionId);
+    Engine::Task<> SafeDisconnectRoutine(Engine::ConnectionId connectionId,
+                                         Engine::RequestResponder<Engine::EmptyMessage> result);
+    Engine::Task<> WarpRoutine(Engine::ConnectionId connectionId, StoredCharacter snapshot);
     Engine::Task<> EnterGameRoutine(ResponseEnterGameMessage response);
     Engine::Task<> SwitchServer(std::string address, std::int32_t port);
     Engine::Task<> QuitRoutine();
@@ -164,6 +209,14 @@ private:
     void HandlePartyMatchMakingInvitationAtServer(Engine::MessageContext& context);
 
     std::unordered_map<Engine::ConnectionId, PendingSpawnPlayerCharacter> _confirmed;
+    std::unordered_map<Engine::ConnectionId, PendingSpawn> _pendingSpawns;
+    /// Characters with a write under way.
+    std::unordered_set<std::string> _writingCharacters;
+    /// Left players' last snapshots, until the database has taken them.
+    std::unordered_map<std::string, StoredCharacter> _unsavedCharacters;
+    /// The entities of left players, kept a while, by character id.
+    std::unordered_map<std::string, Engine::Ref<Engine::NetworkIdentity>> _leftEntities;
+    float _lastSaveTime = 0;
 };
 
 }  // namespace Korvane::MMO
