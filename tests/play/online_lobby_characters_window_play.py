@@ -17,7 +17,7 @@ GUEST = (640, 458)
 NAME_FIELD, CREATE = (302, 478), (302, 536)
 # The list panel is centred and grows with its entries: with one survivor, then with two.
 CREATE_NEW = (198, 424)
-FIRST_ENTRY, SECOND_ENTRY, DELETE_OF_TWO = (302, 287), (302, 335), (404, 448)
+FIRST_ENTRY, DELETE_OF_TWO = (302, 287), (404, 448)
 FIRST_OF_ONE, START_OF_ONE = (302, 311), (302, 366)
 DIALOG_YES = (812, 404)
 
@@ -87,8 +87,8 @@ class OnlineLobbyCharactersWindowPlay(_real_x.RealWindow, _online.OnlineScenario
         self.make("Wren", suffix)
         self.assertEqual(self.requests(service, "create-character"), 2, service.text())
 
-        # The list shows what the database holds; the second survivor goes.
-        self.press(SECOND_ENTRY, 2)
+        # The list shows what the database holds, the one made last on top; that second survivor goes.
+        self.press(FIRST_ENTRY, 2)
         self.screenshot("online_lobby_second_chosen" + suffix)
         self.press(DELETE_OF_TWO, 1)
         self.screenshot("online_lobby_delete_confirm" + suffix)

@@ -3,6 +3,7 @@
 #include "engine/base/binary.h"
 #include "engine/base/log.h"
 #include "engine/base/text.h"
+#include "engine/base/time.h"
 #include "engine/base/wait.h"
 #include "engine/scene/scene_object.h"
 #include "game/character/new_character_setup.h"
@@ -176,19 +177,18 @@ Engine::Task<> MMOServerLobbyMessageHandlers::Characters(std::string userId,
     if (read.IsError)
         co_return lobby_characters::Refuse(result, lobby_characters::DatabaseFailure("list the characters", read));
     ResponseCharactersMessage response;
-    std::int64_t latest = 0;
     for (const std::shared_ptr<PlayerCharacterData>& character :
-         read.Response.List.value_or(std::vector<std::shared_ptr<PlayerCharacterData>>{})) {
+         read.Response.List.value_or(std::vector<std::shared_ptr<PlayerCharacterData>>{}))
         // A character whose kind or class the game no longer has cannot be shown or played.
-        if (!character || character->UserId() != userId || !LobbyCharacterRules::IsPlayable(*character))
-            continue;
-        // The one played last comes up first.
-        if (response.characters.empty() || character->LastUpdate() > latest) {
-            latest = character->LastUpdate();
-            response.selectedCharacterId = character->Id();
-        }
-        response.characters.push_back(character);
-    }
+        if (character && character->UserId() == userId && LobbyCharacterRules::IsPlayable(*character))
+            response.characters.push_back(character);
+    // The one played or made last comes first and is chosen; the service keeps no order of its own.
+    std::stable_sort(response.characters.begin(), response.characters.end(), [](const auto& a, const auto& b) {
+        return a->LastUpdate() != b->LastUpdate() ? a->LastUpdate() > b->LastUpdate()
+                                                  : a->CharacterName() < b->CharacterName();
+    });
+    if (!response.characters.empty())
+        response.selectedCharacterId = response.characters.front()->Id();
     response.message = UITextKeys::NONE;
     result(Engine::ResponseCode::Success, response);
 }
@@ -211,6 +211,7 @@ void MMOServerLobbyMessageHandlers::HandleRequestCreateCharacter(
                               {}, {}, {});
     LobbyCharacterRules::ApplyCreationChoices(*character, request);
     character->SetUserId(*userId);
+    character->SetLastUpdate(Engine::Time::UnixSeconds());
     // What follows the record is read now, while the request's bytes are at hand.
     try {
         DeserializeCreateCharacterExtra(*character, requestHandler.reader);

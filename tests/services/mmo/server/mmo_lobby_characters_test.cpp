@@ -32,6 +32,7 @@
 
 #include <chrono>
 #include <functional>
+#include <set>
 #include <thread>
 
 namespace mmo_lobby_characters_test {
@@ -160,7 +161,8 @@ protected:
         return false;
     }
     /// A character written to the database directly, as another server would have.
-    std::shared_ptr<PlayerCharacterData> Store(const std::string& owner, const std::string& name)
+    std::shared_ptr<PlayerCharacterData> Store(const std::string& owner, const std::string& name,
+                                               std::int64_t lastUpdate = 0)
     {
         auto character = std::make_shared<PlayerCharacterData>();
         character->SetId(owner + "-" + name);
@@ -168,6 +170,7 @@ protected:
         character->SetDataId(survivor->DataId());
         character->SetEntityId(PlayerAsset);
         character->SetUserId(owner);
+        character->SetLastUpdate(lastUpdate);
         auto created = db->CreateCharacterAsync({owner, character});
         StepUntil([&] { return created.IsDone(); });
         EXPECT_FALSE(created.GetResult().IsError);
@@ -241,14 +244,17 @@ TEST_F(MMOLobbyCharactersTest, ACreatedCharacterIsTheSignedInUsersAndOnlyTheirsA
 
     const auto second = Create(NewCharacter("Wren"));
     ASSERT_EQ(second.code, Engine::ResponseCode::Success);
+    Store(userId, "Aged", 5);
     const auto listed = List();
     ASSERT_EQ(listed.code, Engine::ResponseCode::Success);
     std::vector<std::string> names;
     for (const auto& character : listed.response.characters)
         names.push_back(character->CharacterName());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"Marlow", "Wren"})) << "another user's character is not listed";
-    EXPECT_FALSE(listed.response.selectedCharacterId.empty());
+    // Made now, both come before the one last written long ago; made in the same second, by name.
+    ASSERT_EQ(names.size(), 3u) << "another user's character is not listed";
+    EXPECT_EQ(names.back(), "Aged");
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end() - 1), (std::set<std::string>{"Marlow", "Wren"}));
+    EXPECT_EQ(listed.response.selectedCharacterId, listed.response.characters.front()->Id());
 
     // Another user's character cannot be deleted by naming its id; the own one goes.
     const auto refused = Ask<ResponseDeleteCharacterMessage>([&](IClientLobbyHandlers& lobby, auto callback) {
@@ -262,7 +268,7 @@ TEST_F(MMOLobbyCharactersTest, ACreatedCharacterIsTheSignedInUsersAndOnlyTheirsA
     });
     EXPECT_EQ(deleted.code, Engine::ResponseCode::Success);
     const auto after = List();
-    ASSERT_EQ(after.response.characters.size(), 1u);
+    ASSERT_EQ(after.response.characters.size(), 2u);
     EXPECT_EQ(after.response.characters.front()->Id(), id);
     EXPECT_EQ(after.response.selectedCharacterId, id);
 }
