@@ -374,6 +374,20 @@ TEST_F(MMOLobbyCharactersTest, SelectingLookAndPresetsServeOnlyTheUsersOwnCharac
     EXPECT_TRUE(lobby->ServerUserHandlers->GetPlayerCharacters().empty());
 }
 
+TEST_F(MMOLobbyCharactersTest, APlayerWhoLeavesTakesTheChosenCharacterOutOfTheLobby)
+{
+    const auto created = Create(NewCharacter("Marlow"));
+    ASSERT_EQ(created.code, Engine::ResponseCode::Success);
+    const auto selected = Ask<ResponseSelectCharacterMessage>([&](IClientLobbyHandlers& lobby, auto callback) {
+        return lobby.RequestSelectCharacter({created.response.characterData->Id()}, callback);
+    });
+    ASSERT_EQ(selected.code, Engine::ResponseCode::Success);
+    ASSERT_EQ(lobby->ServerUserHandlers->GetPlayerCharacters().size(), 1u);
+    client->StopClient();
+    EXPECT_TRUE(StepUntil([&] { return lobby->ServerUserHandlers->GetPlayerCharacters().empty(); }));
+    EXPECT_TRUE(Stored(userId, created.response.characterData->Id())) << "the record stays in the database";
+}
+
 TEST_F(MMOLobbyCharactersTest, AUserHandleIsCreatedOnceUnderAFreeValidName)
 {
     const auto create = [&](const std::string& name) {
