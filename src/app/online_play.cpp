@@ -11,7 +11,6 @@
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
-#include "game/character/player_character_data.h"
 #include "game/data/settings/network_setting.h"
 #include "game/data/world/map_info.h"
 #include "game/instance/game_instance.h"
@@ -154,7 +153,7 @@ void MapServerStart::OnDataLoaded()
 class OnlinePlay : public Engine::Component {
 public:
     std::string channelId;
-    /// `-characterId ID`: the user's character to play in the game; empty enters without one.
+    /// `-characterId ID`: the user's character to play in the game (see OnlineRoomsPlay); empty enters without one.
     std::string characterId;
     /// A headless run has nobody to sign in again: a failed road ends it with a failing exit code.
     bool quitOnFailure = false;
@@ -291,12 +290,9 @@ void OnlinePlay::EnterLobbyGame()
     const Engine::Ref<MMO::MapNetworkManager> manager = _client->MapNetworkManager();
     RequestEnterGameMessage request;
     request.channelId = channelId;
-    if (!characterId.empty() && GameInstance::SelectedCharacterId() != characterId) {
-        auto chosen = std::make_shared<PlayerCharacterData>();
-        chosen->SetId(characterId);
-        chosen->SetUserId(GameInstance::UserId().value_or(std::string()));
-        GameInstance::SetPlayingCharacter(std::move(chosen));
-    }
+    // The lobby has no characters to choose from yet: the character named on the command line is the one played.
+    if (!characterId.empty() && rooms)
+        rooms->PlayNewCharacter();
     request.characterId = GameInstance::SelectedCharacterId();
     const bool sent = manager->ClientLobbyHandlers->RequestEnterGame(
         request,
@@ -365,6 +361,7 @@ void StartOnlineWhenLoaded(const Arguments& arguments)
     rooms.partyWait = arguments.partyWait;
     rooms.readMail = arguments.readMail;
     rooms.channelId = arguments.channelId;
+    rooms.characterId = play.characterId;
     if (!arguments.characterName.empty())
         rooms.characterName = arguments.characterName;
     play.rooms = Engine::RefTo(rooms);

@@ -88,7 +88,7 @@ void OnlineRoomsPlay::PlayNewCharacter()
     else if (!Korvane::GameInstance::RemotePlayerCharacterEntities().empty())
         entityId = Korvane::GameInstance::RemotePlayerCharacterEntities().begin()->first;
     auto character = std::make_shared<Korvane::PlayerCharacterData>();
-    character->SetId(Korvane::GenericUtils::GetUniqueId());
+    character->SetId(characterId.empty() ? Korvane::GenericUtils::GetUniqueId() : characterId);
     character->SetUserId(Korvane::GameInstance::UserId().value_or(std::string()));
     if (!classes.empty())
         Korvane::PlayerCharacterDataExtensions::SetNewPlayerCharacterData(*character, characterName,

@@ -27,7 +27,8 @@ namespace Dravel {
 /// match-making room once in the game, names its channel there, invites that user through the map server and starts
 /// the room when that user has joined; with `partyWait` it stays in the lobby until an invitation comes and joins
 /// that room by its id. The lobby has no characters to choose from, so a party member plays a new character of
-/// `characterName`. With `readMail` a new-mail notice reads the list, then reads and deletes the newest mail. Each
+/// `characterName` (of id `characterId`, which the game map server must find among the user's characters; a new id
+/// when empty). With `readMail` a new-mail notice reads the list, then reads and deletes the newest mail. Each
 /// step is logged.
 class OnlineRoomsPlay : public Engine::Component {
 public:
@@ -35,10 +36,13 @@ public:
     bool partyWait = false;
     bool readMail = false;
     std::string characterName = "Survivor";
+    std::string characterId;
     std::string channelId;
 
     void OnSignedIn(Engine::Ref<Korvane::MMO::MMOClientInstance> client);
     void OnInGame();
+    /// Plays a new character of `characterName` and `characterId` unless one plays already.
+    void PlayNewCharacter();
 
     void OnInvitation(const Korvane::PartyMatchMakingInvitationMessage& invitation);
     void OnNewMail(Korvane::MMO::UserNotificationRoomManager& room, const std::string& userId);
@@ -55,7 +59,6 @@ private:
     Engine::Task<> JoinNotifications();
     Engine::Task<> OpenPartyRoom();
     Engine::Task<> JoinPartyRoom(std::string roomId);
-    void PlayNewCharacter();
     void ReadNewestMail();
 
     Engine::Ref<Korvane::MMO::MMOClientInstance> _client;

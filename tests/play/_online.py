@@ -1,6 +1,7 @@
 """Shared by the online scenarios: the user web service stand-in (and its room and database services), map servers
 and clients as real processes on loopback, each with every line it writes kept for the test to read."""
 
+import json
 import os
 import pathlib
 import re
@@ -15,6 +16,9 @@ STAND_INS = pathlib.Path(os.environ.get("DRAVEL_STAND_INS", "build/release/drave
 GAME_MAP = "abandoned_town"
 # The database service's secret, as the map servers' configuration gives it.
 DATABASE_SECRET = "plomby"
+# The ids of the content's player body and class, as the game derives them from their keys.
+PLAYER_ENTITY_ID = -585488363
+PLAYER_DATA_ID = 1341802860
 
 
 def free_port():
@@ -85,6 +89,15 @@ class OnlineScenario(_play.Scenario):
         # The map servers started from now on keep their players' characters there.
         self.database_url = database.split()[-1]
         return service, line.split()[-1]
+
+    def seed_character(self, service, character_id, user_id, name, **members):
+        """A character of the content's one body and class ("templates/characters/player_character.json",
+        "survivor") in the database stand-in, for the game map servers to spawn."""
+        row = {"Id": character_id, "UserId": user_id, "CharacterName": name, "EntityId": PLAYER_ENTITY_ID,
+               "DataId": PLAYER_DATA_ID, "Level": 1, "CurrentHp": 100, **members}
+        added = sum(1 for line in list(service.lines) if line == "row added to characters")
+        service.send("row characters " + json.dumps(row))
+        self.assertIsNotNone(service.wait_for(r"^row added to characters$", 10, count=added + 1), service.text())
 
     def map_server(self, name, content, service_url, kind, port, *extra, **environment):
         database = getattr(self, "database_url", None)

@@ -14,14 +14,12 @@ from _online import GAME_MAP
 
 # The stand-in names its guests u1, u2, ... in the order they first sign in: the first client is u1.
 OWNER = "u1"
-# The ids of the content's body ("templates/characters/player_character.json"), class ("survivor"), item ("bandage")
-# and attribute ("strength").
-ENTITY_ID = -585488363
-DATA_ID = 1341802860
+# The ids of the content's item "bandage" and attribute "strength", as the game derives them from their names.
 BANDAGE = -2072273936
 STRENGTH = 375091461
 CHARACTER = {
-    "Id": "hero-1", "UserId": OWNER, "CharacterName": "Ada", "DataId": DATA_ID, "EntityId": ENTITY_ID, "Level": 4,
+    "Id": "hero-1", "UserId": OWNER, "CharacterName": "Ada", "DataId": _online.PLAYER_DATA_ID,
+    "EntityId": _online.PLAYER_ENTITY_ID, "Level": 4,
     "Exp": 30, "CurrentHp": 70, "CurrentMp": 10, "CurrentStamina": 50, "CurrentFood": 60, "CurrentWater": 40,
     "StatPoint": 2, "SkillPoint": 1, "Attributes": [{"dataId": STRENGTH, "amount": 3}],
     "NonEquipItems": [{"id": "i-1", "dataId": BANDAGE, "level": 1, "amount": 3}],

@@ -51,7 +51,12 @@ class OnlineRoomsPlay(_online.OnlineScenario):
         service.send("garbage gate-room")
         self.assertIsNotNone(lobby.wait_for(r"dropped message", 10), lobby.text())
 
-        invitee = self.client(content, "invitee", "--party-wait", "--character", "Birch", "--read-mail")
+        # The game map server plays only characters that the database holds for their users: the invitee signs in
+        # first (u1), the inviter second (u2).
+        self.seed_character(service, "birch-1", "u1", "Birch")
+        self.seed_character(service, "ash-1", "u2", "Ash")
+        invitee = self.client(content, "invitee", "--party-wait", "--character", "Birch", "--read-mail",
+                              "-characterId", "birch-1")
         signed_in = invitee.wait_for(r"Signed in as user (u\d+)", 60)
         self.assertIsNotNone(signed_in, invitee.text())
         invitee_user = re.search(r"user (u\d+)", signed_in).group(1)
@@ -66,7 +71,8 @@ class OnlineRoomsPlay(_online.OnlineScenario):
         self.assertIsNotNone(invitee.wait_for(r"The mail list holds 1 mails", 1), invitee.text())
         self.assertIsNotNone(invitee.wait_for(r"Read mail \d+ 'Welcome back' from System", 1), invitee.text())
 
-        inviter = self.client(content, "inviter", "--party-invite", invitee_user, "--character", "Ash")
+        inviter = self.client(content, "inviter", "--party-invite", invitee_user, "--character", "Ash",
+                              "-characterId", "ash-1")
         self.assertIsNotNone(inviter.wait_for(rf"In the game on map server 127\.0\.0\.1:{game_port}", 90),
                              inviter.text())
         opened = inviter.wait_for(r"Opened party match-making room (\S+)", 30)

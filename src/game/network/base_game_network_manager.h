@@ -8,6 +8,7 @@
 
 #include <tsl/ordered_map.h>
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include <cstdint>
 #include <functional>
@@ -41,6 +42,9 @@ struct RequestGetOnlineCharacterDataMessage;
 struct ResponseGetOnlineCharacterDataMessage;
 struct ResponseSocialCharacterListMessage;
 class IPlayerCharacterData;
+class PlayerCharacterData;
+struct CharacterBuff;
+struct CharacterSummon;
 enum class GameServerType : std::uint8_t;
 enum class UITextKeys : std::uint16_t;
 enum class WarpPortalType : std::int32_t;
@@ -291,6 +295,19 @@ public:
                                                      std::shared_ptr<IPlayerCharacterData> playerCharacterData);
     virtual Engine::Task<> DespawnLobbyPlayerCharacter(Engine::ConnectionId connectionId);
     Engine::Ref<BuildingEntity> CreateBuildingEntity(const BuildingSaveData& saveData, bool initialize);
+    /// Server: makes the entity of a player's character where the record stands, with the record's values, and
+    /// spawns it owned by `owner`. Null (logged) when the record's body is not known (unless `ignoreDataCheck`) or is
+    /// no player character.
+    Engine::Ref<BasePlayerCharacterEntity> InstantiatePlayerCharacter(Engine::ConnectionId owner,
+                                                                      const PlayerCharacterData& data,
+                                                                      bool ignoreDataCheck);
+    /// Server: brings a spawned player's entity to life: its caches and empty slots, then dead, or alive on its mount
+    /// with its summons called up again, each taking back the buffs that SummonBuffsOf saved for it.
+    void StartPlayerCharacter(BasePlayerCharacterEntity& entity, const std::vector<CharacterBuff>& summonBuffs);
+    /// The buffs on the summons' bodies, named "<summon index>_<buff index>".
+    static std::vector<CharacterBuff> SummonBuffsOf(const std::vector<CharacterSummon>& summons);
+    /// A rotation of Euler degrees in a 3D game; none in a 2D one.
+    static glm::quat PlayerRotationOf(glm::vec3 eulerDegrees);
     void RegisterPlayerCharacter(Engine::ConnectionId connectionId,
                                  const Engine::Ref<BasePlayerCharacterEntity>& playerCharacter);
     void UpdateOnlineCharacter(const Engine::Ref<BasePlayerCharacterEntity>& playerCharacterEntity);

@@ -300,23 +300,7 @@ void DefaultGameSaveSystem::SaveSummonBuffs(const IPlayerCharacterData& playerCh
     const std::string& id = playerCharacterData.Id();
     if (!SaveFiles::IsUsableId(id, "Cannot save summon buffs"))
         return;
-    summonBuffsSaveData.summonBuffs.clear();
-    // The index prefix is how a respawned summon finds its buffs again, so summons without a body still count.
-    for (std::size_t j = 0; j < summons.size(); ++j) {
-        Engine::Ref<BaseMonsterCharacterEntity> entity = summons[j].CacheEntity();
-        if (!entity)
-            continue;
-        const std::vector<CharacterBuff> buffs = entity->Buffs().ToVector();
-        for (std::size_t i = 0; i < buffs.size(); ++i) {
-            CharacterBuff saved;
-            saved.id = fmt::format("{}_{}", j, i);
-            saved.type = buffs[i].type;
-            saved.dataId = buffs[i].dataId;
-            saved.level = buffs[i].level;
-            saved.buffRemainsDuration = buffs[i].buffRemainsDuration;
-            summonBuffsSaveData.summonBuffs.push_back(std::move(saved));
-        }
-    }
+    summonBuffsSaveData.summonBuffs = BaseGameNetworkManager::SummonBuffsOf(summons);
     SurrogateSelector selector;
     SurrogateSelectorExtension::AddAllEngineValueSurrogates(selector);
     selector.Add(SaveType::CharacterBuff);

@@ -130,7 +130,6 @@ private:
     /// Whether a character id is taken by another connection's registered or pending character.
     bool IsCharacterOfAnotherConnection(const std::string& characterId, Engine::ConnectionId connectionId) const;
     bool HasCharacterOrPending(Engine::ConnectionId connectionId) const;
-    void SummonAgain(BasePlayerCharacterEntity& entity, std::vector<CharacterBuff>& summonBuffs);
     /// Puts a character that the last warp carried where that warp leads; false for any other character.
     bool TakeWarpArrival(PlayerCharacterData& data, const std::string& mapId);
 

@@ -25,14 +25,6 @@
 namespace Korvane {
 namespace lan_rpg_network_manager_spawn_cpp {
 
-glm::quat RotationOf(glm::vec3 eulerDegrees)
-{
-    Engine::Ref<GameInstance> instance = GameInstance::Singleton();
-    if (instance && instance->DimensionType() == DimensionType::Dimension3D)
-        return glm::quat(glm::radians(eulerDegrees));
-    return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-}
-
 /// The first group that lists the character, or none.
 template <class Group>
 std::shared_ptr<Group> GroupListing(const std::vector<std::shared_ptr<Group>>& groups, const std::string& characterId)
@@ -53,14 +45,6 @@ void LanRpgNetworkManager::SpawnPlayerCharacter(Engine::ConnectionId connectionI
                                                 const PlayerCharacterData& playerCharacterData,
                                                 std::vector<CharacterBuff> summonBuffs, bool ignoreDataCheck)
 {
-    using namespace lan_rpg_network_manager_spawn_cpp;
-    std::int32_t metaDataId = 0;
-    const std::int32_t hashAssetId =
-        GameInstance::GetPlayerCharacterEntityHashAssetId(playerCharacterData.EntityId(), metaDataId);
-    if (!ignoreDataCheck && hashAssetId == 0) {
-        Engine::Log::Error(LogTag, "Cannot find player character with entity Id: {}", playerCharacterData.EntityId());
-        return;
-    }
     const Engine::Ref<BaseMapInfo>& map = CurrentMapInfo();
     if (!map) {
         Engine::Log::Error(LogTag, "No map is current: character '{}' cannot be spawned", playerCharacterData.Id());
@@ -83,20 +67,10 @@ void LanRpgNetworkManager::SpawnPlayerCharacter(Engine::ConnectionId connectionI
     // A guest reports the record it saved on the map it left, so the map would see a new arrival at a spawn point.
     TakeWarpArrival(data, map->Id());
 
-    Engine::Ref<Engine::NetworkIdentity> identity =
-        InstantiateSpawnable(hashAssetId, data.CurrentPosition(), RotationOf(data.CurrentRotation()));
-    Engine::Ref<BasePlayerCharacterEntity> entity = identity
-                                                        ? identity->Owner().GetComponent<BasePlayerCharacterEntity>()
-                                                        : Engine::Ref<BasePlayerCharacterEntity>();
-    if (!entity) {
-        if (identity)
-            Discard(*identity);
-        Engine::Log::Error(LogTag, "Cannot find player character with entity Id: {}", data.EntityId());
+    const Engine::Ref<BasePlayerCharacterEntity> entity =
+        InstantiatePlayerCharacter(ignoreDataCheck ? Engine::ServerConnectionId : connectionId, data, ignoreDataCheck);
+    if (!entity)
         return;
-    }
-    GameInstance::SetupByMetaData(entity.Get(), metaDataId);
-    PlayerCharacterDataExtensions::CloneTo(data, *entity);
-    Spawn(*identity, 0, ignoreDataCheck ? Engine::ServerConnectionId : connectionId);
 
     entity->SetUserId(entity->Id());
     // The host's own player is the one whose connection is this process's client; a guest never is, whoever comes
@@ -106,17 +80,7 @@ void LanRpgNetworkManager::SpawnPlayerCharacter(Engine::ConnectionId connectionI
         (enableGmCommands == EnableGmCommandType::HostOnly && isHostsOwn))
         entity->UserLevel = 1;
 
-    entity->ForceMakeCaches();
-    CharacterDataExtensions::FillEmptySlots(*entity, false);
-    if (entity->CurrentHp() < 1) {
-        entity->CallRpcOnDead();
-    } else {
-        entity->CallRpcOnRespawn();
-        const auto& vehicles = GameInstance::RemoteVehicleEntities();
-        if (auto it = vehicles.find(data.MountDataId()); it != vehicles.end())
-            entity->MountTemplate(it->second.HashAssetId()).Forget();
-        SummonAgain(*entity, summonBuffs);
-    }
+    StartPlayerCharacter(*entity, summonBuffs);
     RegisterPlayerCharacter(connectionId, entity);
     ApplyGroupIds(*entity);
     const glm::vec3 at = data.CurrentPosition();
@@ -138,28 +102,6 @@ bool LanRpgNetworkManager::TakeWarpArrival(PlayerCharacterData& data, const std:
     if (_warpArrival->overrideRotation)
         data.SetCurrentRotation(_warpArrival->rotation);
     return true;
-}
-
-void LanRpgNetworkManager::SummonAgain(BasePlayerCharacterEntity& entity, std::vector<CharacterBuff>& summonBuffs)
-{
-    // The saved summon buffs are named "<summon index>_<buff index>"; each summon takes back its own.
-    for (int i = 0; i < entity.Summons().Count(); ++i) {
-        CharacterSummon summon = entity.Summons().Get(i);
-        summon.Summon(entity, summon.level, summon.summonRemainsDuration, summon.exp, summon.currentHp,
-                      summon.currentMp, summon.isLivePermanently);
-        const std::string prefix = std::to_string(i) + "_";
-        const Engine::Ref<BaseMonsterCharacterEntity> summoned = summon.CacheEntity();
-        for (auto it = summonBuffs.begin(); it != summonBuffs.end();) {
-            if (!it->id.starts_with(prefix)) {
-                ++it;
-                continue;
-            }
-            if (summoned)
-                summoned->Buffs().Add(*it);
-            it = summonBuffs.erase(it);
-        }
-        entity.Summons().Set(i, summon);
-    }
 }
 
 void LanRpgNetworkManager::ApplyGroupIds(IPlayerCharacterData& character) const
@@ -191,7 +133,7 @@ void LanRpgNetworkManager::WarpCharacter(BasePlayerCharacterEntity& playerCharac
     if (mapName.empty() || (current && mapName == current->Id() && !IsInstanceMap())) {
         if (overrideRotation)
             entity->SetCurrentRotation(rotation);
-        entity->Teleport(position, lan_rpg_network_manager_spawn_cpp::RotationOf(entity->CurrentRotation()), false);
+        entity->Teleport(position, PlayerRotationOf(entity->CurrentRotation()), false);
         return;
     }
     if (!entity->IsServer() || !entity->IsOwnerClient())

@@ -528,6 +528,11 @@ Engine::Task<> MapNetworkManager::QuitRoutine()
         co_return;
     ProceedingBeforeQuit = true;
     co_await Engine::Wait::NextFrame();
+    const Engine::Ref<MapNetworkManager> self = Engine::RefTo(*this);
+    // The players' characters are written before the server goes.
+    co_await SaveEveryCharacterBeforeQuit();
+    if (!self)
+        co_return;
     ReadyToQuit = true;
     Engine::Application::Quit();
 }

@@ -193,6 +193,8 @@ private:
     /// Writes one snapshot after any earlier write of the same character; true once the database took it.
     Engine::Task<bool> WriteCharacter(StoredCharacter snapshot);
     Engine::Task<> SaveLeftCharacter(StoredCharacter snapshot);
+    /// Writes every player's and every left player's unsaved character, one after the other.
+    Engine::Task<> SaveEveryCharacterBeforeQuit();
     /// The player's character is saved, leaves the player lists and stays in the world for
     /// `playerCharacterDespawnMillisecondsDelay`.
     void OnPlayerLeaving(Engine::ConnectionId connectionId);

@@ -29,57 +29,6 @@
 #include <algorithm>
 
 namespace Korvane::MMO {
-namespace map_network_manager_characters_cpp {
-
-glm::quat RotationOf(glm::vec3 eulerDegrees)
-{
-    const Engine::Ref<GameInstance> instance = GameInstance::Singleton();
-    if (instance && instance->DimensionType() == DimensionType::Dimension3D)
-        return glm::quat(glm::radians(eulerDegrees));
-    return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-}
-
-/// The buffs on the player's summons, each named "<summon index>_<buff index>" so that a summon called up again
-/// takes back its own.
-std::vector<CharacterBuff> SummonBuffsOf(const BasePlayerCharacterEntity& entity)
-{
-    std::vector<CharacterBuff> saved;
-    const std::vector<CharacterSummon> summons = entity.Summons().ToVector();
-    for (std::size_t j = 0; j < summons.size(); ++j) {
-        const Engine::Ref<BaseMonsterCharacterEntity> summoned = summons[j].CacheEntity();
-        if (!summoned)
-            continue;
-        const std::vector<CharacterBuff> buffs = summoned->Buffs().ToVector();
-        for (std::size_t i = 0; i < buffs.size(); ++i) {
-            CharacterBuff buff;
-            buff.id = fmt::format("{}_{}", j, i);
-            buff.type = buffs[i].type;
-            buff.dataId = buffs[i].dataId;
-            buff.level = buffs[i].level;
-            buff.buffRemainsDuration = buffs[i].buffRemainsDuration;
-            saved.push_back(std::move(buff));
-        }
-    }
-    return saved;
-}
-
-/// Calls the player's summons up again, each with the saved buffs named after its index.
-void SummonAgain(BasePlayerCharacterEntity& entity, const std::vector<CharacterBuff>& summonBuffs)
-{
-    for (int i = 0; i < entity.Summons().Count(); ++i) {
-        CharacterSummon summon = entity.Summons().Get(i);
-        summon.Summon(entity, summon.level, summon.summonRemainsDuration, summon.exp, summon.currentHp,
-                      summon.currentMp, summon.isLivePermanently);
-        const std::string prefix = std::to_string(i) + "_";
-        if (const Engine::Ref<BaseMonsterCharacterEntity> summoned = summon.CacheEntity())
-            for (const CharacterBuff& buff : summonBuffs)
-                if (buff.id.starts_with(prefix))
-                    summoned->Buffs().Add(buff);
-        entity.Summons().Set(i, summon);
-    }
-}
-
-}  // namespace map_network_manager_characters_cpp
 
 const MapCharacterStore& MapNetworkManager::CharacterStore()
 {
@@ -102,8 +51,15 @@ Engine::Task<bool> MapNetworkManager::LoadPlayerCharacter(Engine::ConnectionId c
         co_return true;
     }
     const Engine::Ref<MapNetworkManager> self = Engine::RefTo(*this);
-    const MapCharacterStore::LoadResult loaded =
-        co_await MapCharacterStore::Load(CharacterStore(), pending.userId, pending.selectCharacterId);
+    MapCharacterStore::LoadResult loaded;
+    // A player back before the write of their leaving went through plays on from what they left with.
+    if (const auto unsaved = _unsavedCharacters.find(pending.selectCharacterId);
+        unsaved != _unsavedCharacters.end() && unsaved->second.character->UserId() == pending.userId) {
+        loaded.status = MapCharacterStore::LoadStatus::Loaded;
+        loaded.stored = unsaved->second;
+    } else {
+        loaded = co_await MapCharacterStore::Load(CharacterStore(), pending.userId, pending.selectCharacterId);
+    }
     // The player may have gone while the character was read.
     if (!self || !_confirmed.contains(connectionId))
         co_return false;
@@ -128,6 +84,8 @@ Engine::Task<bool> MapNetworkManager::LoadPlayerCharacter(Engine::ConnectionId c
             NetworkDestroy(*left->second);
         _leftEntities.erase(left);
     }
+    // From here the entity carries it, and the periodic save writes it.
+    _unsavedCharacters.erase(pending.selectCharacterId);
     PendingSpawn spawn;
     spawn.character = std::make_shared<PlayerCharacterData>();
     PlayerCharacterDataExtensions::CloneTo(*loaded.stored.character, *spawn.character);
@@ -164,14 +122,6 @@ void MapNetworkManager::SpawnPlayerCharacter(Engine::ConnectionId connectionId,
                                              const PlayerCharacterData& playerCharacterData,
                                              const std::vector<CharacterBuff>& summonBuffs)
 {
-    using namespace map_network_manager_characters_cpp;
-    std::int32_t metaDataId = 0;
-    const std::int32_t hashAssetId =
-        GameInstance::GetPlayerCharacterEntityHashAssetId(playerCharacterData.EntityId(), metaDataId);
-    if (hashAssetId == 0) {
-        Engine::Log::Error(LogTag, "Cannot find player character with entity Id: {}", playerCharacterData.EntityId());
-        return;
-    }
     const Engine::Ref<BaseMapInfo>& map = CurrentMapInfo();
     if (!map) {
         Engine::Log::Error(LogTag, "No map is current: character '{}' cannot be spawned", playerCharacterData.Id());
@@ -194,32 +144,11 @@ void MapNetworkManager::SpawnPlayerCharacter(Engine::ConnectionId connectionId,
     data.SetCurrentMapName(map->Id());
     data.SetCurrentChannel(ChannelId);
 
-    const Engine::Ref<Engine::NetworkIdentity> identity =
-        InstantiateSpawnable(hashAssetId, data.CurrentPosition(), RotationOf(data.CurrentRotation()));
-    const Engine::Ref<BasePlayerCharacterEntity> entity =
-        identity ? identity->Owner().GetComponent<BasePlayerCharacterEntity>()
-                 : Engine::Ref<BasePlayerCharacterEntity>();
-    if (!entity) {
-        if (identity)
-            Discard(*identity);
-        Engine::Log::Error(LogTag, "Cannot find player character with entity Id: {}", data.EntityId());
+    const Engine::Ref<BasePlayerCharacterEntity> entity = InstantiatePlayerCharacter(connectionId, data, false);
+    if (!entity)
         return;
-    }
-    GameInstance::SetupByMetaData(entity.Get(), metaDataId);
-    PlayerCharacterDataExtensions::CloneTo(data, *entity);
-    Spawn(*identity, 0, connectionId);
     entity->SetUserId(data.UserId());
-    entity->ForceMakeCaches();
-    CharacterDataExtensions::FillEmptySlots(*entity, false);
-    if (entity->CurrentHp() < 1) {
-        entity->CallRpcOnDead();
-    } else {
-        entity->CallRpcOnRespawn();
-        const auto& vehicles = GameInstance::RemoteVehicleEntities();
-        if (auto it = vehicles.find(data.MountDataId()); it != vehicles.end())
-            entity->MountTemplate(it->second.HashAssetId()).Forget();
-        SummonAgain(*entity, summonBuffs);
-    }
+    StartPlayerCharacter(*entity, summonBuffs);
     RegisterPlayerCharacter(connectionId, entity);
     const glm::vec3 at = data.CurrentPosition();
     Engine::Log::Info(LogTag, "Character '{}' of user '{}' entered map '{}' at ({:.2f}, {:.2f}, {:.2f})",
@@ -254,8 +183,7 @@ StoredCharacter MapNetworkManager::SnapshotOf(const BasePlayerCharacterEntity& e
     if (const Engine::Ref<BaseMapInfo>& map = CurrentMapInfo())
         snapshot.character->SetCurrentMapName(map->Id());
     snapshot.character->SetCurrentChannel(ChannelId);
-    snapshot.summonBuffs =
-        std::make_shared<std::vector<CharacterBuff>>(map_network_manager_characters_cpp::SummonBuffsOf(entity));
+    snapshot.summonBuffs = std::make_shared<std::vector<CharacterBuff>>(SummonBuffsOf(entity.Summons().ToVector()));
     return snapshot;
 }
 
@@ -323,6 +251,25 @@ Engine::Task<> MapNetworkManager::SaveLeftCharacter(StoredCharacter snapshot)
         CharacterStore().Forget(id);
 }
 
+Engine::Task<> MapNetworkManager::SaveEveryCharacterBeforeQuit()
+{
+    if (!IsServer() || IsLobby())
+        co_return;
+    std::vector<StoredCharacter> snapshots;
+    if (ServerUserHandlers)
+        for (const Engine::Ref<IPlayerCharacterData>& character : ServerUserHandlers->GetPlayerCharacters())
+            if (const Engine::Ref<BasePlayerCharacterEntity> entity = character.As<BasePlayerCharacterEntity>())
+                snapshots.push_back(SnapshotOf(*entity));
+    for (const auto& [id, snapshot] : _unsavedCharacters)
+        snapshots.push_back(snapshot);
+    const Engine::Ref<MapNetworkManager> self = Engine::RefTo(*this);
+    for (StoredCharacter& snapshot : snapshots) {
+        co_await WriteCharacter(std::move(snapshot));
+        if (!self)
+            co_return;
+    }
+}
+
 void MapNetworkManager::OnPlayerLeaving(Engine::ConnectionId connectionId)
 {
     _pendingSpawns.erase(connectionId);
@@ -368,7 +315,7 @@ void MapNetworkManager::WarpCharacter(BasePlayerCharacterEntity& playerCharacter
     if (mapName.empty() || (current && mapName == current->Id() && !IsInstanceMap())) {
         if (overrideRotation)
             entity->SetCurrentRotation(rotation);
-        entity->Teleport(position, map_network_manager_characters_cpp::RotationOf(entity->CurrentRotation()), false);
+        entity->Teleport(position, PlayerRotationOf(entity->CurrentRotation()), false);
         return;
     }
     const std::optional<Engine::ConnectionId> connectionId = PlayingConnectionOf(entity->Id());
