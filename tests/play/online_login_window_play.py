@@ -45,6 +45,8 @@ class OnlineLoginWindowPlay(_real_x.RealWindow, _online.OnlineScenario):
         lobby_port, game_port = _online.free_port(), _online.free_port()
         content = _play.content_hosting_on(self.folder, _online.free_port())
         service, url = self.start_service(lobby_port, game_port)
+        # The account registered first is u1; with a survivor of its own, the lobby opens on the list.
+        self.seed_character(service, "u1-ada", "u1", "Ada")
         (content / "clientConfig.json").write_text(json.dumps({"userApiUrl": url}))
         lobby = self.map_server("lobby", content, url, 0, lobby_port, "-channelId", "lobby-1")
         self.assertIsNotNone(lobby.wait_for(r"map server '.*' is listening on port", 60), lobby.text())

@@ -22,6 +22,7 @@
 #include "game/instance/ui_text_keys.h"
 #include "game/network/game_networking_consts.h"
 #include "game/network/game_networking_reponse_utils.h"
+#include "game/network/lobby_character_rules.h"
 #include "game/network/network_ui_interfaces.h"
 #include "game/network/records/lobby_records.h"
 
@@ -97,9 +98,7 @@ std::vector<std::shared_ptr<PlayerCharacterData>> LanRpgClientLobbyHandlers::Get
             continue;
         PlayerCharacterData& character = **it;
         selectedCharacterId = character.Id();
-        const bool knownEntity = GameInstance::RemotePlayerCharacterEntities().contains(character.EntityId()) ||
-                                 GameInstance::PlayerCharacterEntityMetaDataList().contains(character.EntityId());
-        if (knownEntity && GameInstance::PlayerCharacters().contains(character.DataId()))
+        if (LobbyCharacterRules::IsPlayable(character))
             usable.insert(usable.begin(), std::shared_ptr<PlayerCharacterData>(std::move(*it)));
     }
     return usable;
@@ -166,12 +165,7 @@ bool LanRpgClientLobbyHandlers::RequestCreateCharacter(const RequestCreateCharac
     character.SetId(GenericUtils::GetUniqueId());
     PlayerCharacterDataExtensions::SetNewPlayerCharacterData(character, data.characterName, data.dataId, data.entityId,
                                                              data.factionId);
-    character.SetAppearances(data.appearances);
-    // The body-part and blend-shape choices made on the creation page; a key sent twice keeps its later value.
-    for (const CharacterDataInt32& entry : data.publicInts)
-        PlayerCharacterDataExtensions::SetPublicInt32(character, entry.hashedKey, entry.value);
-    for (const CharacterDataFloat32& entry : data.publicFloats)
-        PlayerCharacterDataExtensions::SetPublicFloat32(character, entry.hashedKey, entry.value);
+    LobbyCharacterRules::ApplyCreationChoices(character, data);
     _manager->SaveSystem().SaveCharacter(character);
     lan_rpg_lobby_handlers_cpp::AnswerNextFrame(std::move(callback), Engine::ResponseCode::Success,
                                                 ResponseCreateCharacterMessage{})

@@ -23,6 +23,7 @@
 #include "game/network/records/lobby_records.h"
 #include "game/network/server_handlers.h"
 #include "game/rules/default_inventory_manager.h"
+#include "support/net/request_answer.h"
 #include "support/scene_test.h"
 
 #include <gtest/gtest.h>
@@ -55,20 +56,7 @@ protected:
     }
 };
 
-/// One response kept for the test to look at.
-template <class Response>
-struct Answer {
-    std::optional<Engine::ResponseCode> code;
-    Response response;
-
-    Engine::ResponseHandler<Response> Callback()
-    {
-        return [this](Engine::ResponseHandlerData&, Engine::ResponseCode answered, const Response& value) {
-            code = answered;
-            response = value;
-        };
-    }
-};
+using Engine::Testing::Answer;
 
 /// A game instance with one class, one player entity template and the map "field" whose scene is the active one,
 /// saving into a fresh folder.

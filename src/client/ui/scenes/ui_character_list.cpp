@@ -15,6 +15,8 @@
 #include "engine/scene/transform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
+#include "game/character/player_character_data.h"
+#include "game/character/player_character_data_extensions.h"
 #include "game/instance/game_instance.h"
 #include "game/instance/language_manager.h"
 #include "game/instance/ui_text_keys.h"
@@ -265,6 +267,13 @@ void UICharacterList::EnterGame(const ResponseEnterGameMessage& response)
     if (!manager) {
         Engine::Log::Error(ui_character_list_cpp::LogTag, "There is no network manager to enter the game with");
         return;
+    }
+    // The game is on another map server: the lobby's body of the character goes with this connection, and the
+    // record stays, so that the next server is told whom to play.
+    if (response.networkPort > 0 && GameInstance::PlayingCharacterEntity()) {
+        auto record = std::make_shared<PlayerCharacterData>();
+        PlayerCharacterDataExtensions::CloneTo(*GameInstance::PlayingCharacter(), *record);
+        GameInstance::SetPlayingCharacter(std::move(record));
     }
     if (!response.hasPassword) {
         manager->EnterGame(response, std::string());

@@ -10,8 +10,10 @@
 #include <glm/vec3.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace Engine {
@@ -21,7 +23,9 @@ class BinaryReader;
 namespace Korvane {
 class GateRestClient;
 class GuildData;
+class IDatabaseClient;
 class IPlayerCharacterData;
+class PlayerCharacterData;
 class Mail;
 struct MailExchangeUnlockable;
 struct SocialCharacterData;
@@ -71,10 +75,14 @@ public:
         UnlockableContentType type);
 };
 
-/// The lobby's requests. Of the sign-in road it serves the user's handle, as the user web service keeps it for the
-/// connection's confirmed user, and entering the game: the answer names the game channel's map server as the gate
-/// lists it (the asked channel, else the first game channel), and whether it needs a password. Setting a pet
-/// answers that the service is not available; the other lobby requests are not served here.
+/// The lobby's requests, always for the user whom the connection was confirmed as (never a user id the client
+/// names). The user's characters are listed, created, deleted, selected, re-dressed and placed in presets through the
+/// database service: a character id that is not the user's is answered UI_ERROR_CHARACTER_NOT_FOUND, and a failed
+/// database request UI_ERROR_INTERNAL_SERVER_ERROR with nothing changed. A selected character stands in the lobby as
+/// the connection's own until another is selected or it is deleted. The user's handle is read from the user web
+/// service and created in the database. Entering the game names the game channel's map server as the gate lists it
+/// (the asked channel, else the first game channel), and whether it needs a password. Setting a pet answers that the
+/// service is not available; listing channels and the presets are not served here.
 class MMOServerLobbyMessageHandlers : public MMOServerLobbyUnansweredRequests {
 public:
     std::int32_t minHandleNameLength = 4;
@@ -83,6 +91,34 @@ public:
     std::int32_t maxCharacterNameLength = 24;
     /// Where the game channels are listed; the server instance's gate client when not set.
     Engine::Ref<Korvane::GateRestClient> gateRestClient;
+    /// Where the characters are kept; the server instance's database client when not set.
+    Engine::Ref<IDatabaseClient> databaseClient;
+
+    void HandleRequestCharacters(Engine::RequestHandlerData& requestHandler, const Engine::EmptyMessage& request,
+                                 Engine::RequestResponder<ResponseCharactersMessage> result) override;
+    void HandleRequestCreateCharacter(Engine::RequestHandlerData& requestHandler,
+                                      const RequestCreateCharacterMessage& request,
+                                      Engine::RequestResponder<ResponseCreateCharacterMessage> result) override;
+    void HandleRequestDeleteCharacter(Engine::RequestHandlerData& requestHandler,
+                                      const RequestDeleteCharacterMessage& request,
+                                      Engine::RequestResponder<ResponseDeleteCharacterMessage> result) override;
+    void HandleRequestSelectCharacter(Engine::RequestHandlerData& requestHandler,
+                                      const RequestSelectCharacterMessage& request,
+                                      Engine::RequestResponder<ResponseSelectCharacterMessage> result) override;
+    void HandleRequestCustomizeCharacter(Engine::RequestHandlerData& requestHandler,
+                                         const RequestCustomizeCharacterMessage& request,
+                                         Engine::RequestResponder<ResponseCustomizeCharacterMessage> result) override;
+    void HandleRequestSetCharacterPresets(Engine::RequestHandlerData& requestHandler,
+                                          const RequestSetCharacterPresetsMessage& request,
+                                          Engine::RequestResponder<ResponseSetCharacterPresetsMessage> result) override;
+    void HandleRequestCreateUserHandle(Engine::RequestHandlerData& requestHandler,
+                                       const RequestCreateUserHandleMessage& request,
+                                       Engine::RequestResponder<ResponseCreateUserHandleMessage> result) override;
+    /// NONE when a character of that name may be asked for: its length within the two settings (in UTF-16 units)
+    /// and only letters, marks, numbers and "_". Whether the name is taken is the database's to say.
+    UITextKeys CharacterNameKey(const std::string& characterName) const;
+    /// The same for a user handle's name, with the handle settings and the handle name rule.
+    UITextKeys HandleNameKey(const std::string& handleName) const;
 
     void HandleRequestEnterGame(Engine::RequestHandlerData& requestHandler, const RequestEnterGameMessage& request,
                                 Engine::RequestResponder<ResponseEnterGameMessage> result) override;
@@ -111,6 +147,25 @@ public:
 
 private:
     Engine::Task<> UserHandle(std::string userId, Engine::RequestResponder<ResponseUserHandleMessage> result);
+    Engine::Task<> Characters(std::string userId, Engine::RequestResponder<ResponseCharactersMessage> result);
+    Engine::Task<> CreateCharacter(std::string userId, RequestCreateCharacterMessage request,
+                                   std::shared_ptr<PlayerCharacterData> character,
+                                   Engine::RequestResponder<ResponseCreateCharacterMessage> result);
+    Engine::Task<> DeleteCharacter(Engine::ConnectionId connectionId, std::string userId, std::string characterId,
+                                   Engine::RequestResponder<ResponseDeleteCharacterMessage> result);
+    Engine::Task<> SelectCharacter(Engine::ConnectionId connectionId, std::string userId, std::string characterId,
+                                   Engine::RequestResponder<ResponseSelectCharacterMessage> result);
+    Engine::Task<> CustomizeCharacter(Engine::ConnectionId connectionId, std::string userId,
+                                      RequestCustomizeCharacterMessage request,
+                                      Engine::RequestResponder<ResponseCustomizeCharacterMessage> result);
+    Engine::Task<> SetCharacterPresets(std::string userId, RequestSetCharacterPresetsMessage request,
+                                       Engine::RequestResponder<ResponseSetCharacterPresetsMessage> result);
+    Engine::Task<> CreateUserHandle(std::string userId, std::string handleName,
+                                    Engine::RequestResponder<ResponseCreateUserHandleMessage> result);
+    Engine::Ref<IDatabaseClient> Database() const;
+
+    /// Connections whose selection is under way; a later one waits for it.
+    std::unordered_set<Engine::ConnectionId> _selecting;
     Engine::Task<> EnterGame(std::string channelId, std::string characterId,
                              Engine::RequestResponder<ResponseEnterGameMessage> result);
 };

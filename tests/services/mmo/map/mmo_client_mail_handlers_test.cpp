@@ -9,6 +9,7 @@
 #include "game/instance/game_instance.h"
 #include "game/instance/ui_text_keys.h"
 #include "support/logged_errors.h"
+#include "support/net/request_answer.h"
 #include "support/scene_test.h"
 #include "support/services/user_service_stand_in.h"
 
@@ -21,20 +22,8 @@ namespace Korvane::MMO {
 namespace {
 
 using namespace std::chrono_literals;
+using Engine::Testing::Answer;
 using Engine::Testing::StandInMail;
-
-template <class Response>
-struct Answer {
-    std::optional<Engine::ResponseCode> code;
-    Response response;
-    Engine::ResponseHandler<Response> Callback()
-    {
-        return [this](Engine::ResponseHandlerData&, Engine::ResponseCode answered, const Response& value) {
-            code = answered;
-            response = value;
-        };
-    }
-};
 
 class MMOClientMailHandlersTest : public Engine::Testing::SceneTest {
 protected:

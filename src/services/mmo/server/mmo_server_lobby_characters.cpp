@@ -1,0 +1,443 @@
+#include "services/mmo/server/mmo_server_message_handlers.h"
+
+#include "engine/base/binary.h"
+#include "engine/base/log.h"
+#include "engine/base/text.h"
+#include "engine/base/time.h"
+#include "engine/base/wait.h"
+#include "engine/scene/scene_object.h"
+#include "game/character/new_character_setup.h"
+#include "game/character/player_character_data.h"
+#include "game/core/generic_utils.h"
+#include "game/instance/game_instance.h"
+#include "game/instance/ui_text_keys.h"
+#include "game/network/base_game_network_manager.h"
+#include "game/network/lobby_character_rules.h"
+#include "game/network/records/lobby_records.h"
+#include "game/network/server_handlers.h"
+#include "services/mmo/auth/account_rules.h"
+#include "services/mmo/database/database_client.h"
+#include "services/mmo/instances/mmo_server_instance.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace Korvane::MMO {
+
+namespace mmo_server_lobby_characters_cpp {
+
+constexpr std::string_view LogTag = "Korvane.MMO.MMOServerLobbyMessageHandlers";
+
+template <class Response>
+void Refuse(const Engine::RequestResponder<Response>& result, UITextKeys key)
+{
+    Response response;
+    response.message = key;
+    result(Engine::ResponseCode::Error, response);
+}
+
+template <class Response>
+void Succeed(const Engine::RequestResponder<Response>& result)
+{
+    Response response;
+    response.message = UITextKeys::NONE;
+    result(Engine::ResponseCode::Success, response);
+}
+
+/// The user whom the connection was confirmed as; nothing for a connection that is nobody's.
+std::optional<std::string> ConfirmedUserId(Engine::ConnectionId connectionId)
+{
+    std::string userId;
+    const Engine::Ref<IServerUserHandlers>& users = GameInstance::ServerUserHandlers();
+    if (!users || !users->TryGetUserId(connectionId, userId) || userId.empty())
+        return std::nullopt;
+    return userId;
+}
+
+/// Logs a database request that failed and gives the key that the player sees for it.
+UITextKeys DatabaseFailure(std::string_view what, const DatabaseApiResult<>& result)
+{
+    Engine::Log::Warning(LogTag, "The database did not {}: {}", what, result.Error.value_or("no answer"));
+    return UITextKeys::UI_ERROR_INTERNAL_SERVER_ERROR;
+}
+
+/// One of the user's characters as the database holds it, or the key that refuses the request.
+struct OwnCharacter {
+    UITextKeys key = UITextKeys::NONE;
+    std::shared_ptr<PlayerCharacterData> character;
+};
+
+Engine::Task<OwnCharacter> FindOwnCharacter(Engine::Ref<IDatabaseClient> database, std::string userId,
+                                            std::string characterId)
+{
+    OwnCharacter found;
+    if (!database) {
+        found.key = UITextKeys::UI_ERROR_SERVICE_NOT_AVAILABLE;
+        co_return found;
+    }
+    if (characterId.empty()) {
+        found.key = UITextKeys::UI_ERROR_CHARACTER_NOT_FOUND;
+        co_return found;
+    }
+    const DatabaseApiResult<CharacterResp> read = co_await database->GetCharacterAsync({userId, characterId});
+    if (read.IsError) {
+        found.key = DatabaseFailure("read a character", read);
+        co_return found;
+    }
+    // The service answers for the user it is asked about; a record of another user is still not handed out.
+    if (!read.Response.CharacterData || read.Response.CharacterData->Id() != characterId ||
+        read.Response.CharacterData->UserId() != userId) {
+        found.key = UITextKeys::UI_ERROR_CHARACTER_NOT_FOUND;
+        co_return found;
+    }
+    found.character = read.Response.CharacterData;
+    co_return found;
+}
+
+/// The character that the connection has standing in the lobby, if any.
+Engine::Ref<IPlayerCharacterData> LobbyCharacter(const BaseGameNetworkManager& manager,
+                                                 Engine::ConnectionId connectionId)
+{
+    Engine::Ref<IPlayerCharacterData> character;
+    if (manager.ServerUserHandlers)
+        manager.ServerUserHandlers->TryGetPlayerCharacter(connectionId, character);
+    return character;
+}
+
+UITextKeys NameLengthKey(const std::string& name, std::int32_t minLength, std::int32_t maxLength, UITextKeys tooShort,
+                         UITextKeys tooLong)
+{
+    const auto length = static_cast<std::int64_t>(Engine::Strings::Utf16Length(name));
+    if (name.empty() || length < minLength)
+        return tooShort;
+    if (length > maxLength)
+        return tooLong;
+    return UITextKeys::NONE;
+}
+
+/// Ends a connection's turn to select when the routine ends, however it ends.
+struct SelectingGuard {
+    std::unordered_set<Engine::ConnectionId>& selecting;
+    Engine::ConnectionId connectionId;
+    ~SelectingGuard() { selecting.erase(connectionId); }
+};
+
+}  // namespace mmo_server_lobby_characters_cpp
+
+namespace lobby_characters = mmo_server_lobby_characters_cpp;
+
+Engine::Ref<IDatabaseClient> MMOServerLobbyMessageHandlers::Database() const
+{
+    if (databaseClient)
+        return databaseClient;
+    if (const Engine::Ref<MMOServerInstance> instance = MMOServerInstance::Singleton())
+        return instance->DatabaseClient();
+    return {};
+}
+
+UITextKeys MMOServerLobbyMessageHandlers::CharacterNameKey(const std::string& characterName) const
+{
+    const UITextKeys length = lobby_characters::NameLengthKey(
+        characterName, minCharacterNameLength, maxCharacterNameLength, UITextKeys::UI_ERROR_CHARACTER_NAME_TOO_SHORT,
+        UITextKeys::UI_ERROR_CHARACTER_NAME_TOO_LONG);
+    if (length != UITextKeys::NONE)
+        return length;
+    return NameExtensions::IsValidCharacterName(characterName) ? UITextKeys::NONE
+                                                               : UITextKeys::UI_ERROR_INVALID_CHARACTER_NAME;
+}
+
+UITextKeys MMOServerLobbyMessageHandlers::HandleNameKey(const std::string& handleName) const
+{
+    const UITextKeys length = lobby_characters::NameLengthKey(handleName, minHandleNameLength, maxHandleNameLength,
+                                                              UITextKeys::UI_ERROR_USER_HANDLE_NAME_TOO_SHORT,
+                                                              UITextKeys::UI_ERROR_USER_HANDLE_NAME_TOO_LONG);
+    if (length != UITextKeys::NONE)
+        return length;
+    return NameExtensions::IsValidUserHandleName(handleName) ? UITextKeys::NONE
+                                                             : UITextKeys::UI_ERROR_USER_INVALID_HANDLE_NAME;
+}
+
+void MMOServerLobbyMessageHandlers::HandleRequestCharacters(Engine::RequestHandlerData& requestHandler,
+                                                            const Engine::EmptyMessage&,
+                                                            Engine::RequestResponder<ResponseCharactersMessage> result)
+{
+    std::optional<std::string> userId = lobby_characters::ConfirmedUserId(requestHandler.connectionId);
+    if (!userId)
+        return lobby_characters::Refuse(result, UITextKeys::UI_ERROR_NOT_LOGGED_IN);
+    Characters(std::move(*userId), std::move(result)).Forget();
+}
+
+Engine::Task<> MMOServerLobbyMessageHandlers::Characters(std::string userId,
+                                                         Engine::RequestResponder<ResponseCharactersMessage> result)
+{
+    const Engine::Ref<IDatabaseClient> database = Database();
+    if (!database)
+        co_return lobby_characters::Refuse(result, UITextKeys::UI_ERROR_SERVICE_NOT_AVAILABLE);
+    const DatabaseApiResult<CharactersResp> read = co_await database->GetCharactersAsync({userId});
+    if (read.IsError)
+        co_return lobby_characters::Refuse(result, lobby_characters::DatabaseFailure("list the characters", read));
+    ResponseCharactersMessage response;
+    for (const std::shared_ptr<PlayerCharacterData>& character :
+         read.Response.List.value_or(std::vector<std::shared_ptr<PlayerCharacterData>>{}))
+        // A character whose kind or class the game no longer has cannot be shown or played.
+        if (character && character->UserId() == userId && LobbyCharacterRules::IsPlayable(*character))
+            response.characters.push_back(character);
+    // The one played or made last comes first and is chosen; the service keeps no order of its own.
+    std::stable_sort(response.characters.begin(), response.characters.end(), [](const auto& a, const auto& b) {
+        return a->LastUpdate() != b->LastUpdate() ? a->LastUpdate() > b->LastUpdate()
+                                                  : a->CharacterName() < b->CharacterName();
+    });
+    if (!response.characters.empty())
+        response.selectedCharacterId = response.characters.front()->Id();
+    response.message = UITextKeys::NONE;
+    result(Engine::ResponseCode::Success, response);
+}
+
+void MMOServerLobbyMessageHandlers::HandleRequestCreateCharacter(
+    Engine::RequestHandlerData& requestHandler, const RequestCreateCharacterMessage& request,
+    Engine::RequestResponder<ResponseCreateCharacterMessage> result)
+{
+    std::optional<std::string> userId = lobby_characters::ConfirmedUserId(requestHandler.connectionId);
+    if (!userId)
+        return lobby_characters::Refuse(result, UITextKeys::UI_ERROR_NOT_LOGGED_IN);
+    UITextKeys key = CharacterNameKey(request.characterName);
+    if (key == UITextKeys::NONE)
+        key = LobbyCharacterRules::NewCharacterKey(request.dataId, request.entityId, request.factionId);
+    if (key != UITextKeys::NONE)
+        return lobby_characters::Refuse(result, key);
+    auto character = std::make_shared<PlayerCharacterData>();
+    character->SetId(GenericUtils::GetUniqueId());
+    SetNewPlayerCharacterData(*character, request.characterName, request.dataId, request.entityId, request.factionId,
+                              {}, {}, {});
+    LobbyCharacterRules::ApplyCreationChoices(*character, request);
+    character->SetUserId(*userId);
+    character->SetLastUpdate(Engine::Time::UnixSeconds());
+    // What follows the record is read now, while the request's bytes are at hand.
+    try {
+        DeserializeCreateCharacterExtra(*character, requestHandler.reader);
+    } catch (const Engine::ReadError&) {
+        return lobby_characters::Refuse(result, UITextKeys::UI_ERROR_INVALID_DATA);
+    }
+    CreateCharacter(std::move(*userId), request, std::move(character), std::move(result)).Forget();
+}
+
+Engine::Task<> MMOServerLobbyMessageHandlers::CreateCharacter(
+    std::string userId, RequestCreateCharacterMessage request, std::shared_ptr<PlayerCharacterData> character,
+    Engine::RequestResponder<ResponseCreateCharacterMessage> result)
+{
+    const Engine::Ref<IDatabaseClient> database = Database();
+    if (!database)
+        co_return lobby_characters::Refuse(result, UITextKeys::UI_ERROR_SERVICE_NOT_AVAILABLE);
+    const DatabaseApiResult<FindCharacterNameResp> named =
+        co_await database->FindCharacterNameAsync({userId, request.characterName, 0, 1});
+    if (named.IsError)
+        co_return lobby_characters::Refuse(result, lobby_characters::DatabaseFailure("look the name up", named));
+    if (named.Response.FoundAmount > 0)
+        co_return lobby_characters::Refuse(result, UITextKeys::UI_ERROR_CHARACTER_NAME_EXISTED);
+    const DatabaseApiResult<CharacterResp> created = co_await database->CreateCharacterAsync({userId, character});
+    if (created.IsError)
+        co_return lobby_characters::Refuse(result, lobby_characters::DatabaseFailure("create a character", created));
+    if (!created.Response.CharacterData || created.Response.CharacterData->Id() != character->Id()) {
+        Engine::Log::Warning(lobby_characters::LogTag, "The database did not give back the character '{}' it created",
+                             character->Id());
+        co_return lobby_characters::Refuse(result, UITextKeys::UI_ERROR_INTERNAL_SERVER_ERROR);
+    }
+    ResponseCreateCharacterMessage response;
+    response.message = UITextKeys::NONE;
+    response.characterData = created.Response.CharacterData;
+    result(Engine::ResponseCode::Success, response);
+}
+
+void MMOServerLobbyMessageHandlers::HandleRequestDeleteCharacter(
+    Engine::RequestHandlerData& requestHandler, const RequestDeleteCharacterMessage& request,
+    Engine::RequestResponder<ResponseDeleteCharacterMessage> result)
+{
+    std::optional<std::string> userId = lobby_characters::ConfirmedUserId(requestHandler.connectionId);
+    if (!userId)
+        return lobby_characters::Refuse(result, UITextKeys::UI_ERROR_NOT_LOGGED_IN);
+    DeleteCharacter(requestHandler.connectionId, std::move(*userId), request.characterId, std::move(result)).Forget();
+}
+
+Engine::Task<> MMOServerLobbyMessageHandlers::DeleteCharacter(
+    Engine::ConnectionId connectionId, std::string userId, std::string characterId,
+    Engine::RequestResponder<ResponseDeleteCharacterMessage> result)
+{
+    const Engine::Ref<IDatabaseClient> database = Database();
+    const Engine::Ref<BaseGameNetworkManager> manager = Owner().GetComponent<BaseGameNetworkManager>();
+    const lobby_characters::OwnCharacter own =
+        co_await lobby_characters::FindOwnCharacter(database, userId, characterId);
+    if (own.key != UITextKeys::NONE)
+        co_return lobby_characters::Refuse(result, own.key);
+    const DatabaseApiResult<> deleted = co_await database->DeleteCharacterAsync({userId, characterId});
+    if (deleted.IsError)
+        co_return lobby_characters::Refuse(result, lobby_characters::DatabaseFailure("delete a character", deleted));
+    // A deleted character no longer stands in the lobby for its player.
+    if (manager && manager->IsServer() && manager->IsLobby()) {
+        const Engine::Ref<IPlayerCharacterData> standing = lobby_characters::LobbyCharacter(*manager, connectionId);
+        if (standing && standing->Id() == characterId)
+            co_await manager->DespawnLobbyPlayerCharacter(connectionId);
+    }
+    lobby_characters::Succeed(result);
+}
+
+void MMOServerLobbyMessageHandlers::HandleRequestSelectCharacter(
+    Engine::RequestHandlerData& requestHandler, const RequestSelectCharacterMessage& request,
+    Engine::RequestResponder<ResponseSelectCharacterMessage> result)
+{
+    std::optional<std::string> userId = lobby_characters::ConfirmedUserId(requestHandler.connectionId);
+    if (!userId)
+        return lobby_characters::Refuse(result, UITextKeys::UI_ERROR_NOT_LOGGED_IN);
+    SelectCharacter(requestHandler.connectionId, std::move(*userId), request.characterId, std::move(result)).Forget();
+}
+
+Engine::Task<> MMOServerLobbyMessageHandlers::SelectCharacter(
+    Engine::ConnectionId connectionId, std::string userId, std::string characterId,
+    Engine::RequestResponder<ResponseSelectCharacterMessage> result)
+{
+    const Engine::Ref<BaseGameNetworkManager> manager = Owner().GetComponent<BaseGameNetworkManager>();
+    if (!manager || !manager->IsServer() || !manager->IsLobby())
+        co_return lobby_characters::Refuse(result, UITextKeys::UI_ERROR_SERVICE_NOT_AVAILABLE);
+    const lobby_characters::OwnCharacter own =
+        co_await lobby_characters::FindOwnCharacter(Database(), userId, characterId);
+    if (own.key != UITextKeys::NONE)
+        co_return lobby_characters::Refuse(result, own.key);
+    if (!LobbyCharacterRules::IsPlayable(*own.character))
+        co_return lobby_characters::Refuse(result, UITextKeys::UI_ERROR_INVALID_CHARACTER_DATA);
+    while (_selecting.contains(connectionId))
+        co_await Engine::Wait::NextFrame();
+    _selecting.insert(connectionId);
+    const lobby_characters::SelectingGuard guard{_selecting, connectionId};
+    if (!manager)
+        co_return;
+    co_await manager->DespawnLobbyPlayerCharacter(connectionId);
+    if (!manager)
+        co_return;
+    co_await manager->SpawnLobbyPlayerCharacter(connectionId, own.character);
+    if (!manager)
+        co_return;
+    // A player who left while the character was put down leaves nobody standing for it.
+    if (!lobby_characters::ConfirmedUserId(connectionId)) {
+        co_await manager->DespawnLobbyPlayerCharacter(connectionId);
+        co_return;
+    }
+    const Engine::Ref<IPlayerCharacterData> standing = lobby_characters::LobbyCharacter(*manager, connectionId);
+    if (!standing || standing->Id() != characterId) {
+        Engine::Log::Warning(lobby_characters::LogTag, "The character '{}' could not be put in the lobby", characterId);
+        co_return lobby_characters::Refuse(result, UITextKeys::UI_ERROR_INTERNAL_SERVER_ERROR);
+    }
+    lobby_characters::Succeed(result);
+}
+
+void MMOServerLobbyMessageHandlers::HandleRequestCustomizeCharacter(
+    Engine::RequestHandlerData& requestHandler, const RequestCustomizeCharacterMessage& request,
+    Engine::RequestResponder<ResponseCustomizeCharacterMessage> result)
+{
+    std::optional<std::string> userId = lobby_characters::ConfirmedUserId(requestHandler.connectionId);
+    if (!userId)
+        return lobby_characters::Refuse(result, UITextKeys::UI_ERROR_NOT_LOGGED_IN);
+    CustomizeCharacter(requestHandler.connectionId, std::move(*userId), request, std::move(result)).Forget();
+}
+
+Engine::Task<> MMOServerLobbyMessageHandlers::CustomizeCharacter(
+    Engine::ConnectionId connectionId, std::string userId, RequestCustomizeCharacterMessage request,
+    Engine::RequestResponder<ResponseCustomizeCharacterMessage> result)
+{
+    const Engine::Ref<IDatabaseClient> database = Database();
+    const Engine::Ref<BaseGameNetworkManager> manager = Owner().GetComponent<BaseGameNetworkManager>();
+    const lobby_characters::OwnCharacter own =
+        co_await lobby_characters::FindOwnCharacter(database, userId, request.characterId);
+    if (own.key != UITextKeys::NONE)
+        co_return lobby_characters::Refuse(result, own.key);
+    const DatabaseApiResult<> written =
+        co_await database->UpdateCharacterAppearancesAsync({userId, request.characterId, request.appearances});
+    if (written.IsError)
+        co_return lobby_characters::Refuse(result,
+                                           lobby_characters::DatabaseFailure("write a character's look", written));
+    // The character standing in the lobby shows its new look at once.
+    if (manager) {
+        const Engine::Ref<IPlayerCharacterData> standing = lobby_characters::LobbyCharacter(*manager, connectionId);
+        if (standing && standing->Id() == request.characterId)
+            standing->SetAppearances(request.appearances);
+    }
+    lobby_characters::Succeed(result);
+}
+
+void MMOServerLobbyMessageHandlers::HandleRequestSetCharacterPresets(
+    Engine::RequestHandlerData& requestHandler, const RequestSetCharacterPresetsMessage& request,
+    Engine::RequestResponder<ResponseSetCharacterPresetsMessage> result)
+{
+    std::optional<std::string> userId = lobby_characters::ConfirmedUserId(requestHandler.connectionId);
+    if (!userId)
+        return lobby_characters::Refuse(result, UITextKeys::UI_ERROR_NOT_LOGGED_IN);
+    SetCharacterPresets(std::move(*userId), request, std::move(result)).Forget();
+}
+
+Engine::Task<> MMOServerLobbyMessageHandlers::SetCharacterPresets(
+    std::string userId, RequestSetCharacterPresetsMessage request,
+    Engine::RequestResponder<ResponseSetCharacterPresetsMessage> result)
+{
+    const Engine::Ref<IDatabaseClient> database = Database();
+    if (!database)
+        co_return lobby_characters::Refuse(result, UITextKeys::UI_ERROR_SERVICE_NOT_AVAILABLE);
+    const DatabaseApiResult<CharactersResp> read = co_await database->GetCharactersAsync({userId});
+    if (read.IsError)
+        co_return lobby_characters::Refuse(result, lobby_characters::DatabaseFailure("list the characters", read));
+    std::unordered_set<std::string> own;
+    for (const std::shared_ptr<PlayerCharacterData>& character :
+         read.Response.List.value_or(std::vector<std::shared_ptr<PlayerCharacterData>>{}))
+        if (character && character->UserId() == userId)
+            own.insert(character->Id());
+    // A place is left empty or holds one of the user's own characters.
+    for (const PresetLocation& preset : request.presetLocations)
+        if (!preset.characterId.empty() && !own.contains(preset.characterId))
+            co_return lobby_characters::Refuse(result, UITextKeys::UI_ERROR_CHARACTER_NOT_FOUND);
+    const DatabaseApiResult<> written =
+        co_await database->UpdatePresetLocationsAsync({userId, request.presetLocations});
+    if (written.IsError)
+        co_return lobby_characters::Refuse(result,
+                                           lobby_characters::DatabaseFailure("write the preset locations", written));
+    lobby_characters::Succeed(result);
+}
+
+void MMOServerLobbyMessageHandlers::HandleRequestCreateUserHandle(
+    Engine::RequestHandlerData& requestHandler, const RequestCreateUserHandleMessage& request,
+    Engine::RequestResponder<ResponseCreateUserHandleMessage> result)
+{
+    std::optional<std::string> userId = lobby_characters::ConfirmedUserId(requestHandler.connectionId);
+    if (!userId)
+        return lobby_characters::Refuse(result, UITextKeys::UI_ERROR_NOT_LOGGED_IN);
+    const UITextKeys key = HandleNameKey(request.handleName);
+    if (key != UITextKeys::NONE)
+        return lobby_characters::Refuse(result, key);
+    CreateUserHandle(std::move(*userId), request.handleName, std::move(result)).Forget();
+}
+
+Engine::Task<> MMOServerLobbyMessageHandlers::CreateUserHandle(
+    std::string userId, std::string handleName, Engine::RequestResponder<ResponseCreateUserHandleMessage> result)
+{
+    const Engine::Ref<IDatabaseClient> database = Database();
+    if (!database)
+        co_return lobby_characters::Refuse(result, UITextKeys::UI_ERROR_SERVICE_NOT_AVAILABLE);
+    // A user has one handle: a second one is not made over it.
+    const DatabaseApiResult<UserHandleResp> existing = co_await database->GetUserHandleAsync({userId});
+    if (existing.IsError)
+        co_return lobby_characters::Refuse(result, lobby_characters::DatabaseFailure("read the user handle", existing));
+    if (!existing.Response.UserHandleData.id.empty())
+        co_return lobby_characters::Refuse(result, UITextKeys::UI_ERROR_INVALID_DATA);
+    const DatabaseApiResult<FindUserHandleNameResp> named =
+        co_await database->FindUserHandleNameAsync({userId, handleName, 0, 1});
+    if (named.IsError)
+        co_return lobby_characters::Refuse(result, lobby_characters::DatabaseFailure("look the handle name up", named));
+    if (named.Response.FoundAmount > 0)
+        co_return lobby_characters::Refuse(result, UITextKeys::UI_ERROR_USER_HANDLE_NAME_EXISTED);
+    const DatabaseApiResult<UserHandleResp> created = co_await database->CreateUserHandleAsync({userId, handleName});
+    if (created.IsError)
+        co_return lobby_characters::Refuse(result,
+                                           lobby_characters::DatabaseFailure("create the user handle", created));
+    ResponseCreateUserHandleMessage response;
+    response.message = UITextKeys::NONE;
+    response.userHandleData = created.Response.UserHandleData;
+    result(Engine::ResponseCode::Success, response);
+}
+
+}  // namespace Korvane::MMO
