@@ -1,7 +1,8 @@
 """A quest run by hand offline: E on Marta at the camp opens her dialog, her pharmacy offer is accepted with a click,
 the walkers it asks for are shot down outside the camp, and back at Marta the quest is completed with a click and one
 of its selectable rewards chosen in the reward list. The notices, the dialog's quest view and the quest screen show
-each step (DRAVEL_SCREENSHOTS keeps the pictures). No error may be logged.
+each step (DRAVEL_SCREENSHOTS keeps the pictures). Last, the HUD's Gacha button opens the gacha panel. No error may
+be logged.
 
 The test's copy of the content gives the pharmacy quest one task set (two walkers, so that two called up next to the
 survivor are enough) and a choice of two rewards besides its fixed one."""
@@ -65,7 +66,14 @@ SCRIPT = "\n".join([
     "2.0 tap j",
     "3.0 screenshot quest_screen.png",
     "3.5 tap j",
-    "4.0 quit",
+    # The HUD's Gacha button opens the game server's gacha panel, and its Close shuts it.
+    "4.0 click GachaButton",
+    "0 await Gachas/Header/Close",
+    "1.0 screenshot gacha_panel.png",
+    "1.2 report gacha",
+    "1.5 click Gachas/Header/Close",
+    "2.5 report gacha-closed",
+    "3.0 quit",
 ]) + "\n"
 
 
