@@ -8,6 +8,7 @@
 #include "client/control/camera/follow_camera.h"
 #include "client/control/shooter/shooter_player_character_controller.h"
 #include "client/ui/framework/text_wrapper.h"
+#include "client/ui/framework/ui_group.h"
 #include "client/ui/framework/ui_list.h"
 #include "client/ui/social/ui_chat_handler.h"
 #include "client/ui/social/ui_chat_message.h"
@@ -199,8 +200,15 @@ void ReportSocial(const std::string& label, Korvane::BasePlayerCharacterEntity& 
     for (const auto& panel : Engine::FindObjectsOfType<Korvane::UIBase>())
         if (panel && panel->IsVisible() &&
             (panel.As<Korvane::UIPlayerActivateMenu>() || panel.As<Korvane::UIDealingRequest>() ||
-             panel.As<Korvane::UIDealing>() || panel.As<Korvane::UIDuelingRequest>() || panel.As<Korvane::UIDueling>()))
+             panel.As<Korvane::UIDealing>() || panel.As<Korvane::UIDuelingRequest>() ||
+             panel.As<Korvane::UIDueling>())) {
             panels += (panels.empty() ? "" : " ") + panel->Owner().Name();
+            // The duel panel's lines that come and go (the start and the result), as "Duelling:Fight".
+            if (panel.As<Korvane::UIDueling>())
+                for (const auto& line : panel->GetComponentsInChildren<Korvane::UIGroup>())
+                    if (line && line.Get() != panel.Get() && line->IsVisible())
+                        panels += ":" + line->Owner().Name();
+        }
     Engine::Log::Info(LogTag, "Social '{}': dollars {}, chat [{}], bubbles [{}], panels [{}]", label,
                       Korvane::PlayerCharacterDataExtensions::GetCharacterSoftCurrency(character), chat, bubbles,
                       panels);

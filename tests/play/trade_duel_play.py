@@ -2,7 +2,8 @@
 The guest walks up to the host, aims at it and presses E: the player menu opens, and the guest asks for a trade.
 The host accepts; each offers Dollars through the amount dialog, the guest also offers the machete from its bag,
 both lock and confirm, and both bags and purses change once. Then the guest challenges the host to a duel from the same
-menu, the host accepts and both see the count-down and the duel start. No error may be logged."""
+menu, the host accepts and both see the count-down and the duel start. A shot in the count-down harms nobody; then the
+guest shoots the host down, and the guest is told it won and the host that it lost. No error may be logged."""
 
 import re
 
@@ -59,8 +60,17 @@ GUEST_TRADES = """0.5 report guest-before
 0 await Duelling
 0.5 screenshot guest_duel_count_down.png
 0.8 report guest-count-down
+1.0 aim player
+1.2 mouse-down 0
+1.3 mouse-up 0
+2.0 report guest-held-fire
 3.5 screenshot guest_duel_started.png
 4.0 report guest-duelling
+""" + "".join(
+    "0 aim player\n0.2 mouse-down 0\n0.3 mouse-up 0\n0.55 mouse-down 0\n0.65 mouse-up 0\n0.9 mouse-down 0\n1.0 mouse-up 0\n"
+    + ("1.2 tap r\n3.0 report guest-reloaded-" + str(v) + "\n" if v % 4 == 3 else "1.3 report guest-volley-" + str(v) + "\n")
+    for v in range(8)) + """0.5 screenshot guest_duel_won.png
+0.7 report guest-won
 """
 
 # Open ground outside the camp: a duel is refused in its safe area.
@@ -89,9 +99,12 @@ HOST_TRADES = f"""0 await-near player 4
 0.5 screenshot host_duel_request.png
 0.8 click DuelRequest/Buttons/Accept
 0 await Duelling
+2.0 report host-held-fire
 3.5 screenshot host_duel_started.png
 4.0 report host-duelling
-6.0 quit
+24.0 screenshot host_duel_lost.png
+24.5 report host-lost
+45.0 quit
 """
 
 
@@ -109,6 +122,9 @@ class TradeDuelPlay(_windows.WindowedPeers):
         # the same ground.
         town = hosted / "data/maps/abandoned_town.json"
         town.write_text(town.read_text().replace('"disableDueling": true', '"disableDueling": false'))
+        # The result stays up until the guest has fired its last volley, so that its script meets it.
+        duel = hosted / "ui/social/duel.json"
+        duel.write_text(duel.read_text().replace('"Korvane.UIDueling", ', '"Korvane.UIDueling", "delayBeforeHideAfterEnd": 60, '))
         content = ["--content", str(hosted)]
         host_options = ["--host", "--character", HOST_NAME, *content]
         self.made_report("host-made", lan_play.MADE, host_options, "", "host")
@@ -129,9 +145,17 @@ class TradeDuelPlay(_windows.WindowedPeers):
             self.assertIn("Duelling", self.social(guest_lines, "guest-count-down")["panels"])
             for lines, label in ((guest_lines, "guest-duelling"), (host_lines, "host-duelling")):
                 self.assertIn("Duelling", self.social(lines, label)["panels"], "both see the duel once it started")
+            reports = {**self.reports(guest_lines), **self.reports(host_lines)}
+            full = reports["host-duelling"]["hp"]
+            self.assertEqual(reports["host-held-fire"]["hp"], full, "a shot in the count-down harms nobody")
+            self.assertGreater(full, 0)
+            self.assertEqual(reports["host-lost"]["hp"], 0, "the guest's shots brought the host down")
+            self.assertIn("Duelling:Fight", self.social(guest_lines, "guest-duelling")["panels"])
+            self.assertIn("Duelling:Win", self.social(guest_lines, "guest-won")["panels"], "the winner is told")
+            self.assertIn("Duelling:Lose", self.social(host_lines, "host-lost")["panels"], "the loser is told")
+            self.assertEqual(reports["guest-won"]["hp"], reports["guest-duelling"]["hp"], "the host never shot")
             host_after = int(self.social(host_lines, "host-traded")["dollars"])
             self.assertEqual(host_after, 100 - 4 + 15)
-            reports = {**self.reports(guest_lines), **self.reports(host_lines)}
             self.assertIn("machete", reports["guest-offered-item"]["carried"], "offered, not yet given")
             self.assertNotIn("machete", reports["guest-traded"]["carried"])
             self.assertEqual(reports["guest-traded"]["entries"], reports["guest-offered-item"]["entries"] - 1)

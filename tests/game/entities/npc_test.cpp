@@ -394,6 +394,44 @@ TEST_F(NpcQuestTest, SelectableRewardsWaitForAValidChoiceThenShowTheTalkDialog)
     EXPECT_EQ(shown, (std::vector<std::string>{"none", "marta_shop"}));
 }
 
+TEST_F(NpcQuestTest, CompletingFromTheQuestDialogLeavesTheRewardChoiceOpenUntilItIsMade)
+{
+    // A quest without tasks, offered and completed through her quest dialog.
+    auto quest = Engine::DataAsset::Create<Korvane::Quest>("clear_out");
+    Korvane::GameInstance::Quests().insert_or_assign(quest->DataId(), quest);
+    quest->selectableRewardItems = {Korvane::ItemAmount{bandage, 1, 2}};
+    auto offer = Engine::DataAsset::Create<Korvane::NpcDialog>("marta_offer");
+    offer->type = Korvane::NpcDialogType::Quest;
+    offer->quest = quest;
+    offer->questCompletedDialog = shop;
+    Korvane::GameInstance::AddNpcDialogs(std::vector<Engine::Ref<Korvane::BaseNpcDialog>>{offer});
+    Korvane::NpcDialogMenu toOffer;
+    toOffer.dialog = offer;
+    greeting->menus.insert(greeting->menus.begin(), toOffer);
+    Take(quest);
+    std::vector<std::string> selections;
+    mirror->NpcAction->onShowQuestRewardItemSelection.AddListener(
+        *mirror, [&](const Engine::Ref<Korvane::Quest>& q) { selections.push_back(q ? q->Id() : "none"); });
+    ASSERT_TRUE(mirror->NpcAction->CallCmdNpcActivate(npc->GetObjectId()));
+    Step();
+    ASSERT_TRUE(mirror->NpcAction->CallCmdSelectNpcDialogMenu(0));
+    Step();
+    ASSERT_EQ(shown, (std::vector<std::string>{"marta_greeting", "marta_offer"}));
+
+    ASSERT_TRUE(mirror->NpcAction->CallCmdSelectNpcDialogMenu(Korvane::NpcDialog::QUEST_COMPLETE_MENU_INDEX));
+    Step();
+    EXPECT_EQ(selections, std::vector<std::string>{"clear_out"});
+    EXPECT_EQ(shown, (std::vector<std::string>{"marta_greeting", "marta_offer", "none"}))
+        << "the dialog gives way to the choice, and no dialog follows to close the choice again";
+    EXPECT_FALSE(mirror->NpcAction->CurrentDialogOnClient) << "closing the dialog asks the server to drop nothing";
+    EXPECT_TRUE(player->NpcAction->CompletingQuest);
+    ASSERT_TRUE(mirror->NpcAction->CallCmdSelectQuestRewardItem(0));
+    Step();
+    EXPECT_TRUE(Record(0).isComplete);
+    EXPECT_EQ(Bandages(), 2);
+    EXPECT_EQ(shown.back(), "marta_shop");
+}
+
 TEST_F(NpcQuestTest, TheIndicatorShowsOneMarkByPriorityAndFollowsQuestChanges)
 {
     Engine::Ref<Korvane::Quest> offered = Engine::DataAsset::Create<Korvane::Quest>("fetch_water");

@@ -52,8 +52,7 @@ void UIGachaCategory::OnEnable()
 
 void UIGachaCategory::Refresh(const GachaRestClient::GachaCategoryDto& data)
 {
-    if (data.gachas.empty())
-        return;
+    // A category without boxes lists no tabs; the box panel keeps what it showed.
     UIGachaSelectionTabbar& manager = CacheSelectionManager();
     // The tabs of the previous category go first, or each category's tabs would be listed beside the last ones.
     manager.eventOnSelected.RemoveListener(*this, &UIGachaCategory::OnSelect);
@@ -69,7 +68,7 @@ void UIGachaCategory::Refresh(const GachaRestClient::GachaCategoryDto& data)
         ui->Show();
         manager.Add(ui);
     });
-    if (manager.SelectedUI() != manager.Get(0))
+    if (manager.Count() > 0 && manager.SelectedUI() != manager.Get(0))
         manager.Select(0);
 }
 

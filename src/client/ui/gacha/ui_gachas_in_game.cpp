@@ -8,6 +8,7 @@
 #include "client/ui/framework/ui_list.h"
 #include "client/ui/items/ui_cash_shop.h"
 #include "client/ui/items/ui_craft_list.h"
+#include "client/ui/items/ui_offer_list.h"
 #include "client/ui/scenes/ui_scene_global.h"
 #include "engine/render/render_assets.h"
 #include "engine/scene/scene_object.h"
@@ -140,28 +141,19 @@ UIGachaSelectionManager& UIGachas::CacheSelectionManager()
 
 void UIGachas::SubscribeSelection()
 {
-    UIGachaSelectionManager& manager = CacheSelectionManager();
-    manager.eventOnSelect.RemoveListener(*this, &UIGachas::OnSelect);
-    manager.eventOnSelect.AddListener(*this, &UIGachas::OnSelect);
-    manager.eventOnDeselect.RemoveListener(*this, &UIGachas::OnDeselect);
-    manager.eventOnDeselect.AddListener(*this, &UIGachas::OnDeselect);
+    UIOfferList::Subscribe(*this, CacheSelectionManager(), &UIGachas::OnSelect, &UIGachas::OnDeselect);
 }
 
 void UIGachas::OnEnable()
 {
     SubscribeSelection();
-    if (uiDialog) {
-        uiDialog->onHide.RemoveListener(*this, &UIGachas::OnDialogHide);
-        uiDialog->onHide.AddListener(*this, &UIGachas::OnDialogHide);
-    }
+    UIOfferList::ListenToDialog(*this, uiDialog, &UIGachas::OnDialogHide);
     Refresh();
 }
 
 void UIGachas::OnDisable()
 {
-    if (uiDialog)
-        uiDialog->onHide.RemoveListener(*this, &UIGachas::OnDialogHide);
-    CacheSelectionManager().DeselectSelectedUI();
+    UIOfferList::Disable(*this, CacheSelectionManager(), uiDialog, &UIGachas::OnDialogHide);
 }
 
 void UIGachas::OnDestroy()
@@ -181,31 +173,19 @@ void UIGachas::OnDestroy()
 
 void UIGachas::Refresh()
 {
-    const Engine::Ref<UIGachas> self = Engine::RefTo(*this);
     if (const Engine::Ref<IClientGachaHandlers>& handlers = GameInstance::ClientGachaHandlers())
-        handlers->RequestGachaInfo(EmptyMessage{}, [self](Engine::ResponseHandlerData& data, Engine::ResponseCode code,
-                                                          const ResponseGachaInfoMessage& response) {
-            if (self)
-                self->ResponseInfo(data, code, response);
-            else
-                ClientGachaActions::ResponseGachaInfo(data, code, response);
-        });
+        handlers->RequestGachaInfo(EmptyMessage{}, UIOfferList::Answer(*this, &UIGachas::ResponseInfo,
+                                                                       &ClientGachaActions::ResponseGachaInfo));
 }
 
 void UIGachas::Buy(std::int32_t dataId, GachaOpenMode openMode)
 {
-    const Engine::Ref<UIGachas> self = Engine::RefTo(*this);
     RequestOpenGachaMessage request;
     request.dataId = dataId;
     request.openMode = openMode;
     if (const Engine::Ref<IClientGachaHandlers>& handlers = GameInstance::ClientGachaHandlers())
-        handlers->RequestOpenGacha(request, [self](Engine::ResponseHandlerData& data, Engine::ResponseCode code,
-                                                   const ResponseOpenGachaMessage& response) {
-            if (self)
-                self->ResponseOpenGacha(data, code, response);
-            else
-                ClientGachaActions::ResponseOpenGacha(data, code, response);
-        });
+        handlers->RequestOpenGacha(
+            request, UIOfferList::Answer(*this, &UIGachas::ResponseOpenGacha, &ClientGachaActions::ResponseOpenGacha));
 }
 
 void UIGachas::ResponseInfo(Engine::ResponseHandlerData& requestHandler, Engine::ResponseCode responseCode,
@@ -215,12 +195,7 @@ void UIGachas::ResponseInfo(Engine::ResponseHandlerData& requestHandler, Engine:
     if (GameNetworkingReponseUtils::ShowUnhandledResponseMessageDialog(responseCode, response.message))
         return;
     FormattedLabel::Set(uiTextCash, formatKeyCash, FormattedLabel::N0(response.hardCurrency));
-    _loadedList.clear();
-    for (const std::int32_t id : response.gachaIds) {
-        const auto found = GameInstance::Gachas().find(id);
-        if (found != GameInstance::Gachas().end() && found->second)
-            _loadedList.push_back(found->second);
-    }
+    UIOfferList::Resolve(response.gachaIds, GameInstance::Gachas(), _loadedList);
     GenerateList();
 }
 
@@ -230,18 +205,9 @@ void UIGachas::ResponseOpenGacha(Engine::ResponseHandlerData& requestHandler, En
     ClientGachaActions::ResponseOpenGacha(requestHandler, responseCode, response);
     if (GameNetworkingReponseUtils::ShowUnhandledResponseMessageDialog(responseCode, response.message))
         return;
-    if (!uiRewarding && UISceneGlobal::Singleton())
-        uiRewarding = UISceneGlobal::Singleton()->uiRewarding;
-    if (uiRewarding) {
-        UIRewardingData data;
-        data.rewardItems = response.rewardItems;
-        uiRewarding->SetData(data);
-        uiRewarding->Show();
-    } else if (UISceneGlobal::Singleton()) {
-        UISceneGlobal::Singleton()->ShowMessageDialog(LanguageManager::GetText(KeyName(UITextKeys::UI_LABEL_SUCCESS)),
-                                                      LanguageManager::GetText(KeyName(UITextKeys::UI_GACHA_OPENED)),
-                                                      true);
-    }
+    UIRewardingData data;
+    data.rewardItems = response.rewardItems;
+    UIOfferList::ShowRewards(uiRewarding, data, UITextKeys::UI_GACHA_OPENED);
     Refresh();
 }
 
@@ -263,19 +229,14 @@ void UIGachas::OnSelect(Engine::Ref<UIGacha> ui)
 {
     if (!uiDialog || !ui)
         return;
-    uiDialog->selectionManager = Engine::Ref<UISelectionManager<>>(CacheSelectionManager());
     uiDialog->uiGachas = Engine::RefTo(*this);
-    uiDialog->SetData(ui->Data());
-    uiDialog->Show();
+    UIOfferList::ShowDetail(*uiDialog, CacheSelectionManager(), ui->Data());
 }
 
 void UIGachas::OnDeselect(Engine::Ref<UIGacha>)
 {
-    if (!uiDialog)
-        return;
-    uiDialog->onHide.RemoveListener(*this, &UIGachas::OnDialogHide);
-    uiDialog->Hide();
-    uiDialog->onHide.AddListener(*this, &UIGachas::OnDialogHide);
+    if (uiDialog)
+        UIOfferList::HideDetail(*this, *uiDialog, &UIGachas::OnDialogHide);
 }
 
 void UIGachas::OnDialogHide()

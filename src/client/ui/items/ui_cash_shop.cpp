@@ -9,6 +9,7 @@
 #include "client/ui/framework/text_wrapper.h"
 #include "client/ui/framework/ui_list.h"
 #include "client/ui/items/ui_craft_list.h"
+#include "client/ui/items/ui_offer_list.h"
 #include "client/ui/scenes/ui_scene_global.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image_graphic.h"
@@ -267,26 +268,19 @@ UICashShopSelectionManager& UICashShop::CacheSelectionManager()
 
 void UICashShop::SubscribeSelection()
 {
-    UICashShopSelectionManager& manager = CacheSelectionManager();
-    manager.eventOnSelect.RemoveListener(*this, &UICashShop::OnSelect);
-    manager.eventOnSelect.AddListener(*this, &UICashShop::OnSelect);
-    manager.eventOnDeselect.RemoveListener(*this, &UICashShop::OnDeselect);
-    manager.eventOnDeselect.AddListener(*this, &UICashShop::OnDeselect);
+    UIOfferList::Subscribe(*this, CacheSelectionManager(), &UICashShop::OnSelect, &UICashShop::OnDeselect);
 }
 
 void UICashShop::OnEnable()
 {
     SubscribeSelection();
-    if (uiDialog)
-        uiDialog->onHide.AddListener(*this, &UICashShop::OnDialogHide);
+    UIOfferList::ListenToDialog(*this, uiDialog, &UICashShop::OnDialogHide);
     Refresh();
 }
 
 void UICashShop::OnDisable()
 {
-    if (uiDialog)
-        uiDialog->onHide.RemoveListener(*this, &UICashShop::OnDialogHide);
-    CacheSelectionManager().DeselectSelectedUI();
+    UIOfferList::Disable(*this, CacheSelectionManager(), uiDialog, &UICashShop::OnDialogHide);
 }
 
 void UICashShop::OnDestroy()
@@ -306,33 +300,21 @@ void UICashShop::OnDestroy()
 
 void UICashShop::Refresh()
 {
-    const Engine::Ref<UICashShop> self = Engine::RefTo(*this);
     if (const Engine::Ref<IClientCashShopHandlers>& handlers = GameInstance::ClientCashShopHandlers())
-        handlers->RequestCashShopInfo(EmptyMessage{},
-                                      [self](Engine::ResponseHandlerData& data, Engine::ResponseCode code,
-                                             const ResponseCashShopInfoMessage& response) {
-                                          if (self)
-                                              self->ResponseInfo(data, code, response);
-                                          else
-                                              ClientCashShopActions::ResponseCashShopInfo(data, code, response);
-                                      });
+        handlers->RequestCashShopInfo(
+            EmptyMessage{},
+            UIOfferList::Answer(*this, &UICashShop::ResponseInfo, &ClientCashShopActions::ResponseCashShopInfo));
 }
 
 void UICashShop::Buy(std::int32_t dataId, CashShopItemCurrencyType currencyType, std::int32_t amount)
 {
-    const Engine::Ref<UICashShop> self = Engine::RefTo(*this);
     RequestCashShopBuyMessage request;
     request.dataId = dataId;
     request.currencyType = currencyType;
     request.amount = amount;
     if (const Engine::Ref<IClientCashShopHandlers>& handlers = GameInstance::ClientCashShopHandlers())
-        handlers->RequestCashShopBuy(request, [self](Engine::ResponseHandlerData& data, Engine::ResponseCode code,
-                                                     const ResponseCashShopBuyMessage& response) {
-            if (self)
-                self->ResponseBuy(data, code, response);
-            else
-                ClientCashShopActions::ResponseCashShopBuy(data, code, response);
-        });
+        handlers->RequestCashShopBuy(
+            request, UIOfferList::Answer(*this, &UICashShop::ResponseBuy, &ClientCashShopActions::ResponseCashShopBuy));
 }
 
 void UICashShop::ResponseInfo(Engine::ResponseHandlerData& requestHandler, Engine::ResponseCode responseCode,
@@ -342,12 +324,7 @@ void UICashShop::ResponseInfo(Engine::ResponseHandlerData& requestHandler, Engin
     if (GameNetworkingReponseUtils::ShowUnhandledResponseMessageDialog(responseCode, response.message))
         return;
     FormattedLabel::Set(uiTextHardCurrency, formatKeyHardCurrency, FormattedLabel::N0(response.hardCurrency));
-    _loadedList.clear();
-    for (const std::int32_t id : response.cashShopItemIds) {
-        const auto found = GameInstance::CashShopItems().find(id);
-        if (found != GameInstance::CashShopItems().end() && found->second)
-            _loadedList.push_back(found->second);
-    }
+    UIOfferList::Resolve(response.cashShopItemIds, GameInstance::CashShopItems(), _loadedList);
     GenerateList();
 }
 
@@ -357,19 +334,10 @@ void UICashShop::ResponseBuy(Engine::ResponseHandlerData& requestHandler, Engine
     ClientCashShopActions::ResponseCashShopBuy(requestHandler, responseCode, response);
     if (GameNetworkingReponseUtils::ShowUnhandledResponseMessageDialog(responseCode, response.message))
         return;
-    if (!uiRewarding && UISceneGlobal::Singleton())
-        uiRewarding = UISceneGlobal::Singleton()->uiRewarding;
-    if (uiRewarding) {
-        UIRewardingData data;
-        data.rewardSoftCurrency = response.rewardSoftCurrency;
-        data.rewardItems = response.rewardItems;
-        uiRewarding->SetData(data);
-        uiRewarding->Show();
-    } else if (UISceneGlobal::Singleton()) {
-        UISceneGlobal::Singleton()->ShowMessageDialog(
-            LanguageManager::GetText(KeyName(UITextKeys::UI_LABEL_SUCCESS)),
-            LanguageManager::GetText(KeyName(UITextKeys::UI_CASH_SHOP_ITEM_BOUGHT)), true);
-    }
+    UIRewardingData data;
+    data.rewardSoftCurrency = response.rewardSoftCurrency;
+    data.rewardItems = response.rewardItems;
+    UIOfferList::ShowRewards(uiRewarding, data, UITextKeys::UI_CASH_SHOP_ITEM_BOUGHT);
     Refresh();
 }
 
@@ -392,19 +360,14 @@ void UICashShop::OnSelect(Engine::Ref<UICashShopItem> ui)
 {
     if (!uiDialog || !ui || !ui->Data())
         return;
-    uiDialog->selectionManager = Engine::Ref<UISelectionManager<>>(CacheSelectionManager());
     uiDialog->uiCashShop = Engine::RefTo(*this);
-    uiDialog->SetData(ui->Data());
-    uiDialog->Show();
+    UIOfferList::ShowDetail(*uiDialog, CacheSelectionManager(), ui->Data());
 }
 
 void UICashShop::OnDeselect(Engine::Ref<UICashShopItem>)
 {
-    if (!uiDialog)
-        return;
-    uiDialog->onHide.RemoveListener(*this, &UICashShop::OnDialogHide);
-    uiDialog->Hide();
-    uiDialog->onHide.AddListener(*this, &UICashShop::OnDialogHide);
+    if (uiDialog)
+        UIOfferList::HideDetail(*this, *uiDialog, &UICashShop::OnDialogHide);
 }
 
 void UICashShop::OnDialogHide()

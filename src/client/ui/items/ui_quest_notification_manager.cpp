@@ -3,6 +3,7 @@
 #include "client/ui/character/formatted_label.h"
 #include "client/ui/framework/text_wrapper.h"
 #include "client/ui/scenes/ui_game_message_handler.h"
+#include "engine/base/describe.h"
 #include "engine/base/format.h"
 #include "engine/base/time.h"
 #include "game/character/character_data_queries.h"

@@ -234,6 +234,10 @@ void PlayerCharacterNpcActionComponent::CmdSelectNpcDialogMenu(uint8_t menuIndex
         return;
     Engine::Ref<BaseNpcDialog> dialog = _currentNpcDialog;
     dialog->GoToNextDialog(*this, menuIndex);
+    // The step begins by clearing the dialog data, so a completing quest now is one that waits for the reward choice:
+    // the owner shows the choice instead of a dialog, and showing the dialog now would close the choice again.
+    if (CompletingQuest)
+        return;
     CallOwnerShowNpcDialog(CurrentDialogDataId());
 }
 
@@ -321,6 +325,9 @@ void PlayerCharacterNpcActionComponent::TargetRpcShowQuestRewardItemSelection(in
     auto found = registry.find(questDataId);
     if (found != registry.end())
         quest = found->second;
+    // The dialog gives way to the reward choice; the server keeps the completion waiting, so closing the dialog
+    // here must not ask the server to drop it.
+    CurrentDialogOnClient = {};
     onShowNpcDialog.Invoke(Engine::Ref<BaseNpcDialog>());
     onShowQuestRewardItemSelection.Invoke(quest);
 }

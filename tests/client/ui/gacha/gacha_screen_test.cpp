@@ -265,12 +265,13 @@ TEST_F(GachaScreenTest, HostileAnswersLeaveTheScreenUsable)
 {
     OpenPage();
     const std::string list = "/gacha/" + *Korvane::GameInstance::UserId();
-    // Cut short, not JSON, and a category whose boxes are missing: each answer shows what it can.
+    // Cut short, not JSON, and a category whose boxes are missing (last, as it leaves no box to claim for): each
+    // answer shows what it can.
     for (const auto& [path, body] : std::vector<std::pair<std::string, std::string>>{
              {list, R"({"gachaCategory": [{"gach)"},
              {list, "<html>"},
-             {list, R"({"gachaCategory": [{"id": 2}], "userGachaCount": []})"},
-             {"/gacha/claim-item", "[1, 2"}}) {
+             {"/gacha/claim-item", "[1, 2"},
+             {list, R"({"gachaCategory": [{"id": 2}], "userGachaCount": []})"}}) {
         SCOPED_TRACE(path + " " + body);
         service.AddRow("broken", R"({"path": ")" + path + R"(", "body": )" + JsonString(body) + "}");
         if (body.find("\"id\"") == std::string::npos)
@@ -287,9 +288,26 @@ TEST_F(GachaScreenTest, HostileAnswersLeaveTheScreenUsable)
     }
     EXPECT_TRUE(gacha->userGachaCount.empty());
     EXPECT_EQ(gacha->CacheSelectionManager().Count(), 1) << "the category without boxes is listed";
+    EXPECT_EQ(category->CacheSelectionManager().Count(), 0) << "with no tabs";
+    for (const Engine::Ref<Korvane::MMO::UIGachaTap>& tab : Engine::FindObjectsOfType<Korvane::MMO::UIGachaTap>())
+        EXPECT_FALSE(tab && tab->Owner().ActiveInHierarchy()) << "the last category's tabs are gone";
     EXPECT_EQ(TextOf(category->textTitle), "Military supply crate") << "and leaves the box panel as it was";
     Press(category->gachaButtonOne);
-    EXPECT_TRUE(category->uiGachaConfirm->IsVisible()) << "the open buttons still work";
+    EXPECT_FALSE(category->uiGachaConfirm->IsVisible()) << "no box is chosen, so nothing opens";
+
+    // A category with boxes brings tabs back, and with them a box to open.
+    Korvane::GachaRestClient::GachaCategoryDto boxes;
+    boxes.gachas.resize(1);
+    boxes.gachas[0].id = 9;
+    boxes.gachas[0].title = "Medic crate";
+    boxes.gachas[0].currencyType = 1;
+    boxes.gachas[0].priceOne = 20;
+    category->Refresh(boxes);
+    StepFrames(2);
+    EXPECT_EQ(category->CacheSelectionManager().Count(), 1);
+    EXPECT_EQ(TextOf(category->textTitle), "Medic crate");
+    Press(category->gachaButtonOne);
+    EXPECT_TRUE(category->uiGachaConfirm->IsVisible()) << "the open buttons work again";
 }
 
 }  // namespace ScenesTest
