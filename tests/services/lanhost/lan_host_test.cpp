@@ -293,6 +293,9 @@ TEST_F(LanGameTest, AGuildIsAsItWasLeftAfterTheHostRestarts)
     EXPECT_EQ(Registered(*host, "guest1")->GuildId(), 5) << "the member is in it again";
     EXPECT_EQ(Registered(*host, "guest1")->GuildRole(), 1);
     EXPECT_GT(Korvane::LanRpgServerGuildMessageHandlers::Id, 4) << "a new guild takes a new id";
+    ASSERT_TRUE(StepUntil([] { return Korvane::GameInstance::JoinedGuild() != nullptr; }, 30))
+        << "an entering member is sent its guild";
+    EXPECT_EQ(Korvane::GameInstance::JoinedGuild()->guildName, "Wardens");
     ASSERT_EQ(joinRequests().Of(5).size(), 1u) << "the request waits still";
     EXPECT_EQ(joinRequests().Of(5)[0].characterName, "Drifter");
 }
