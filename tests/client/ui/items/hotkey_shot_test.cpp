@@ -6,6 +6,10 @@
 #include "engine/render/render_system.h"
 #include "engine/render/render_world.h"
 #include "game/character/character_data_queries.h"
+#include "game/data/skills/guild_skill.h"
+#include "game/instance/game_instance.h"
+#include "game/rules/guild_data.h"
+#include "game/rules/social_system_setting.h"
 #include "support/screen_shot_fixture.h"
 
 #include <memory>
@@ -65,6 +69,21 @@ TEST_F(HotkeyShotTest, TheHotkeyBarWithABandageAndTheRiflesAmmunition)
     StepFrame(0.4);
     Shot("hud_hotkeys_cooldown_1280x720");
     EXPECT_TRUE(Slot(1)->IsCooldownAnimating());
+
+    // The dialog lists the guild's learned skill below the items.
+    const Engine::Ref<Korvane::GuildSkill> rally =
+        catalog.Load<Korvane::GuildSkill>("data/guild_skills/rallying_cry.json");
+    Korvane::GameInstance::GuildSkills().insert_or_assign(rally->DataId(), rally);
+    auto guild = std::make_shared<Korvane::GuildData>(2, "Wardens", player->Id(),
+                                                      Korvane::SocialSystemSetting::DefaultGuildMemberRoles());
+    guild->SetSkillLevel(rally->DataId(), 1);
+    Korvane::GameInstance::SetJoinedGuild(guild);
+    ui.Click("Screen/GameplayHUD/Hotkeys/Hotkey3/Assign");
+    Shot("hud_hotkey_assigner_guild_1280x720");
+    SetWindowSize({960, 540});
+    Shot("hud_hotkey_assigner_guild_960x540");
+    SetWindowSize({1280, 720});
+    Korvane::GameInstance::SetJoinedGuild({});
 }
 
 /// The same HUD on a phone, where the touch controls carry their four round hotkey sticks.
