@@ -143,6 +143,9 @@ HOST_ANSWERS = f"""0 await MenuButton
 
 OPEN_GUILD = "Rangers"
 
+# The request list shows what was asked when it was last loaded, so the host reloads it every two seconds for 70 s
+# and then takes the guest's request; the guest, which asks some 20 to 50 s after the guild is founded, waits for
+# its membership from 20 s after asking, within the minute that a wait may last.
 HOST_FOUNDS = f"""0 await MenuButton
 0.5 tap g
 0 await Found a guild
@@ -154,7 +157,7 @@ HOST_FOUNDS = f"""0 await MenuButton
 0 await Guild/Buttons/Leave
 0.5 report host-guild
 1.0 click Join requests
-""" + "".join(f"{3 + 2 * i} click GuildRequests/Buttons/Refresh\n" for i in range(50)) + f"""0 await {GUEST_NAME}
+""" + "".join(f"{3 + 2 * i} click GuildRequests/Buttons/Refresh\n" for i in range(34)) + f"""0 await {GUEST_NAME}
 0.5 screenshot host_request.png
 0.8 click Take
 1.5 click GuildRequests/Buttons/Close
@@ -175,7 +178,7 @@ GUEST_ASKS = f"""1.0 tap g
 0 await Yes
 0.4 click Yes
 1.2 screenshot guest_asked.png
-1.5 click GuildList/Search/Close
+20 click GuildList/Search/Close
 0 await Guild/Buttons/Leave
 1.0 screenshot guest_joined.png
 1.3 report guest-joined

@@ -139,14 +139,7 @@ TEST_F(HotkeyBarTest, AMedicineDraggedFromTheBagOntoASlotIsBoundAndSlotsDragOnto
 
 TEST_F(HotkeyBarTest, AGuildSkillDraggedFromTheGuildPanelIsBoundShownInTheSlotAndClearedWhenDraggedOff)
 {
-    const Engine::Ref<Korvane::GuildSkill> rally =
-        catalog.Load<Korvane::GuildSkill>("data/guild_skills/rallying_cry.json");
-    Korvane::GameInstance::GuildSkills().insert_or_assign(rally->DataId(), rally);
-    auto guild = std::make_shared<Korvane::GuildData>(2, "Wardens", player->Id(),
-                                                      Korvane::SocialSystemSetting::DefaultGuildMemberRoles());
-    guild->SetSkillLevel(rally->DataId(), 1);
-    player->SetGuildId(2);
-    Korvane::GameInstance::SetJoinedGuild(guild);
+    const Engine::Ref<Korvane::GuildSkill> rally = JoinGuildThatLearnedRally(1);
     const Engine::Ref<Korvane::UIGuild> panel = Engine::FindObjectOfType<Korvane::UIGuild>(true);
     ASSERT_TRUE(panel);
     ASSERT_TRUE(Slot(2));
@@ -179,15 +172,8 @@ TEST_F(HotkeyBarTest, AGuildSkillDraggedFromTheGuildPanelIsBoundShownInTheSlotAn
 
 TEST_F(HotkeyBarTest, TheAssignDialogListsTheGuildsLearnedSkillsAndBindsTheOneChosen)
 {
-    const Engine::Ref<Korvane::GuildSkill> rally =
-        catalog.Load<Korvane::GuildSkill>("data/guild_skills/rallying_cry.json");
-    Korvane::GameInstance::GuildSkills().insert_or_assign(rally->DataId(), rally);
-    auto guild = std::make_shared<Korvane::GuildData>(2, "Wardens", player->Id(),
-                                                      Korvane::SocialSystemSetting::DefaultGuildMemberRoles());
-    guild->SetSkillLevel(rally->DataId(), 2);
-    guild->SetSkillLevel(rally->DataId() + 7919, 1);  // no such skill in the data
-    player->SetGuildId(2);
-    Korvane::GameInstance::SetJoinedGuild(guild);
+    const Engine::Ref<Korvane::GuildSkill> rally = JoinGuildThatLearnedRally(2);
+    Korvane::GameInstance::JoinedGuild()->SetSkillLevel(rally->DataId() + 7919, 1);  // no such skill in the data
     StepFrame();
     ui.Click("Screen/GameplayHUD/Hotkeys/Hotkey3/Assign");
     const Engine::Ref<Korvane::UICharacterHotkeyAssigner> assigner =

@@ -6,10 +6,6 @@
 #include "engine/render/render_system.h"
 #include "engine/render/render_world.h"
 #include "game/character/character_data_queries.h"
-#include "game/data/skills/guild_skill.h"
-#include "game/instance/game_instance.h"
-#include "game/rules/guild_data.h"
-#include "game/rules/social_system_setting.h"
 #include "support/screen_shot_fixture.h"
 
 #include <memory>
@@ -71,13 +67,7 @@ TEST_F(HotkeyShotTest, TheHotkeyBarWithABandageAndTheRiflesAmmunition)
     EXPECT_TRUE(Slot(1)->IsCooldownAnimating());
 
     // The dialog lists the guild's learned skill below the items.
-    const Engine::Ref<Korvane::GuildSkill> rally =
-        catalog.Load<Korvane::GuildSkill>("data/guild_skills/rallying_cry.json");
-    Korvane::GameInstance::GuildSkills().insert_or_assign(rally->DataId(), rally);
-    auto guild = std::make_shared<Korvane::GuildData>(2, "Wardens", player->Id(),
-                                                      Korvane::SocialSystemSetting::DefaultGuildMemberRoles());
-    guild->SetSkillLevel(rally->DataId(), 1);
-    Korvane::GameInstance::SetJoinedGuild(guild);
+    JoinGuildThatLearnedRally(1);
     ui.Click("Screen/GameplayHUD/Hotkeys/Hotkey3/Assign");
     Shot("hud_hotkey_assigner_guild_1280x720");
     SetWindowSize({960, 540});
