@@ -144,8 +144,10 @@ HOST_ANSWERS = f"""0 await MenuButton
 OPEN_GUILD = "Rangers"
 
 # The request list shows what was asked when it was last loaded, so the host reloads it every two seconds for 70 s
-# and then takes the guest's request; the guest, which asks some 20 to 50 s after the guild is founded, waits for
+# and then takes the guest's request; the guest, which asks some 10 to 50 s after the guild is founded, waits for
 # its membership from 20 s after asking, within the minute that a wait may last.
+ENTERED = "0 await MenuButton\n"
+
 HOST_FOUNDS = f"""0 await MenuButton
 0.5 tap g
 0 await Found a guild
@@ -237,13 +239,13 @@ class PartyGuildPlay(_windows.WindowedPeers):
     def test_a_join_request_is_taken_and_the_membership_outlasts_a_restart_of_both(self):
         self.logs = {}
         self.addCleanup(self.keep_shots)
-        content = ["--content", str(_play.content_hosting_on(self.folder, _peers.free_port(), announced=True))]
+        # The guest joins the host's address itself, so the host announces nothing.
+        content = ["--content", str(_play.content_hosting_on(self.folder, _peers.free_port()))]
         host_options = ["--host", "--character", HOST_NAME, *content]
-        self.made_report("host-made", lan_play.MADE, host_options, "", "host")
+        guest_options = ["--join", "127.0.0.1", "--character", GUEST_NAME, *content]
         host, host_lines = self.start_window("host", HOST_FOUNDS, host_options, "", "host")
         self.assertTrue(self.wait_for(host_lines, "Report 'host-guild'", 90), self.failure_text("".join(host_lines)))
-        self.made_report("guest-made", lan_play.GUEST_MAKES, content, "", "guest")
-        guest, guest_lines = self.start_window("guest", lan_play.GUEST_ENTERS + GUEST_ASKS, content, "", "guest")
+        guest, guest_lines = self.start_window("guest", ENTERED + GUEST_ASKS, guest_options, "", "guest")
         self.wait_window(guest, guest_lines, "the guest")
         self.wait_window(host, host_lines, "the host")
         host_log, guest_log = "".join(host_lines), "".join(guest_lines)
@@ -257,7 +259,7 @@ class PartyGuildPlay(_windows.WindowedPeers):
         # Both start again from their own folders: the guild is the host's file, the guest's character its own.
         host, host_lines = self.start_window("host-again", HOST_AGAIN, host_options, "", "host")
         self.assertTrue(self.wait_for(host_lines, "Report 'host-again'", 90), self.failure_text("".join(host_lines)))
-        guest, guest_lines = self.start_window("guest-again", lan_play.GUEST_ENTERS + GUEST_AGAIN, content, "", "guest")
+        guest, guest_lines = self.start_window("guest-again", ENTERED + GUEST_AGAIN, guest_options, "", "guest")
         self.wait_window(guest, guest_lines, "the guest again")
         self.wait_window(host, host_lines, "the host again")
         host_log, guest_log = "".join(host_lines), "".join(guest_lines)
