@@ -2,8 +2,10 @@
 The guest makes a party and invites the host from the players-online list; the host accepts, the guest hands the
 lead to the host and leaves. Then the guest founds a guild, writes its message, takes the radio mast emblem,
 invites the host and gives it the quartermaster's role; the host finds the guild in the guild search. Last the guest
-picks an icon, a frame and a title, and the host sees the title in the guest's row of its players-online list. Each step
-waits on what the other window shows. No error may be logged."""
+picks an icon, a frame and a title, and the host sees the title in the guest's row of its players-online list. In a
+second game the host founds a guild, the guest asks to join it from the guild search and the host takes the request;
+both quit and start again, and each finds the guest in the guild. Each step waits on what the other window shows. No
+error may be logged."""
 
 import _peers
 import _play
@@ -139,6 +141,69 @@ HOST_ANSWERS = f"""0 await MenuButton
 3.0 quit
 """
 
+OPEN_GUILD = "Rangers"
+
+# The request list shows what was asked when it was last loaded, so the host reloads it every two seconds for 70 s
+# and then takes the guest's request; the guest, which asks some 10 to 50 s after the guild is founded, waits for
+# its membership from 20 s after asking, within the minute that a wait may last.
+ENTERED = "0 await MenuButton\n"
+
+HOST_FOUNDS = f"""0 await MenuButton
+0.5 tap g
+0 await Found a guild
+0.3 click Found a guild
+0 await GuildCreate/Name
+0.3 click GuildCreate/Name
+0.6 type {OPEN_GUILD}
+1.0 click Found guild
+0 await Guild/Buttons/Leave
+0.5 report host-guild
+1.0 click Join requests
+""" + "".join(f"{3 + 2 * i} click GuildRequests/Buttons/Refresh\n" for i in range(34)) + f"""0 await {GUEST_NAME}
+0.5 screenshot host_request.png
+0.8 click Take
+1.5 click GuildRequests/Buttons/Close
+2.0 click Tabs/MembersTab
+0 await {GUEST_NAME}
+0.5 screenshot host_took.png
+0.8 report host-took
+30 quit
+"""
+
+GUEST_ASKS = f"""1.0 tap g
+0 await Find guilds
+0.3 click Find guilds
+0 await GuildList/Body/Guilds/GuildEntry (Clone)
+0.5 click {OPEN_GUILD}
+0 await Ask to join
+0.4 click Ask to join
+0 await Yes
+0.4 click Yes
+1.2 screenshot guest_asked.png
+20 click GuildList/Search/Close
+0 await Guild/Buttons/Leave
+1.0 screenshot guest_joined.png
+1.3 report guest-joined
+2.0 quit
+"""
+
+HOST_AGAIN = f"""0 await MenuButton
+0.5 tap g
+0 await {GUEST_NAME}
+0.5 screenshot host_again.png
+0.8 report host-again
+75 quit
+"""
+
+GUEST_AGAIN = f"""1.0 tap g
+0 await Guild/Buttons/Leave
+0 await {HOST_NAME}
+0.5 screenshot guest_again.png
+0.8 report guest-again
+1.5 quit
+"""
+
+
 class PartyGuildPlay(_windows.WindowedPeers):
     def test_a_party_and_a_guild_are_made_and_followed_in_two_windows(self):
         self.logs = {}
@@ -170,6 +235,43 @@ class PartyGuildPlay(_windows.WindowedPeers):
         _, _, channels, rows = _scripted.read_png(self.folder / "guest_guild_roles.png")
         corner = [rows[y][x * channels:x * channels + 3] for y in range(56, 82, 2) for x in range(118, 146, 2)]
         self.assertTrue(any(g > r + 10 and g > b + 20 for r, g, b in corner), "the emblem is the one chosen")
+
+    def test_a_join_request_is_taken_and_the_membership_outlasts_a_restart_of_both(self):
+        self.logs = {}
+        self.addCleanup(self.keep_shots)
+        # The guest joins the host's address itself, so the host announces nothing.
+        content = ["--content", str(_play.content_hosting_on(self.folder, _peers.free_port()))]
+        host_options = ["--host", "--character", HOST_NAME, *content]
+        guest_options = ["--join", "127.0.0.1", "--character", GUEST_NAME, *content]
+        host, host_lines = self.start_window("host", HOST_FOUNDS, host_options, "", "host")
+        self.assertTrue(self.wait_for(host_lines, "Report 'host-guild'", 90), self.failure_text("".join(host_lines)))
+        guest, guest_lines = self.start_window("guest", ENTERED + GUEST_ASKS, guest_options, "", "guest")
+        self.wait_window(guest, guest_lines, "the guest")
+        self.wait_window(host, host_lines, "the host")
+        host_log, guest_log = "".join(host_lines), "".join(guest_lines)
+        with self.explained(host_log + guest_log):
+            self.assertIn("Report 'guest-joined'", guest_log, self.failure_text(guest_log))
+            self.assertIn("Report 'host-took'", host_log, self.failure_text(host_log))
+            self.assertTrue(waits_met(guest_log, "Ask to join", "Yes", "Guild/Buttons/Leave"))
+            self.assert_no_logged_error(guest_log, "the guest")
+            self.assert_no_logged_error(host_log, "the host")
+
+        # Both start again from their own folders: the guild is the host's file, the guest's character its own.
+        host, host_lines = self.start_window("host-again", HOST_AGAIN, host_options, "", "host")
+        self.assertTrue(self.wait_for(host_lines, "Report 'host-again'", 90), self.failure_text("".join(host_lines)))
+        guest, guest_lines = self.start_window("guest-again", ENTERED + GUEST_AGAIN, guest_options, "", "guest")
+        self.wait_window(guest, guest_lines, "the guest again")
+        self.wait_window(host, host_lines, "the host again")
+        host_log, guest_log = "".join(host_lines), "".join(guest_lines)
+        with self.explained(host_log + guest_log):
+            self.assertIn("Report 'host-again'", host_log, self.failure_text(host_log))
+            self.assertIn("Report 'guest-again'", guest_log, self.failure_text(guest_log))
+            self.assertTrue(waits_met(guest_log, "Guild/Buttons/Leave", HOST_NAME))
+            self.assert_no_logged_error(guest_log, "the guest again")
+            self.assert_no_logged_error(host_log, "the host again")
+        for shot in ("host_request", "guest_asked", "guest_joined", "host_took", "host_again", "guest_again"):
+            self.assert_picture(self.folder / f"{shot}.png", least_colours=8)
+
 
 if __name__ == "__main__":
     _play.main()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/network/server_handlers.h"
+#include "services/lanhost/guild_join_requests.h"
 
 #include "engine/assets/data_asset.h"
 #include "engine/base/task.h"
@@ -38,12 +39,15 @@ public:
     virtual void SaveCharacter(const IPlayerCharacterData& playerCharacterData) = 0;
     virtual void SaveSummonBuffs(const IPlayerCharacterData& playerCharacterData,
                                  const std::vector<CharacterSummon>& summons) = 0;
-    /// The world's guilds, kept with the host's world; not kept by default.
+    /// The world's guilds and their join requests, kept with the host's world; not kept by default.
     virtual void SaveGuilds(const IPlayerCharacterData& hostPlayerCharacterData,
-                            const std::vector<std::shared_ptr<GuildData>>& guilds)
+                            const std::vector<std::shared_ptr<GuildData>>& guilds,
+                            const std::vector<GuildJoinRequest>& requests = {})
     {}
     /// The guilds saved last with this host, none for a first start; a file that cannot be read throws as a world's.
-    virtual std::vector<std::shared_ptr<GuildData>> LoadGuilds(const IPlayerCharacterData* hostPlayerCharacterData)
+    /// The join requests saved with them go to `requests` when given.
+    virtual std::vector<std::shared_ptr<GuildData>> LoadGuilds(const IPlayerCharacterData* hostPlayerCharacterData,
+                                                               std::vector<GuildJoinRequest>* requests = nullptr)
     {
         return {};
     }

@@ -309,18 +309,19 @@ void DefaultGameSaveSystem::SaveSummonBuffs(const IPlayerCharacterData& playerCh
 }
 
 void DefaultGameSaveSystem::SaveGuilds(const IPlayerCharacterData& hostPlayerCharacterData,
-                                       const std::vector<std::shared_ptr<GuildData>>& guilds)
+                                       const std::vector<std::shared_ptr<GuildData>>& guilds,
+                                       const std::vector<GuildJoinRequest>& requests)
 {
     if (!_isReadyToSave)
         return;
     const std::string& hostId = hostPlayerCharacterData.Id();
     if (!SaveFiles::IsUsableId(hostId, "Cannot save guilds"))
         return;
-    Submit(GuildSaveData::FileName(hostId), GuildSaveData::Serialize(guilds));
+    Submit(GuildSaveData::FileName(hostId), GuildSaveData::Serialize(guilds, requests));
 }
 
 std::vector<std::shared_ptr<GuildData>> DefaultGameSaveSystem::LoadGuilds(
-    const IPlayerCharacterData* hostPlayerCharacterData)
+    const IPlayerCharacterData* hostPlayerCharacterData, std::vector<GuildJoinRequest>* requests)
 {
     if (hostPlayerCharacterData == nullptr || hostPlayerCharacterData->Id().empty())
         return {};
@@ -330,16 +331,18 @@ std::vector<std::shared_ptr<GuildData>> DefaultGameSaveSystem::LoadGuilds(
     WaitForWrites();
     RequireSaved(hostId, GuildSaveData::FileName(hostId));
     const std::filesystem::path path = SaveFiles::PathOf(GuildSaveData::FileName(hostId));
-    std::vector<std::shared_ptr<GuildData>> guilds;
+    GuildSaveData::Saved saved;
     try {
-        const auto check = [&](std::span<const uint8_t> bytes) { guilds = GuildSaveData::Deserialize(bytes); };
+        const auto check = [&](std::span<const uint8_t> bytes) { saved = GuildSaveData::Deserialize(bytes); };
         if (!SaveFiles::ReadChecked(path, check))
             return {};
     } catch (const std::exception& error) {
         Engine::Log::Error(default_game_save_system::LogTag, "Cannot load {}: {}", path.string(), error.what());
         throw;
     }
-    return guilds;
+    if (requests)
+        *requests = std::move(saved.requests);
+    return std::move(saved.guilds);
 }
 
 std::vector<std::unique_ptr<PlayerCharacterData>> DefaultGameSaveSystem::LoadCharacters()

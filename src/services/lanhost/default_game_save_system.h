@@ -45,8 +45,10 @@ public:
     void SaveSummonBuffs(const IPlayerCharacterData& playerCharacterData,
                          const std::vector<CharacterSummon>& summons) override;
     void SaveGuilds(const IPlayerCharacterData& hostPlayerCharacterData,
-                    const std::vector<std::shared_ptr<GuildData>>& guilds) override;
-    std::vector<std::shared_ptr<GuildData>> LoadGuilds(const IPlayerCharacterData* hostPlayerCharacterData) override;
+                    const std::vector<std::shared_ptr<GuildData>>& guilds,
+                    const std::vector<GuildJoinRequest>& requests = {}) override;
+    std::vector<std::shared_ptr<GuildData>> LoadGuilds(const IPlayerCharacterData* hostPlayerCharacterData,
+                                                       std::vector<GuildJoinRequest>* requests = nullptr) override;
     std::vector<std::unique_ptr<PlayerCharacterData>> LoadCharacters() override;
     std::vector<CharacterBuff> LoadSummonBuffs(const IPlayerCharacterData& playerCharacterData) override;
     std::vector<CharacterItem> LoadPlayerStorage(const IPlayerCharacterData* playerCharacterData) override;

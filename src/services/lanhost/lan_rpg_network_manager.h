@@ -96,9 +96,11 @@ public:
     /// character, and follows the host's map once EnterGame is called.
     bool IsChoosingCharacterToJoin() const { return !_deferredGameScene.empty(); }
     const std::string& StartMapName() const { return _startMapName; }
-    /// Takes the guild and party ids from the groups the host holds that list the character, else clears them: groups
-    /// are not saved and their ids start again at 1, so a saved id names a stranger's group or none.
+    /// Takes the guild and party ids from the groups the host holds that list the character, else clears them: a
+    /// saved id may name a guild that is gone, or a stranger's party (parties are not saved and count from 1 again).
     void ApplyGroupIds(IPlayerCharacterData& character) const;
+    /// Sends an entering character's connection the guild and party it is in: its client keeps no copy of its own.
+    void SendJoinedGroups(Engine::ConnectionId connectionId, const IPlayerCharacterData& character) const;
 
 protected:
     void Awake() override;

@@ -68,8 +68,13 @@ void LanRpgNetworkManager::Save(const std::function<void(PlayerCharacterData&)>&
             saveSystem.SaveWorld(*selectedCharacter, ServerBuildingHandlers->GetBuildings());
         if (saveStorage && ServerStorageHandlers)
             saveSystem.SaveStorage(*selectedCharacter, ServerStorageHandlers->GetAllStorageItems());
-        if (saveWorld && ServerGuildHandlers && _guildsLoaded)
-            saveSystem.SaveGuilds(*selectedCharacter, ServerGuildHandlers->GetGuilds());
+        if (saveWorld && ServerGuildHandlers && _guildsLoaded) {
+            const auto* guildMessages =
+                dynamic_cast<LanRpgServerGuildMessageHandlers*>(ServerGuildMessageHandlers.Get());
+            saveSystem.SaveGuilds(
+                *selectedCharacter, ServerGuildHandlers->GetGuilds(),
+                guildMessages ? guildMessages->JoinRequests().All() : std::vector<GuildJoinRequest>());
+        }
     }
     if (saveStorage)
         saveSystem.SavePlayerStorage(*selectedCharacter, selectedCharacterStorageItems);
@@ -79,11 +84,14 @@ void LanRpgNetworkManager::LoadSavedGuilds()
 {
     if (_guildsLoaded || !ServerGuildHandlers)
         return;
-    for (std::shared_ptr<GuildData>& guild : SaveSystem().LoadGuilds(selectedCharacter.get())) {
+    std::vector<GuildJoinRequest> requests;
+    for (std::shared_ptr<GuildData>& guild : SaveSystem().LoadGuilds(selectedCharacter.get(), &requests)) {
         LanRpgServerGuildMessageHandlers::Id = std::max(LanRpgServerGuildMessageHandlers::Id, guild->id);
         const std::int32_t id = guild->id;
         ServerGuildHandlers->SetGuild(id, std::move(guild));
     }
+    if (auto* guildMessages = dynamic_cast<LanRpgServerGuildMessageHandlers*>(ServerGuildMessageHandlers.Get()))
+        guildMessages->JoinRequests().Assign(requests);
     _guildsLoaded = true;
 }
 

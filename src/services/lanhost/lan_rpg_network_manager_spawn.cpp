@@ -13,10 +13,12 @@
 #include "game/entities/monster/base_monster_character_entity.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
+#include "game/network/server/server_game_message_handlers_extensions.h"
 #include "game/network/server_handlers.h"
 #include "game/rules/character_item_stacking.h"
 #include "game/rules/guild_data.h"
 #include "game/rules/party_data.h"
+#include "services/lanhost/lan_rpg_social_requests.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -72,6 +74,7 @@ void LanRpgNetworkManager::SpawnPlayerCharacter(Engine::ConnectionId connectionI
     StartPlayerCharacter(*entity, summonBuffs);
     RegisterPlayerCharacter(connectionId, entity);
     ApplyGroupIds(*entity);
+    SendJoinedGroups(connectionId, *entity);
     const glm::vec3 at = data.CurrentPosition();
     Engine::Log::Info(LogTag, "Character '{}' entered map '{}' at ({:.2f}, {:.2f}, {:.2f})", data.CharacterName(),
                       map->Id(), at.x, at.y, at.z);
@@ -110,6 +113,22 @@ void LanRpgNetworkManager::ApplyGroupIds(IPlayerCharacterData& character) const
         character.SetPartyId(party->id);
     else
         PlayerCharacterDataExtensions::ClearParty(character);
+}
+
+void LanRpgNetworkManager::SendJoinedGroups(Engine::ConnectionId connectionId,
+                                            const IPlayerCharacterData& character) const
+{
+    const Engine::Ref<IServerGameMessageHandlers>& messages = LanRpgSocialRequests::MessageHandlers();
+    if (!messages || connectionId == Engine::ServerConnectionId)
+        return;
+    std::shared_ptr<GuildData> guild;
+    if (character.GuildId() >= 1 && ServerGuildHandlers &&
+        ServerGuildHandlers->TryGetGuild(character.GuildId(), guild) && guild)
+        ServerGameMessageHandlersExtensions::SendSetFullGuildData(*messages, connectionId, guild);
+    std::shared_ptr<PartyData> party;
+    if (character.PartyId() >= 1 && ServerPartyHandlers &&
+        ServerPartyHandlers->TryGetParty(character.PartyId(), party) && party)
+        ServerGameMessageHandlersExtensions::SendSetFullPartyData(*messages, connectionId, party);
 }
 
 void LanRpgNetworkManager::WarpCharacter(BasePlayerCharacterEntity& playerCharacterEntity, const std::string& mapName,

@@ -96,12 +96,51 @@ GuildListEntry ListEntry(GuildData& guild, GuildListFieldOptions options)
     return entry;
 }
 
-template <class Response>
-void AnswerUnimplemented(const Engine::RequestResponder<Response>& result)
+/// Adds a character to the guild with the guild's lowest role and tells the members. An online character takes the
+/// guild at once and is sent all of it; an offline one is listed as it asked and takes the guild at its next spawn.
+void AddToGuild(IServerGuildHandlers& groups, IServerGameMessageHandlers& messages,
+                const std::shared_ptr<GuildData>& guild, std::int32_t guildId, SocialCharacterData member)
 {
-    Response response;
-    response.message = UITextKeys::NONE;
-    result(Engine::ResponseCode::Unimplemented, response);
+    Engine::Ref<IPlayerCharacterData> online;
+    Engine::ConnectionId connectionId = 0;
+    const bool isOnline = LanRpgSocialRequests::FindOnline(member.id, online, connectionId);
+    if (isOnline) {
+        online->SetGuildId(guildId);
+        member = SocialCharacterData::Create(*online);
+    }
+    member.guildId = guildId;
+    guild->AddMember(member);
+    groups.SetGuild(guildId, guild);
+    if (isOnline) {
+        // The new member's own role field follows the guild (the lowest role), not the leader's 0 it started with.
+        online->SetGuildRole(guild->GetMemberRole(member.id));
+        Senders::SendSetFullGuildData(messages, connectionId, guild);
+    }
+    Senders::SendAddGuildMemberToMembers(messages, guild, member);
+}
+
+/// Whether the host knows the character in a guild: online with a guild id, or listed by any guild.
+bool InAnyGuild(const IServerGuildHandlers& groups, const std::string& characterId)
+{
+    Engine::Ref<IPlayerCharacterData> online;
+    Engine::ConnectionId connectionId = 0;
+    if (LanRpgSocialRequests::FindOnline(characterId, online, connectionId) && online->GuildId() >= 1)
+        return true;
+    for (const std::shared_ptr<GuildData>& guild : groups.GetGuilds())
+        if (guild && guild->IsMember(characterId))
+            return true;
+    return false;
+}
+
+/// A page of a list the client asked for: at most the panels' 50 rows.
+template <class T>
+std::vector<T> Page(const std::vector<T>& list, std::int32_t skip, std::int32_t limit)
+{
+    const std::size_t first = std::min(static_cast<std::size_t>(std::max(skip, 0)), list.size());
+    const std::size_t count =
+        std::min(static_cast<std::size_t>(std::clamp(limit, 0, MaxFoundGuilds)), list.size() - first);
+    return std::vector<T>(list.begin() + static_cast<std::ptrdiff_t>(first),
+                          list.begin() + static_cast<std::ptrdiff_t>(first + count));
 }
 
 }  // namespace lan_rpg_server_guild_message_handlers_cpp
@@ -303,16 +342,9 @@ void LanRpgServerGuildMessageHandlers::HandleRequestAcceptGuildInvitation(
     const ValidateGuildRequestResult v = Rules::CanAcceptGuildInvitation(*r.groups, request.guildId, *r.player);
     if (Refused(v, result))
         return;
-    const std::shared_ptr<GuildData>& guild = v.Guild();
-    r.player->SetGuildId(request.guildId);
-    const SocialCharacterData member = SocialCharacterData::Create(*r.player);
-    guild->AddMember(member);
-    r.groups->SetGuild(request.guildId, guild);
     r.groups->RemoveGuildInvitation(request.guildId, r.player->Id());
-    // The new member's own role field follows the guild (the lowest role), not the leader's 0 it started with.
-    r.player->SetGuildRole(guild->GetMemberRole(r.player->Id()));
-    Senders::SendSetFullGuildData(*r.messages, requestHandler.connectionId, guild);
-    Senders::SendAddGuildMemberToMembers(*r.messages, guild, member);
+    JoinRequests().RemoveRequester(r.player->Id());
+    AddToGuild(*r.groups, *r.messages, v.Guild(), request.guildId, SocialCharacterData::Create(*r.player));
     Senders::SendGameMessageByCharacterId(*r.messages, request.inviterId, UITextKeys::UI_GUILD_INVITATION_ACCEPTED);
     Answer(result, true, UITextKeys::UI_GUILD_INVITATION_ACCEPTED);
 }
@@ -369,6 +401,7 @@ void LanRpgServerGuildMessageHandlers::HandleRequestLeaveGuild(
         for (const std::string& memberId : guild->GetMemberIds())
             ClearOnlineMember(*r.messages, memberId, guildId);
         r.groups->RemoveGuild(guildId);
+        JoinRequests().RemoveGuild(guildId);
     } else {
         PlayerCharacterDataExtensions::ClearGuild(*r.player);
         guild->RemoveMember(r.player->Id());
@@ -398,31 +431,96 @@ void LanRpgServerGuildMessageHandlers::HandleRequestIncreaseGuildSkillLevel(
 }
 
 void LanRpgServerGuildMessageHandlers::HandleRequestSendGuildRequest(
-    Engine::RequestHandlerData&, const RequestSendGuildRequestMessage&,
+    Engine::RequestHandlerData& requestHandler, const RequestSendGuildRequestMessage& request,
     Engine::RequestResponder<ResponseSendGuildRequestMessage> result)
 {
-    lan_rpg_server_guild_message_handlers_cpp::AnswerUnimplemented(result);
+    using namespace lan_rpg_server_guild_message_handlers_cpp;
+    GuildRequest r;
+    if (!r.Begin(requestHandler.connectionId, false, result))
+        return;
+    const ValidateGuildRequestResult v = Rules::CanSendGuildRequest(*r.groups, *r.player, request.guildId);
+    if (Refused(v, result))
+        return;
+    if (JoinRequests().Has(v.GuildId(), r.player->Id())) {
+        Answer(result, false, UITextKeys::UI_ERROR_GUILD_REQUEST_ALREADY_SENT);
+        return;
+    }
+    const std::shared_ptr<GuildData>& guild = v.Guild();
+    if (guild->autoAcceptRequests && guild->CountMember() < guild->MaxMember()) {
+        JoinRequests().RemoveRequester(r.player->Id());
+        AddToGuild(*r.groups, *r.messages, guild, v.GuildId(), SocialCharacterData::Create(*r.player));
+        Answer(result, true, UITextKeys::UI_GUILD_REQUEST_ACCEPTED);
+        return;
+    }
+    // The request waits for an answer; so does one to a full guild that takes anyone, to be answered once it has room.
+    JoinRequests().Add(v.GuildId(), SocialCharacterData::Create(*r.player));
+    Answer(result, true, UITextKeys::UI_GUILD_REQUESTED);
 }
 
 void LanRpgServerGuildMessageHandlers::HandleRequestAcceptGuildRequest(
-    Engine::RequestHandlerData&, const RequestAcceptGuildRequestMessage&,
+    Engine::RequestHandlerData& requestHandler, const RequestAcceptGuildRequestMessage& request,
     Engine::RequestResponder<ResponseAcceptGuildRequestMessage> result)
 {
-    lan_rpg_server_guild_message_handlers_cpp::AnswerUnimplemented(result);
+    using namespace lan_rpg_server_guild_message_handlers_cpp;
+    GuildRequest r;
+    if (!r.Begin(requestHandler.connectionId, false, result))
+        return;
+    const ValidateGuildRequestResult v = Rules::CanAcceptGuildRequest(*r.groups, *r.player);
+    if (Refused(v, result))
+        return;
+    SocialCharacterData requester;
+    if (!JoinRequests().TryGet(v.GuildId(), request.requesterId, requester)) {
+        Answer(result, false, UITextKeys::UI_ERROR_GUILD_REQUEST_NOT_FOUND);
+        return;
+    }
+    // Joined elsewhere since asking (an invitation, or a guild founded): the request is void.
+    if (InAnyGuild(*r.groups, request.requesterId)) {
+        JoinRequests().Remove(v.GuildId(), request.requesterId);
+        Answer(result, false, UITextKeys::UI_ERROR_CHARACTER_JOINED_ANOTHER_GUILD);
+        return;
+    }
+    JoinRequests().RemoveRequester(request.requesterId);
+    AddToGuild(*r.groups, *r.messages, v.Guild(), v.GuildId(), requester);
+    Senders::SendGameMessageByCharacterId(*r.messages, request.requesterId, UITextKeys::UI_GUILD_REQUEST_ACCEPTED);
+    Answer(result, true, UITextKeys::UI_GUILD_REQUEST_ACCEPTED);
 }
 
 void LanRpgServerGuildMessageHandlers::HandleRequestDeclineGuildRequest(
-    Engine::RequestHandlerData&, const RequestDeclineGuildRequestMessage&,
+    Engine::RequestHandlerData& requestHandler, const RequestDeclineGuildRequestMessage& request,
     Engine::RequestResponder<ResponseDeclineGuildRequestMessage> result)
 {
-    lan_rpg_server_guild_message_handlers_cpp::AnswerUnimplemented(result);
+    using namespace lan_rpg_server_guild_message_handlers_cpp;
+    GuildRequest r;
+    if (!r.Begin(requestHandler.connectionId, false, result))
+        return;
+    const ValidateGuildRequestResult v = Rules::CanDeclineGuildRequest(*r.groups, *r.player);
+    if (Refused(v, result))
+        return;
+    if (!JoinRequests().Has(v.GuildId(), request.requesterId)) {
+        Answer(result, false, UITextKeys::UI_ERROR_GUILD_REQUEST_NOT_FOUND);
+        return;
+    }
+    JoinRequests().Remove(v.GuildId(), request.requesterId);
+    Senders::SendGameMessageByCharacterId(*r.messages, request.requesterId, UITextKeys::UI_GUILD_REQUEST_DECLINED);
+    Answer(result, true, UITextKeys::UI_GUILD_REQUEST_DECLINED);
 }
 
 void LanRpgServerGuildMessageHandlers::HandleRequestGetGuildRequests(
-    Engine::RequestHandlerData&, const RequestGetGuildRequestsMessage&,
+    Engine::RequestHandlerData& requestHandler, const RequestGetGuildRequestsMessage& request,
     Engine::RequestResponder<ResponseGetGuildRequestsMessage> result)
 {
-    lan_rpg_server_guild_message_handlers_cpp::AnswerUnimplemented(result);
+    using namespace lan_rpg_server_guild_message_handlers_cpp;
+    GuildRequest r;
+    if (!r.Begin(requestHandler.connectionId, false, result))
+        return;
+    // Only those who may answer the requests see them.
+    const ValidateGuildRequestResult v = Rules::CanDeclineGuildRequest(*r.groups, *r.player);
+    if (Refused(v, result))
+        return;
+    ResponseGetGuildRequestsMessage response;
+    response.message = UITextKeys::NONE;
+    response.guildRequests = Page(JoinRequests().Of(v.GuildId()), request.skip, request.limit);
+    result(Engine::ResponseCode::Success, response);
 }
 
 void LanRpgServerGuildMessageHandlers::HandleRequestFindGuilds(
@@ -481,10 +579,20 @@ void LanRpgServerGuildMessageHandlers::HandleRequestGetGuildInfo(
 }
 
 void LanRpgServerGuildMessageHandlers::HandleRequestGuildRequestNotification(
-    Engine::RequestHandlerData&, const EmptyMessage&,
+    Engine::RequestHandlerData& requestHandler, const EmptyMessage&,
     Engine::RequestResponder<ResponseGuildRequestNotificationMessage> result)
 {
-    lan_rpg_server_guild_message_handlers_cpp::AnswerUnimplemented(result);
+    using namespace lan_rpg_server_guild_message_handlers_cpp;
+    GuildRequest r;
+    if (!r.Begin(requestHandler.connectionId, false, result))
+        return;
+    // The requests waiting for this character's answer: none for a member who may not answer them, nor outside a
+    // guild. Neither is an error, since the badge asks whenever it shows.
+    const ValidateGuildRequestResult v = Rules::CanDeclineGuildRequest(*r.groups, *r.player);
+    ResponseGuildRequestNotificationMessage response;
+    response.message = UITextKeys::NONE;
+    response.notificationCount = v.IsSuccess() ? JoinRequests().CountOf(v.GuildId()) : 0;
+    result(Engine::ResponseCode::Success, response);
 }
 
 }  // namespace Korvane

@@ -7,12 +7,13 @@
 #include "client/ui/items/ui_npc_dialog.h"
 #include "client/ui/items/ui_npc_sell_item.h"
 #include "client/ui/items/ui_storage_items.h"
+#include "client/ui/social/ui_dealing.h"
 #include "engine/base/describe.h"
 
 #include <vector>
 
 DESCRIBE(Dravel::UISceneInventoryController, Engine::Component,
-         FIELDS(UIEquipPanel, UINonEquipPanel, UIStoragePanel, UINpcDialog));
+         FIELDS(UIEquipPanel, UINonEquipPanel, UIStoragePanel, UIDealing, UINpcDialog));
 
 namespace Dravel {
 
@@ -26,6 +27,8 @@ void UISceneInventoryController::Update()
         managers.push_back(&UINonEquipPanel->CacheSelectionManager());
     if (UIStoragePanel)
         managers.push_back(&UIStoragePanel->CacheSelectionManager());
+    if (UIDealing)
+        managers.push_back(UIDealing->CacheItemSelectionManager().Get());
     if (UINpcDialog)
         managers.push_back(&UINpcDialog->CacheSellItemSelectionManager());
     bool kept = false;

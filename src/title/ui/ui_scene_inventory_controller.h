@@ -4,6 +4,7 @@
 #include "engine/scene/component.h"
 
 namespace Korvane {
+class UIDealing;
 class UIEquipItems;
 class UINonEquipItems;
 class UINpcDialog;
@@ -13,14 +14,14 @@ class UIStorageItems;
 namespace Dravel {
 
 /// Keeps one item selected across the inventory's panels: every frame the highest-ranked panel with a selection
-/// (equipment, bag, storage, then the NPC's sell list) keeps it and the others are cleared. The panels are not
-/// owned, and each is optional.
+/// (equipment, bag, storage, the dealing panel's two sides, then the NPC's sell list) keeps it and the others are
+/// cleared. The panels are not owned, and each is optional.
 class UISceneInventoryController : public Engine::Component {
 public:
     Engine::Ref<Korvane::UIEquipItems> UIEquipPanel;
     Engine::Ref<Korvane::UINonEquipItems> UINonEquipPanel;
     Engine::Ref<Korvane::UIStorageItems> UIStoragePanel;
-    // TODO(client/ui/social): UIDealing ranks between the storage and the NPC once the dealing panel exists.
+    Engine::Ref<Korvane::UIDealing> UIDealing;
     Engine::Ref<Korvane::UINpcDialog> UINpcDialog;
 
 protected:

@@ -61,14 +61,14 @@ std::vector<std::string_view> NamesWithoutText(unsigned upTo, int& withText)
 
 TEST(DefaultLocale, HoldsATextForEveryKeyButTheFewWithout)
 {
-    EXPECT_EQ(DefaultLocale::Texts().size(), 621u);
+    EXPECT_EQ(DefaultLocale::Texts().size(), 623u);
 
     int textKeysWithText = 0;
     EXPECT_EQ(NamesWithoutText<UITextKeys>(400, textKeysWithText),
               (std::vector<std::string_view>{
                   "NONE", "UI_ERROR_UNKNOW", "UI_ERROR_APP_NOT_READY", "UI_ERROR_MAP_EXISTED", "UI_ERROR_EVENT_EXISTED",
                   "UI_ERROR_INVALID_SERVER_HASH", "UI_ERROR_EMPTY_SCENE_NAME", "UI_ERROR_CANNOT_EXCUTE_MAP_SERVER"}));
-    EXPECT_EQ(textKeysWithText, 356);
+    EXPECT_EQ(textKeysWithText, 358);
 
     int formatKeysWithText = 0;
     const std::vector<std::string_view> formatWithout = NamesWithoutText<UIFormatKeys>(400, formatKeysWithText);

@@ -34,9 +34,9 @@ std::vector<unsigned> NamedNumbers(unsigned upTo)
 TEST(UITextKeys, AreNumberedConsecutivelyFromZero)
 {
     const std::vector<unsigned> numbers = NamedNumbers<UITextKeys>(1000);
-    ASSERT_EQ(numbers.size(), 364u);
+    ASSERT_EQ(numbers.size(), 366u);
     EXPECT_EQ(numbers.front(), 0u);
-    EXPECT_EQ(numbers.back(), 363u);
+    EXPECT_EQ(numbers.back(), 365u);
 }
 
 TEST(UIFormatKeys, KeepTheirGaps)
@@ -135,7 +135,7 @@ TEST(UITextKeysExtensions, IsErrorFollowsTheNamePrefix)
     int errors = 0;
     for (unsigned number : NamedNumbers<UITextKeys>(400))
         errors += IsError(static_cast<UITextKeys>(number)) ? 1 : 0;
-    EXPECT_EQ(errors, 224);
+    EXPECT_EQ(errors, 226);
 }
 
 TEST(KeyEnums, AreDescribedForAuthoredSettings)
@@ -144,7 +144,7 @@ TEST(KeyEnums, AreDescribedForAuthoredSettings)
     EXPECT_EQ(info.NameOf(9), "UI_FORMAT_LEVEL");
     EXPECT_EQ(info.ValueOf("UI_FORMAT_TAX"), 364);
     EXPECT_FALSE(info.IsDefined(3));
-    EXPECT_EQ(Engine::EnumOf<UITextKeys>().Names().size(), 364u);
+    EXPECT_EQ(Engine::EnumOf<UITextKeys>().Names().size(), 366u);
 }
 
 }  // namespace ui_text_keys_test

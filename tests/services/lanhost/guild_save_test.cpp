@@ -3,6 +3,7 @@
 
 #include "engine/base/binary.h"
 #include "game/character/player_character_data.h"
+#include "game/character/save_file_format.h"
 #include "game/character/save_files.h"
 #include "game/rules/guild_data.h"
 #include "save_folder_fixture.h"
@@ -54,10 +55,23 @@ TEST_F(SaveFolderTest, GuildsComeBackAfterARestartWithTheirRolesOptionsAndSkills
         StorageItemsMap storages;
         EXPECT_TRUE(saveSystem->LoadGuilds(&host).empty()) << "a first start";
         saveSystem->LoadWorld(&host, storages);
-        saveSystem->SaveGuilds(host, {Guild(4), nullptr, Guild(9)});
+        SocialCharacterData drifter;
+        drifter.id = "drifter";
+        drifter.characterName = "Drifter";
+        drifter.level = 7;
+        // The request to guild 12 goes with it: that guild is not saved.
+        saveSystem->SaveGuilds(host, {Guild(4), nullptr, Guild(9)},
+                               {{4, drifter}, {12, drifter}, {9, SocialCharacterData{.id = "stray"}}});
     }
     auto restarted = Engine::DataAsset::Create<DefaultGameSaveSystem>();
-    const std::vector<std::shared_ptr<GuildData>> guilds = restarted->LoadGuilds(&host);
+    std::vector<GuildJoinRequest> requests;
+    const std::vector<std::shared_ptr<GuildData>> guilds = restarted->LoadGuilds(&host, &requests);
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].guildId, 4);
+    EXPECT_EQ(requests[0].requester.characterName, "Drifter");
+    EXPECT_EQ(requests[0].requester.level, 7);
+    EXPECT_EQ(requests[1].guildId, 9);
+    EXPECT_EQ(requests[1].requester.id, "stray");
     ASSERT_EQ(guilds.size(), 2u);
     const GuildData& guild = *guilds[0];
     EXPECT_EQ(guild.id, 4);
@@ -74,10 +88,22 @@ TEST_F(SaveFolderTest, GuildsComeBackAfterARestartWithTheirRolesOptionsAndSkills
     EXPECT_EQ(guilds[1]->id, 9);
 }
 
+TEST(GuildSaveDataTest, AFileOfGuildsAloneReadsAsHavingNoRequests)
+{
+    Engine::BinaryWriter writer;
+    writer.PutInt(1);
+    writer.PutInt(1);
+    Guild(3)->Serialize(writer);
+    const GuildSaveData::Saved saved = GuildSaveData::Deserialize(SaveFileFormat::Seal(writer.Data()));
+    ASSERT_EQ(saved.guilds.size(), 1u);
+    EXPECT_EQ(saved.guilds[0]->guildName, "Wardens");
+    EXPECT_TRUE(saved.requests.empty());
+}
+
 TEST(GuildSaveDataTest, BytesThatAreNoGuildFileAreRefused)
 {
-    const std::vector<std::uint8_t> good = GuildSaveData::Serialize({Guild(2)});
-    EXPECT_EQ(GuildSaveData::Deserialize(good).size(), 1u);
+    const std::vector<std::uint8_t> good = GuildSaveData::Serialize({Guild(2)}, {{2, {.id = "drifter"}}});
+    EXPECT_EQ(GuildSaveData::Deserialize(good).guilds.size(), 1u);
     Engine::BinaryWriter huge;
     huge.PutInt(1);
     huge.PutInt(1'000'000'000);
@@ -91,6 +117,7 @@ TEST(GuildSaveDataTest, BytesThatAreNoGuildFileAreRefused)
         }(),
         huge.TakeData(),
         GuildSaveData::Serialize({Guild(0)}),
+        GuildSaveData::Serialize({Guild(2)}, {{2, {.id = ""}}}),
     };
     for (std::size_t i = 0; i < bad.size(); ++i)
         EXPECT_THROW(GuildSaveData::Deserialize(bad[i]), Engine::ReadError) << i;

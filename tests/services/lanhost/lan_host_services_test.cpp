@@ -463,6 +463,113 @@ TEST_F(LanServicesTest, AGuildIsCreatedJoinedBankedHandedOverAndDisbanded)
     EXPECT_EQ(guestEntity->GuildId(), 0);
 }
 
+TEST_F(LanServicesTest, AJoinRequestWaitsForAnAnswerByTheGuildsRulesAndJoinsTheRequester)
+{
+    using Korvane::SocialCharacterData;
+    Play();
+    auto& hostGuilds = host->ClientGuildHandlers;
+    auto& guestGuilds = guest->ClientGuildHandlers;
+    Korvane::GuildJoinRequests& requests =
+        host->ServerGuildMessageHandlers.As<Korvane::LanRpgServerGuildMessageHandlers>()->JoinRequests();
+    auto [createCode, created] = Ask<Korvane::ResponseCreateGuildMessage>(
+        [&](auto callback) { return hostGuilds->RequestCreateGuild({"Wolves"}, callback); });
+    ASSERT_EQ(createCode, ResponseCode::Success);
+    const std::int32_t guildId = hostEntity->GuildId();
+    const auto guild = Guild(guildId);
+    const auto ask = [&](std::int32_t id) {
+        return Ask<Korvane::ResponseSendGuildRequestMessage>(
+            [&](auto callback) { return guestGuilds->RequestSendGuildRequest({id}, callback); });
+    };
+    const auto answer = [&](bool accept, const std::string& requesterId) {
+        Korvane::RequestAcceptGuildRequestMessage request;
+        request.requesterId = requesterId;
+        if (accept)
+            return Ask<Korvane::ResponseAcceptGuildRequestMessage>(
+                       [&](auto callback) { return hostGuilds->RequestAcceptGuildRequest(request, callback); })
+                .second.message;
+        Korvane::RequestDeclineGuildRequestMessage decline;
+        decline.requesterId = requesterId;
+        return Ask<Korvane::ResponseDeclineGuildRequestMessage>(
+                   [&](auto callback) { return hostGuilds->RequestDeclineGuildRequest(decline, callback); })
+            .second.message;
+    };
+    const auto pending = [&](auto& sender) {
+        return Ask<Korvane::ResponseGetGuildRequestsMessage>(
+            [&](auto callback) { return sender->RequestGetGuildRequests({0, 50}, callback); });
+    };
+    const auto badge = [&] {
+        return Ask<Korvane::ResponseGuildRequestNotificationMessage>(
+                   [&](auto callback) { return hostGuilds->RequestGuildRequestNotification({}, callback); })
+            .second.notificationCount;
+    };
+
+    EXPECT_EQ(ask(guildId + 100).second.message, UITextKeys::UI_ERROR_GUILD_NOT_FOUND);
+    auto [askCode, asked] = ask(guildId);
+    EXPECT_EQ(askCode, ResponseCode::Success);
+    EXPECT_EQ(asked.message, UITextKeys::UI_GUILD_REQUESTED);
+    auto [againCode, again] = ask(guildId);
+    EXPECT_EQ(againCode, ResponseCode::Error);
+    EXPECT_EQ(again.message, UITextKeys::UI_ERROR_GUILD_REQUEST_ALREADY_SENT);
+    EXPECT_EQ(guestEntity->GuildId(), 0) << "asking is not joining";
+    EXPECT_EQ(badge(), 1);
+    auto [listCode, list] = pending(hostGuilds);
+    ASSERT_EQ(listCode, ResponseCode::Success);
+    ASSERT_EQ(list.guildRequests.size(), 1u);
+    EXPECT_EQ(list.guildRequests[0].id, "guest1");
+    EXPECT_EQ(pending(guestGuilds).second.message, UITextKeys::UI_ERROR_GUILD_NOT_FOUND) << "not the guest's guild";
+
+    // A decline removes the request; answering it again finds none.
+    EXPECT_EQ(answer(false, "guest1"), UITextKeys::UI_GUILD_REQUEST_DECLINED);
+    EXPECT_EQ(badge(), 0);
+    EXPECT_EQ(answer(false, "guest1"), UITextKeys::UI_ERROR_GUILD_REQUEST_NOT_FOUND);
+    EXPECT_EQ(answer(true, "guest1"), UITextKeys::UI_ERROR_GUILD_REQUEST_NOT_FOUND);
+
+    // A full guild may decline but not accept; with room again the same request is taken.
+    EXPECT_EQ(ask(guildId).second.message, UITextKeys::UI_GUILD_REQUESTED);
+    social->maxGuildMember = 1;
+    EXPECT_EQ(answer(true, "guest1"), UITextKeys::UI_ERROR_GUILD_MEMBER_REACHED_LIMIT);
+    social->maxGuildMember = 50;
+    EXPECT_EQ(answer(true, "guest1"), UITextKeys::UI_GUILD_REQUEST_ACCEPTED);
+    EXPECT_EQ(guestEntity->GuildId(), guildId);
+    EXPECT_EQ(guestEntity->GuildRole(), guild->LowestMemberRole());
+    EXPECT_TRUE(guild->IsMember("guest1"));
+    EXPECT_TRUE(requests.Of(guildId).empty());
+    EXPECT_EQ(ask(guildId).second.message, UITextKeys::UI_ERROR_JOINED_ANOTHER_GUILD);
+    // The member's role may not invite: it neither sees nor answers requests.
+    EXPECT_EQ(pending(guestGuilds).second.message, UITextKeys::UI_ERROR_CANNOT_DECLINE_GUILD_REQUEST);
+
+    // Requests of characters who are not online: one joined another guild since, the other joins when accepted.
+    auto other = std::make_shared<Korvane::GuildData>(guildId + 1, "Bears", "bear",
+                                                      Korvane::SocialSystemSetting::DefaultGuildMemberRoles());
+    other->AddMember(SocialCharacterData{.id = "taken"});
+    host->ServerGuildHandlers->SetGuild(other->id, other);
+    requests.Add(guildId, SocialCharacterData{.id = "taken"});
+    requests.Add(guildId, SocialCharacterData{.id = "drifter", .characterName = "Drifter"});
+    requests.Add(other->id, SocialCharacterData{.id = "drifter"});
+    EXPECT_EQ(answer(true, "taken"), UITextKeys::UI_ERROR_CHARACTER_JOINED_ANOTHER_GUILD);
+    EXPECT_FALSE(requests.Has(guildId, "taken"));
+    EXPECT_EQ(answer(true, "drifter"), UITextKeys::UI_GUILD_REQUEST_ACCEPTED);
+    EXPECT_TRUE(guild->IsMember("drifter"));
+    EXPECT_FALSE(requests.Has(other->id, "drifter")) << "its requests elsewhere go";
+
+    // A guild that takes anyone who asks takes the requester at once.
+    auto [leaveCode, left] = Ask<Korvane::ResponseLeaveGuildMessage>(
+        [&](auto callback) { return guestGuilds->RequestLeaveGuild({}, callback); });
+    ASSERT_EQ(leaveCode, ResponseCode::Success);
+    auto [autoCode, autoSet] = Ask<Korvane::ResponseChangeGuildAutoAcceptRequestsMessage>(
+        [&](auto callback) { return hostGuilds->RequestChangeGuildAutoAcceptRequests({true}, callback); });
+    ASSERT_EQ(autoCode, ResponseCode::Success);
+    EXPECT_EQ(ask(guildId).second.message, UITextKeys::UI_GUILD_REQUEST_ACCEPTED);
+    EXPECT_EQ(guestEntity->GuildId(), guildId);
+
+    // The leader leaving disbands the guild, and its requests with it.
+    requests.Add(guildId, SocialCharacterData{.id = "late"});
+    auto [disbandCode, disbanded] = Ask<Korvane::ResponseLeaveGuildMessage>(
+        [&](auto callback) { return hostGuilds->RequestLeaveGuild({}, callback); });
+    ASSERT_EQ(disbandCode, ResponseCode::Success);
+    EXPECT_TRUE(requests.Of(guildId).empty());
+}
+
 TEST_F(LanServicesTest, APartyIsJoinedKickedFromAndDisbanded)
 {
     Play();

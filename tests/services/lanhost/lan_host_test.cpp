@@ -269,11 +269,16 @@ TEST_F(LanGameTest, AGuildIsAsItWasLeftAfterTheHostRestarts)
     guild->AddMember(member, 1);
     guild->options = R"({"iconDataId":77})";
     host->ServerGuildHandlers->SetGuild(5, guild);
+    const auto joinRequests = [&]() -> Korvane::GuildJoinRequests& {
+        return host->ServerGuildMessageHandlers.As<Korvane::LanRpgServerGuildMessageHandlers>()->JoinRequests();
+    };
+    joinRequests().Add(5, Korvane::SocialCharacterData{.id = "drifter", .characterName = "Drifter"});
     host->Save({}, true, true);
     SaveSystem().WaitForWrites();
     guest->StopClient();
     host->StopHost();
     host->ServerGuildHandlers->ClearGuild();  // the guild tables are the process's: a restart starts without them
+    joinRequests().Clear();
     StepFrames(5, 1.0 / 30);
 
     StartBoth();
@@ -288,6 +293,11 @@ TEST_F(LanGameTest, AGuildIsAsItWasLeftAfterTheHostRestarts)
     EXPECT_EQ(Registered(*host, "guest1")->GuildId(), 5) << "the member is in it again";
     EXPECT_EQ(Registered(*host, "guest1")->GuildRole(), 1);
     EXPECT_GT(Korvane::LanRpgServerGuildMessageHandlers::Id, 4) << "a new guild takes a new id";
+    ASSERT_TRUE(StepUntil([] { return Korvane::GameInstance::JoinedGuild() != nullptr; }, 30))
+        << "an entering member is sent its guild";
+    EXPECT_EQ(Korvane::GameInstance::JoinedGuild()->guildName, "Wardens");
+    ASSERT_EQ(joinRequests().Of(5).size(), 1u) << "the request waits still";
+    EXPECT_EQ(joinRequests().Of(5)[0].characterName, "Drifter");
 }
 
 TEST_F(LanGameTest, TheAutosaveWritesTheHostsProgressEveryTwoSeconds)

@@ -1,4 +1,5 @@
 #include "lan_game_fixture.h"
+#include "services/lanhost/lan_rpg_server_guild_message_handlers.h"
 
 #include "game/character/player_character_data_extensions.h"
 #include "game/character/storage_ids.h"
@@ -42,7 +43,7 @@ struct Row {
     bool deviceLocal = false;  // each device answers it from its own files; the host stays silent
 };
 
-/// The LAN game keeps no mail, friends or guild join requests, and its lobby lists, creates and enters from each
+/// The LAN game keeps no mail or friends, and its lobby lists, creates and enters from each
 /// device's files; a late guest only selects.
 bool Served(const std::string& name)
 {
@@ -54,11 +55,6 @@ bool Served(const std::string& name)
                                                "MailNotification",
                                                "ClaimAllMailsItems",
                                                "DeleteAllMails",
-                                               "SendGuildRequest",
-                                               "AcceptGuildRequest",
-                                               "DeclineGuildRequest",
-                                               "GetGuildRequests",
-                                               "GuildRequestNotification",
                                                "FindCharacters",
                                                "FindUserHandles",
                                                "GetFriends",
@@ -153,6 +149,7 @@ protected:
         std::size_t players = 0;
         std::size_t parties = 0;
         std::size_t guilds = 0;
+        std::size_t joinRequests = 0;
         std::size_t spawned = 0;
         bool operator==(const State&) const = default;
     };
@@ -176,6 +173,10 @@ protected:
         state.players = host->ServerUserHandlers->PlayerCharactersCount();
         state.parties = host->ServerPartyHandlers->PartiesCount();
         state.guilds = host->ServerGuildHandlers->GuildsCount();
+        state.joinRequests = host->ServerGuildMessageHandlers.As<Korvane::LanRpgServerGuildMessageHandlers>()
+                                 ->JoinRequests()
+                                 .All()
+                                 .size();
         state.spawned = host->SpawnedObjects().size();
         return state;
     }
@@ -190,6 +191,7 @@ protected:
         EXPECT_EQ(now.players, before.players);
         EXPECT_EQ(now.parties, before.parties);
         EXPECT_EQ(now.guilds, before.guilds);
+        EXPECT_EQ(now.joinRequests, before.joinRequests);
         EXPECT_EQ(now.spawned, before.spawned);
         EXPECT_TRUE(host->IsServer());
         EXPECT_TRUE(stranger->IsClientConnected());

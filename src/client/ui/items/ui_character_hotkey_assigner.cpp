@@ -2,6 +2,7 @@
 
 #include "client/ui/character/ui_character_skills.h"
 #include "client/ui/framework/ui_list.h"
+#include "client/ui/items/hotkey_guild_skill_views.h"
 #include "client/ui/items/ui_character_hotkey.h"
 #include "client/ui/items/ui_character_hotkeys.h"
 #include "client/ui/items/ui_character_item.h"
@@ -17,12 +18,14 @@
 #include "game/instance/game_instance.h"
 #include "game/rules/caches/character_data_cache.h"
 #include "game/rules/caches/character_data_cache_manager.h"
+#include "game/rules/guild_data.h"
 
 #include <unordered_set>
 
 DESCRIBE(Korvane::UICharacterHotkeyAssigner, Korvane::UIBase,
          FIELDS(uiCharacterHotkey, uiCharacterSkillPrefab, uiCharacterSkillContainer, uiCharacterItemPrefab,
-                uiCharacterItemContainer, autoHideIfNothingToAssign, hideFoundUsableItems),
+                uiCharacterItemContainer, uiGuildSkillPrefab, uiGuildSkillContainer, autoHideIfNothingToAssign,
+                hideFoundUsableItems),
          METHODS(OnClickUnAssign));
 
 namespace Korvane {
@@ -65,6 +68,17 @@ Engine::Ref<UICharacterItemSelectionManager> UICharacterHotkeyAssigner::CacheIte
     return _cacheItemSelectionManager;
 }
 
+Engine::Ref<UIList> UICharacterHotkeyAssigner::CacheGuildSkillList()
+{
+    if (!_cacheGuildSkillList) {
+        _cacheGuildSkillList = Owner().AddComponent<UIList>();
+        if (uiGuildSkillPrefab)
+            _cacheGuildSkillList->uiPrefab = uiGuildSkillPrefab->Owner();
+        _cacheGuildSkillList->uiContainer = uiGuildSkillContainer;
+    }
+    return _cacheGuildSkillList;
+}
+
 void UICharacterHotkeyAssigner::Show()
 {
     UICharacterHotkeys::SetUsingHotkey({});
@@ -74,6 +88,7 @@ void UICharacterHotkeyAssigner::Show()
     }
     CacheSkillList()->HideAll();
     CacheItemList()->HideAll();
+    CacheGuildSkillList()->HideAll();
 }
 
 void UICharacterHotkeyAssigner::OnShow()
@@ -115,7 +130,7 @@ void UICharacterHotkeyAssigner::OnShow()
             ++count;
         });
     }
-    // TODO(client/ui/social): the guild skill entries of the joined guild that the slot accepts.
+    GenerateGuildSkillEntries(count);
     if (autoHideIfNothingToAssign && count == 0)
         Hide();
 }
@@ -160,6 +175,32 @@ void UICharacterHotkeyAssigner::GenerateSkillEntries(const Engine::Ref<BasePlaye
     });
 }
 
+void UICharacterHotkeyAssigner::GenerateGuildSkillEntries(int& count)
+{
+    const Engine::Ref<UIList> list = CacheGuildSkillList();
+    list->doNotRemoveContainerChildren = true;
+    list->HideAll();
+    const std::shared_ptr<GuildData> guild = GameInstance::JoinedGuild();
+    if (!guild || !uiCharacterHotkey)
+        return;
+    const Engine::Ref<UICharacterHotkeyAssigner> self(*this);
+    list->Generate(guild->GetSkillLevels(), [&](int, const std::pair<std::int32_t, std::int32_t>& skillLevel,
+                                                const Engine::Ref<Engine::SceneObject>& entry) {
+        const Engine::Ref<UIBase> ui = entry ? entry->GetComponent<UIBase>() : nullptr;
+        const Engine::Ref<IHotkeyGuildSkillView> view = ui.As<IHotkeyGuildSkillView>();
+        if (!view)
+            return;
+        const auto found = GameInstance::GuildSkills().find(skillLevel.first);
+        const Engine::Ref<GuildSkill> guildSkill = found != GameInstance::GuildSkills().end() ? found->second : nullptr;
+        if (!guildSkill || !uiCharacterHotkey->CanAssignGuildSkill(guildSkill)) {
+            ui->Hide();
+            return;
+        }
+        view->ShowForAssigner(guildSkill, skillLevel.second, self);
+        ++count;
+    });
+}
+
 void UICharacterHotkeyAssigner::OnSelectCharacterSkill(const Engine::Ref<UICharacterSkill>& ui)
 {
     const Engine::Ref<BasePlayerCharacterEntity> entity = GameInstance::PlayingCharacterEntity();
@@ -173,6 +214,17 @@ void UICharacterHotkeyAssigner::OnSelectCharacterItem(const Engine::Ref<UICharac
     const Engine::Ref<BasePlayerCharacterEntity> entity = GameInstance::PlayingCharacterEntity();
     if (entity && ui && uiCharacterHotkey)
         entity->AssignItemHotkey(uiCharacterHotkey->hotkeyId(), ui->Data().characterItem);
+    Hide();
+}
+
+void UICharacterHotkeyAssigner::OnSelectGuildSkill(const Engine::Ref<GuildSkill>& guildSkill)
+{
+    const Engine::Ref<BasePlayerCharacterEntity> entity = GameInstance::PlayingCharacterEntity();
+    if (entity && guildSkill && uiCharacterHotkey) {
+        CharacterSkill record;
+        record.dataId = guildSkill->DataId();
+        entity->AssignGuildSkillHotkey(uiCharacterHotkey->hotkeyId(), record);
+    }
     Hide();
 }
 
@@ -191,6 +243,9 @@ void UICharacterHotkeyAssigner::OnDestroy()
     uiCharacterSkillContainer = nullptr;
     uiCharacterItemPrefab = nullptr;
     uiCharacterItemContainer = nullptr;
+    uiGuildSkillPrefab = nullptr;
+    uiGuildSkillContainer = nullptr;
+    _cacheGuildSkillList = nullptr;
     _cacheSkillList = nullptr;
     _cacheSkillSelectionManager = nullptr;
     _cacheItemList = nullptr;

@@ -11,6 +11,7 @@ namespace Korvane {
 
 class UICharacterHotkey;
 class BasePlayerCharacterEntity;
+class GuildSkill;
 class UICharacterItem;
 class UICharacterSkill;
 class UICharacterSkillSelectionManager;
@@ -27,7 +28,9 @@ public:
     Engine::Ref<Engine::Transform> uiCharacterSkillContainer;
     Engine::Ref<UICharacterItem> uiCharacterItemPrefab;
     Engine::Ref<Engine::Transform> uiCharacterItemContainer;
-    // TODO(client/ui/social): uiGuildSkillPrefab and uiGuildSkillContainer with the guild skill list.
+    /// A guild skill entry of the social floor, an IHotkeyGuildSkillView.
+    Engine::Ref<UIBase> uiGuildSkillPrefab;
+    Engine::Ref<Engine::Transform> uiGuildSkillContainer;
     bool autoHideIfNothingToAssign = false;
     bool hideFoundUsableItems = true;
 
@@ -36,9 +39,11 @@ public:
     Engine::Ref<UICharacterSkillSelectionManager> CacheSkillSelectionManager();
     Engine::Ref<UIList> CacheItemList();
     Engine::Ref<UICharacterItemSelectionManager> CacheItemSelectionManager();
+    Engine::Ref<UIList> CacheGuildSkillList();
     void Show() override;
     void OnSelectCharacterSkill(const Engine::Ref<UICharacterSkill>& ui);
     void OnSelectCharacterItem(const Engine::Ref<UICharacterItem>& ui);
+    void OnSelectGuildSkill(const Engine::Ref<GuildSkill>& guildSkill);
     void OnClickUnAssign();
 
 protected:
@@ -49,11 +54,14 @@ protected:
 private:
     /// The skills of the entity's aggregated table that the slot accepts, counted into `count`.
     void GenerateSkillEntries(const Engine::Ref<BasePlayerCharacterEntity>& entity, int& count);
+    /// The skills the joined guild has learned that the slot accepts, counted into `count`.
+    void GenerateGuildSkillEntries(int& count);
 
     Engine::Ref<UIList> _cacheSkillList;
     Engine::Ref<UICharacterSkillSelectionManager> _cacheSkillSelectionManager;
     Engine::Ref<UIList> _cacheItemList;
     Engine::Ref<UICharacterItemSelectionManager> _cacheItemSelectionManager;
+    Engine::Ref<UIList> _cacheGuildSkillList;
 };
 
 }  // namespace Korvane

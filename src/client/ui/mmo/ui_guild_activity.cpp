@@ -27,15 +27,23 @@ DESCRIBE(Korvane::MMO::UICharacterGuildActivity, Korvane::UIBase,
 DESCRIBE(Korvane::MMO::UIGuildActivity, Korvane::UIBase,
          FIELDS(formatKeyGuildContribution, formatKeyGuildFund, uiTextGuildContribution, uiTextGuildFund),
          METHODS(Refesh));
-DESCRIBE(Korvane::MMO::UIGuildCharacterActivityPatch, Engine::Component,
+namespace Korvane::MMO::ui_guild_activity_cpp {
+using CharacterPatch = UIGuildCharacterActivityPatch::GuildActivityPatch;
+using ListEntryPatch = UIGuildListEntryActivityPatch::GuildActivityPatch;
+using SkillPatch = UIGuildSkillLevelUpRequirementPatch::GuildActivityPatch;
+}  // namespace Korvane::MMO::ui_guild_activity_cpp
+
+DESCRIBE(Korvane::MMO::ui_guild_activity_cpp::CharacterPatch, Engine::Component, FIELDS(cacheExpireDuration));
+DESCRIBE(Korvane::MMO::ui_guild_activity_cpp::ListEntryPatch, Engine::Component, FIELDS(cacheExpireDuration));
+DESCRIBE(Korvane::MMO::ui_guild_activity_cpp::SkillPatch, Engine::Component, FIELDS(cacheExpireDuration));
+DESCRIBE(Korvane::MMO::UIGuildCharacterActivityPatch, Korvane::MMO::ui_guild_activity_cpp::CharacterPatch,
          FIELDS(formatKeySharedGuildExp, formatKeyGuildContribution, formatKeyGuildFund, uiTextSharedGuildExp,
-                uiTextGuildContribution, uiTextGuildFund, cacheExpireDuration));
-DESCRIBE(Korvane::MMO::UIGuildListEntryActivityPatch, Engine::Component,
-         FIELDS(formatKeyGuildContribution, formatKeyGuildFund, uiTextGuildContribution, uiTextGuildFund,
-                cacheExpireDuration));
-DESCRIBE(Korvane::MMO::UIGuildSkillLevelUpRequirementPatch, Engine::Component,
+                uiTextGuildContribution, uiTextGuildFund));
+DESCRIBE(Korvane::MMO::UIGuildListEntryActivityPatch, Korvane::MMO::ui_guild_activity_cpp::ListEntryPatch,
+         FIELDS(formatKeyGuildContribution, formatKeyGuildFund, uiTextGuildContribution, uiTextGuildFund));
+DESCRIBE(Korvane::MMO::UIGuildSkillLevelUpRequirementPatch, Korvane::MMO::ui_guild_activity_cpp::SkillPatch,
          FIELDS(formatKeyRequiredSkillPoint, formatKeyRequiredGuildFund, uiTextRequiredSkillPoint,
-                uiTextRequiredGuildFund, cacheExpireDuration));
+                uiTextRequiredGuildFund));
 
 namespace Korvane::MMO {
 
@@ -116,6 +124,38 @@ void UnbindHost(const Engine::Ref<Host>& host, Patch& patch)
 
 }  // namespace ui_guild_activity_cpp
 
+template <class Self, class Host, class KeyType, class Record>
+bool GuildActivityPatch<Self, Host, KeyType, Record>::ShowsKey(const KeyType& key) const
+{
+    return IsAlive() && static_cast<const Self&>(*this).Key() == key;
+}
+
+template <class Self, class Host, class KeyType, class Record>
+void GuildActivityPatch<Self, Host, KeyType, Record>::Awake()
+{
+    _source = ui_guild_activity_cpp::BindHost<Host>(static_cast<Self&>(*this));
+}
+
+template <class Self, class Host, class KeyType, class Record>
+void GuildActivityPatch<Self, Host, KeyType, Record>::OnEnable()
+{
+    static_cast<Self&>(*this).Refesh(false);
+}
+
+template <class Self, class Host, class KeyType, class Record>
+void GuildActivityPatch<Self, Host, KeyType, Record>::OnDestroy()
+{
+    ui_guild_activity_cpp::UnbindHost(_source, static_cast<Self&>(*this));
+    _source = nullptr;
+}
+
+template class GuildActivityPatch<UIGuildCharacterActivityPatch, UIGuildCharacter, std::string,
+                                  GuildActivityRestClient::CharacterGuildActivityDto>;
+template class GuildActivityPatch<UIGuildListEntryActivityPatch, UIGuildListEntry, std::int32_t,
+                                  GuildActivityRestClient::GuildActivityDto>;
+template class GuildActivityPatch<UIGuildSkillLevelUpRequirementPatch, UIGuildSkill, std::string,
+                                  GuildActivityRestClient::GuildSkillLevelUpRequirement>;
+
 void UICharacterGuildActivity::OnEnable()
 {
     UIBase::OnEnable();
@@ -172,28 +212,6 @@ Engine::Task<> UIGuildActivity::Load(std::int32_t guildId)
     FormattedLabel::Set(uiTextGuildFund, formatKeyGuildFund, FormattedLabel::N0(record.guildFund));
 }
 
-UIGuildCharacterActivityPatch::Cache& UIGuildCharacterActivityPatch::Loaded()
-{
-    static Cache cache;
-    return cache;
-}
-
-void UIGuildCharacterActivityPatch::Awake()
-{
-    _source = ui_guild_activity_cpp::BindHost<UIGuildCharacter>(*this);
-}
-
-void UIGuildCharacterActivityPatch::OnEnable()
-{
-    Refesh(false);
-}
-
-void UIGuildCharacterActivityPatch::OnDestroy()
-{
-    ui_guild_activity_cpp::UnbindHost(_source, *this);
-    _source = nullptr;
-}
-
 void UIGuildCharacterActivityPatch::OnUpdateData(const SocialCharacterData&)
 {
     Refesh(false);
@@ -202,11 +220,6 @@ void UIGuildCharacterActivityPatch::OnUpdateData(const SocialCharacterData&)
 std::string UIGuildCharacterActivityPatch::Key() const
 {
     return _source ? _source->Data().id : std::string();
-}
-
-bool UIGuildCharacterActivityPatch::ShowsKey(const std::string& key) const
-{
-    return IsAlive() && Key() == key;
 }
 
 void UIGuildCharacterActivityPatch::Refesh(bool force)
@@ -226,28 +239,6 @@ void UIGuildCharacterActivityPatch::UpdateUI(const GuildActivityRestClient::Char
     FormattedLabel::Set(uiTextGuildFund, formatKeyGuildFund, FormattedLabel::N0(record.guildFund));
 }
 
-UIGuildListEntryActivityPatch::Cache& UIGuildListEntryActivityPatch::Loaded()
-{
-    static Cache cache;
-    return cache;
-}
-
-void UIGuildListEntryActivityPatch::Awake()
-{
-    _source = ui_guild_activity_cpp::BindHost<UIGuildListEntry>(*this);
-}
-
-void UIGuildListEntryActivityPatch::OnEnable()
-{
-    Refesh(false);
-}
-
-void UIGuildListEntryActivityPatch::OnDestroy()
-{
-    ui_guild_activity_cpp::UnbindHost(_source, *this);
-    _source = nullptr;
-}
-
 void UIGuildListEntryActivityPatch::OnUpdateData(const GuildListEntry&)
 {
     Refesh(false);
@@ -256,11 +247,6 @@ void UIGuildListEntryActivityPatch::OnUpdateData(const GuildListEntry&)
 std::int32_t UIGuildListEntryActivityPatch::Key() const
 {
     return _source ? _source->Data().Id : 0;
-}
-
-bool UIGuildListEntryActivityPatch::ShowsKey(std::int32_t key) const
-{
-    return IsAlive() && Key() == key;
 }
 
 void UIGuildListEntryActivityPatch::Refesh(bool force)
@@ -279,30 +265,18 @@ void UIGuildListEntryActivityPatch::UpdateUI(const GuildActivityRestClient::Guil
     FormattedLabel::Set(uiTextGuildFund, formatKeyGuildFund, FormattedLabel::N0(record.guildFund));
 }
 
-UIGuildSkillLevelUpRequirementPatch::Cache& UIGuildSkillLevelUpRequirementPatch::Loaded()
-{
-    static Cache cache;
-    return cache;
-}
-
 void UIGuildSkillLevelUpRequirementPatch::Awake()
 {
-    _source = ui_guild_activity_cpp::BindHost<UIGuildSkill>(*this);
+    GuildActivityPatch::Awake();
     using Self = UIGuildSkillLevelUpRequirementPatch;
     auto& responses = ClientGuildActions::onResponseIncreaseGuildSkillLevel();
     responses.RemoveListener(*this, &Self::ClientGuildActions_onResponseIncreaseGuildSkillLevel);
     responses.AddListener(*this, &Self::ClientGuildActions_onResponseIncreaseGuildSkillLevel);
 }
 
-void UIGuildSkillLevelUpRequirementPatch::OnEnable()
-{
-    Refesh(false);
-}
-
 void UIGuildSkillLevelUpRequirementPatch::OnDestroy()
 {
-    ui_guild_activity_cpp::UnbindHost(_source, *this);
-    _source = nullptr;
+    GuildActivityPatch::OnDestroy();
     ClientGuildActions::onResponseIncreaseGuildSkillLevel().RemoveListener(
         *this, &UIGuildSkillLevelUpRequirementPatch::ClientGuildActions_onResponseIncreaseGuildSkillLevel);
 }
@@ -323,11 +297,6 @@ std::optional<std::string> UIGuildSkillLevelUpRequirementPatch::Key() const
     if (!_source || !_source->Data().guildSkill)
         return std::nullopt;
     return Engine::Strings::Format("{0}_{1}", _source->Data().guildSkill->Id(), _source->Data().targetLevel);
-}
-
-bool UIGuildSkillLevelUpRequirementPatch::ShowsKey(const std::string& key) const
-{
-    return IsAlive() && Key() == key;
 }
 
 void UIGuildSkillLevelUpRequirementPatch::Refesh(bool force)

@@ -99,101 +99,90 @@ private:
     Engine::Task<> Load(std::int32_t guildId);
 };
 
-/// Adds a guild member's activity to the member entry on its own object. It follows the entry's data; answers are
-/// cached per character id for `cacheExpireDuration` seconds across every such add-on. A late answer is cached but
-/// shown only while the entry still shows the character it was asked for.
-class UIGuildCharacterActivityPatch : public Engine::Component {
+/// What the three add-ons share. Each finds its host view on its own object when it wakes and follows the host's data
+/// (`Self::OnUpdateData`), refreshes when enabled, and keeps the answers of its class in one cache for
+/// `cacheExpireDuration` seconds. `Self` gives `Key()`, `Refesh(force)` and `UpdateUI(record)`.
+template <class Self, class Host, class KeyType, class Record>
+class GuildActivityPatch : public Engine::Component {
 public:
-    using Cache = GuildActivityCache<std::string, GuildActivityRestClient::CharacterGuildActivityDto>;
+    using Cache = GuildActivityCache<KeyType, Record>;
 
+    float cacheExpireDuration = 60;
+
+    static Cache& Loaded()
+    {
+        static Cache cache;
+        return cache;
+    }
+    /// True while the add-on lives and its entry shows that key.
+    bool ShowsKey(const KeyType& key) const;
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDestroy() override;
+
+    Engine::Ref<Host> _source;
+};
+
+/// Adds a guild member's activity to the member entry on its own object, cached per character id. A late answer is
+/// cached but shown only while the entry still shows the character it was asked for.
+class UIGuildCharacterActivityPatch
+    : public GuildActivityPatch<UIGuildCharacterActivityPatch, UIGuildCharacter, std::string,
+                                GuildActivityRestClient::CharacterGuildActivityDto> {
+public:
     UILocaleKeySetting formatKeySharedGuildExp{UIFormatKeys::UI_FORMAT_SIMPLE};
     UILocaleKeySetting formatKeyGuildContribution{UIFormatKeys::UI_FORMAT_SIMPLE};
     UILocaleKeySetting formatKeyGuildFund{UIFormatKeys::UI_FORMAT_SIMPLE};
     Engine::Ref<TextWrapper> uiTextSharedGuildExp;
     Engine::Ref<TextWrapper> uiTextGuildContribution;
     Engine::Ref<TextWrapper> uiTextGuildFund;
-    float cacheExpireDuration = 60;
 
-    static Cache& Loaded();
     void Refesh(bool force);
     void UpdateUI(const GuildActivityRestClient::CharacterGuildActivityDto& record);
     void OnUpdateData(const SocialCharacterData& data);
-
-    /// True while the add-on lives and its entry shows that key.
-    bool ShowsKey(const std::string& key) const;
-
-protected:
-    void Awake() override;
-    void OnEnable() override;
-    void OnDestroy() override;
-
-private:
     std::string Key() const;
-
-    Engine::Ref<UIGuildCharacter> _source;
 };
 
 /// Adds a found guild's contribution and fund to the guild list entry on its own object, cached per guild id.
-class UIGuildListEntryActivityPatch : public Engine::Component {
+class UIGuildListEntryActivityPatch
+    : public GuildActivityPatch<UIGuildListEntryActivityPatch, UIGuildListEntry, std::int32_t,
+                                GuildActivityRestClient::GuildActivityDto> {
 public:
-    using Cache = GuildActivityCache<std::int32_t, GuildActivityRestClient::GuildActivityDto>;
-
     UILocaleKeySetting formatKeyGuildContribution{UIFormatKeys::UI_FORMAT_SIMPLE};
     UILocaleKeySetting formatKeyGuildFund{UIFormatKeys::UI_FORMAT_SIMPLE};
     Engine::Ref<TextWrapper> uiTextGuildContribution;
     Engine::Ref<TextWrapper> uiTextGuildFund;
-    float cacheExpireDuration = 60;
 
-    static Cache& Loaded();
     void Refesh(bool force);
     void UpdateUI(const GuildActivityRestClient::GuildActivityDto& record);
     void OnUpdateData(const GuildListEntry& data);
-
-    bool ShowsKey(std::int32_t key) const;
-
-protected:
-    void Awake() override;
-    void OnEnable() override;
-    void OnDestroy() override;
-
-private:
     std::int32_t Key() const;
-
-    Engine::Ref<UIGuildListEntry> _source;
 };
 
 /// Adds what the next level of a guild skill costs to the skill entry on its own object, cached per "skill_level".
 /// Every answer to a skill level-up request also reloads the enabled activity panels of the scene.
-class UIGuildSkillLevelUpRequirementPatch : public Engine::Component {
+class UIGuildSkillLevelUpRequirementPatch
+    : public GuildActivityPatch<UIGuildSkillLevelUpRequirementPatch, UIGuildSkill, std::string,
+                                GuildActivityRestClient::GuildSkillLevelUpRequirement> {
 public:
-    using Cache = GuildActivityCache<std::string, GuildActivityRestClient::GuildSkillLevelUpRequirement>;
-
     UILocaleKeySetting formatKeyRequiredSkillPoint{UIFormatKeys::UI_FORMAT_SIMPLE};
     UILocaleKeySetting formatKeyRequiredGuildFund{UIFormatKeys::UI_FORMAT_SIMPLE};
     Engine::Ref<TextWrapper> uiTextRequiredSkillPoint;
     Engine::Ref<TextWrapper> uiTextRequiredGuildFund;
-    float cacheExpireDuration = 60;
 
-    static Cache& Loaded();
     void Refesh(bool force);
     void UpdateUI(const GuildActivityRestClient::GuildSkillLevelUpRequirement& record);
     void OnUpdateData(const UIGuildSkillData& data);
     void ClientGuildActions_onResponseIncreaseGuildSkillLevel(Engine::ResponseHandlerData& requestHandler,
                                                               Engine::ResponseCode responseCode,
                                                               const ResponseIncreaseGuildSkillLevelMessage& response);
-
-    bool ShowsKey(const std::string& key) const;
-
-protected:
-    void Awake() override;
-    void OnEnable() override;
-    void OnDestroy() override;
-
-private:
     /// None while the entry holds no skill.
     std::optional<std::string> Key() const;
 
-    Engine::Ref<UIGuildSkill> _source;
+protected:
+    void Awake() override;
+    void OnDestroy() override;
 };
 
 /// Reloads the activity panels of the loaded scenes (enabled ones only, or all) and, when `addOns`, every member and

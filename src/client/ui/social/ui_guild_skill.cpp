@@ -7,6 +7,7 @@
 #include "client/ui/framework/text_wrapper.h"
 #include "client/ui/framework/ui_list.h"
 #include "client/ui/items/ui_character_hotkey.h"
+#include "client/ui/items/ui_character_hotkey_assigner.h"
 #include "client/ui/social/social_request.h"
 #include "engine/base/time.h"
 #include "engine/scene/scene_object.h"
@@ -15,6 +16,7 @@
 #include "game/character/character_buff.h"
 #include "game/character/character_data_queries.h"
 #include "game/character/player_character_data.h"
+#include "game/core/generic_utils_scene.h"
 #include "game/data/skills/guild_skill.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
@@ -215,6 +217,32 @@ void UIGuildSkill::ShowForHotkey(const Engine::Ref<Korvane::GuildSkill>& guildSk
     Show();
     if (const Engine::Ref<UIGuildSkillDragHandler> drag = Owner().GetComponentInChildren<UIGuildSkillDragHandler>(true))
         drag->SetupForHotkey(slot);
+}
+
+void UIGuildSkill::ShowForAssigner(const Engine::Ref<Korvane::GuildSkill>& guildSkill, std::int32_t level,
+                                   const Engine::Ref<UICharacterHotkeyAssigner>& assigner)
+{
+    if (!guildSkill || !assigner) {
+        Hide();
+        return;
+    }
+    _hotkeyAssigner = assigner;
+    const Engine::Ref<UIGuildSkillSelectionManager> selection =
+        GenericUtils::GetOrAddComponent<UIGuildSkillSelectionManager>(&assigner->Owner());
+    selection->selectionMode = UISelectionMode::SelectSingle;
+    selection->eventOnSelect.RemoveListener(*this, &UIGuildSkill::OnChosenForHotkey);
+    selection->eventOnSelect.AddListener(*this, &UIGuildSkill::OnChosenForHotkey);
+    SetData(UIGuildSkillData{guildSkill, level});
+    Show();
+    const Engine::Ref<UIGuildSkill> self(*this);
+    if (!selection->Contains(self))
+        selection->Add(self);
+}
+
+void UIGuildSkill::OnChosenForHotkey(Engine::Ref<UIGuildSkill> ui)
+{
+    if (ui.Get() == this && _hotkeyAssigner)
+        _hotkeyAssigner->OnSelectGuildSkill(GuildSkill());
 }
 
 void UIGuildSkill::OnDisable()

@@ -91,6 +91,8 @@ public:
     void OnClickUse();
     void ShowForHotkey(const Engine::Ref<Korvane::GuildSkill>& guildSkill, std::int32_t level,
                        const Engine::Ref<UICharacterHotkey>& slot) override;
+    void ShowForAssigner(const Engine::Ref<Korvane::GuildSkill>& guildSkill, std::int32_t level,
+                         const Engine::Ref<UICharacterHotkeyAssigner>& assigner) override;
 
 protected:
     void UpdateData() override;
@@ -100,7 +102,11 @@ protected:
     void OnDestroy() override;
 
 private:
+    /// The assigner's selection of a guild skill: binds it when this entry is the one chosen.
+    void OnChosenForHotkey(Engine::Ref<UIGuildSkill> ui);
+
     float _coolDownRemainsDuration = 0;
+    Engine::Ref<UICharacterHotkeyAssigner> _hotkeyAssigner;
 };
 
 /// The skills the joined guild has learned, with a detail view of the selected one. It fills when enabled and follows

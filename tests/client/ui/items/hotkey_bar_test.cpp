@@ -139,14 +139,7 @@ TEST_F(HotkeyBarTest, AMedicineDraggedFromTheBagOntoASlotIsBoundAndSlotsDragOnto
 
 TEST_F(HotkeyBarTest, AGuildSkillDraggedFromTheGuildPanelIsBoundShownInTheSlotAndClearedWhenDraggedOff)
 {
-    const Engine::Ref<Korvane::GuildSkill> rally =
-        catalog.Load<Korvane::GuildSkill>("data/guild_skills/rallying_cry.json");
-    Korvane::GameInstance::GuildSkills().insert_or_assign(rally->DataId(), rally);
-    auto guild = std::make_shared<Korvane::GuildData>(2, "Wardens", player->Id(),
-                                                      Korvane::SocialSystemSetting::DefaultGuildMemberRoles());
-    guild->SetSkillLevel(rally->DataId(), 1);
-    player->SetGuildId(2);
-    Korvane::GameInstance::SetJoinedGuild(guild);
+    const Engine::Ref<Korvane::GuildSkill> rally = JoinGuildThatLearnedRally(1);
     const Engine::Ref<Korvane::UIGuild> panel = Engine::FindObjectOfType<Korvane::UIGuild>(true);
     ASSERT_TRUE(panel);
     ASSERT_TRUE(Slot(2));
@@ -175,6 +168,38 @@ TEST_F(HotkeyBarTest, AGuildSkillDraggedFromTheGuildPanelIsBoundShownInTheSlotAn
     ui.Drag(Engine::Testing::UIDriver::CenterOf(Slot(2)->Owner()), {640, 300});
     EXPECT_TRUE(StepUntil([&] { return !Slot(2)->IsAssigned(); })) << "a guild skill dragged off the bar is cleared";
     Korvane::GameInstance::SetJoinedGuild({});
+}
+
+TEST_F(HotkeyBarTest, TheAssignDialogListsTheGuildsLearnedSkillsAndBindsTheOneChosen)
+{
+    const Engine::Ref<Korvane::GuildSkill> rally = JoinGuildThatLearnedRally(2);
+    Korvane::GameInstance::JoinedGuild()->SetSkillLevel(rally->DataId() + 7919, 1);  // no such skill in the data
+    StepFrame();
+    ui.Click("Screen/GameplayHUD/Hotkeys/Hotkey3/Assign");
+    const Engine::Ref<Korvane::UICharacterHotkeyAssigner> assigner =
+        Engine::FindObjectOfType<Korvane::UICharacterHotkeyAssigner>();
+    ASSERT_TRUE(assigner && assigner->IsVisible());
+    std::vector<Engine::Ref<Engine::SceneObject>> shown;
+    for (const Engine::Ref<Engine::SceneObject>& entry : assigner->CacheGuildSkillList()->VisibleUIs())
+        if (entry && entry->ActiveSelf())
+            shown.push_back(entry);
+    ASSERT_EQ(shown.size(), 1u) << "the learned skill that is in the data";
+    const auto entry = shown[0]->GetComponent<Korvane::UIGuildSkill>();
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->GuildSkill(), rally);
+    EXPECT_EQ(entry->Level(), 2);
+    ui.Step(2);
+    ui.Click(Engine::Testing::UIDriver::CenterOf(*shown[0]));
+    EXPECT_FALSE(assigner->IsVisible()) << "choosing closes the dialog";
+    ASSERT_TRUE(StepUntil([&] { return Slot(3)->IsAssigned(); }));
+    EXPECT_EQ(Slot(3)->Data().relateId, rally->Id());
+
+    // Outside a guild the dialog lists none.
+    Korvane::GameInstance::SetJoinedGuild({});
+    ui.Click("Screen/GameplayHUD/Hotkeys/Hotkey4/Assign");
+    for (const Engine::Ref<Engine::SceneObject>& other : assigner->CacheGuildSkillList()->VisibleUIs())
+        EXPECT_FALSE(other && other->ActiveSelf());
+    assigner->Hide();
 }
 
 TEST_F(HotkeyBarTest, TheSlotsAssignButtonOpensTheDialogWhoseEntryBindsTheSlotAndWhoseClearButtonUnbindsIt)

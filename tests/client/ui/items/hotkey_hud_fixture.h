@@ -24,10 +24,13 @@
 #include "game/data/items/equipment_types.h"
 #include "game/data/items/usable_items.h"
 #include "game/data/items/weapon_item.h"
+#include "game/data/skills/guild_skill.h"
 #include "game/entities/player/player_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/rules/default_gameplay_rule.h"
 #include "game/rules/default_inventory_manager.h"
+#include "game/rules/guild_data.h"
+#include "game/rules/social_system_setting.h"
 
 #include <gtest/gtest.h>
 
@@ -182,6 +185,20 @@ protected:
     }
 
     int32_t Ammo() const { return player->EquipWeapons().rightHand.ammo; }
+
+    /// Registers the rallying cry and makes the player's client a member of a guild that learned it to `level`.
+    Engine::Ref<Korvane::GuildSkill> JoinGuildThatLearnedRally(int32_t level)
+    {
+        const Engine::Ref<Korvane::GuildSkill> rally =
+            catalog.Load<Korvane::GuildSkill>("data/guild_skills/rallying_cry.json");
+        Korvane::GameInstance::GuildSkills().insert_or_assign(rally->DataId(), rally);
+        auto guild = std::make_shared<Korvane::GuildData>(2, "Wardens", player->Id(),
+                                                          Korvane::SocialSystemSetting::DefaultGuildMemberRoles());
+        guild->SetSkillLevel(rally->DataId(), level);
+        player->SetGuildId(2);
+        Korvane::GameInstance::SetJoinedGuild(guild);
+        return rally;
+    }
 
     Engine::AssetCatalog catalog{
         {std::filesystem::path(std::getenv("DRAVEL_SOURCE_DIR") != nullptr ? std::getenv("DRAVEL_SOURCE_DIR") : ".") /

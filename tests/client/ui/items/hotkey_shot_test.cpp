@@ -65,6 +65,15 @@ TEST_F(HotkeyShotTest, TheHotkeyBarWithABandageAndTheRiflesAmmunition)
     StepFrame(0.4);
     Shot("hud_hotkeys_cooldown_1280x720");
     EXPECT_TRUE(Slot(1)->IsCooldownAnimating());
+
+    // The dialog lists the guild's learned skill below the items.
+    JoinGuildThatLearnedRally(1);
+    ui.Click("Screen/GameplayHUD/Hotkeys/Hotkey3/Assign");
+    Shot("hud_hotkey_assigner_guild_1280x720");
+    SetWindowSize({960, 540});
+    Shot("hud_hotkey_assigner_guild_960x540");
+    SetWindowSize({1280, 720});
+    Korvane::GameInstance::SetJoinedGuild({});
 }
 
 /// The same HUD on a phone, where the touch controls carry their four round hotkey sticks.

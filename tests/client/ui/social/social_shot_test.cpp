@@ -137,12 +137,18 @@ TEST_F(SocialShots, PartyAndGuildScreens)
     guild->MemberSelectionManager()->Get(1)->SelectByManager();
     EXPECT_EQ(guild->textRank->Text(), "Rank: 1,500");
     Shot("guild_members");
+    ResizeScreen({960, 540});
+    Shot("guild_members_960x540");
+    ResizeScreen({1280, 720});
     Page("RolesPage");
     guild->RoleSelectionManager()->Get(1)->SelectByManager();
     Shot("guild_roles");
     Page("SkillsPage");
     guild->SkillSelectionManager()->Get(0)->SelectByManager();
     Shot("guild_skills");
+    ResizeScreen({960, 540});
+    Shot("guild_skills_960x540");
+    ResizeScreen({1280, 720});
     Page("MessagesPage");
     Shot("guild_messages");
     guild->OnClickSetMemberRole();
@@ -150,6 +156,9 @@ TEST_F(SocialShots, PartyAndGuildScreens)
     guild->uiGuildMemberRoleSetting->Hide();
     Find<Korvane::UIGuildList>()->Show();
     Shot("guild_list");
+    ResizeScreen({960, 540});
+    Shot("guild_list_960x540");
+    ResizeScreen({1280, 720});
 }
 
 }  // namespace
