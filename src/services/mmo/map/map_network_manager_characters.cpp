@@ -274,6 +274,10 @@ void MapNetworkManager::OnPlayerLeaving(Engine::ConnectionId connectionId)
         NetworkDestroy(*identity, static_cast<float>(std::max(0, playerCharacterDespawnMillisecondsDelay)) / 1000.0f);
         _leftEntities.insert_or_assign(id, identity);
     }
+    // A lobby's character only stands for the record, which the lobby's requests write themselves: writing it back
+    // could land after the game server has saved what the player did since.
+    if (IsLobby())
+        return;
     _unsavedCharacters.insert_or_assign(id, snapshot);
     SaveLeftCharacter(std::move(snapshot)).Forget();
 }
@@ -282,7 +286,7 @@ Engine::Task<> MapNetworkManager::SafeDisconnectRoutine(Engine::ConnectionId con
                                                         Engine::RequestResponder<Engine::EmptyMessage> result)
 {
     const Engine::Ref<BasePlayerCharacterEntity> entity = PlayerCharacterOf(connectionId);
-    if (!entity) {
+    if (!entity || IsLobby()) {
         result(Engine::ResponseCode::Success, Engine::EmptyMessage{});
         co_return;
     }

@@ -386,6 +386,8 @@ TEST_F(MMOLobbyCharactersTest, APlayerWhoLeavesTakesTheChosenCharacterOutOfTheLo
     client->StopClient();
     EXPECT_TRUE(StepUntil([&] { return lobby->ServerUserHandlers->GetPlayerCharacters().empty(); }));
     EXPECT_TRUE(Stored(userId, created.response.characterData->Id())) << "the record stays in the database";
+    // The game server may already be writing what the player does there: the lobby writes nothing back.
+    EXPECT_FALSE(StepUntil([&] { return store.CountRequests("update-character") > 0; }, 300));
 }
 
 TEST_F(MMOLobbyCharactersTest, AUserHandleIsCreatedOnceUnderAFreeValidName)
