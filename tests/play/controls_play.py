@@ -220,7 +220,10 @@ def leave_camp(made, script, touch=False, beyond=0.5):
     def exits_north(way):
         d = camp_exit(made["x"], made["z"], way[1], way[2])
         return d > 0.0 and made["z"] + way[2] * d >= CAMP[3] - 0.01
-    allowed = [way for way in ways if not exits_north(way)] or list(ways)
+    # Not out backwards either: the scripts walk forward next, which from there leads straight back into the camp
+    # (a start at the camp's north-west spawn point would walk out west and back in before its first shot). Out
+    # forwards or sideways, a walk forward keeps off the camp.
+    allowed = [way for way in ways if not exits_north(way) and way[0] != "s"] or list(ways)
     key, _, _, dx, dy = best = min(allowed, key=lambda w: camp_exit(made["x"], made["z"], w[1], w[2]))
     distance = camp_exit(made["x"], made["z"], best[1], best[2])
     if distance == 0.0:

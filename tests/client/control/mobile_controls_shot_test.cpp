@@ -7,11 +7,18 @@
 #include "engine/render/render_world.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/find_objects.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/text_graphic.h"
+#include "game/instance/language_manager.h"
+#include "game/instance/string_tables.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ControlInputTest {
 namespace mobile_controls_shot_test {
@@ -102,6 +109,24 @@ TEST_F(MobileControlsShot, IdleHeldAndLocked)
     StepFrame();
     EXPECT_TRUE(Engine::FindObjectOfType<Korvane::MobileMovementJoystick>()->IsToggled());
     Shot("mobile_controls_locked");
+}
+
+TEST_F(MobileControlsShot, InGerman)
+{
+    // The controls' words run longer in German; the picture shows whether they still fit their buttons.
+    const char* source = std::getenv("DRAVEL_SOURCE_DIR");
+    const std::filesystem::path content = std::filesystem::path(source != nullptr ? source : ".") / "content";
+    Korvane::StringTables::Install(
+        std::make_shared<Korvane::ContentStringTables>(std::vector<std::filesystem::path>{content}));
+    Engine::CreateObject("Languages").AddComponent<Korvane::LanguageManager>();
+    Korvane::LanguageManager::ChangeLanguage("DE");
+    StepFrame();
+    const auto fire = Engine::Testing::UIDriver::FindByPath("Screen/MobileControls/Layout/Fire/Label");
+    ASSERT_TRUE(fire);
+    EXPECT_EQ(fire->GetComponent<Engine::Text>()->GetText(), "Feuer");
+    Shot("mobile_controls_german");
+    Korvane::LanguageManager::ChangeLanguage("EN");
+    Korvane::StringTables::Install({});
 }
 
 }  // namespace mobile_controls_shot_test

@@ -115,6 +115,19 @@ void SendCall(Engine::NetClient& client, std::uint8_t channel, int serial)
     });
 }
 
+// A handshake is several round trips, each of which the link may spoil: the joins get this long.
+constexpr int HandshakeSeconds = 40;
+
+// The server's bounds on a join (say hello within 5 s, ask to enter within 10 s) and the client's on being let in
+// guard against peers that never speak, and the join bounds tests measure them. Over a link that loses a fifth of
+// its datagrams each resend waits longer than the last, and on a loaded machine the relay's delays grow too, so a
+// hello may well come later than 5 s of wall time: here the joins get the handshake's own budget, and what is
+// measured is what the link delivers.
+void AllowTheHandshakeBudget(Engine::NetSettings& settings)
+{
+    settings.helloTimeoutMs = settings.enterTimeoutMs = settings.connectTimeoutMs = HandshakeSeconds * 1000;
+}
+
 std::vector<int> Serials(int count)
 {
     std::vector<int> serials(count);
@@ -134,6 +147,7 @@ TEST(LossyLink, EveryClientEndsWithTheServerStateAndEveryReliableCallRunsOnceInO
         return server.Start(options);
     });
     ASSERT_NE(port, 0);
+    AllowTheHandshakeBudget(server.Settings());
     server.ChangeScene("field");
 
     Engine::Testing::RelayConditions conditions;
@@ -147,6 +161,7 @@ TEST(LossyLink, EveryClientEndsWithTheServerStateAndEveryReliableCallRunsOnceInO
     std::vector<std::unique_ptr<StateClient>> clients;
     auto join = [&] {
         clients.push_back(std::make_unique<StateClient>(std::make_shared<Engine::EnetTransport>()));
+        AllowTheHandshakeBudget(clients.back()->Settings());
         EXPECT_TRUE(clients.back()->Start("127.0.0.1", relay.Port()));
     };
     auto step = [&] {
@@ -168,7 +183,7 @@ TEST(LossyLink, EveryClientEndsWithTheServerStateAndEveryReliableCallRunsOnceInO
 
     join();
     join();
-    ASSERT_TRUE(stepUntil([&] { return server.ready.size() == 2; }, 40));
+    ASSERT_TRUE(stepUntil([&] { return server.ready.size() == 2; }, HandshakeSeconds));
     for (int key = 0; key < 7; ++key)
         server.Set(key, -key);
 
@@ -347,6 +362,7 @@ TEST_F(LossyObjects, ObserversEndWithTheServersObjectsAndEveryReliableCallRunsOn
         return server.StartServer();
     });
     ASSERT_NE(port, 0);
+    AllowTheHandshakeBudget(server.Server()->Settings());
 
     Engine::Testing::RelayConditions conditions;
     conditions.delayMs = 150;
@@ -361,6 +377,7 @@ TEST_F(LossyObjects, ObserversEndWithTheServersObjectsAndEveryReliableCallRunsOn
         auto& client = Engine::CreateObject("client").AddComponent<RelayManager>();
         client.RegisterSpawnable(crateTemplate);
         ASSERT_TRUE(client.StartClient("127.0.0.1", relay.Port()));
+        AllowTheHandshakeBudget(client.Client()->Settings());
         clients.push_back(&client);
     }
     auto stepUntil = [&](const std::function<bool()>& done, int seconds) {
@@ -379,8 +396,7 @@ TEST_F(LossyObjects, ObserversEndWithTheServersObjectsAndEveryReliableCallRunsOn
             ready += server.IsReady(id) ? 1 : 0;
         return ready;
     };
-    // A handshake is several round trips, each of which the link may spoil: give it time.
-    ASSERT_TRUE(stepUntil([&] { return readyCount() == 2; }, 40));
+    ASSERT_TRUE(stepUntil([&] { return readyCount() == 2; }, HandshakeSeconds));
 
     // Crates of the server's, and one owned by each client, which sends commands on it.
     std::vector<Engine::Ref<PeerCrate>> crates;

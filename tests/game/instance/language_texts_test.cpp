@@ -238,6 +238,139 @@ TEST_F(ContentTables, TheGamesTablesNameOnlyKnownKeysAndGermanCoversEveryEnglish
         EXPECT_TRUE(keysByLocale["DE"].contains(key)) << "the English rewording of " << key << " has no German line";
 }
 
+/// Every label of the screen files that shows words with a text key of their own, as a player meets them in German:
+/// a label written in English without its key keeps its English words, as does a key without a German line, and a
+/// button keyed on itself rather than on its label's text shows the English it was built with.
+class ScreenFileLabels : public ContentTables {
+protected:
+    struct Label {
+        std::string where;
+        std::string english;
+        const Engine::Value* key = nullptr;  ///< Its text-key component, when it has one.
+        bool onChild = false;                ///< The words are on a child of the object (a button's label).
+        bool filledByCode = false;           ///< A component names it as a text that it writes.
+    };
+
+    void SetUp() override
+    {
+        ContentTables::SetUp();
+        const char* source = std::getenv("DRAVEL_SOURCE_DIR");
+        content = std::filesystem::path(source != nullptr ? source : ".") / "content";
+    }
+
+    const Engine::Value& Parsed(const std::filesystem::path& file)
+    {
+        auto [at, added] = parsed.try_emplace(file.string());
+        if (added)
+            at->second = Engine::Json::Parse(Engine::FileIo::ReadWholeFile(file).value_or(""));
+        return at->second;
+    }
+
+    /// Where a template puts its `parameter`: on the object itself or on a child ("Label:Engine.Text.text").
+    std::string ParameterTarget(const std::string& templatePath, const std::string& parameter, int depth = 0)
+    {
+        const Engine::Value& root = Parsed(content / templatePath);
+        if (const Engine::Value* target = root["parameters"].Find(parameter))
+            return target->AsString();
+        if (depth < 8 && root["template"].IsString())
+            return ParameterTarget(root["template"].AsString(), parameter, depth + 1);
+        return {};
+    }
+
+    /// The labels below `node`; `paths` holds every way a reference of its file may name it ("#id/Child").
+    void Walk(const Engine::Value& node, std::vector<std::string> paths, const std::string& file,
+              const std::set<std::string>& written, std::vector<Label>& out)
+    {
+        for (const Engine::Value& element : node.AsArray())
+            Walk(element, paths, file, written, out);
+        if (!node.IsObject())
+            return;
+        const std::string name = node["name"].AsString();
+        for (std::string& path : paths)
+            path += "/" + name;
+        if (node["id"].IsString())
+            paths.push_back("#" + node["id"].AsString());
+        Label label{file + ": " + (paths.empty() ? name : paths.front())};
+        for (const Engine::Value& component : node["components"].AsArray()) {
+            const std::string type = component["$type"].AsString();
+            if (type == "Korvane.UILanguageText")
+                label.key = &component;
+            else if (type == "Engine.Text" && component["text"].IsString())
+                label.english = component["text"].AsString();
+        }
+        if (node["template"].IsString()) {
+            const std::string templatePath = node["template"].AsString();
+            for (const char* parameter : {"text", "title"})
+                if (node[parameter].IsString()) {
+                    label.english = node[parameter].AsString();
+                    label.onChild = ParameterTarget(templatePath, parameter).find(':') != std::string::npos;
+                }
+        }
+        for (const std::string& path : paths)
+            label.filledByCode = label.filledByCode || written.contains(path);
+        if (!label.english.empty())
+            out.push_back(label);
+        for (const auto& [member, value] : node.AsObject())
+            if (member != "components")
+                Walk(value, paths, file, written, out);
+    }
+
+    std::vector<Label> Labels()
+    {
+        std::vector<Label> labels;
+        const std::regex writes("\"(#[A-Za-z0-9_/ ]+):Korvane\\.TextWrapper\"");
+        for (const auto& file : std::filesystem::recursive_directory_iterator(content / "ui")) {
+            if (file.path().extension() != ".json")
+                continue;
+            const std::string text = Engine::FileIo::ReadWholeFile(file.path()).value_or("");
+            std::set<std::string> written;
+            for (std::sregex_iterator it(text.begin(), text.end(), writes), end; it != end; ++it)
+                written.insert((*it)[1].str());
+            Walk(Parsed(file.path()), {}, std::filesystem::relative(file.path(), content).string(), written, labels);
+        }
+        return labels;
+    }
+
+    std::filesystem::path content;
+    std::map<std::string, Engine::Value> parsed;
+};
+
+TEST_F(ScreenFileLabels, InGermanEveryLabelWithATextKeyShowsItsGermanWords)
+{
+    const std::vector<Label> labels = Labels();
+    // The English words that have a key: the game's own and those of the screens' keyed labels.
+    std::map<std::string, std::string> keyOf;
+    for (const auto& [key, text] : Korvane::DefaultLocale::Texts())
+        if (text.find('{') == std::string::npos)
+            keyOf.emplace(text, key);
+    for (const Label& label : labels)
+        if (label.key != nullptr)
+            keyOf.emplace((*label.key)["defaultText"].AsString(), (*label.key)["dataKey"].AsString());
+
+    Korvane::StringTables::Install(
+        std::make_shared<Korvane::ContentStringTables>(std::vector<std::filesystem::path>{content}));
+    StartManager([](LanguageManager& manager) { manager.defaultLanguageKey = "DE"; });
+    ASSERT_EQ(LanguageManager::CurrentLanguageKey(), "DE");
+
+    int keyed = 0;
+    for (const Label& label : labels) {
+        if (label.key == nullptr) {
+            const auto known = keyOf.find(label.english);
+            if (known != keyOf.end() && !label.filledByCode)
+                ADD_FAILURE() << label.where << " shows \"" << label.english << "\" without its key " << known->second;
+            continue;
+        }
+        ++keyed;
+        const std::string key = (*label.key)["dataKey"].AsString();
+        EXPECT_EQ((*label.key)["defaultText"].AsString(), label.english) << label.where;
+        EXPECT_TRUE(LanguageManager::Texts().contains(key)) << label.where << ": " << key << " has no German line";
+        if (label.onChild)
+            EXPECT_TRUE((*label.key)["legacyText"].IsString())
+                << label.where << " keys itself, not the label on its child that shows the words";
+    }
+    EXPECT_GT(keyed, 150);
+}
+
 TEST_F(ContentTables, TheTownsNamesAndDescriptionsHaveTheirGermanTexts)
 {
     // An item, monster, skill or dialog that names itself only in English shows its English words on a German screen.

@@ -3,14 +3,19 @@
 #include "game/character/player_value_records.h"
 #include "game/data/currency.h"
 #include "game/data/items/base_item.h"
+#include "game/instance/language_manager.h"
+#include "game/instance/string_tables.h"
 #include "skill_views_fixture.h"
 
 #include "support/screen_shot_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace skill_screens_shot_test {
 
@@ -27,6 +32,28 @@ TEST_F(SkillScreensShot, TheSkillScreenOfASurvivor)
     ShownEntries()[1]->OnClickSelect();
     const Engine::Image picture = Shot("skills_screen_selected_1280x720");
     EXPECT_LT(picture.At(640, 360).x, 0.3f) << "the dark panel covers the middle of the screen";
+}
+
+TEST_F(SkillScreensShot, TheSkillScreenInGermanAtBothSizes)
+{
+    // German words run longer than the English the screen was laid out for.
+    const char* source = std::getenv("DRAVEL_SOURCE_DIR");
+    const std::filesystem::path content = std::filesystem::path(source != nullptr ? source : ".") / "content";
+    Korvane::StringTables::Install(
+        std::make_shared<Korvane::ContentStringTables>(std::vector<std::filesystem::path>{content}));
+    Engine::CreateObject("Languages").AddComponent<Korvane::LanguageManager>();
+    Korvane::LanguageManager::ChangeLanguage("DE");
+    LoadSkillScreen();
+    Korvane::GameInstance::SetPlayingCharacter(MakeSurvivor());
+    list->Show();
+    ShownEntries()[1]->OnClickSelect();
+    for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(960, 540)}) {
+        ResizeScreen(size);
+        Shot("skills_screen_german_" + std::to_string(size.x) + "x" + std::to_string(size.y));
+    }
+    ResizeScreen({1280, 720});
+    Korvane::LanguageManager::ChangeLanguage("EN");
+    Korvane::StringTables::Install({});
 }
 
 TEST_F(SkillScreensShot, TheRewardDialog)

@@ -153,6 +153,6 @@ TEST_P(ScreenLanguageTest, NoGermanWordIsCutAtEitherScreenSize)
 INSTANTIATE_TEST_SUITE_P(FirstScreens, ScreenLanguageTest,
                          ::testing::Values("ui/home/home_screen.json", "ui/lobby/simple_character_create.json",
                                            "ui/lobby/character_create.json", "ui/lobby/character_list.json",
-                                           "ui/hud/gameplay_hud.json"));
+                                           "ui/hud/gameplay_hud.json", "ui/character/skills_screen.json"));
 
 }  // namespace screen_language_test
