@@ -56,6 +56,9 @@ class GachaWindowPlay(_real_x.RealWindow, _online.OnlineScenario):
         service, url = self.start_service(lobby_port, game_port)
         service.send("row gacha " + json.dumps(BOX))
         self.assertIsNotNone(service.wait_for(r"row added to gacha", 10), service.text())
+        # The account registered below is u1; with a survivor of its own, the lobby opens on the list, not on the
+        # creation page.
+        self.seed_character(service, "u1-marlow", "u1", "Marlow")
         (content / "clientConfig.json").write_text(json.dumps({"userApiUrl": url}))
         lobby = self.map_server("lobby", content, url, 0, lobby_port, "-channelId", "lobby-1")
         self.assertIsNotNone(lobby.wait_for(r"map server '.*' is listening on port", 60), lobby.text())
