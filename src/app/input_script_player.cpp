@@ -7,6 +7,7 @@
 #include "client/control/camera/camera_controller_interfaces.h"
 #include "client/control/camera/follow_camera.h"
 #include "client/control/shooter/shooter_player_character_controller.h"
+#include "client/ui/character/ui_kill_notify.h"
 #include "client/ui/framework/text_wrapper.h"
 #include "client/ui/framework/ui_group.h"
 #include "client/ui/framework/ui_list.h"
@@ -176,7 +177,7 @@ std::string ItemsText(const std::vector<Korvane::CharacterItem>& items)
 }
 
 /// A fourth line for the same label, on what the social screens show: the purse, the newest lines of the chat
-/// window as drawn, the bubbles over heads and the trade and duel panels that are open.
+/// window as drawn, the bubbles over heads, the trade and duel panels that are open and the kill feed's lines.
 void ReportSocial(const std::string& label, Korvane::BasePlayerCharacterEntity& character)
 {
     const auto shown = [](const std::string& markup) {
@@ -209,9 +210,17 @@ void ReportSocial(const std::string& label, Korvane::BasePlayerCharacterEntity& 
                     if (line && line.Get() != panel.Get() && line->IsVisible())
                         panels += ":" + line->Owner().Name();
         }
-    Engine::Log::Info(LogTag, "Social '{}': dollars {}, chat [{}], bubbles [{}], panels [{}]", label,
+    // The kill feed's lines as drawn, oldest first, each as "killer > victim".
+    std::string kills;
+    if (const auto feed = Engine::FindObjectOfType<Korvane::UIKillNotifyManager>())
+        for (const Engine::Ref<Korvane::UIKillNotify>& line : feed->ActiveKillNotifies())
+            if (line && line->Owner().ActiveInHierarchy() && line->IsActive())
+                kills += fmt::format("{}{} > {}", kills.empty() ? "" : "; ",
+                                     line->killerText ? line->killerText->Text() : std::string(),
+                                     line->victimText ? line->victimText->Text() : std::string());
+    Engine::Log::Info(LogTag, "Social '{}': dollars {}, chat [{}], bubbles [{}], panels [{}], kill feed [{}]", label,
                       Korvane::PlayerCharacterDataExtensions::GetCharacterSoftCurrency(character), chat, bubbles,
-                      panels);
+                      panels, kills);
 }
 
 /// A third line for the same label, on what the world does around the playing character: the monsters after it,
