@@ -71,7 +71,7 @@ protected:
         auto guild =
             std::make_shared<Korvane::GuildData>(9, "Wardens of the Old Pharmacy", Member("player-1", "Warden", 12),
                                                  instance->socialSystemSetting->GuildMemberRoles());
-        guild->AddMember(Member("b", "Drifter", 9), 1);
+        guild->AddMember(Member("b", "Bartholomew Ashcroft", 9), 1);
         guild->AddMember(Member("c", "Marta Kowalczyk-Lindqvist", 31), 3);
         guild->guildMessage = "Meet at the pharmacy before dark. Bring bandages and every round you can spare.";
         guild->level = 3;
