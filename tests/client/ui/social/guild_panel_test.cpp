@@ -295,6 +295,57 @@ TEST_F(GuildPanelTest, TheShareExpEntryClampsWithoutLoopingAndTheRoleListReadsNo
     EXPECT_TRUE(roles.listEmptyObject->ActiveSelf());
 }
 
+TEST_F(GuildPanelTest, TheMemberRoleDialogAndTheShareExpBatchSendWhatTheyShow)
+{
+    // A stored role beyond the list shows the last role, and giving it sends that role; the leader's is not offered.
+    const Engine::Ref<UIGuildMemberRoleSetting> memberRole = panel->uiGuildMemberRoleSetting;
+    ASSERT_TRUE(memberRole);
+    memberRole->Show(Roles(), Member("b", "Bob"), 7);
+    EXPECT_EQ(memberRole->uiTextGuildRole->Text(), "Recruit");
+    EXPECT_EQ(memberRole->guildRoles->CacheSelectionManager()->Count(), 2);
+    memberRole->OnClickSetting();
+    EXPECT_EQ(guilds->sent.back(), "ChangeMemberGuildRole:b/2");
+    memberRole->Show(Roles(), Member("b", "Bob"), 0);
+    memberRole->OnClickSetting();
+    EXPECT_EQ(guilds->sent.back(), "ChangeMemberGuildRole:b/1") << "the list starts on the first role it offers";
+    Engine::SceneObject& bare = Engine::CreateObject("BareMemberRole", panel->Owner().GetTransform());
+    UIGuildMemberRoleSetting& noChoice = bare.AddComponent<UIGuildMemberRoleSetting>();
+    noChoice.Show(Roles(), Member("b", "Bob"), 1);
+    const std::size_t sentBefore = guilds->sent.size();
+    noChoice.OnClickSetting();
+    EXPECT_EQ(Dialog()->Description(), "Invalid role");
+    Dialog()->OnClickOkay();
+    EXPECT_EQ(guilds->sent.size(), sentBefore);
+
+    // The share-exp list: a role above the maximum shows and sends the maximum; one batch at a time.
+    Guild()->roles[1].shareExpPercentage = 35;
+    Engine::SceneObject& listObject = Engine::CreateObject("ShareExp", panel->Owner().GetTransform());
+    listObject.SetActive(false);
+    UIGuildRolesShareExpSetting& list = listObject.AddComponent<UIGuildRolesShareExpSetting>();
+    Engine::SceneObject& row = Engine::CreateObject("Row", listObject.GetTransform());
+    row.SetActive(false);
+    list.uiPrefab = Engine::RefTo<UIGuildRole>(row.AddComponent<UIGuildRoleShareExpSetting>());
+    list.uiContainer = Engine::RefTo(Engine::CreateObject("Rows", listObject.GetTransform()).GetTransform());
+    listObject.SetActive(true);
+    StepFrame();
+    const Engine::Ref<UIGuildRoleSelectionManager> rows = list.CacheSelectionManager();
+    ASSERT_EQ(rows->Count(), 3);
+    EXPECT_EQ(rows->Get(1).As<UIGuildRoleShareExpSetting>()->ShareExpPercentageSetting(), 20);
+    const std::size_t first = guilds->sent.size();
+    list.OnClickSetting();
+    ASSERT_EQ(guilds->sent.size(), first + 3);
+    EXPECT_EQ(guilds->sent[first], "ChangeGuildRole:0/Leader/0");
+    EXPECT_EQ(guilds->sent[first + 1], "ChangeGuildRole:1/Quartermaster/20");
+    EXPECT_EQ(guilds->sent[first + 2], "ChangeGuildRole:2/Recruit/0");
+    list.OnClickSetting();
+    EXPECT_EQ(guilds->sent.size(), first + 3) << "answers are outstanding";
+    guilds->Answer(first + 2, Engine::ResponseCode::Success);
+    guilds->Answer(first, Engine::ResponseCode::Success);
+    EXPECT_TRUE(list.IsVisible());
+    guilds->Answer(first + 1, Engine::ResponseCode::Success);
+    EXPECT_FALSE(list.IsVisible()) << "hidden after the last of the batch's answers";
+}
+
 TEST(GuildRequestBadgeTest, CountsReadAsTheBadgeShowsThem)
 {
     struct Case {
