@@ -17,6 +17,7 @@
 #include "game/instance/game_instance.h"
 #include "game/network/client_response_actions.h"
 #include "game/rules/guild_data.h"
+#include "game/rules/social_system_setting.h"
 #include "social_fakes.h"
 
 #include <gtest/gtest.h>
@@ -344,6 +345,49 @@ TEST_F(GuildPanelTest, TheMemberRoleDialogAndTheShareExpBatchSendWhatTheyShow)
     EXPECT_TRUE(list.IsVisible());
     guilds->Answer(first + 1, Engine::ResponseCode::Success);
     EXPECT_FALSE(list.IsVisible()) << "hidden after the last of the batch's answers";
+}
+
+TEST_F(GuildPanelTest, TheCreateDialogShowsItsCostAndKeepsANameThatFailed)
+{
+    const Engine::Ref<UIGuildCreate> create = panel->uiGuildCreate;
+    ASSERT_TRUE(create);
+    Engine::SceneObject& game = Engine::CreateObject("Game");
+    game.SetActive(false);
+    GameInstance& instance = game.AddComponent<GameInstance>();
+    instance.socialSystemSetting = Engine::DataAsset::Create<SocialSystemSetting>();
+    GameInstance::SetSingleton(Engine::RefTo(instance));
+    struct Case {
+        std::int64_t owned;
+        const char* cost;
+    };
+    for (const Case& c : {Case{800, "Dollars: <color=red>800/1,000</color>"}, Case{1500, "Dollars: 1,500/1,000"}}) {
+        CharacterCurrencies currencies;
+        currencies.softCurrency = c.owned;
+        me->SetCharacterCurrencies(currencies);
+        create->Hide();
+        create->Show();
+        EXPECT_EQ(create->uiTextRequireSoftCurrency->Text(), c.cost);
+    }
+
+    int created = 0;
+    create->onGuildCreate.AddListener(create->Owner(), [&created] { ++created; });
+    create->inputFieldGuildName->SetText("Rats");
+    const std::size_t first = guilds->sent.size();
+    create->OnClickCreate();
+    ASSERT_EQ(guilds->sent.size(), first + 1);
+    EXPECT_FALSE(create->inputFieldGuildName->Interactable()) << "no editing while the request is out";
+    guilds->Answer(first, Engine::ResponseCode::Error, UITextKeys::UI_ERROR_GUILD_NAME_EXISTED);
+    Dialog()->OnClickOkay();
+    EXPECT_TRUE(create->inputFieldGuildName->Interactable());
+    EXPECT_EQ(create->inputFieldGuildName->Text(), "Rats");
+    EXPECT_TRUE(create->IsVisible());
+    EXPECT_EQ(created, 0);
+    create->OnClickCreate();
+    guilds->Answer(first + 1, Engine::ResponseCode::Success);
+    EXPECT_EQ(create->inputFieldGuildName->Text(), "");
+    EXPECT_EQ(created, 1);
+    EXPECT_FALSE(create->IsVisible());
+    GameInstance::SetSingleton(nullptr);
 }
 
 TEST(GuildRequestBadgeTest, CountsReadAsTheBadgeShowsThem)
