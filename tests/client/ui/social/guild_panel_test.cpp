@@ -390,6 +390,72 @@ TEST_F(GuildPanelTest, TheCreateDialogShowsItsCostAndKeepsANameThatFailed)
     GameInstance::SetSingleton(nullptr);
 }
 
+TEST_F(GuildPanelTest, AGuildSkillEntryTellsWhatItsHolderMayDoAndCountsDownItsCoolDown)
+{
+    Engine::SceneObject& object = Engine::CreateObject("Skill", panel->Owner().GetTransform());
+    UIGuildSkill& entry = object.AddComponent<UIGuildSkill>();
+    const auto label = [&](const char* name) {
+        return Engine::RefTo(Engine::CreateObject(name, object.GetTransform()).AddComponent<TextWrapper>());
+    };
+    entry.uiTextIncreaseExpGainPercentage = label("Exp");
+    entry.uiTextIncreaseMaxMember = label("Members");
+    entry.uiTextCoolDownDuration = label("CoolDown");
+    entry.uiTextCoolDownRemainsDuration = label("Remains");
+    std::vector<std::string> states;
+    const auto record = [&](Engine::AuthoredEvent<>& event, const char* name) {
+        event.AddListener(object, [&states, name] { states.emplace_back(name); });
+    };
+    record(entry.onAbleToLevelUp, "raise");
+    record(entry.onUnableToLevelUp, "no-raise");
+    record(entry.onAbleToUse, "use");
+    record(entry.onUnableToUse, "no-use");
+    record(entry.onMaxedLevel, "max");
+    record(entry.onNotMaxedLevel, "not-max");
+    const auto statesAt = [&](const Engine::Ref<GuildSkill>& skill, std::int32_t level) {
+        states.clear();
+        entry.SetData(UIGuildSkillData{skill, level});
+        return states;
+    };
+    using States = std::vector<std::string>;
+    EXPECT_EQ(statesAt(network, 1), (States{"raise", "no-use", "not-max"})) << "a passive skill is never used";
+    EXPECT_EQ(entry.uiTextIncreaseExpGainPercentage->Text(), "Exp Gain +5.00%");
+    EXPECT_FALSE(entry.uiTextIncreaseMaxMember->Owner().ActiveSelf()) << "a bonus of 0 hides";
+    EXPECT_EQ(statesAt(rally, 0), (States{"raise", "no-use", "not-max"}));
+    EXPECT_EQ(statesAt(rally, 1), (States{"raise", "use", "not-max"}));
+    EXPECT_EQ(statesAt(rally, 3), (States{"no-raise", "use", "max"}));
+    Guild()->skillPoint = 0;
+    EXPECT_EQ(statesAt(rally, 1), (States{"no-raise", "use", "not-max"})) << "no points left";
+    Guild()->skillPoint = 2;
+    me->SetId("b");
+    EXPECT_EQ(statesAt(rally, 1), (States{"no-raise", "use", "not-max"})) << "only the leader raises";
+    me->SetId("me");
+
+    // After a use with a 60-second cool-down the entry counts down on its own in whole seconds.
+    rally->coolDownDuration.baseAmount = 60;
+    CharacterSkillUsage usage = CharacterSkillUsage::Create(SkillUsageType::GuildSkill, rally->DataId());
+    usage.coolDownRemainsDuration = 60;
+    me->SetSkillUsages({usage});
+    entry.SetData(UIGuildSkillData{rally, 1});
+    StepFrame(0.1);
+    EXPECT_EQ(entry.uiTextCoolDownDuration->Text(), "Cooldown: 60");
+    const auto run = [&](int tenths) {
+        for (int i = 0; i < tenths; ++i)
+            StepFrame(0.1);
+    };
+    run(100);
+    EXPECT_TRUE(entry.uiTextCoolDownRemainsDuration->Owner().ActiveSelf());
+    EXPECT_EQ(entry.uiTextCoolDownRemainsDuration->Text(), "50");
+    usage.coolDownRemainsDuration = 30;
+    me->SetSkillUsages({usage});
+    object.SetActive(false);
+    object.SetActive(true);
+    StepFrame(0.1);
+    EXPECT_EQ(entry.uiTextCoolDownRemainsDuration->Text(), "30") << "enabled again, it reads the character's records";
+    me->SetSkillUsages({});
+    run(310);
+    EXPECT_FALSE(entry.uiTextCoolDownRemainsDuration->Owner().ActiveSelf());
+}
+
 TEST(GuildRequestBadgeTest, CountsReadAsTheBadgeShowsThem)
 {
     struct Case {
