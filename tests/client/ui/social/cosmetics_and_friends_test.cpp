@@ -242,9 +242,17 @@ TEST_F(CosmeticsAndFriendsTest, EditingListsUnlockedFirstHighlightsTheOneInUseAn
     EXPECT_EQ(std::any_cast<RequestSetFrameMessage>(senders->sent[LastIndex("SetFrame")].request).dataId,
               frames[1]->DataId());
 
+    const auto inUseSign = [&] {
+        EXPECT_NE(frameEditing->selectedSignObjects.front()->ActiveSelf(),
+                  frameEditing->notSelectedSignObjects.front()->ActiveSelf());
+        return frameEditing->selectedSignObjects.front()->ActiveSelf();
+    };
+    EXPECT_TRUE(inUseSign());
+
     // Highlighting another one leaves the id in use until the server answers; a refresh keeps both.
     frameEditing->CacheSelectionManager()->Get(0)->SelectByManager();
     EXPECT_EQ(frameEditing->SelectedDataId(), frames[1]->DataId());
+    EXPECT_FALSE(inUseSign());
     frameEditing->UpdateData();
     EXPECT_EQ(frameEditing->SelectedDataId(), frames[1]->DataId());
     EXPECT_EQ(frameEditing->CacheSelectionManager()->SelectedUI()->Data(), frames[2]);
@@ -259,6 +267,7 @@ TEST_F(CosmeticsAndFriendsTest, EditingListsUnlockedFirstHighlightsTheOneInUseAn
     accepted.dataId = frames[2]->DataId();
     senders->Answer(LastIndex("SetFrame"), accepted);
     EXPECT_EQ(frameEditing->SelectedDataId(), frames[2]->DataId());
+    EXPECT_TRUE(inUseSign());
     EXPECT_EQ(GameInstance::UserHandle().frameDataId, frames[2]->DataId());
 }
 
