@@ -4,6 +4,7 @@
 #include "app/script_targets.h"
 #include "app/script_widgets.h"
 #include "app/sound_report.h"
+#include "app/voice_report.h"
 #include "client/control/camera/camera_controller_interfaces.h"
 #include "client/control/camera/follow_camera.h"
 #include "client/control/shooter/shooter_player_character_controller.h"
@@ -313,6 +314,7 @@ void ReportGlow(const std::string& label, const Korvane::BasePlayerCharacterEnti
 void Report(const std::string& label)
 {
     ReportSounds(label);
+    ReportVoice(label);
     const Engine::Ref<Korvane::BasePlayerCharacterEntity> character = Korvane::GameInstance::PlayingCharacterEntity();
     if (!character) {
         Engine::Log::Info(LogTag, "Report '{}': no playing character", label);
