@@ -64,9 +64,9 @@ GUEST_TRADES = """0.5 report guest-before
 1.0 aim player
 1.2 mouse-down 0
 1.3 mouse-up 0
-2.0 report guest-held-fire
-3.5 screenshot guest_duel_started.png
-4.0 report guest-duelling
+3.0 report guest-held-fire
+9.5 screenshot guest_duel_started.png
+10.0 report guest-duelling
 """ + "".join(
     "0 aim player\n0.2 mouse-down 0\n0.3 mouse-up 0\n0.55 mouse-down 0\n0.65 mouse-up 0\n0.9 mouse-down 0\n1.0 mouse-up 0\n"
     + ("1.2 tap r\n3.0 report guest-reloaded-" + str(v) + "\n" if v % 4 == 3 else "1.3 report guest-volley-" + str(v) + "\n")
@@ -100,12 +100,12 @@ HOST_TRADES = f"""0 await-near player 4
 0.5 screenshot host_duel_request.png
 0.8 click DuelRequest/Buttons/Accept
 0 await Duelling
-2.0 report host-held-fire
-3.5 screenshot host_duel_started.png
-4.0 report host-duelling
-24.0 screenshot host_duel_lost.png
-24.5 report host-lost
-45.0 quit
+3.0 report host-held-fire
+8.8 screenshot host_duel_started.png
+9.0 report host-duelling
+30.0 screenshot host_duel_lost.png
+30.5 report host-lost
+51.0 quit
 """
 
 
@@ -132,6 +132,12 @@ class TradeDuelPlay(_windows.WindowedPeers):
         feed = '"killNotifyPrefab": "#killLine:Korvane.UIKillNotify", "poolSize": 3,\n          "showDuration": 3}'
         self.assertIn(feed, hud.read_text())
         hud.write_text(hud.read_text().replace(feed, feed.replace('"showDuration": 3', '"showDuration": 60')))
+        # A count-down of eight seconds, so that the guest's shot in it lands in it even on a slow machine, where
+        # the window's events can reach the game a second or two late.
+        init = hosted / "scenes/init.json"
+        self.assertIn('"pickUpItemDistance"', init.read_text())
+        init.write_text(init.read_text().replace('"pickUpItemDistance"',
+                                                 '"duelingCountDownDuration": 8, "pickUpItemDistance"', 1))
         content = ["--content", str(hosted)]
         host_options = ["--host", "--character", HOST_NAME, *content]
         self.made_report("host-made", lan_play.MADE, host_options, "", "host")
@@ -154,8 +160,9 @@ class TradeDuelPlay(_windows.WindowedPeers):
             for lines, label in ((guest_lines, "guest-duelling"), (host_lines, "host-duelling")):
                 self.assertIn("Duelling", self.social(lines, label)["panels"], "both see the duel once it started")
             reports = {**self.reports(guest_lines), **self.reports(host_lines)}
-            full = reports["host-duelling"]["hp"]
+            full = reports["host-traded"]["hp"]
             self.assertEqual(reports["host-held-fire"]["hp"], full, "a shot in the count-down harms nobody")
+            self.assertEqual(reports["host-duelling"]["hp"], full, "nor after it, until the guest fires again")
             self.assertGreater(full, 0)
             self.assertEqual(reports["host-lost"]["hp"], 0, "the guest's shots brought the host down")
             self.assertIn("Duelling:Fight", self.social(guest_lines, "guest-duelling")["panels"])
