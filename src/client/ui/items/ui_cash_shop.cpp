@@ -9,6 +9,7 @@
 #include "client/ui/framework/text_wrapper.h"
 #include "client/ui/framework/ui_list.h"
 #include "client/ui/items/ui_craft_list.h"
+#include "client/ui/items/ui_entry_cut_in.h"
 #include "client/ui/items/ui_offer_list.h"
 #include "client/ui/scenes/ui_scene_global.h"
 #include "engine/scene/scene_object.h"
@@ -108,6 +109,8 @@ void UICashShopItem::OnEnable()
             changed->AddListener(*this, &UICashShopItem::ValidateAmount);
         }
     }
+    if (const Engine::Ref<IUIEntryCutIn> cutIn = GetComponent<IUIEntryCutIn>())
+        cutIn->StartEntryCutIn();
 }
 
 void UICashShopItem::ValidateAmount(const std::string& text)
