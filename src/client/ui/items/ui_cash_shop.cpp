@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <limits>
 
 DESCRIBE_UI_SELECTION_ENTRY(Korvane::UICashShopItem,
                             FIELDS(formatKeyTitle, formatKeyDescription, formatKeySellPriceHardCurrency,
@@ -54,7 +55,13 @@ std::optional<std::int32_t> ParseInteger(const std::string& text)
     if (first != last && *first == '+')
         ++first;
     const auto [end, error] = std::from_chars(first, last, value);
-    if (error != std::errc() || end != last || first == last)
+    if (end != last || first == last)
+        return std::nullopt;
+    // Digits beyond the 32-bit range are still a number past the limits, which the amount field then clamps; read as
+    // no number, they would leave the huge text standing while a buy takes one.
+    if (error == std::errc::result_out_of_range)
+        return *first == '-' ? std::numeric_limits<std::int32_t>::min() : std::numeric_limits<std::int32_t>::max();
+    if (error != std::errc())
         return std::nullopt;
     return value;
 }
