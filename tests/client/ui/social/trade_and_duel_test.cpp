@@ -174,6 +174,12 @@ TEST_F(TradeAndDuelTest, TheDuelCountsDownWholeSecondsAndClosesAfterTheResult)
     for (int i = 0; i < 30; ++i)
         StepFrame(0.1);
     EXPECT_TRUE(duel->IsVisible()) << "the rematch runs on";
+
+    // A panel that goes with its screen while a result is shown ends its wait quietly.
+    duel->EndDueling({});
+    Engine::DestroyImmediate(duel->Owner());
+    for (int i = 0; i < 40; ++i)
+        StepFrame(0.1);
 }
 
 }  // namespace trade_and_duel_test
