@@ -36,6 +36,7 @@
 #include "engine/ui/text_markup.h"
 #include "game/character/character_item.h"
 #include "game/character/player_character_data_extensions.h"
+#include "game/character/player_character_operations.h"
 #include "game/character/player_value_records.h"
 #include "game/character/social_messages.h"
 #include "game/data/items/base_item.h"
@@ -310,6 +311,15 @@ void ReportGlow(const std::string& label, const Korvane::BasePlayerCharacterEnti
     Engine::Log::Info(LogTag, "Body '{}': {} of {} renderers drawn", label, drawn, renderers);
 }
 
+/// What the character and its user own: the character's dollars, the user's bank and the user's cash.
+void ReportPurse(const std::string& label, const Korvane::BasePlayerCharacterEntity& character)
+{
+    Engine::Log::Info(LogTag, "Purse '{}': dollars {}, bank {}, cash {}", label,
+                      Korvane::PlayerCharacterDataExtensions::GetCharacterSoftCurrency(character),
+                      Korvane::PlayerCharacterDataExtensions::GetUserSoftCurrency(character),
+                      character.UserCurrencies().hardCurrency);
+}
+
 /// One line that a scenario can read back: where the playing character is, how it moves, what it holds and shows.
 void Report(const std::string& label)
 {
@@ -388,6 +398,7 @@ void Report(const std::string& label)
     ReportGlow(label, *character);
     ReportPet(label, *character);
     ReportCompass(label);
+    ReportPurse(label, *character);
 }
 
 Engine::Ref<Engine::Transform> GameplayCamera()
