@@ -301,6 +301,17 @@ TEST_F(CosmeticsAndFriendsTest, FriendListPutsCharactersFirstFiltersInAnyCaseAnd
     senders->Answer(LastIndex("GetFriends"), response);
     StepFrame();
     EXPECT_EQ(friends->MemberAmount(), 2) << "ANNA and hannah";
+    // A name that lacks the text does not hide an id that holds it.
+    friends->inputCharacterName->SetText("C2");
+    friends->Refresh();
+    senders->Answer(LastIndex("GetFriends"), response);
+    StepFrame();
+    ASSERT_EQ(friends->MemberAmount(), 1);
+    EXPECT_EQ(friends->MemberSelectionManager()->Get(0)->Data().characterName, "Boris");
+    friends->inputCharacterName->SetText("an");
+    friends->Refresh();
+    senders->Answer(LastIndex("GetFriends"), response);
+    StepFrame();
 
     senders->Answer(LastIndex("GetFriends"), ResponseGetFriendsMessage{}, Engine::ResponseCode::Timeout);
     StepFrame();
