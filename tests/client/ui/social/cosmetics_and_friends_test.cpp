@@ -295,6 +295,11 @@ TEST_F(CosmeticsAndFriendsTest, FriendListPutsCharactersFirstFiltersInAnyCaseAnd
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[2]->Data().characterName, "hannah");
     EXPECT_TRUE(entries[2]->Data().isUserHandle);
+    // Nobody leads a friend list, and every row tells when its player was last seen.
+    for (const auto& entry : entries) {
+        EXPECT_FALSE(entry->Owner().GetTransform().Find("Leader")->Owner().ActiveSelf());
+        EXPECT_FALSE(entry->uiTextOnlineStatus->Text().empty());
+    }
 
     friends->inputCharacterName->SetText("an");
     friends->Refresh();
