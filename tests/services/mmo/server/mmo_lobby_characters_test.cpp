@@ -12,6 +12,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "game/character/player_character_data.h"
+#include "game/character/unlockable_content.h"
 #include "game/data/settings/network_setting.h"
 #include "game/data/world/map_info.h"
 #include "game/data/world/player_character.h"
@@ -23,6 +24,7 @@
 #include "game/network/records/lobby_records.h"
 #include "game/network/server_handlers.h"
 #include "game/rules/default_inventory_manager.h"
+#include "game/rules/social_system_setting.h"
 #include "support/logged_errors.h"
 #include "support/net/request_answer.h"
 #include "support/scene_test.h"
@@ -585,6 +587,50 @@ TEST_F(MMOFriendRequestsTest, ARequestIsSentAcceptedListedBothWaysAndRemovedForT
         [](IClientFriendHandlers& friends, auto callback) { return friends.RequestGetFriends({{0, 50}}, callback); });
     EXPECT_EQ(down.code, Engine::ResponseCode::Error);
     EXPECT_EQ(down.response.message, UITextKeys::UI_ERROR_INTERNAL_SERVER_ERROR);
+}
+
+TEST_F(MMOFriendRequestsTest, FriendsKeptPerAccountLinkTheUsersAndListTheirHandles)
+{
+    instance->socialSystemSetting = Engine::DataAsset::Create<SocialSystemSetting>("social");
+    instance->socialSystemSetting->friendType = FriendType::UserFriend;
+    const auto me = Store(userId, "Marlow");
+    for (const auto& [user, handle] :
+         {std::pair{userId, std::string("marlow")}, std::pair{other->UserId(), std::string("taken")}}) {
+        auto created = db->CreateUserHandleAsync({user, handle});
+        StepUntil([&] { return created.IsDone(); });
+        ASSERT_FALSE(created.GetResult().IsError);
+    }
+    using Ids = std::vector<std::string>;
+    const auto handlesOf = [](const std::vector<UserHandleData>& list) {
+        Ids ids;
+        for (const UserHandleData& handle : list)
+            ids.push_back(handle.id);
+        return ids;
+    };
+
+    Play(me);
+    const auto found = AskFriends<ResponseUserHandleListMessage>([](IClientFriendHandlers& friends, auto callback) {
+        return friends.RequestFindUserHandles({"TAK", 0, 50}, callback);
+    });
+    ASSERT_EQ(found.code, Engine::ResponseCode::Success) << KeyName(found.response.message);
+    EXPECT_EQ(handlesOf(found.response.userHandles), Ids{other->UserId()});
+    // Account friends name users: a character id is nobody's account.
+    EXPECT_EQ(SendRequest(other->Id()).response.message, UITextKeys::UI_ERROR_USER_NOT_FOUND);
+    ASSERT_EQ(SendRequest(other->UserId()).code, Engine::ResponseCode::Success);
+
+    Play(other);
+    const auto requests =
+        AskFriends<ResponseGetFriendRequestsMessage>([](IClientFriendHandlers& friends, auto callback) {
+            return friends.RequestGetFriendRequests({{0, 50}}, callback);
+        });
+    EXPECT_TRUE(requests.response.friendRequests.empty());
+    EXPECT_EQ(handlesOf(requests.response.userFriendRequests), Ids{userId});
+    EXPECT_EQ(Badge(), 1);
+    ASSERT_EQ(Accept(userId).code, Engine::ResponseCode::Success);
+    const auto friends = AskFriends<ResponseGetFriendsMessage>(
+        [](IClientFriendHandlers& friends, auto callback) { return friends.RequestGetFriends({{0, 50}}, callback); });
+    EXPECT_TRUE(friends.response.friends.empty());
+    EXPECT_EQ(handlesOf(friends.response.userFriends), Ids{userId});
 }
 
 }  // namespace
