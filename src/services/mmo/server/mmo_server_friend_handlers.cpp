@@ -56,9 +56,19 @@ FriendType ConfiguredFriendType()
     return FriendType::CharacterFriend;
 }
 
+/// The most rows one list answer carries, whatever the client asks: a list's page on screen.
+constexpr std::int32_t MaxRows = 50;
+
 std::int32_t NotNegative(std::int32_t value)
 {
     return std::max<std::int32_t>(0, value);
+}
+
+/// The rows to answer: an asked limit of nothing or above the most counts as the most, so that no request lists
+/// every player.
+std::int32_t Rows(std::int32_t limit)
+{
+    return limit < 1 || limit > MaxRows ? MaxRows : limit;
 }
 
 }  // namespace mmo_server_friend_handlers_cpp
@@ -290,7 +300,7 @@ Engine::Task<> List(Engine::Ref<IDatabaseClient> database, FriendType type, std:
                     std::uint8_t state, std::int32_t skip, std::int32_t limit,
                     Engine::RequestResponder<Response> result)
 {
-    const GetFriendsReq request{askerId, byId2, state, NotNegative(skip), NotNegative(limit)};
+    const GetFriendsReq request{askerId, byId2, state, NotNegative(skip), Rows(limit)};
     Response response;
     response.message = UITextKeys::NONE;
     if (type == FriendType::UserFriend) {
@@ -378,7 +388,7 @@ void MMOServerFriendMessageHandlers::HandleRequestFindCharacters(
     DRAVEL_FRIEND_ASKER()
     friend_handlers::FindCharacters(database, asker->characterId,
                                     {std::nullopt, request.characterName, friend_handlers::NotNegative(request.skip),
-                                     friend_handlers::NotNegative(request.limit)},
+                                     friend_handlers::Rows(request.limit)},
                                     std::move(result))
         .Forget();
 }
@@ -390,7 +400,7 @@ void MMOServerFriendMessageHandlers::HandleRequestFindUserHandles(
     DRAVEL_FRIEND_ASKER()
     friend_handlers::FindUserHandles(database, asker->userId,
                                      {std::nullopt, request.handleName, friend_handlers::NotNegative(request.skip),
-                                      friend_handlers::NotNegative(request.limit)},
+                                      friend_handlers::Rows(request.limit)},
                                      std::move(result))
         .Forget();
 }

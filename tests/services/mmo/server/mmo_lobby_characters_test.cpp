@@ -633,5 +633,21 @@ TEST_F(MMOFriendRequestsTest, FriendsKeptPerAccountLinkTheUsersAndListTheirHandl
     EXPECT_EQ(handlesOf(friends.response.userFriends), Ids{userId});
 }
 
+TEST_F(MMOFriendRequestsTest, AListAnswersAtMostItsPageWhateverTheClientAsks)
+{
+    Play(Store(userId, "Marlow"));
+    for (int i = 0; i < 55; ++i)
+        Store("crowd", "Walker" + std::to_string(i));
+    for (const auto& [limit, rows] :
+         {std::pair{3, 3u}, std::pair{0, 50u}, std::pair{-1, 50u}, std::pair{100000, 50u}}) {
+        const auto found =
+            AskFriends<ResponseSocialCharacterListMessage>([&](IClientFriendHandlers& friends, auto callback) {
+                return friends.RequestFindCharacters({"walker", 0, limit}, callback);
+            });
+        ASSERT_EQ(found.code, Engine::ResponseCode::Success) << limit;
+        EXPECT_EQ(found.response.characters.size(), rows) << "asked for " << limit;
+    }
+}
+
 }  // namespace
 }  // namespace Korvane::MMO
