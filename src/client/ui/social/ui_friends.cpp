@@ -40,15 +40,14 @@ bool IsBlank(const std::string& text)
     return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
 }
 
-/// The filter test of both friend lists: the name, else the id, contains the text in any letter case.
+/// The filter test of both friend lists: the name or the id contains the text in any letter case.
 bool Matches(const SocialCharacterData& data, const std::string& text)
 {
     const std::string wanted = Engine::Strings::ToLower(text);
-    if (!IsBlank(data.characterName))
-        return Engine::Strings::ToLower(data.characterName).find(wanted) != std::string::npos;
-    if (!IsBlank(data.id))
-        return Engine::Strings::ToLower(data.id).find(wanted) != std::string::npos;
-    return false;
+    const auto contains = [&](const std::string& value) {
+        return !IsBlank(value) && Engine::Strings::ToLower(value).find(wanted) != std::string::npos;
+    };
+    return contains(data.characterName) || contains(data.id);
 }
 
 /// Characters first, then the handles converted, each in the order received; narrowed by the filter field.

@@ -47,7 +47,6 @@ namespace Korvane::MMO {
     };
 DRAVEL_MMO_UNANSWERED_CLASS(MMOServerBankMessageHandlers, IServerBankMessageHandlers, DRAVEL_BANK_REQUESTS)
 DRAVEL_MMO_UNANSWERED_CLASS(MMOServerCashShopMessageHandlers, IServerCashShopMessageHandlers, DRAVEL_CASH_SHOP_REQUESTS)
-DRAVEL_MMO_UNANSWERED_CLASS(MMOServerFriendMessageHandlers, IServerFriendMessageHandlers, DRAVEL_FRIEND_REQUESTS)
 DRAVEL_MMO_UNANSWERED_CLASS(MMOServerGachaMessageHandlers, IServerGachaMessageHandlers, DRAVEL_GACHA_REQUESTS)
 DRAVEL_MMO_UNANSWERED_CLASS(MMOServerGuildUnansweredRequests, IServerGuildMessageHandlers, DRAVEL_GUILD_REQUESTS)
 DRAVEL_MMO_UNANSWERED_CLASS(MMOServerMailUnansweredRequests, IServerMailMessageHandlers, DRAVEL_MAIL_REQUESTS)
@@ -57,6 +56,29 @@ DRAVEL_MMO_UNANSWERED_CLASS(MMOServerUserContentMessageHandlers, IServerUserCont
                             DRAVEL_USER_CONTENT_REQUESTS)
 DRAVEL_MMO_UNANSWERED_CLASS(MMOServerLobbyUnansweredRequests, IServerLobbyMessageHandlers, DRAVEL_LOBBY_REQUESTS)
 #undef DRAVEL_MMO_UNANSWERED_CLASS
+#define DRAVEL_MMO_ANSWERED_REQUEST(id, Name, Operation, Request, Response, Act)       \
+    void Operation(Engine::RequestHandlerData& requestHandler, const Request& request, \
+                   Engine::RequestResponder<Response> result) override;
+
+/// The friend requests, kept in the database service's friend links. They always act for the connection's own
+/// playing character, or for its user when the social settings keep friends per account; an id the client names is
+/// only ever the other end of a link. A link from A to B in state 0 means B is A's friend; in state 1, that A asked B
+/// to be friends. Adding a friend links one way; accepting a request links both ways and removing unlinks both. The
+/// other player must exist, may not be the asker, and a request can only be accepted or declined while it is open. A
+/// connection without a playing character is answered UI_ERROR_NOT_LOGGED_IN, a failed database request
+/// UI_ERROR_INTERNAL_SERVER_ERROR.
+class MMOServerFriendMessageHandlers : public Engine::Component, public IServerFriendMessageHandlers {
+public:
+    /// Where the links are kept; the server instance's database client when not set.
+    Engine::Ref<IDatabaseClient> databaseClient;
+
+    DRAVEL_FRIEND_REQUESTS(DRAVEL_MMO_ANSWERED_REQUEST)
+
+private:
+    struct Asker;
+    Engine::Ref<IDatabaseClient> Database() const;
+    std::optional<Asker> AskerOf(Engine::ConnectionId connectionId) const;
+};
 
 /// The guild requests, none served here. Adding a member is left to the guild's keeper: it answers NONE at once and
 /// changes nothing.

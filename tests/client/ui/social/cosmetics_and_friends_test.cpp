@@ -307,12 +307,28 @@ TEST_F(CosmeticsAndFriendsTest, FriendListPutsCharactersFirstFiltersInAnyCaseAnd
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[2]->Data().characterName, "hannah");
     EXPECT_TRUE(entries[2]->Data().isUserHandle);
+    // Nobody leads a friend list, and every row tells when its player was last seen.
+    for (const auto& entry : entries) {
+        EXPECT_FALSE(entry->Owner().GetTransform().Find("Leader")->Owner().ActiveSelf());
+        EXPECT_FALSE(entry->uiTextOnlineStatus->Text().empty());
+    }
 
     friends->inputCharacterName->SetText("an");
     friends->Refresh();
     senders->Answer(LastIndex("GetFriends"), response);
     StepFrame();
     EXPECT_EQ(friends->MemberAmount(), 2) << "ANNA and hannah";
+    // A name that lacks the text does not hide an id that holds it.
+    friends->inputCharacterName->SetText("C2");
+    friends->Refresh();
+    senders->Answer(LastIndex("GetFriends"), response);
+    StepFrame();
+    ASSERT_EQ(friends->MemberAmount(), 1);
+    EXPECT_EQ(friends->MemberSelectionManager()->Get(0)->Data().characterName, "Boris");
+    friends->inputCharacterName->SetText("an");
+    friends->Refresh();
+    senders->Answer(LastIndex("GetFriends"), response);
+    StepFrame();
 
     senders->Answer(LastIndex("GetFriends"), ResponseGetFriendsMessage{}, Engine::ResponseCode::Timeout);
     StepFrame();

@@ -2,6 +2,7 @@
 #include "client/ui/framework/event_system_manager.h"
 #include "client/ui/framework/text_wrapper.h"
 #include "client/ui/framework/ui_group.h"
+#include "client/ui/social/ui_friends.h"
 #include "client/ui/social/ui_guild.h"
 #include "client/ui/social/ui_guild_list.h"
 #include "client/ui/social/ui_guild_roles.h"
@@ -18,7 +19,9 @@
 #include "game/rules/social_system_setting.h"
 
 #include "client/ui/social/ui_player_cosmetic_editing.h"
+#include "game/character/unlockable_content.h"
 #include "game/data/player_cosmetics.h"
+#include "game/rules/social_character_data.h"
 #include "services/lanhost/lan_rpg_user_content_handlers.h"
 
 #include <gtest/gtest.h>
@@ -209,6 +212,19 @@ TEST_F(SocialShots, LooksAndFriendsScreens)
     }
     for (const Engine::Ref<Korvane::UIGroup>& group : Engine::FindObjectsOfType<Korvane::UIGroup>(true))
         group->SetVisible(group->Owner().Name() == "Friends");
+    StepFrame();
+    // One row in each list, with the longest name a character may have.
+    Korvane::SocialCharacterData player;
+    player.id = "c1";
+    player.characterName = "Wanderer_of_the_Wastes_1";
+    player.level = 1250;
+    Find<Korvane::UIFriend>()->UpdateFriendsUIs(std::vector{player});
+    Find<Korvane::UIFriendRequest>()->UpdateFriendRequestsUIs(std::vector{player});
+    Find<Korvane::UIFindCharacters>()->UpdateFoundCharactersUIs(std::vector{player});
+    Korvane::UserHandleData handle;
+    handle.id = "u1";
+    handle.handleName = "Wanderer_of_the_Wastes_1";
+    Find<Korvane::UIFindUserHandles>()->UpdateFoundUserHandlesUIs(std::vector{handle});
     StepFrame();
     for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(960, 540)}) {
         ResizeScreen(size);

@@ -12,6 +12,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "game/character/player_character_data.h"
+#include "game/character/unlockable_content.h"
 #include "game/data/settings/network_setting.h"
 #include "game/data/world/map_info.h"
 #include "game/data/world/player_character.h"
@@ -19,9 +20,11 @@
 #include "game/instance/game_instance.h"
 #include "game/instance/ui_text_keys.h"
 #include "game/network/client_handlers.h"
+#include "game/network/records/friend_request_records.h"
 #include "game/network/records/lobby_records.h"
 #include "game/network/server_handlers.h"
 #include "game/rules/default_inventory_manager.h"
+#include "game/rules/social_system_setting.h"
 #include "support/logged_errors.h"
 #include "support/net/request_answer.h"
 #include "support/scene_test.h"
@@ -408,6 +411,242 @@ TEST_F(MMOLobbyCharactersTest, AUserHandleIsCreatedOnceUnderAFreeValidName)
     EXPECT_EQ(made.response.userHandleData.id, userId);
     EXPECT_EQ(create("Another").response.message, UITextKeys::UI_ERROR_INVALID_DATA);
     EXPECT_EQ(store.CountRequests("create-user-handle"), 2u);
+}
+
+/// A character record as a server holds it for a connection.
+class PlayingCharacter : public Engine::Object, public PlayerCharacterData {};
+
+/// The friend requests act for the connection's own character, which is switched here between two players.
+class MMOFriendRequestsTest : public MMOLobbyCharactersTest {
+protected:
+    void SetUp() override
+    {
+        MMOLobbyCharactersTest::SetUp();
+        const auto friends = lobby->Owner().GetComponent<MMOServerFriendMessageHandlers>();
+        ASSERT_TRUE(friends);
+        friends->databaseClient = db;
+    }
+    void Play(const std::shared_ptr<PlayerCharacterData>& character)
+    {
+        std::string characterId, user;
+        lobby->ServerUserHandlers->RemovePlayerCharacter(connection, characterId, user);
+        if (!character)
+            return;
+        Engine::Ref<PlayingCharacter> playing = Engine::MakeShared<PlayingCharacter>();
+        playing->SetId(character->Id());
+        playing->SetUserId(character->UserId());
+        playing->SetCharacterName(character->CharacterName());
+        ASSERT_TRUE(lobby->ServerUserHandlers->AddPlayerCharacter(connection, playing.As<IPlayerCharacterData>()));
+    }
+    template <class Response, class Send>
+    Answer<Response> AskFriends(Send send)
+    {
+        Answer<Response> answer;
+        EXPECT_TRUE(send(*client->ClientFriendHandlers, answer.Callback()));
+        EXPECT_TRUE(StepUntil([&] { return answer.code.has_value(); })) << "no answer";
+        return answer;
+    }
+    Answer<ResponseSendFriendRequestMessage> SendRequest(const std::string& id)
+    {
+        return AskFriends<ResponseSendFriendRequestMessage>([&](IClientFriendHandlers& friends, auto callback) {
+            return friends.RequestSendFriendRequest({id}, callback);
+        });
+    }
+    Answer<ResponseAcceptFriendRequestMessage> Accept(const std::string& id)
+    {
+        RequestAcceptFriendRequestMessage request;
+        request.requesterId = id;
+        return AskFriends<ResponseAcceptFriendRequestMessage>([&](IClientFriendHandlers& friends, auto callback) {
+            return friends.RequestAcceptFriendRequest(request, callback);
+        });
+    }
+    Answer<ResponseDeclineFriendRequestMessage> Decline(const std::string& id)
+    {
+        RequestDeclineFriendRequestMessage request;
+        request.requesterId = id;
+        return AskFriends<ResponseDeclineFriendRequestMessage>([&](IClientFriendHandlers& friends, auto callback) {
+            return friends.RequestDeclineFriendRequest(request, callback);
+        });
+    }
+    std::vector<std::string> IdsOf(const std::vector<SocialCharacterData>& list)
+    {
+        std::vector<std::string> ids;
+        for (const SocialCharacterData& entry : list)
+            ids.push_back(entry.id);
+        return ids;
+    }
+    std::vector<std::string> Friends()
+    {
+        const auto answer = AskFriends<ResponseGetFriendsMessage>([](IClientFriendHandlers& friends, auto callback) {
+            return friends.RequestGetFriends({{0, 50}}, callback);
+        });
+        EXPECT_EQ(answer.code, Engine::ResponseCode::Success) << KeyName(answer.response.message);
+        return IdsOf(answer.response.friends);
+    }
+    std::vector<std::string> Requests()
+    {
+        const auto answer =
+            AskFriends<ResponseGetFriendRequestsMessage>([](IClientFriendHandlers& friends, auto callback) {
+                return friends.RequestGetFriendRequests({{0, 50}}, callback);
+            });
+        EXPECT_EQ(answer.code, Engine::ResponseCode::Success) << KeyName(answer.response.message);
+        return IdsOf(answer.response.friendRequests);
+    }
+    std::int32_t Badge()
+    {
+        return AskFriends<ResponseFriendRequestNotificationMessage>([](IClientFriendHandlers& friends, auto callback) {
+                   return friends.RequestFriendRequestNotification({}, callback);
+               })
+            .response.notificationCount;
+    }
+};
+
+TEST_F(MMOFriendRequestsTest, ARequestIsSentAcceptedListedBothWaysAndRemovedForTheAskersOwnCharacter)
+{
+    const auto me = Store(userId, "Marlow");
+    const std::string taken = other->Id();
+    using Ids = std::vector<std::string>;
+
+    // Nobody plays on the connection yet.
+    const auto anonymous = SendRequest(taken);
+    EXPECT_EQ(anonymous.code, Engine::ResponseCode::Error);
+    EXPECT_EQ(anonymous.response.message, UITextKeys::UI_ERROR_NOT_LOGGED_IN);
+
+    Play(me);
+    const auto found =
+        AskFriends<ResponseSocialCharacterListMessage>([](IClientFriendHandlers& friends, auto callback) {
+            return friends.RequestFindCharacters({"", 0, 50}, callback);
+        });
+    ASSERT_EQ(found.code, Engine::ResponseCode::Success) << KeyName(found.response.message);
+    EXPECT_EQ(IdsOf(found.response.characters), Ids{taken}) << "the finder is not among the matches";
+
+    struct Row {
+        const char* what;
+        std::string id;
+        UITextKeys key;
+    };
+    for (const Row& row : {Row{"oneself", me->Id(), UITextKeys::UI_ERROR_INVALID_DATA},
+                           Row{"nobody", "", UITextKeys::UI_ERROR_INVALID_DATA},
+                           Row{"a character that does not exist", "ghost", UITextKeys::UI_ERROR_CHARACTER_NOT_FOUND}}) {
+        const auto refused = SendRequest(row.id);
+        EXPECT_EQ(refused.code, Engine::ResponseCode::Error) << row.what;
+        EXPECT_EQ(refused.response.message, row.key) << row.what << ": " << KeyName(refused.response.message);
+    }
+    const auto sent = SendRequest(taken);
+    ASSERT_EQ(sent.code, Engine::ResponseCode::Success) << KeyName(sent.response.message);
+    EXPECT_EQ(sent.response.message, UITextKeys::UI_FRIEND_REQUESTED);
+    // The asker cannot accept the request it sent itself by naming the other player.
+    EXPECT_EQ(Accept(taken).response.message, UITextKeys::UI_ERROR_CHARACTER_NOT_FOUND);
+    EXPECT_EQ(Requests(), Ids{});
+    EXPECT_EQ(Friends(), Ids{});
+
+    Play(other);
+    EXPECT_EQ(Badge(), 1);
+    EXPECT_EQ(Requests(), Ids{me->Id()});
+    const auto accepted = Accept(me->Id());
+    ASSERT_EQ(accepted.code, Engine::ResponseCode::Success) << KeyName(accepted.response.message);
+    EXPECT_EQ(accepted.response.message, UITextKeys::UI_FRIEND_REQUEST_ACCEPTED);
+    EXPECT_EQ(Badge(), 0);
+    EXPECT_EQ(Requests(), Ids{});
+    EXPECT_EQ(Friends(), Ids{me->Id()});
+    EXPECT_EQ(Accept(me->Id()).code, Engine::ResponseCode::Error) << "a request is accepted once";
+
+    Play(me);
+    EXPECT_EQ(Friends(), Ids{taken});
+    // Asking a friend again would turn the friendship back into a request.
+    EXPECT_EQ(SendRequest(taken).code, Engine::ResponseCode::Error);
+    EXPECT_EQ(Friends(), Ids{taken});
+    const auto removed = AskFriends<ResponseRemoveFriendMessage>([&](IClientFriendHandlers& friends, auto callback) {
+        return friends.RequestRemoveFriend({{taken}}, callback);
+    });
+    ASSERT_EQ(removed.code, Engine::ResponseCode::Success) << KeyName(removed.response.message);
+    EXPECT_EQ(removed.response.message, UITextKeys::UI_FRIEND_REMOVED);
+    EXPECT_EQ(Friends(), Ids{});
+    Play(other);
+    EXPECT_EQ(Friends(), Ids{}) << "the friendship ends for both";
+
+    // A declined request leaves no link; adding a friend links one way only.
+    ASSERT_EQ(SendRequest(me->Id()).code, Engine::ResponseCode::Success);
+    Play(me);
+    const auto declined = Decline(taken);
+    ASSERT_EQ(declined.code, Engine::ResponseCode::Success) << KeyName(declined.response.message);
+    EXPECT_EQ(declined.response.message, UITextKeys::UI_FRIEND_REQUEST_DECLINED);
+    EXPECT_EQ(Requests(), Ids{});
+    EXPECT_EQ(Friends(), Ids{});
+    const auto added = AskFriends<ResponseAddFriendMessage>(
+        [&](IClientFriendHandlers& friends, auto callback) { return friends.RequestAddFriend({taken}, callback); });
+    ASSERT_EQ(added.code, Engine::ResponseCode::Success) << KeyName(added.response.message);
+    EXPECT_EQ(Friends(), Ids{taken});
+    Play(other);
+    EXPECT_EQ(Friends(), Ids{});
+
+    // A database that does not answer refuses the list and says so.
+    store.ReplaceReply("get-friends", {500, "down", "text/plain"});
+    Engine::Testing::ExpectLoggedError("Cannot GetFriendsAsync status: 500");
+    const auto down = AskFriends<ResponseGetFriendsMessage>(
+        [](IClientFriendHandlers& friends, auto callback) { return friends.RequestGetFriends({{0, 50}}, callback); });
+    EXPECT_EQ(down.code, Engine::ResponseCode::Error);
+    EXPECT_EQ(down.response.message, UITextKeys::UI_ERROR_INTERNAL_SERVER_ERROR);
+}
+
+TEST_F(MMOFriendRequestsTest, FriendsKeptPerAccountLinkTheUsersAndListTheirHandles)
+{
+    instance->socialSystemSetting = Engine::DataAsset::Create<SocialSystemSetting>("social");
+    instance->socialSystemSetting->friendType = FriendType::UserFriend;
+    const auto me = Store(userId, "Marlow");
+    for (const auto& [user, handle] :
+         {std::pair{userId, std::string("marlow")}, std::pair{other->UserId(), std::string("taken")}}) {
+        auto created = db->CreateUserHandleAsync({user, handle});
+        StepUntil([&] { return created.IsDone(); });
+        ASSERT_FALSE(created.GetResult().IsError);
+    }
+    using Ids = std::vector<std::string>;
+    const auto handlesOf = [](const std::vector<UserHandleData>& list) {
+        Ids ids;
+        for (const UserHandleData& handle : list)
+            ids.push_back(handle.id);
+        return ids;
+    };
+
+    Play(me);
+    const auto found = AskFriends<ResponseUserHandleListMessage>([](IClientFriendHandlers& friends, auto callback) {
+        return friends.RequestFindUserHandles({"TAK", 0, 50}, callback);
+    });
+    ASSERT_EQ(found.code, Engine::ResponseCode::Success) << KeyName(found.response.message);
+    EXPECT_EQ(handlesOf(found.response.userHandles), Ids{other->UserId()});
+    // Account friends name users: a character id is nobody's account.
+    EXPECT_EQ(SendRequest(other->Id()).response.message, UITextKeys::UI_ERROR_USER_NOT_FOUND);
+    ASSERT_EQ(SendRequest(other->UserId()).code, Engine::ResponseCode::Success);
+
+    Play(other);
+    const auto requests =
+        AskFriends<ResponseGetFriendRequestsMessage>([](IClientFriendHandlers& friends, auto callback) {
+            return friends.RequestGetFriendRequests({{0, 50}}, callback);
+        });
+    EXPECT_TRUE(requests.response.friendRequests.empty());
+    EXPECT_EQ(handlesOf(requests.response.userFriendRequests), Ids{userId});
+    EXPECT_EQ(Badge(), 1);
+    ASSERT_EQ(Accept(userId).code, Engine::ResponseCode::Success);
+    const auto friends = AskFriends<ResponseGetFriendsMessage>(
+        [](IClientFriendHandlers& friends, auto callback) { return friends.RequestGetFriends({{0, 50}}, callback); });
+    EXPECT_TRUE(friends.response.friends.empty());
+    EXPECT_EQ(handlesOf(friends.response.userFriends), Ids{userId});
+}
+
+TEST_F(MMOFriendRequestsTest, AListAnswersAtMostItsPageWhateverTheClientAsks)
+{
+    Play(Store(userId, "Marlow"));
+    for (int i = 0; i < 55; ++i)
+        Store("crowd", "Walker" + std::to_string(i));
+    for (const auto& [limit, rows] :
+         {std::pair{3, 3u}, std::pair{0, 50u}, std::pair{-1, 50u}, std::pair{100000, 50u}}) {
+        const auto found =
+            AskFriends<ResponseSocialCharacterListMessage>([&](IClientFriendHandlers& friends, auto callback) {
+                return friends.RequestFindCharacters({"walker", 0, limit}, callback);
+            });
+        ASSERT_EQ(found.code, Engine::ResponseCode::Success) << limit;
+        EXPECT_EQ(found.response.characters.size(), rows) << "asked for " << limit;
+    }
 }
 
 }  // namespace
