@@ -21,6 +21,7 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 namespace language_test {
 
@@ -248,9 +249,7 @@ protected:
     struct Label {
         std::string where;
         std::string english;
-        const Engine::Value* key = nullptr;  ///< Its text-key component, or the key a template takes for its label.
-        bool onChild = false;                ///< The words are on a child of the object (a button's label).
-        bool keyedByTemplate = false;        ///< The template keys the label itself; the object names the key.
+        const Engine::Value* key = nullptr;  ///< The text-key component that names it, or the key a template takes.
         bool filledByCode = false;           ///< A component names it as a text that it writes.
         bool placeholder = false;            ///< A template's stand-in for the words that each use of it gives.
     };
@@ -258,8 +257,8 @@ protected:
     /// What one file tells about its labels.
     struct Scope {
         std::string file;
-        std::set<std::string> written;           ///< The labels that its components write ("#id/Child").
-        std::optional<std::string> placeholder;  ///< Where its own text parameter puts its words ("Label"; "": itself).
+        std::set<std::string> written;       ///< The labels that its components write ("#id/Child").
+        std::set<std::string> placeholders;  ///< Where its own parameters put their words ("Label"; "": itself).
     };
 
     void SetUp() override
@@ -272,20 +271,10 @@ protected:
     const Engine::Value& Parsed(const std::filesystem::path& file)
     {
         auto [at, added] = parsed.try_emplace(file.string());
-        if (added)
+        // A model made into an object ("models/bush.glb") has no labels.
+        if (added && file.extension() == ".json")
             at->second = Engine::Json::Parse(Engine::FileIo::ReadWholeFile(file).value_or(""));
         return at->second;
-    }
-
-    /// Where a template puts its `parameter`: on the object itself or on a child ("Label:Engine.Text.text").
-    std::string ParameterTarget(const std::string& templatePath, const std::string& parameter, int depth = 0)
-    {
-        const Engine::Value& root = Parsed(content / templatePath);
-        if (const Engine::Value* target = root["parameters"].Find(parameter))
-            return target->AsString();
-        if (depth < 8 && root["template"].IsString())
-            return ParameterTarget(root["template"].AsString(), parameter, depth + 1);
-        return {};
     }
 
     /// The child path of a parameter's target ("Label" for "Label:Engine.Text.text"), or nothing when it is on the
@@ -296,6 +285,22 @@ protected:
         if (colon == std::string::npos)
             return std::nullopt;
         return target.substr(0, colon);
+    }
+
+    /// The labels below `node`; `paths` holds every way a reference of its file may name it ("#id/Child"), and
+    /// `relative` its path below the file's root object (none for the root itself).
+    /// Where each of the template's parameters that gives a label its words puts them ("text" -> "Label", or "" for
+    /// the object itself).
+    std::map<std::string, std::string> WordParameters(const std::string& templatePath, int depth = 0)
+    {
+        const Engine::Value& root = Parsed(content / templatePath);
+        std::map<std::string, std::string> found;
+        if (depth < 8 && root["template"].IsString())
+            found = WordParameters(root["template"].AsString(), depth + 1);
+        for (const auto& [parameter, target] : root["parameters"].AsObject())
+            if (target.AsString().ends_with("Engine.Text.text"))
+                found[parameter] = ChildOf(target.AsString()).value_or("");
+        return found;
     }
 
     /// The labels below `node`; `paths` holds every way a reference of its file may name it ("#id/Child"), and
@@ -313,34 +318,46 @@ protected:
         if (node["id"].IsString())
             paths.push_back("#" + node["id"].AsString());
         relative = !relative ? "" : relative->empty() ? name : *relative + "/" + name;
-        Label label{scope.file + ": " + (paths.empty() ? name : paths.front())};
-        for (const Engine::Value& component : node["components"].AsArray()) {
-            const std::string type = component["$type"].AsString();
-            if (type == "Korvane.UILanguageText")
-                label.key = &component;
-            else if (type == "Engine.Text" && component["text"].IsString())
-                label.english = component["text"].AsString();
-        }
-        std::optional<std::string> child;
-        if (node["template"].IsString()) {
-            const std::string templatePath = node["template"].AsString();
-            for (const char* parameter : {"text", "title"})
-                if (node[parameter].IsString()) {
-                    label.english = node[parameter].AsString();
-                    child = ChildOf(ParameterTarget(templatePath, parameter));
-                    label.onChild = child.has_value();
+        // The words on the object: its own text, and those that the parameters of its template give its labels, each
+        // with the child that shows them ("" for the object itself).
+        std::vector<std::tuple<std::string, std::string, std::string>> words;  // parameter, words, child
+        for (const Engine::Value& component : node["components"].AsArray())
+            if (component["$type"].AsString() == "Engine.Text" && component["text"].IsString())
+                words = {{"", component["text"].AsString(), ""}};
+        if (node["template"].IsString())
+            for (const auto& [parameter, child] : WordParameters(node["template"].AsString()))
+                if (const Engine::Value* given = node.Find(parameter); given != nullptr && given->IsString()) {
+                    std::erase_if(words, [&](const auto& word) { return std::get<2>(word) == child; });
+                    words.emplace_back(parameter, given->AsString(), child);
                 }
-            if (node["dataKey"].IsString()) {
-                label.key = &node;
-                label.keyedByTemplate = true;
+        for (const auto& [parameter, english, child] : words) {
+            if (english.empty())
+                continue;
+            Label label{
+                scope.file + ": " + (paths.empty() ? name : paths.front()) + (parameter.empty() ? "" : " " + parameter),
+                english};
+            // Its key names the label it keys, or is on the label itself.
+            for (const Engine::Value& component : node["components"].AsArray()) {
+                if (component["$type"].AsString() != "Korvane.UILanguageText")
+                    continue;
+                const std::string legacy = component["legacyText"].AsString();
+                const std::string named = legacy.substr(0, legacy.find(':'));
+                bool names = legacy.empty() && child.empty();
+                for (const std::string& path : paths)
+                    names = names || named == (child.empty() ? path : path + "/" + child);
+                if (names)
+                    label.key = &component;
             }
-        }
-        for (const std::string& path : paths)
-            label.filledByCode = label.filledByCode || scope.written.contains(path) ||
-                                 (child && scope.written.contains(path + "/" + *child));
-        label.placeholder = scope.placeholder == relative;
-        if (!label.english.empty())
+            if (label.key == nullptr && parameter == "text" && node["dataKey"].IsString())
+                label.key = &node;  // the template keys its label and takes the key as a parameter
+            for (const std::string& path : paths)
+                label.filledByCode =
+                    label.filledByCode || scope.written.contains(child.empty() ? path : path + "/" + child);
+            label.placeholder = scope.placeholders.contains(child.empty()       ? *relative
+                                                            : relative->empty() ? child
+                                                                                : *relative + "/" + child);
             out.push_back(label);
+        }
         for (const auto& [member, value] : node.AsObject())
             if (member != "components")
                 Walk(value, paths, relative, scope, out);
@@ -373,8 +390,9 @@ protected:
                     scope.written.insert((*it)[2].matched ? (*it)[2].str() : (*it)[3].str());
             }
             const Engine::Value& root = Parsed(file);
-            if (root["parameters"]["text"].IsString())
-                scope.placeholder = ChildOf(root["parameters"]["text"].AsString()).value_or("");
+            for (const auto& [parameter, target] : root["parameters"].AsObject())
+                if (target.AsString().ends_with("Engine.Text.text"))
+                    scope.placeholders.insert(ChildOf(target.AsString()).value_or(""));
             Walk(root, {}, std::nullopt, scope, labels);
         }
         return labels;
@@ -435,9 +453,8 @@ TEST_F(ScreenFileLabels, InGermanEveryLabelWithATextKeyShowsItsGermanWords)
         const std::string key = (*label.key)["dataKey"].AsString();
         EXPECT_EQ((*label.key)["defaultText"].AsString(), label.english) << label.where;
         EXPECT_TRUE(LanguageManager::Texts().contains(key)) << label.where << ": " << key << " has no German line";
-        if (label.onChild && !label.keyedByTemplate)
-            EXPECT_TRUE((*label.key)["legacyText"].IsString())
-                << label.where << " keys itself, not the label on its child that shows the words";
+        // A template's stand-in words are replaced by each use of it, which a key would write back over.
+        EXPECT_FALSE(label.placeholder) << label.where << " keys the stand-in words of its template as " << key;
         // A key on a label that a component writes puts its authored words back over what was written.
         EXPECT_FALSE(label.filledByCode) << label.where << " is written by a component, yet keyed as " << key;
     }
