@@ -74,6 +74,27 @@ protected:
             OpenEverything(at.GetChild(i));
     }
 
+    /// Loads the screen `file` and opens every part of it; a part that wakes only when first shown hides itself
+    /// then, so it is opened twice. The lobby's screens ask the lobby for what they list, which a screen on its own
+    /// cannot reach.
+    void OpenScreen(std::string_view file)
+    {
+        for (const char* asking : {"character_list.json", "character_presets.json", "channels.json"})
+            if (file.ends_with(asking))
+                Engine::Testing::ExpectLoggedError("no lobby requests");
+        if (file.ends_with("character_appearance.json")) {
+            Engine::Testing::ExpectLoggedError("no lobby requests");
+            Engine::Testing::ExpectLoggedError("no user content requests");
+        }
+        LoadScreen(std::string(R"([{"template": ")") + std::string(file) + R"("}])", {1280, 720});
+        for (int pass = 0; pass < 2; ++pass) {
+            OpenEverything(Engine::FindObjectOfType<Engine::Canvas>(true)->Owner().GetTransform());
+            StepFrame();
+        }
+    }
+
+    void ExpectNoGermanWordCut();
+
     static bool HasWords(const std::string& text)
     {
         int letters = 0;
@@ -89,12 +110,7 @@ TEST_P(ScreenLanguageTest, EveryLabelHasItsGermanText)
 {
     // A label without a German line keeps its English words on a German screen; one that happens to read the same
     // in both languages ("Start", "OK") is in the German table too.
-    // The survivors' list asks the lobby for its characters, which a screen on its own has none of.
-    if (std::string_view(GetParam()).ends_with("character_list.json"))
-        Engine::Testing::ExpectLoggedError("no lobby requests");
-    LoadScreen(std::string(R"([{"template": ")") + GetParam() + R"("}])", {1280, 720});
-    OpenEverything(Engine::FindObjectOfType<Engine::Canvas>(true)->Owner().GetTransform());
-    StepFrame();
+    OpenScreen(GetParam());
     const std::map<std::string, std::string> english = Texts();
     LanguageManager::ChangeLanguage("DE");
     StepFrame();
@@ -110,14 +126,11 @@ TEST_P(ScreenLanguageTest, EveryLabelHasItsGermanText)
     EXPECT_GT(words, 0) << "nothing to read";
 }
 
-TEST_P(ScreenLanguageTest, NoGermanWordIsCutAtEitherScreenSize)
+/// German words run longer: a wrapped text may break lines only between words or after a hyphen, and a button's label
+/// must fit inside its button, at 1280x720 and at 960x540 alike.
+void ScreenLanguageTest::ExpectNoGermanWordCut()
 {
-    // German words run longer: a wrapped text may break lines only between words or after a hyphen, and a button's
-    // label must fit inside its button, at 1280x720 and at 960x540 alike.
-    if (std::string_view(GetParam()).ends_with("character_list.json"))
-        Engine::Testing::ExpectLoggedError("no lobby requests");
-    LoadScreen(std::string(R"([{"template": ")") + GetParam() + R"("}])", {1280, 720});
-    OpenEverything(Engine::FindObjectOfType<Engine::Canvas>(true)->Owner().GetTransform());
+    OpenScreen(GetParam());
     LanguageManager::ChangeLanguage("DE");
     for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(960, 540)}) {
         Engine::Input::SetScreenSize(size);
@@ -150,9 +163,47 @@ TEST_P(ScreenLanguageTest, NoGermanWordIsCutAtEitherScreenSize)
     }
 }
 
+TEST_P(ScreenLanguageTest, NoGermanWordIsCutAtEitherScreenSize)
+{
+    ExpectNoGermanWordCut();
+}
+
+/// The screens met later, in the lobby, the town and with other players, whose labels a component also writes while
+/// they are open (so their authored English may stand until then): only their German layout is checked.
+class LaterScreenLayout : public ScreenLanguageTest {};
+
+TEST_P(LaterScreenLayout, NoGermanWordIsCutAtEitherScreenSize)
+{
+    ExpectNoGermanWordCut();
+}
+
 INSTANTIATE_TEST_SUITE_P(FirstScreens, ScreenLanguageTest,
                          ::testing::Values("ui/home/home_screen.json", "ui/lobby/simple_character_create.json",
                                            "ui/lobby/character_create.json", "ui/lobby/character_list.json",
                                            "ui/hud/gameplay_hud.json", "ui/character/skills_screen.json"));
+
+INSTANTIATE_TEST_SUITE_P(
+    LaterScreens, LaterScreenLayout,
+    ::testing::Values("ui/lobby/pet.json", "ui/lobby/battle_pass.json", "ui/lobby/gacha.json",
+                      "ui/items/gacha_panel.json", "ui/mmo/account_panel.json", "ui/mmo/login_panel.json",
+                      "ui/mmo/register_panel.json", "ui/lobby/user_handle_create.json", "ui/social/mailbox.json",
+                      "ui/social/mail_send.json", "ui/social/mail_reader.json", "ui/lobby/mail.json",
+                      "ui/lobby/shop.json", "ui/items/cash_shop.json", "ui/lobby/currency_exchange.json",
+                      "ui/lobby/item_exchange.json", "ui/lobby/unlockable_exchange.json", "ui/items/start_vending.json",
+                      "ui/items/vending.json", "ui/social/guild_panel.json", "ui/social/guild_list.json",
+                      "ui/social/guild_create.json", "ui/social/guild_invitation.json", "ui/lobby/guild_services.json",
+                      "ui/social/friends.json", "ui/social/party_panel.json", "ui/lobby/party_match_making.json",
+                      "ui/social/trade.json", "ui/social/duel.json", "ui/social/player_cosmetics.json",
+                      "ui/social/player_menu.json", "ui/social/online_characters.json",
+                      "ui/lobby/character_presets.json", "ui/lobby/character_appearance.json",
+                      "ui/lobby/daily_rewards.json", "ui/lobby/monthly_rewards.json", "ui/lobby/channels.json",
+                      "ui/lobby/missions.json", "ui/lobby/storage.json", "ui/items/crafting_queue.json",
+                      "ui/items/campfire.json", "ui/items/enhance_socket.json", "ui/items/modify_item.json",
+                      "ui/items/weapon_modify.json", "ui/items/item_crafts.json", "ui/items/quests_screen.json",
+                      "ui/items/repair_item.json", "ui/items/refine_item.json", "ui/items/dismantle_item.json",
+                      "ui/items/bulk_sell.json", "ui/items/bulk_dismantle.json", "ui/items/bank.json",
+                      "ui/items/guild_bank.json", "ui/items/gyroscope_settings.json", "ui/control/layout_editor.json",
+                      "ui/settings/settings_screen.json", "ui/dialogs/reward_dialog.json", "ui/lobby/lobby_chat.json",
+                      "ui/dialogs/global_dialogs.json", "ui/items/inventory_screen.json"));
 
 }  // namespace screen_language_test
