@@ -200,7 +200,7 @@ TEST_F(ContentTables, TheGamesTablesNameOnlyKnownKeysAndGermanCoversEveryEnglish
     std::set<std::string> known;
     for (const auto& [key, text] : Korvane::DefaultLocale::Texts())
         known.insert(key);
-    const std::regex authored("\"(?:dataKey|customKey)\": \"([A-Z0-9_]+)\"");
+    const std::regex authored("\"(?:dataKey|customKey|localeKeySetting)\": \"([A-Z0-9_]+)\"");
     for (const char* folder : {"ui", "scenes"})
         for (const auto& file : std::filesystem::recursive_directory_iterator(content / folder)) {
             if (file.path().extension() != ".json")
