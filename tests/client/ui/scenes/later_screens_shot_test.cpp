@@ -3,6 +3,7 @@
 #include "engine/scene/scene_object.h"
 #include "game/instance/language_manager.h"
 #include "game/instance/string_tables.h"
+#include "german_layout.h"
 #include "hud_fixture.h"
 #include "support/logged_errors.h"
 
@@ -47,9 +48,8 @@ protected:
 TEST_P(LaterScreensShot, InGermanAtBothSizes)
 {
     const std::string_view file = GetParam();
-    // The lobby's screens ask the lobby for what they list, which a screen on its own cannot reach.
-    if (file.ends_with("channels.json"))
-        Engine::Testing::ExpectLoggedError("no lobby requests");
+    for (const std::string& error : german_layout::ErrorsOfAScreenAlone(file))
+        Engine::Testing::ExpectLoggedError(error);
     LoadScreen(std::string(R"([{"template": ")") + std::string(file) + R"("}])", {1280, 720});
     // A panel that hides itself until it is opened is opened, as a player opening it would see it.
     for (const Engine::Ref<Korvane::UIBase>& panel : Engine::FindObjectsOfType<Korvane::UIBase>(true))
@@ -61,17 +61,11 @@ TEST_P(LaterScreensShot, InGermanAtBothSizes)
     for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(960, 540)}) {
         ResizeScreen(size);
         Shot(name + "_" + std::to_string(size.x) + "x" + std::to_string(size.y));
+        german_layout::ExpectNoWordCut(size);
     }
     ResizeScreen({1280, 720});
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, LaterScreensShot,
-                         ::testing::Values("ui/lobby/pet.json", "ui/lobby/battle_pass.json", "ui/lobby/gacha.json",
-                                           "ui/mmo/login_panel.json", "ui/mmo/register_panel.json",
-                                           "ui/mmo/account_panel.json", "ui/social/mailbox.json", "ui/lobby/shop.json",
-                                           "ui/items/cash_shop.json", "ui/social/guild_panel.json",
-                                           "ui/social/friends.json", "ui/social/party_panel.json",
-                                           "ui/lobby/channels.json", "ui/lobby/daily_rewards.json",
-                                           "ui/items/crafting_queue.json"));
+INSTANTIATE_TEST_SUITE_P(Screens, LaterScreensShot, ::testing::ValuesIn(german_layout::laterScreens));
 
 }  // namespace later_screens_shot_test

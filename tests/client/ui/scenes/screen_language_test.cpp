@@ -6,6 +6,7 @@
 #include "engine/ui/text_graphic.h"
 #include "game/instance/language_manager.h"
 #include "game/instance/string_tables.h"
+#include "german_layout.h"
 #include "hud_fixture.h"
 #include "support/logged_errors.h"
 
@@ -79,13 +80,8 @@ protected:
     /// cannot reach.
     void OpenScreen(std::string_view file)
     {
-        for (const char* asking : {"character_list.json", "character_presets.json", "channels.json"})
-            if (file.ends_with(asking))
-                Engine::Testing::ExpectLoggedError("no lobby requests");
-        if (file.ends_with("character_appearance.json")) {
-            Engine::Testing::ExpectLoggedError("no lobby requests");
-            Engine::Testing::ExpectLoggedError("no user content requests");
-        }
+        for (const std::string& error : german_layout::ErrorsOfAScreenAlone(file))
+            Engine::Testing::ExpectLoggedError(error);
         LoadScreen(std::string(R"([{"template": ")") + std::string(file) + R"("}])", {1280, 720});
         for (int pass = 0; pass < 2; ++pass) {
             OpenEverything(Engine::FindObjectOfType<Engine::Canvas>(true)->Owner().GetTransform());
@@ -94,14 +90,6 @@ protected:
     }
 
     void ExpectNoGermanWordCut();
-
-    static bool HasWords(const std::string& text)
-    {
-        int letters = 0;
-        for (const char c : text)
-            letters += std::isalpha(static_cast<unsigned char>(c)) ? 1 : 0;
-        return letters >= 2;
-    }
 
     std::set<std::string> germanTexts;
 };
@@ -116,7 +104,7 @@ TEST_P(ScreenLanguageTest, EveryLabelHasItsGermanText)
     StepFrame();
     int words = 0;
     for (const auto& [path, text] : Texts()) {
-        if (!HasWords(text))
+        if (!german_layout::HasWords(text))
             continue;
         ++words;
         const auto before = english.find(path);
@@ -135,31 +123,7 @@ void ScreenLanguageTest::ExpectNoGermanWordCut()
     for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(960, 540)}) {
         Engine::Input::SetScreenSize(size);
         StepFrames(2);
-        for (const auto& text : Engine::FindObjectsOfType<Engine::TextGraphic>(true)) {
-            const std::string& shown = text->GetText();
-            if (!text->Owner().ActiveInHierarchy() || !HasWords(shown) || shown.find('<') != std::string::npos)
-                continue;
-            const Engine::TextMesh& mesh = text->Layout();
-            for (std::size_t i = 1; i < mesh.lines.size(); ++i) {
-                const int first = mesh.lines[i].firstCharacter;
-                if (first <= 0 || first >= static_cast<int>(mesh.characters.size()))
-                    continue;
-                const std::size_t at = mesh.characters[static_cast<std::size_t>(first)].byteOffset;
-                const char before = at > 0 ? shown[at - 1] : ' ';
-                EXPECT_TRUE(before == ' ' || before == '-' || before == '\n')
-                    << "\"" << shown << "\" is cut inside a word at " << size.x << "x" << size.y;
-            }
-            const bool hidden = std::any_of(mesh.characters.begin(), mesh.characters.end(),
-                                            [](const Engine::TextCharacter& c) { return !c.visible; });
-            EXPECT_FALSE(hidden && text->MaxVisibleCharacters() < 0)
-                << "\"" << shown << "\" loses its last line at " << size.x << "x" << size.y;
-            const Engine::Transform* parent = text->Owner().GetTransform().Parent();
-            if (parent == nullptr || !parent->Owner().GetComponent<Engine::Button>())
-                continue;
-            const float room = text->Owner().GetComponent<Engine::RectTransform>()->GetRect().width;
-            EXPECT_LE(mesh.width / text->LayoutScale(), room + 1.0f)
-                << "\"" << shown << "\" runs past its button at " << size.x << "x" << size.y;
-        }
+        german_layout::ExpectNoWordCut(size);
     }
 }
 
@@ -182,28 +146,6 @@ INSTANTIATE_TEST_SUITE_P(FirstScreens, ScreenLanguageTest,
                                            "ui/lobby/character_create.json", "ui/lobby/character_list.json",
                                            "ui/hud/gameplay_hud.json", "ui/character/skills_screen.json"));
 
-INSTANTIATE_TEST_SUITE_P(
-    LaterScreens, LaterScreenLayout,
-    ::testing::Values("ui/lobby/pet.json", "ui/lobby/battle_pass.json", "ui/lobby/gacha.json",
-                      "ui/items/gacha_panel.json", "ui/mmo/account_panel.json", "ui/mmo/login_panel.json",
-                      "ui/mmo/register_panel.json", "ui/lobby/user_handle_create.json", "ui/social/mailbox.json",
-                      "ui/social/mail_send.json", "ui/social/mail_reader.json", "ui/lobby/mail.json",
-                      "ui/lobby/shop.json", "ui/items/cash_shop.json", "ui/lobby/currency_exchange.json",
-                      "ui/lobby/item_exchange.json", "ui/lobby/unlockable_exchange.json", "ui/items/start_vending.json",
-                      "ui/items/vending.json", "ui/social/guild_panel.json", "ui/social/guild_list.json",
-                      "ui/social/guild_create.json", "ui/social/guild_invitation.json", "ui/lobby/guild_services.json",
-                      "ui/social/friends.json", "ui/social/party_panel.json", "ui/lobby/party_match_making.json",
-                      "ui/social/trade.json", "ui/social/duel.json", "ui/social/player_cosmetics.json",
-                      "ui/social/player_menu.json", "ui/social/online_characters.json",
-                      "ui/lobby/character_presets.json", "ui/lobby/character_appearance.json",
-                      "ui/lobby/daily_rewards.json", "ui/lobby/monthly_rewards.json", "ui/lobby/channels.json",
-                      "ui/lobby/missions.json", "ui/lobby/storage.json", "ui/items/crafting_queue.json",
-                      "ui/items/campfire.json", "ui/items/enhance_socket.json", "ui/items/modify_item.json",
-                      "ui/items/weapon_modify.json", "ui/items/item_crafts.json", "ui/items/quests_screen.json",
-                      "ui/items/repair_item.json", "ui/items/refine_item.json", "ui/items/dismantle_item.json",
-                      "ui/items/bulk_sell.json", "ui/items/bulk_dismantle.json", "ui/items/bank.json",
-                      "ui/items/guild_bank.json", "ui/items/gyroscope_settings.json", "ui/control/layout_editor.json",
-                      "ui/settings/settings_screen.json", "ui/dialogs/reward_dialog.json", "ui/lobby/lobby_chat.json",
-                      "ui/dialogs/global_dialogs.json", "ui/items/inventory_screen.json"));
+INSTANTIATE_TEST_SUITE_P(LaterScreens, LaterScreenLayout, ::testing::ValuesIn(german_layout::laterScreens));
 
 }  // namespace screen_language_test
