@@ -130,7 +130,10 @@ struct OptionParser {
             if (inlineValue) {
                 if (inlineValue->empty())
                     return Fail("dravel: --voice-relay=FILE needs a file");
-                result.voiceRelayConfig = Absolute(std::string(*inlineValue), environment);
+                // An address is fetched as it stands; a file is found from the working folder.
+                const std::string value(*inlineValue);
+                result.voiceRelayConfig = value.find("://") != std::string::npos ? std::filesystem::path(value)
+                                                                                 : Absolute(value, environment);
             }
             result.headless = true;
             return SetPlayMode(PlayMode::VoiceRelay);
@@ -345,8 +348,8 @@ std::string UsageText()
            "  --host            Host a LAN game that others on the network can join.\n"
            "  --join ADDRESS    Join the LAN game hosted at ADDRESS.\n"
            "  --voice-relay[=FILE]  Run the voice relay server alone, headless, with the\n"
-           "                    settings of FILE (default: voiceRelayServerConfig.json of\n"
-           "                    the content folder).\n"
+           "                    settings of FILE, or of the http(s) address FILE (default:\n"
+           "                    voiceRelayServerConfig.json of the content folder).\n"
            "  --character NAME  With the three above: the saved character to play, made when\n"
            "                    none has that name (default: Survivor). With --online and a\n"
            "                    party option: the new character shown to the party.\n"

@@ -4,9 +4,11 @@
 #include "app/script_targets.h"
 #include "app/script_widgets.h"
 #include "app/sound_report.h"
+#include "app/voice_report.h"
 #include "client/control/camera/camera_controller_interfaces.h"
 #include "client/control/camera/follow_camera.h"
 #include "client/control/shooter/shooter_player_character_controller.h"
+#include "client/ui/character/ui_kill_notify.h"
 #include "client/ui/framework/text_wrapper.h"
 #include "client/ui/framework/ui_group.h"
 #include "client/ui/framework/ui_list.h"
@@ -34,6 +36,7 @@
 #include "engine/ui/text_markup.h"
 #include "game/character/character_item.h"
 #include "game/character/player_character_data_extensions.h"
+#include "game/character/player_character_operations.h"
 #include "game/character/player_value_records.h"
 #include "game/character/social_messages.h"
 #include "game/data/items/base_item.h"
@@ -176,7 +179,7 @@ std::string ItemsText(const std::vector<Korvane::CharacterItem>& items)
 }
 
 /// A fourth line for the same label, on what the social screens show: the purse, the newest lines of the chat
-/// window as drawn, the bubbles over heads and the trade and duel panels that are open.
+/// window as drawn, the bubbles over heads, the trade and duel panels that are open and the kill feed's lines.
 void ReportSocial(const std::string& label, Korvane::BasePlayerCharacterEntity& character)
 {
     const auto shown = [](const std::string& markup) {
@@ -209,9 +212,17 @@ void ReportSocial(const std::string& label, Korvane::BasePlayerCharacterEntity& 
                     if (line && line.Get() != panel.Get() && line->IsVisible())
                         panels += ":" + line->Owner().Name();
         }
-    Engine::Log::Info(LogTag, "Social '{}': dollars {}, chat [{}], bubbles [{}], panels [{}]", label,
+    // The kill feed's lines as drawn, oldest first, each as "killer > victim".
+    std::string kills;
+    if (const auto feed = Engine::FindObjectOfType<Korvane::UIKillNotifyManager>())
+        for (const Engine::Ref<Korvane::UIKillNotify>& line : feed->ActiveKillNotifies())
+            if (line && line->Owner().ActiveInHierarchy() && line->IsActive())
+                kills += fmt::format("{}{} > {}", kills.empty() ? "" : "; ",
+                                     line->killerText ? line->killerText->Text() : std::string(),
+                                     line->victimText ? line->victimText->Text() : std::string());
+    Engine::Log::Info(LogTag, "Social '{}': dollars {}, chat [{}], bubbles [{}], panels [{}], kill feed [{}]", label,
                       Korvane::PlayerCharacterDataExtensions::GetCharacterSoftCurrency(character), chat, bubbles,
-                      panels);
+                      panels, kills);
 }
 
 /// A third line for the same label, on what the world does around the playing character: the monsters after it,
@@ -300,10 +311,20 @@ void ReportGlow(const std::string& label, const Korvane::BasePlayerCharacterEnti
     Engine::Log::Info(LogTag, "Body '{}': {} of {} renderers drawn", label, drawn, renderers);
 }
 
+/// What the character and its user own: the character's dollars, the user's bank and the user's cash.
+void ReportPurse(const std::string& label, const Korvane::BasePlayerCharacterEntity& character)
+{
+    Engine::Log::Info(LogTag, "Purse '{}': dollars {}, bank {}, cash {}", label,
+                      Korvane::PlayerCharacterDataExtensions::GetCharacterSoftCurrency(character),
+                      Korvane::PlayerCharacterDataExtensions::GetUserSoftCurrency(character),
+                      character.UserCurrencies().hardCurrency);
+}
+
 /// One line that a scenario can read back: where the playing character is, how it moves, what it holds and shows.
 void Report(const std::string& label)
 {
     ReportSounds(label);
+    ReportVoice(label);
     const Engine::Ref<Korvane::BasePlayerCharacterEntity> character = Korvane::GameInstance::PlayingCharacterEntity();
     if (!character) {
         Engine::Log::Info(LogTag, "Report '{}': no playing character", label);
@@ -377,6 +398,7 @@ void Report(const std::string& label)
     ReportGlow(label, *character);
     ReportPet(label, *character);
     ReportCompass(label);
+    ReportPurse(label, *character);
 }
 
 Engine::Ref<Engine::Transform> GameplayCamera()

@@ -51,7 +51,9 @@ int Main(int argc, char** argv)
             std::fprintf(stderr, "dravel: %s\n", script.error.c_str());
             return badArguments;
         }
-        Dravel::PlayInputScript(std::move(script.steps), !arguments.headless);
+        // A headless online client is a player's machine without a screen: the script's keys are its player's.
+        Dravel::PlayInputScript(std::move(script.steps),
+                                !arguments.headless || arguments.playMode == Dravel::PlayMode::Online);
     }
     Engine::CommandLine::Set(argc, argv);
     Dravel::InstallQuitSignals();

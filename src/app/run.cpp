@@ -180,6 +180,9 @@ int RunGame(const Arguments& arguments)
         Engine::Input::Install();
         Engine::Input::SetSettings(catalog.Load<Engine::InputSettings>("settings/input.json"));
         Engine::Audio::Open();
+    } else if (arguments.playMode == PlayMode::Online && arguments.inputScript) {
+        // The keys an input script presses on a headless online client mean what they mean to a player.
+        Engine::Input::SetSettings(catalog.Load<Engine::InputSettings>("settings/input.json"));
     }
 
     // A quit signal is honoured at the start of a frame, so it takes the same orderly road as the window's close

@@ -146,6 +146,9 @@ TEST(Arguments, PlayModes)
     EXPECT_FALSE(relay.voiceRelayConfig);
     EXPECT_EQ(relay.gameArguments.size(), 1u);
     EXPECT_EQ(Parse({"--voice-relay=/etc/relay.json"}).voiceRelayConfig, std::filesystem::path("/etc/relay.json"));
+    // An address stays as it was given, its double slash included.
+    EXPECT_EQ(Parse({"--voice-relay=http://127.0.0.1:8080/relay.json"}).voiceRelayConfig->string(),
+              "http://127.0.0.1:8080/relay.json");
 }
 
 TEST(Arguments, DataDirFollowsXdg)

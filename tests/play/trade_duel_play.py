@@ -3,7 +3,8 @@ The guest walks up to the host, aims at it and presses E: the player menu opens,
 The host accepts; each offers Dollars through the amount dialog, the guest also offers the machete from its bag,
 both lock and confirm, and both bags and purses change once. Then the guest challenges the host to a duel from the same
 menu, the host accepts and both see the count-down and the duel start. A shot in the count-down harms nobody; then the
-guest shoots the host down, and the guest is told it won and the host that it lost. No error may be logged."""
+guest shoots the host down, the guest is told it won and the host that it lost, and both kill feeds show the guest
+killing the host. The host announces nothing: the guest joins it by its address. No error may be logged."""
 
 import re
 
@@ -14,7 +15,7 @@ import lan_play
 
 HOST_NAME, GUEST_NAME = lan_play.HOST_NAME, lan_play.GUEST_NAME
 SOCIAL = re.compile(r"Social '(?P<label>[^']*)': dollars (?P<dollars>-?\d+), chat \[(?P<chat>.*)\], "
-                    r"bubbles \[(?P<bubbles>.*)\], panels \[(?P<panels>.*)\]$", re.MULTILINE)
+                    r"bubbles \[(?P<bubbles>.*)\], panels \[(?P<panels>.*)\], kill feed \[(?P<kills>.*)\]$", re.MULTILINE)
 
 # A step's seconds count from the start of the script or from the last wait met, so the seconds after a wait rise.
 # The guest walks up to the host in the camp, aims at it and presses E (held a moment: a press and release in one frame is no activation); the amounts go through the amount
@@ -63,9 +64,9 @@ GUEST_TRADES = """0.5 report guest-before
 1.0 aim player
 1.2 mouse-down 0
 1.3 mouse-up 0
-2.0 report guest-held-fire
-3.5 screenshot guest_duel_started.png
-4.0 report guest-duelling
+3.0 report guest-held-fire
+9.5 screenshot guest_duel_started.png
+10.0 report guest-duelling
 """ + "".join(
     "0 aim player\n0.2 mouse-down 0\n0.3 mouse-up 0\n0.55 mouse-down 0\n0.65 mouse-up 0\n0.9 mouse-down 0\n1.0 mouse-up 0\n"
     + ("1.2 tap r\n3.0 report guest-reloaded-" + str(v) + "\n" if v % 4 == 3 else "1.3 report guest-volley-" + str(v) + "\n")
@@ -99,12 +100,12 @@ HOST_TRADES = f"""0 await-near player 4
 0.5 screenshot host_duel_request.png
 0.8 click DuelRequest/Buttons/Accept
 0 await Duelling
-2.0 report host-held-fire
-3.5 screenshot host_duel_started.png
-4.0 report host-duelling
-24.0 screenshot host_duel_lost.png
-24.5 report host-lost
-45.0 quit
+3.0 report host-held-fire
+8.8 screenshot host_duel_started.png
+9.0 report host-duelling
+30.0 screenshot host_duel_lost.png
+30.5 report host-lost
+51.0 quit
 """
 
 
@@ -117,7 +118,8 @@ class TradeDuelPlay(_windows.WindowedPeers):
     def test_a_trade_and_a_duel_by_hand_between_two_windows(self):
         self.logs = {}
         self.addCleanup(self.keep_shots)
-        hosted = _play.content_hosting_on(self.folder, _peers.free_port(), announced=True)
+        # The guest joins the host's address itself, so the host announces nothing.
+        hosted = _play.content_hosting_on(self.folder, _peers.free_port())
         # The town allows no duels (the outskirts do): this copy lifts that, so that the duel follows the trade on
         # the same ground.
         town = hosted / "data/maps/abandoned_town.json"
@@ -125,14 +127,26 @@ class TradeDuelPlay(_windows.WindowedPeers):
         # The result stays up until the guest has fired its last volley, so that its script meets it.
         duel = hosted / "ui/social/duel.json"
         duel.write_text(duel.read_text().replace('"Korvane.UIDueling", ', '"Korvane.UIDueling", "delayBeforeHideAfterEnd": 60, '))
+        # So does the kill feed's line of the duel's end, so that both reports after it still find it drawn.
+        hud = hosted / "ui/hud/gameplay_hud.json"
+        feed = '"killNotifyPrefab": "#killLine:Korvane.UIKillNotify", "poolSize": 3,\n          "showDuration": 3}'
+        self.assertIn(feed, hud.read_text())
+        hud.write_text(hud.read_text().replace(feed, feed.replace('"showDuration": 3', '"showDuration": 60')))
+        # A count-down of eight seconds, so that the guest's shot in it lands in it even on a slow machine, where
+        # the window's events can reach the game a second or two late.
+        init = hosted / "scenes/init.json"
+        self.assertIn('"pickUpItemDistance"', init.read_text())
+        init.write_text(init.read_text().replace('"pickUpItemDistance"',
+                                                 '"duelingCountDownDuration": 8, "pickUpItemDistance"', 1))
         content = ["--content", str(hosted)]
         host_options = ["--host", "--character", HOST_NAME, *content]
         self.made_report("host-made", lan_play.MADE, host_options, "", "host")
         host_script = "0 await MenuButton\n0.5 say /sc 100\n0.8 key-down w\n1.8 key-up w\n2.2 report host-0\n" + HOST_TRADES
         host, host_lines = self.start_window("host", host_script, host_options, "")
         self.assertTrue(self.wait_for(host_lines, "Report 'host-0'", 90), self.failure_text("".join(host_lines)))
-        self.made_report("guest-made", lan_play.GUEST_MAKES, content, "", "guest")
-        guest, guest_lines = self.start_window("guest", lan_play.GUEST_ENTERS + GUEST_TRADES + "5.0 quit\n", content, "")
+        guest_options = ["--join", "127.0.0.1", "--character", GUEST_NAME, *content]
+        guest, guest_lines = self.start_window("guest", "0 await MenuButton\n" + GUEST_TRADES + "5.0 quit\n",
+                                               guest_options, "")
         self.wait_window(guest, guest_lines, "the guest")
         self.wait_window(host, host_lines, "the host")
         guest_log, host_log = "".join(guest_lines), "".join(host_lines)
@@ -146,13 +160,19 @@ class TradeDuelPlay(_windows.WindowedPeers):
             for lines, label in ((guest_lines, "guest-duelling"), (host_lines, "host-duelling")):
                 self.assertIn("Duelling", self.social(lines, label)["panels"], "both see the duel once it started")
             reports = {**self.reports(guest_lines), **self.reports(host_lines)}
-            full = reports["host-duelling"]["hp"]
+            full = reports["host-traded"]["hp"]
             self.assertEqual(reports["host-held-fire"]["hp"], full, "a shot in the count-down harms nobody")
+            self.assertEqual(reports["host-duelling"]["hp"], full, "nor after it, until the guest fires again")
             self.assertGreater(full, 0)
             self.assertEqual(reports["host-lost"]["hp"], 0, "the guest's shots brought the host down")
             self.assertIn("Duelling:Fight", self.social(guest_lines, "guest-duelling")["panels"])
             self.assertIn("Duelling:Win", self.social(guest_lines, "guest-won")["panels"], "the winner is told")
             self.assertIn("Duelling:Lose", self.social(host_lines, "host-lost")["panels"], "the loser is told")
+            for lines, label in ((guest_lines, "guest-duelling"), (host_lines, "host-duelling")):
+                self.assertEqual(self.social(lines, label)["kills"], "", "nobody fell before the duel's end")
+            for lines, label in ((guest_lines, "guest-won"), (host_lines, "host-lost")):
+                self.assertEqual(self.social(lines, label)["kills"], f"{GUEST_NAME} > {HOST_NAME}",
+                                 "the kill feed shows the duel's end once")
             self.assertEqual(reports["guest-won"]["hp"], reports["guest-duelling"]["hp"], "the host never shot")
             host_after = int(self.social(host_lines, "host-traded")["dollars"])
             self.assertEqual(host_after, 100 - 4 + 15)

@@ -91,6 +91,19 @@ Engine::Task<Engine::Ref<Engine::TextureAsset>> Load(std::string url, std::funct
         co_return loaded;
 
     const state::LoadingMark mark(url);
+    Engine::Ref<Engine::TextureAsset> texture = co_await Download(url, std::move(onProgressUpdate));
+    if (!texture)
+        co_return texture;
+    {
+        std::lock_guard lock(state::mutex);
+        state::loadedTextures[url] = texture;
+    }
+    co_return texture;
+}
+
+Engine::Task<Engine::Ref<Engine::TextureAsset>> Download(std::string url, std::function<void(float)> onProgressUpdate)
+{
+    namespace state = external_texture_manager;
     std::optional<Engine::HttpRequest> request;
     Engine::Ref<Engine::TextureAsset> texture;
     std::string error;
@@ -123,14 +136,8 @@ Engine::Task<Engine::Ref<Engine::TextureAsset>> Load(std::string url, std::funct
         }
         request.reset();
     }
-    if (!texture) {
+    if (!texture)
         Engine::Log::Error("ExternalTextureManager", "Error occuring when load texture from {} ({})", url, error);
-        co_return Engine::Ref<Engine::TextureAsset>();
-    }
-    {
-        std::lock_guard lock(state::mutex);
-        state::loadedTextures[url] = texture;
-    }
     co_return texture;
 }
 

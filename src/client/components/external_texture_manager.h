@@ -20,6 +20,11 @@ namespace Korvane::ExternalTextureManager {
 /// Main thread only.
 Engine::Task<Engine::Ref<Engine::TextureAsset>> Load(std::string url, std::function<void(float)> onProgressUpdate = {});
 
+/// Downloads `url` anew, whether or not a texture is held for it, and keeps nothing; null when it failed (logged).
+/// For screens that fetch their pictures again at every refresh.
+Engine::Task<Engine::Ref<Engine::TextureAsset>> Download(std::string url,
+                                                         std::function<void(float)> onProgressUpdate = {});
+
 /// Forgets `url` and lets go of its texture; a URL never loaded is ignored.
 void Clean(const std::string& url);
 void CleanAll();

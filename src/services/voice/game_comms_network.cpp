@@ -212,8 +212,21 @@ void GameCommsNetwork::ChooseManager()
         manager = Engine::FindObjectOfType<Engine::NetworkManager>();
 }
 
+void GameCommsNetwork::Initialise()
+{
+    _initialised = true;
+}
+
+void GameCommsNetwork::Deinitialise()
+{
+    _initialised = false;
+    StopEnds();
+}
+
 void GameCommsNetwork::Update()
 {
+    if (!_initialised)
+        return;
     const bool server = manager && manager->IsServer();
     // The server reads a client's messages once it has entered, so the client end starts then.
     const bool client = manager && manager->Client() && manager->Client()->HasEntered();

@@ -134,6 +134,12 @@ public:
     std::function<void(GameCommsServer&)> onServerStarted;
     std::function<void(GameCommsClient&)> onClientStarted;
 
+    /// The voice chat calls this once it has hooked the ends' callbacks; until then, and again after
+    /// `Deinitialise`, the network runs no end at all, so no packet arrives before there is a handler for it.
+    void Initialise();
+    void Deinitialise();
+    bool IsInitialised() const { return _initialised; }
+
     Engine::NetworkManager& Manager() const;
     /// True when the manager's server still holds the connection.
     bool HasConnection(Engine::ConnectionId id) const;
@@ -157,6 +163,7 @@ private:
     tsl::ordered_map<Engine::ConnectionId, GameCommsPlayerFunc*> registeredPlayers;
     std::unique_ptr<GameCommsServer> _server;
     std::unique_ptr<GameCommsClient> _client;
+    bool _initialised = false;
 };
 
 /// The tracking logic of one player object: asks the server for the player's voice name, then has the voice chat

@@ -55,6 +55,7 @@ void VoiceChat::Awake()
         hello.PutString(playerName);
         client.SendReliable(hello.Data());
     };
+    _network->Initialise();
 }
 
 void VoiceChat::Update()
@@ -200,6 +201,7 @@ void VoiceChat::OnDestroy()
     if (_capture)
         _capture->Stop();
     if (_network) {
+        _network->Deinitialise();
         _network->onServerStarted = nullptr;
         _network->onClientStarted = nullptr;
     }

@@ -3,6 +3,7 @@
 #include "engine/base/describe.h"
 #include "engine/base/log.h"
 #include "engine/base/process_reset.h"
+#include "engine/http/http_request.h"
 #include "engine/net/net_client.h"
 #include "engine/scene/find_objects.h"
 #include "engine/scene/object_lifetime.h"
@@ -11,9 +12,12 @@
 #include "engine/scene/transform.h"
 #include "services/voice/voice_chat.h"
 
+#include <fmt/core.h>
+
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -47,21 +51,45 @@ void Reset()
 
 const Engine::ProcessReset::Registration registration{"voice relay", &Reset};
 
-/// The text of a configuration file, or empty text (with the reason logged) when it cannot be read.
-std::string LoadText(const std::string& fileName)
+// A configuration is a few lines; anything longer is refused rather than kept.
+constexpr std::int64_t maxConfigBytes = 64 * 1024;
+
+/// The text of the configuration, or empty text (with the reason logged) when it cannot be read. A location that
+/// is an address ("http://...") is downloaded, a frame at a time; any other is a file, relative to the content
+/// folder.
+Engine::Task<std::string> LoadText(std::string fileName)
 {
+    const bool remote = fileName.find("://") != std::string::npos;
     std::filesystem::path path(fileName);
-    if (path.is_relative())
+    if (!remote && path.is_relative())
         path = std::filesystem::path(Engine::SceneManager::ContentDirectory()) / path;
-    Engine::Log::Info(fileLogTag, "Loading file from: {}", path.string());
+    const std::string where = remote ? fileName : path.string();
+    Engine::Log::Info(fileLogTag, "Loading file from: {}", where);
+    if (remote) {
+        std::optional<Engine::HttpRequest> request;
+        try {
+            request.emplace(where, Engine::HttpMethod::Get);
+            request->SetBodyLimit(maxConfigBytes);
+        } catch (const std::exception& error) {
+            Engine::Log::Error(fileLogTag, "Can't download: {} {}", where, error.what());
+            co_return std::string();
+        }
+        const Engine::HttpResponse response = co_await Engine::Http::Fetch(std::move(*request));
+        if (response.IsError()) {
+            Engine::Log::Error(fileLogTag, "Can't download: {} {}", where,
+                               response.error.empty() ? fmt::format("HTTP {}", response.status) : response.error);
+            co_return std::string();
+        }
+        co_return response.body;
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        Engine::Log::Error(fileLogTag, "Can't find: {}", path.string());
-        return {};
+        Engine::Log::Error(fileLogTag, "Can't find: {}", where);
+        co_return std::string();
     }
     std::ostringstream text;
     text << file.rdbuf();
-    return text.str();
+    co_return text.str();
 }
 
 }  // namespace voice_relay_network_manager_cpp
@@ -178,13 +206,12 @@ void VoiceRelayNetworkManager::Start()
 
 Engine::Task<bool> VoiceRelayNetworkManager::StartServerWithConfig()
 {
-    ApplyConfig();
+    ApplyConfig(co_await voice_relay_network_manager_cpp::LoadText(configPath));
     co_return StartServer();
 }
 
-void VoiceRelayNetworkManager::ApplyConfig()
+void VoiceRelayNetworkManager::ApplyConfig(const std::string& text)
 {
-    const std::string text = voice_relay_network_manager_cpp::LoadText(configPath);
     if (text.empty())
         return;
     try {

@@ -67,7 +67,7 @@ public:
     bool nonSingleton = false;
     bool startServerOnStart = false;
     Engine::Ref<Engine::SceneObject> clientInstanceTemplate;  ///< Carries a VoiceRelayClientInstance.
-    /// The configuration file; relative paths are read from the content folder.
+    /// The configuration: a file (relative paths are read from the content folder) or an http or https address.
     std::string configPath = "voiceRelayServerConfig.json";
 
     /// The relay has let this client in: it reads what the client sends from now on. A client is connected a
@@ -98,7 +98,7 @@ protected:
 
 private:
     void OnSyncClientsAtClient(Engine::BinaryReader& reader);
-    void ApplyConfig();
+    void ApplyConfig(const std::string& text);
 
     VoiceRelayRooms _rooms;
     tsl::ordered_map<Engine::ConnectionId, Engine::Ref<VoiceRelayClientInstance>> clientInstances;

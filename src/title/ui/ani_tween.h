@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/ui/items/ui_entry_cut_in.h"
 #include "engine/base/curve.h"
 #include "engine/base/ref.h"
 #include "engine/base/task.h"
@@ -53,7 +54,7 @@ struct StatusAnimate {
 /// of a 60-a-second clock. Cut-ins and cut-outs show or hide the object with a fade that is pushed down to the
 /// graphics below (unless NotSetParent). Statuses are copied, changed and written back by index, because a fade that
 /// ends may start a cut-out that appends to the list in the middle of a step.
-class AniTween : public Engine::Component {
+class AniTween : public Engine::Component, public Korvane::IUIEntryCutIn {
 public:
     using Mode = FrameTween::Mode;
     using Group = FrameTween::Group;
@@ -149,6 +150,7 @@ public:
     void vSetVibeXDefault(int level);
 
     void vSetCutScene(CutInOut cutScene, bool setActive, bool setDestroy, float delay, bool setAni);
+    void StartEntryCutIn() override { vSetCutScene(CutInOut::Cutin, true, false, 0.0f, false); }
     void vSetCutSceneEvent(CutInOut cutScene);
     void vSetCutSceneAuto(CutInOut cutScene, bool setDestroy, float delay, bool setAni);
     void vSetCutSceneAutoCheck(CutInOut cutScene, bool setDestroy, float delay, bool setAni);

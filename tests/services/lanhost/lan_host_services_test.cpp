@@ -527,7 +527,11 @@ TEST_F(LanServicesTest, AJoinRequestWaitsForAnAnswerByTheGuildsRulesAndJoinsTheR
     // A full guild may decline but not accept; with room again the same request is taken.
     EXPECT_EQ(ask(guildId).second.message, UITextKeys::UI_GUILD_REQUESTED);
     social->maxGuildMember = 1;
+    EXPECT_EQ(badge(), 1) << "a full guild still sees its requests";
     EXPECT_EQ(answer(true, "guest1"), UITextKeys::UI_ERROR_GUILD_MEMBER_REACHED_LIMIT);
+    EXPECT_EQ(answer(false, "guest1"), UITextKeys::UI_GUILD_REQUEST_DECLINED);
+    EXPECT_EQ(badge(), 0);
+    EXPECT_EQ(ask(guildId).second.message, UITextKeys::UI_GUILD_REQUESTED);
     social->maxGuildMember = 50;
     EXPECT_EQ(answer(true, "guest1"), UITextKeys::UI_GUILD_REQUEST_ACCEPTED);
     EXPECT_EQ(guestEntity->GuildId(), guildId);

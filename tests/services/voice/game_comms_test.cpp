@@ -38,6 +38,7 @@ protected:
     {
         auto& comms = manager.Owner().AddComponent<GameCommsNetwork>();
         comms.manager = Engine::RefTo(manager);
+        comms.Initialise();  // the voice chat's part, which these tests play themselves
         return comms;
     }
 
@@ -115,6 +116,34 @@ TEST_F(GameCommsTest, PlayerNamesReachEveryAskerAndRequestsDoNotOutliveTheirConn
     EXPECT_TRUE(server.AddedClients().empty());
     for (auto& side : sides)
         side->func->OnDestroy();
+}
+
+TEST_F(GameCommsTest, NoEndRunsUntilTheVoiceChatHasInitialisedTheNetwork)
+{
+    auto* client = Connect("client");
+    auto& serverSide = relay->Owner().AddComponent<GameCommsNetwork>();
+    serverSide.manager = Engine::RefTo<Engine::NetworkManager>(*relay);
+    auto& clientSide = client->Owner().AddComponent<GameCommsNetwork>();
+    clientSide.manager = Engine::RefTo<Engine::NetworkManager>(*client);
+    StepFrames(5, 1.0 / 30);
+    // Both managers run, yet neither network has an end: its messages would find no handler.
+    EXPECT_FALSE(serverSide.Server());
+    EXPECT_FALSE(clientSide.Client());
+
+    for (GameCommsNetwork* network : {&serverSide, &clientSide})
+        network->Initialise();
+    StepFrame(1.0 / 30);
+    EXPECT_TRUE(serverSide.Server());
+    EXPECT_TRUE(clientSide.Client());
+
+    // When the voice chat goes the ends stop with it, though the managers run on.
+    for (GameCommsNetwork* network : {&serverSide, &clientSide})
+        network->Deinitialise();
+    StepFrames(3, 1.0 / 30);
+    EXPECT_FALSE(serverSide.Server());
+    EXPECT_FALSE(clientSide.Client());
+    EXPECT_TRUE(relay->IsServer());
+    EXPECT_TRUE(client->IsClientConnected());
 }
 
 TEST_F(GameCommsTest, WithoutAnAuthoredManagerTheNamedTypeOrElseTheFirstManagerCarriesVoice)

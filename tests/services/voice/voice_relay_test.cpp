@@ -4,6 +4,7 @@
 #include "engine/scene/scene_object.h"
 #include "relay_fixture.h"
 #include "services/voice/voice_relay_network_manager.h"
+#include "support/http/loopback_server.h"
 #include "support/logged_errors.h"
 #include "support/scene_test.h"
 #include "support/scratch_folder.h"
@@ -11,10 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace voice_relay_test {
@@ -249,6 +252,60 @@ TEST_F(VoiceRelayTest, TheConfigurationFileOverridesOnlyWhatItNames)
     }
     Engine::Testing::ExpectLoggedError("Unable to read config.");
     Engine::Testing::ExpectLoggedError("Can't find: ");
+}
+
+TEST_F(VoiceRelayTest, AConfigurationAtAnAddressIsDownloadedBeforeTheServerStarts)
+{
+    Engine::Testing::LoopbackServer web;
+    web.Route("/relay.json", [](const Engine::Testing::ReceivedRequest&) {
+        return Engine::Testing::LoopbackReply{200, R"({"networkPort": 5100, "maxConnections": 7})", "application/json"};
+    });
+    web.Route("/missing.json",
+              [](const Engine::Testing::ReceivedRequest&) { return Engine::Testing::LoopbackReply{404, "gone"}; });
+    web.Start();
+    struct Case {
+        const char* what;
+        std::string url;
+        std::uint16_t port;
+        int maxConnections;
+        const char* logged;
+    } cases[] = {
+        {"served", web.Url("/relay.json"), 5100, 7, "[VoiceRelay] Max Connections set to 7"},
+        {"not found", web.Url("/missing.json"), 4400, 40, "[AppUtils] Can't download: "},
+        {"nobody listens", "http://127.0.0.1:" + std::to_string(Engine::Testing::ClosedLoopbackPort()) + "/relay.json",
+         4400, 40, "[AppUtils] Can't download: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> lines;
+        const auto listener =
+            Engine::Log::AddListener([&](Engine::LogLevel, std::string_view tag, std::string_view text) {
+                lines.push_back(fmt::format("[{}] {}", tag, text));
+            });
+        LocalRelay* server = MakeRelay(c.what);
+        server->networkPort = 4400;
+        server->maxConnections = 40;
+        server->configPath = c.url;
+        Engine::Task<bool> start = server->StartServerWithConfig();
+        // The download takes frames; the server waits for it.
+        EXPECT_FALSE(server->IsServer());
+        for (int frame = 0; frame < 1000 && !start.IsDone(); ++frame) {
+            StepFrame(1.0 / 30);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_TRUE(start.IsDone());
+        Engine::Log::RemoveListener(listener);
+        EXPECT_TRUE(start.GetResult());
+        EXPECT_EQ(server->networkPort, c.port);
+        EXPECT_EQ(server->maxConnections, c.maxConnections);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.front(), "[AppUtils] Loading file from: " + c.url);
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                [&](const std::string& line) { return line.starts_with(c.logged); }));
+        server->StopServer();
+        Engine::Destroy(server->Owner());
+    }
+    Engine::Testing::ExpectLoggedError("Can't download: ");
 }
 
 }  // namespace voice_relay_test

@@ -1,4 +1,5 @@
 #include "title/ui/ani_tween.h"
+#include "client/ui/items/ui_cash_shop.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -140,6 +141,19 @@ TEST_F(AniTweenTest, CutsShowAndHideTheObjectWithAFade)
     destroying.vSetCutScene(CutInOut::Cutout, false, true, 0, false);
     StepFrame(1.0 / 60.0);
     EXPECT_FALSE(doomed);
+}
+
+TEST_F(AniTweenTest, AShopEntryWithATweenFadesInWhenEnabled)
+{
+    Engine::SceneObject& object = Element("Offer");
+    object.SetActive(false);
+    object.AddComponent<AniTween>();
+    object.AddComponent<Korvane::UICashShopItem>();
+    object.SetActive(true);
+    EXPECT_EQ(Alpha(object), 0.0f) << "the fade starts from clear";
+    Run(0.4f);
+    EXPECT_EQ(Alpha(object), 1.0f);
+    EXPECT_TRUE(object.ActiveSelf());
 }
 
 TEST_F(AniTweenTest, AFadeIsPushedToChildrenUnlessTheyOptOut)

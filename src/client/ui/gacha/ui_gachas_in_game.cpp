@@ -72,8 +72,9 @@ void UIGacha::LoadExternalIcon()
 
 Engine::Task<> UIGacha::DownloadIcon(std::string url)
 {
-    const Engine::Ref<Engine::TextureAsset> texture = co_await ExternalTextureManager::Load(url);
-    // A failed download leaves the picture as it was.
+    // Fetched again at every refresh, unlike the shared pictures of the other screens; a failed download leaves the
+    // picture as it was.
+    const Engine::Ref<Engine::TextureAsset> texture = co_await ExternalTextureManager::Download(url);
     if (texture && rawImageExternalIcon)
         rawImageExternalIcon->SetTexture(texture);
 }

@@ -9,6 +9,7 @@
 #include "client/ui/framework/text_wrapper.h"
 #include "client/ui/framework/ui_list.h"
 #include "client/ui/items/ui_craft_list.h"
+#include "client/ui/items/ui_entry_cut_in.h"
 #include "client/ui/items/ui_offer_list.h"
 #include "client/ui/scenes/ui_scene_global.h"
 #include "engine/scene/scene_object.h"
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <limits>
 
 DESCRIBE_UI_SELECTION_ENTRY(Korvane::UICashShopItem,
                             FIELDS(formatKeyTitle, formatKeyDescription, formatKeySellPriceHardCurrency,
@@ -53,7 +55,13 @@ std::optional<std::int32_t> ParseInteger(const std::string& text)
     if (first != last && *first == '+')
         ++first;
     const auto [end, error] = std::from_chars(first, last, value);
-    if (error != std::errc() || end != last || first == last)
+    if (end != last || first == last)
+        return std::nullopt;
+    // Digits beyond the 32-bit range are still a number past the limits, which the amount field then clamps; read as
+    // no number, they would leave the huge text standing while a buy takes one.
+    if (error == std::errc::result_out_of_range)
+        return *first == '-' ? std::numeric_limits<std::int32_t>::min() : std::numeric_limits<std::int32_t>::max();
+    if (error != std::errc())
         return std::nullopt;
     return value;
 }
@@ -108,6 +116,8 @@ void UICashShopItem::OnEnable()
             changed->AddListener(*this, &UICashShopItem::ValidateAmount);
         }
     }
+    if (const Engine::Ref<IUIEntryCutIn> cutIn = GetComponent<IUIEntryCutIn>())
+        cutIn->StartEntryCutIn();
 }
 
 void UICashShopItem::ValidateAmount(const std::string& text)

@@ -122,6 +122,7 @@ void UINpcDialog::UpdateData()
     UIComponentExtensions::SetImageNpcDialogIcon(imageIcon, node);
     UIComponentExtensions::PlayNpcDialogVoice(voiceSource, Engine::Ref<Engine::Component>(*this), node);
     _lastData = node;
+    _automaticChoiceSent = false;
     if (_lastData)
         _lastData->RenderUI(*this);
 }
@@ -333,8 +334,10 @@ void UINpcDialog::SetMenuActions(const std::vector<NpcDialogMenuAction>& actions
 void UINpcDialog::SelectMenu(std::int32_t menuIndex)
 {
     const Engine::Ref<BasePlayerCharacterEntity> playing = GameInstance::PlayingCharacterEntity();
-    if (!playing || !playing->NpcAction || menuIndex < 0 || menuIndex > 255)
+    if (_automaticChoiceSent || !playing || !playing->NpcAction || menuIndex < 0 || menuIndex > 255)
         return;
+    // Marked before sending: a host in this process answers at once, and its next node is a new assignment.
+    _automaticChoiceSent = true;
     playing->NpcAction->CallCmdSelectNpcDialogMenu(static_cast<std::uint8_t>(menuIndex));
 }
 

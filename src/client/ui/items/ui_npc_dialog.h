@@ -248,6 +248,9 @@ private:
     Engine::Ref<UIList> _cacheMenuList;
     Engine::Ref<UIList> _cacheSellItemList;
     Engine::Ref<UINpcSellItemSelectionManager> _cacheSellItemSelectionManager;
+    /// The choice a node without a menu takes by itself went out for the node last assigned; a redraw does not
+    /// send it again, or it would reach the server's next node or pay for the service twice.
+    bool _automaticChoiceSent = false;
 };
 
 }  // namespace Korvane

@@ -154,7 +154,9 @@ Engine::Task<> UIDueling::HideAfterEnd(Engine::Ref<BasePlayerCharacterEntity> lo
         ui_dueling_cpp::ShowTimer(uiTimerCountDown, 0.0f);
     }
     co_await Engine::Wait::Milliseconds(std::ceil(static_cast<double>(delayBeforeHideAfterEnd) * 1000.0));
-    Hide();
+    // A duel that the HUD started in the meantime refilled the times; its panel stays open.
+    if (CountDown < 0.0f && DuelingTime < 0.0f)
+        Hide();
 }
 
 void UIDueling::OnDestroy()

@@ -41,11 +41,13 @@ class UIDuelingCountDownEvent : public Engine::AuthoredEvent<int> {};
 /// end, after which it closes. The server runs the duel; an end that arrives while the panel is closed is not shown.
 class UIDueling : public UISelectionEntry<Engine::Ref<BasePlayerCharacterEntity>> {
 public:
+    using CountDownEvent = UIDuelingCountDownEvent;
+
     Engine::Ref<UITimer> uiTimerCountDown;
     Engine::Ref<UITimer> uiTimerDuelingTime;
     Engine::Ref<UICharacter> uiAnotherCharacter;
     float delayBeforeHideAfterEnd = 3.0f;
-    UIDuelingCountDownEvent onCountDown;
+    CountDownEvent onCountDown;
     Engine::AuthoredEvent<> onStart;
     Engine::AuthoredEvent<> onWin;
     Engine::AuthoredEvent<> onLose;

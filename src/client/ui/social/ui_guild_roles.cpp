@@ -400,9 +400,10 @@ void UIGuildRoleShareExpSetting::OnClickDecrease()
 
 void UIGuildRoleShareExpSetting::UpdateData()
 {
-    // Stores and shows the value only: the setter sets the data, which would run this refresh again.
+    // Stores and shows the value only: the setter sets the data, which would run this refresh again. A role above
+    // the maximum is still lowered to it, so that what is shown is what a save sends.
     UIGuildRole::UpdateData();
-    _shareExpPercentageSetting = Data().shareExpPercentage;
+    _shareExpPercentageSetting = std::min(Data().shareExpPercentage, GuildRoleTexts::MaxShareExpPercentage());
     if (inputFieldShareExpPercentage)
         inputFieldShareExpPercentage->SetTextWithoutNotify(
             std::to_string(static_cast<int>(_shareExpPercentageSetting)));

@@ -67,7 +67,8 @@ public:
     virtual bool HasMenuTemplate() const = 0;
     /// Rebuilds the menu from the actions; its root shows only when there are some.
     virtual void SetMenuActions(const std::vector<NpcDialogMenuAction>& actions) = 0;
-    /// Sends a choice to the server for the playing character.
+    /// Sends the choice that a node drawn without a menu takes by itself: once for each node assigned to the panel,
+    /// however often that node is drawn again.
     virtual void SelectMenu(std::int32_t menuIndex) = 0;
     virtual void ShowSellItems(const std::vector<NpcSellItem>& sellItems) = 0;
     virtual void HideSellItems() = 0;

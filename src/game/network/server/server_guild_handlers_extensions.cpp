@@ -208,6 +208,7 @@ ValidateGuildRequestResult CanDeclineGuildRequest(const IServerGuildHandlers& ha
         return GuildFail(UITextKeys::UI_ERROR_GUILD_NOT_FOUND);
     if (!guild->CanInvite(managerCharacter.Id()))
         return GuildFail(UITextKeys::UI_ERROR_CANNOT_DECLINE_GUILD_REQUEST);
+    // No member limit here: declining adds nobody, and a full guild is the one that must be able to say no.
     return GuildPass(guild);
 }
 

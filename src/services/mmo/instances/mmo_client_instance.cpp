@@ -1,5 +1,6 @@
 #include "services/mmo/instances/mmo_client_instance.h"
 
+#include "engine/assets/asset_catalog.h"
 #include "engine/base/describe.h"
 #include "engine/base/log.h"
 #include "engine/base/process_reset.h"
@@ -31,10 +32,11 @@
 #include "services/rest/unlockable_content_rest_client.h"
 #include "services/rest/user_rest_client.h"
 #include "services/rest/user_web_service_link.h"
+#include "services/voice/voice_relay_network_manager.h"
 
 DESCRIBE_RECORD(Korvane::MMO::MmoNetworkSetting, FIELDS(networkAddress, networkPort));
 DESCRIBE(Korvane::MMO::MMOClientInstance, Engine::Component,
-         FIELDS(mapNetworkManager, useWebSocket, webSocketSecure, networkSettings));
+         FIELDS(mapNetworkManager, useWebSocket, webSocketSecure, networkSettings, voiceChatTemplate));
 
 namespace Korvane::MMO {
 
@@ -143,6 +145,17 @@ void MMOClientInstance::InstallVoiceChatRoomSource()
     auto source = std::make_shared<MapVoiceChatRoomSource>(manager);
     IVoiceChatRoomSource::Install(source);
     mmo_client_instance_cpp::ApplyVoiceRelayWhenRead(source).Forget();
+    MakeVoiceChat();
+}
+
+void MMOClientInstance::MakeVoiceChat()
+{
+    const Engine::AssetCatalog* catalog = Engine::SceneManager::AssetCatalogInUse();
+    if (voiceChatTemplate.empty() || VoiceRelayNetworkManager::Instance() || !catalog ||
+        !catalog->Locate(voiceChatTemplate))
+        return;
+    Engine::SceneObject& object = Engine::Instantiate(Engine::SceneManager::LoadTemplateFile(voiceChatTemplate));
+    Engine::SceneManager::KeepAcrossLoads(object);
 }
 
 void MMOClientInstance::OnEnable()

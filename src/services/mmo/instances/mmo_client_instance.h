@@ -52,6 +52,9 @@ public:
     bool useWebSocket = false;
     bool webSocketSecure = false;
     std::vector<MmoNetworkSetting> networkSettings;
+    /// The relay manager, comms network and voice chat that the player's voice goes through, made with the
+    /// instance when the content holds it and none is there yet; kept across scene loads.
+    std::string voiceChatTemplate = "templates/voice/voice_chat.json";
 
     static Engine::Ref<MMOClientInstance> Singleton();
     static std::string SelectedCentralAddress;
@@ -118,6 +121,7 @@ protected:
 private:
     /// Voice joins the room of the game map played, at the relay that the client configuration names.
     void InstallVoiceChatRoomSource();
+    void MakeVoiceChat();
     /// The client of this type on the instance's object, added when missing, with the client configuration applied.
     template <class T>
     void TakeClient(Engine::Ref<T>& slot);

@@ -3,19 +3,25 @@
 #include "client/ui/character/ui_rewarding.h"
 #include "client/ui/framework/text_wrapper.h"
 #include "client/ui/gacha/ui_gachas_in_game.h"
+#include "engine/render/image.h"
 #include "engine/scene/find_objects.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "engine/ui/raw_image.h"
 #include "game/character/player_character_operations.h"
 #include "game/data/items/cash_shop.h"
 #include "game/data/items/usable_items.h"
 #include "game/instance/game_instance.h"
 #include "game/instance/ui_text_keys.h"
 #include "game/network/client_generic_actions.h"
+#include "support/http/loopback_server.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 // The LAN fixture's player class is described by each test program that uses it.
@@ -152,6 +158,48 @@ TEST_F(InGameGachaTest, AnEntryWithoutDataShowsThePlaceholders)
     EXPECT_EQ(panel->uiDialog->uiTextMultipleModeOpenPrice->Text(), "Sell Price: Unknow");
     panel->uiDialog->OnClickOpenSingle();  // no data, no request
     StepFrames(3);
+}
+
+TEST_F(InGameGachaTest, EveryRefreshOfABoxWithAPictureDownloadsItAgain)
+{
+    using Engine::Testing::ReceivedRequest;
+    Engine::Testing::LoopbackServer server;
+    const std::string png = Engine::Image(4, 2, glm::vec4(1, 0.5f, 0, 1)).EncodePng();
+    server.Route("/crate.png", [&png](const ReceivedRequest&) {
+        return Engine::Testing::LoopbackReply{.body = png, .contentType = "image/png"};
+    });
+    server.Start();
+    const auto downloads = [&server] {
+        const std::vector<ReceivedRequest> requests = server.Requests();
+        return std::ranges::count_if(requests, [](const ReceivedRequest& r) { return r.path == "/crate.png"; });
+    };
+    const auto waitFor = [&](auto&& condition) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!condition() && std::chrono::steady_clock::now() < deadline) {
+            StepFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return condition();
+    };
+
+    Engine::SceneObject& box = Engine::CreateObject("Box");
+    const Engine::Ref<Korvane::UIGacha> entry = Engine::RefTo(box.AddComponent<Korvane::UIGacha>());
+    Engine::SceneObject& picture = Engine::CreateObject("Picture");
+    picture.GetTransform().SetParent(&box.GetTransform(), false);
+    entry->rawImageExternalIcon = Engine::RefTo(picture.AddComponent<Engine::RawImage>());
+    crate->externalIconUrl = server.Url("/crate.png");
+
+    entry->SetData(crate);
+    ASSERT_TRUE(waitFor([&] { return static_cast<bool>(entry->rawImageExternalIcon->Texture()); }));
+    EXPECT_TRUE(picture.ActiveSelf());
+    entry->SetData(crate);
+    EXPECT_TRUE(waitFor([&] { return downloads() == 2; })) << "no picture is kept between refreshes";
+
+    crate->externalIconUrl.clear();
+    entry->SetData(crate);
+    StepFrames(3);
+    EXPECT_FALSE(picture.ActiveSelf()) << "no address, no picture";
+    EXPECT_EQ(downloads(), 2);
 }
 
 }  // namespace in_game_gacha_test

@@ -16,6 +16,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace commerce_shot_test {
 
@@ -79,6 +81,12 @@ TEST_F(CommerceShots, CashShopAndBank)
     EXPECT_EQ(shop->uiDialog->inputAmount->Text(), "99");
     EXPECT_EQ(shop->uiDialog->uiTextSellPriceHardCurrency->Text(), "ZC: 198,000,000,000") << "the total does not wrap";
     ShootBoth("cash_shop_total");
+    for (const auto& [typed, kept] : std::vector<std::pair<std::string, std::string>>{
+             {"0", "1"}, {"-5", "1"}, {"99999999999", "99"}, {"-99999999999", "1"}, {"42", "42"}}) {
+        shop->uiDialog->inputAmount->SetText(typed);
+        EXPECT_EQ(shop->uiDialog->inputAmount->Text(), kept) << typed;
+        EXPECT_EQ(shop->uiDialog->BuyAmount(), std::stoi(kept)) << typed;
+    }
     shop->Hide();
 
     Korvane::PlayerCharacterDataExtensions::SetCharacterSoftCurrency(*player, 1'234'567);

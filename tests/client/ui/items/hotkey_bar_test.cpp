@@ -165,6 +165,19 @@ TEST_F(HotkeyBarTest, AGuildSkillDraggedFromTheGuildPanelIsBoundShownInTheSlotAn
     EXPECT_EQ(view->GuildSkill(), rally);
     ui.PressKey(Engine::KeyCode::G);
 
+    // Off the bar the slot is cleared, unless a drop area is required or clearing is turned off.
+    const Engine::Ref<Korvane::UIGuildSkillDragHandler> drag =
+        view->Owner().GetComponentInChildren<Korvane::UIGuildSkillDragHandler>(true);
+    ASSERT_TRUE(drag);
+    for (const bool requireDropArea : {true, false}) {
+        drag->requireDropArea = requireDropArea;
+        drag->enableUnassignHotkeyAction = requireDropArea;
+        ui.Drag(Engine::Testing::UIDriver::CenterOf(Slot(2)->Owner()), {640, 300});
+        ui.Step(5);
+        EXPECT_TRUE(Slot(2)->IsAssigned()) << requireDropArea;
+    }
+    drag->requireDropArea = false;
+    drag->enableUnassignHotkeyAction = true;
     ui.Drag(Engine::Testing::UIDriver::CenterOf(Slot(2)->Owner()), {640, 300});
     EXPECT_TRUE(StepUntil([&] { return !Slot(2)->IsAssigned(); })) << "a guild skill dragged off the bar is cleared";
     Korvane::GameInstance::SetJoinedGuild({});

@@ -127,7 +127,22 @@ TEST_F(NoticesTest, TheKillFeedReusesItsPoolAndShowsHeadShots)
     EXPECT_FALSE(first->headshotIcon->ActiveSelf());
     EXPECT_EQ(first->timer, 0.0f);
 
-    StepFrames(31, 0.1);
+    // A full feed sits clear of the map legend's button above it.
+    StepFrames(5, 0.1);
+    const auto box = [](const Engine::SceneObject& object) {
+        const auto corners = object.GetComponent<Engine::RectTransform>()->GetWorldCorners();
+        return std::pair<glm::vec2, glm::vec2>(glm::vec2(corners[0]), glm::vec2(corners[2]));
+    };
+    const Engine::Ref<Engine::Transform> legend =
+        Find<Korvane::UIKillNotifyManager>()->Owner().GetTransform().Parent()->Find("MarkerLegend/Button");
+    ASSERT_TRUE(legend);
+    const glm::vec2 legendLow = box(legend->Owner()).first;
+    for (const Engine::Ref<Korvane::UIKillNotify>& line : feed->ActiveKillNotifies()) {
+        const glm::vec2 high = box(line->Owner()).second;
+        EXPECT_LE(high.y, legendLow.y + 0.5f) << line->killerText->Text() << " reaches under the legend";
+    }
+
+    StepFrames(26, 0.1);
     EXPECT_TRUE(feed->ActiveKillNotifies().empty());
     EXPECT_FALSE(first->Owner().ActiveSelf());
 }

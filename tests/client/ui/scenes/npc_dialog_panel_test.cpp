@@ -8,16 +8,24 @@
 #include "client/ui/items/ui_npc_sell_item.h"
 #include "client/ui/items/ui_quest_reward_item_selection.h"
 #include "engine/assets/data_asset.h"
+#include "engine/base/describe.h"
+#include "engine/net/local_transport.h"
+#include "engine/net/network_identity.h"
+#include "engine/net/network_manager.h"
+#include "engine/scene/object_lifetime.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image_graphic.h"
+#include "game/character/player_character_data_extensions.h"
 #include "game/data/items/usable_items.h"
 #include "game/data/message_manager.h"
+#include "game/data/world/map_info.h"
 #include "game/data/world/npc_dialog.h"
 #include "game/data/world/quest.h"
 #include "game/entities/gameplay_screen.h"
 #include "game/entities/npc/npc_entity.h"
 #include "game/entities/npc/player_character_npc_action_component.h"
 #include "game/rules/default_gameplay_rule.h"
+#include "game/rules/default_inventory_manager.h"
 #include "hud_fixture.h"
 
 #include "support/screen_shot_fixture.h"
@@ -261,6 +269,98 @@ TEST_F(NpcDialogPanelTest, AQuestWithRewardsToChooseOpensTheChoiceOnTheNpcStack)
     EXPECT_TRUE(hud->OpenedNpcDialogs().empty());
 }
 
+class HostedPlayer : public hud_fixture::HudPlayer {};
+
+class LocalHost : public Engine::NetworkManager {
+protected:
+    std::shared_ptr<Engine::Transport> MakeTransport(bool) override
+    {
+        return std::make_shared<Engine::LocalTransport>();
+    }
+};
+
+/// The HUD over an offline host whose local client owns the player, so that choices really reach the server.
+class NpcDialogHostTest : public NpcDialogPanelTest {
+protected:
+    static constexpr int32_t PlayerAsset = 9311;
+
+    void SetUp() override
+    {
+        NpcDialogPanelTest::SetUp();
+        Engine::SceneObject& playerTemplate = Engine::CreateTemplate("hosted survivor");
+        playerTemplate.AddComponent<Engine::NetworkIdentity>().hashAssetId = PlayerAsset;
+        playerTemplate.AddComponent<HostedPlayer>();
+        host = Engine::RefTo(Engine::CreateObject("host").AddComponent<LocalHost>());
+        host->RegisterSpawnable(playerTemplate);
+        ASSERT_TRUE(host->StartHost(true));
+        StepFrame();
+        const Engine::Ref<Engine::NetworkIdentity> identity =
+            host->InstantiateSpawnable(PlayerAsset, {0, 0, 0}, Engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+        ASSERT_TRUE(identity);
+        ASSERT_TRUE(host->Spawn(*identity, 0, host->LocalClientConnectionId()));
+        hosted = identity->GetComponent<HostedPlayer>();
+        ASSERT_TRUE(hosted && hosted->IsOwnerClient() && hosted->NpcAction);
+        hosted->SetCurrentHp(100);
+        instance->inventoryManager = Engine::DataAsset::Create<Korvane::DefaultInventoryManager>("inventory");
+        hud->OnControllerDesetup(player.As<Korvane::BasePlayerCharacterEntity>());
+        Korvane::GameInstance::SetPlayingCharacterAsEntity(hosted);
+        hud->OnControllerSetup(hosted.As<Korvane::BasePlayerCharacterEntity>());
+        player = {};
+    }
+
+    void TearDown() override
+    {
+        if (hud && hosted)
+            hud->OnControllerDesetup(hosted.As<Korvane::BasePlayerCharacterEntity>());
+        Korvane::GameInstance::NpcDialogs().clear();
+        NpcDialogPanelTest::TearDown();
+    }
+
+    Engine::Ref<LocalHost> host;
+    Engine::Ref<HostedPlayer> hosted;
+};
+
+TEST_F(NpcDialogHostTest, ANodeWithoutAMenuConfirmsOnceForEachVisitHoweverOftenItIsRedrawn)
+{
+    // A bed that saves the respawn point for 10 Dollars, then greets; the layout offers no menu to choose from.
+    const Engine::Ref<NpcDialog> saved = Engine::DataAsset::Create<NpcDialog>("marta_saved");
+    saved->title = "Saved";
+    saved->menus = greeting->menus;
+    const Engine::Ref<NpcDialog> bed = Engine::DataAsset::Create<NpcDialog>("marta_bed");
+    bed->type = NpcDialogType::SaveRespawnPoint;
+    bed->saveRespawnMap = Engine::DataAsset::Create<Korvane::MapInfo>("camp_map");
+    bed->confirmRequirement.softCurrency = 10;
+    bed->saveRespawnConfirmDialog = saved;
+    for (const Engine::Ref<NpcDialog>& node : {saved, bed, shop})
+        Korvane::GameInstance::NpcDialogs().insert_or_assign(node->DataId(), node);
+    hud->uiNpcDialog->uiMenuPrefab = nullptr;
+    const auto dollars = [&] { return Korvane::PlayerCharacterDataExtensions::GetCharacterSoftCurrency(*hosted); };
+
+    // The first visit cannot pay: the server refuses it and the panel stays on the bed.
+    hosted->NpcAction->SetServerCurrentDialog({}, bed);
+    hosted->NpcAction->CallOwnerShowNpcDialog(bed->DataId());
+    ASSERT_EQ(hud->uiNpcDialog->LastData(), bed);
+    ASSERT_FALSE(hosted->NpcAction->CurrentNpcDialog());
+
+    // The server waits at the bed again while the player's stats and quests change: each change draws the node
+    // again, and none of those draws may confirm (and pay) in the player's name.
+    hosted->NpcAction->SetServerCurrentDialog({}, bed);
+    Korvane::PlayerCharacterDataExtensions::ChangeCharacterSoftCurrency(*hosted, 100);
+    hosted->onRecached.Invoke();
+    hosted->onQuestsOperation.Invoke(Engine::ListOperation::Set, 0);
+    StepFrame();
+    EXPECT_EQ(dollars(), 100);
+    EXPECT_EQ(hosted->NpcAction->CurrentNpcDialog(), bed);
+    EXPECT_EQ(hud->uiNpcDialog->LastData(), bed);
+
+    // A new visit confirms once: paid, and the next node shown.
+    hosted->NpcAction->CallOwnerShowNpcDialog(bed->DataId());
+    EXPECT_EQ(dollars(), 90);
+    EXPECT_EQ(hosted->NpcAction->CurrentNpcDialog(), saved);
+    EXPECT_EQ(hud->uiNpcDialog->LastData(), saved);
+    EXPECT_TRUE(hud->uiNpcDialog->IsVisible());
+}
+
 class NpcDialogShotTest : public Engine::Testing::ScreenShotFixture<NpcDialogPanelTest> {};
 
 TEST_F(NpcDialogShotTest, TheShopAndTheGreetingAsDrawn)
@@ -314,3 +414,5 @@ TEST_F(NpcDialogShotTest, TheTargetPlateAsDrawn)
 }
 
 }  // namespace npc_dialog_panel_test
+
+DESCRIBE(npc_dialog_panel_test::HostedPlayer, Korvane::PlayerCharacterEntity);

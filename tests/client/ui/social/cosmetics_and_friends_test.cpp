@@ -3,6 +3,8 @@
 #include "client/ui/framework/dialog_fixture.h"
 #include "client/ui/framework/input_field_wrapper.h"
 #include "client/ui/framework/text_wrapper.h"
+#include "client/ui/framework/ui_message_dialog.h"
+#include "client/ui/scenes/ui_scene_global.h"
 #include "client/ui/social/ui_friends.h"
 #include "client/ui/social/ui_guild_list.h"
 #include "client/ui/social/ui_player_cosmetic_editing.h"
@@ -123,7 +125,8 @@ protected:
         me->SetFrameDataId(frames[1]->DataId());
         GameInstance::SetPlayingCharacter(me);
         LoadScreen(R"([{"template": "ui/dialogs/global_dialogs.json"}, {"template": "ui/social/player_cosmetics.json"},
-                       {"template": "ui/social/friends.json"}, {"template": "ui/social/guild_list.json"}])",
+                       {"template": "ui/social/friends.json"}, {"template": "ui/social/guild_list.json"},
+                       {"template": "ui/social/guild_requests.json"}, {"template": "ui/social/guild_invitation.json"}])",
                    {1280, 720});
         frameEditing = Engine::FindObjectOfType<UIPlayerFrameEditing>(true);
         ASSERT_TRUE(frameEditing);
@@ -239,9 +242,17 @@ TEST_F(CosmeticsAndFriendsTest, EditingListsUnlockedFirstHighlightsTheOneInUseAn
     EXPECT_EQ(std::any_cast<RequestSetFrameMessage>(senders->sent[LastIndex("SetFrame")].request).dataId,
               frames[1]->DataId());
 
+    const auto inUseSign = [&] {
+        EXPECT_NE(frameEditing->selectedSignObjects.front()->ActiveSelf(),
+                  frameEditing->notSelectedSignObjects.front()->ActiveSelf());
+        return frameEditing->selectedSignObjects.front()->ActiveSelf();
+    };
+    EXPECT_TRUE(inUseSign());
+
     // Highlighting another one leaves the id in use until the server answers; a refresh keeps both.
     frameEditing->CacheSelectionManager()->Get(0)->SelectByManager();
     EXPECT_EQ(frameEditing->SelectedDataId(), frames[1]->DataId());
+    EXPECT_FALSE(inUseSign());
     frameEditing->UpdateData();
     EXPECT_EQ(frameEditing->SelectedDataId(), frames[1]->DataId());
     EXPECT_EQ(frameEditing->CacheSelectionManager()->SelectedUI()->Data(), frames[2]);
@@ -256,6 +267,7 @@ TEST_F(CosmeticsAndFriendsTest, EditingListsUnlockedFirstHighlightsTheOneInUseAn
     accepted.dataId = frames[2]->DataId();
     senders->Answer(LastIndex("SetFrame"), accepted);
     EXPECT_EQ(frameEditing->SelectedDataId(), frames[2]->DataId());
+    EXPECT_TRUE(inUseSign());
     EXPECT_EQ(GameInstance::UserHandle().frameDataId, frames[2]->DataId());
 }
 
@@ -410,6 +422,111 @@ TEST_F(CosmeticsAndFriendsTest, TheGuildListSurvivesUnreadableOptionsAndKeepsThe
     StepFrame();
     EXPECT_FALSE(list->CacheSelectionManager()->SelectedUI());
     EXPECT_TRUE(list->listEmptyObject->ActiveSelf());
+}
+
+TEST_F(CosmeticsAndFriendsTest, AJoinRequestIsConfirmedFirstAndAnsweredRequestsReloadWithTheirBadges)
+{
+    // The join request asks first; No sends nothing, Yes sends, and only a success raises the entry's event.
+    const Engine::Ref<UIGuildList> list = Engine::FindObjectOfType<UIGuildList>(true);
+    ASSERT_TRUE(list);
+    list->Show();
+    StepFrame();
+    ResponseFindGuildsMessage found;
+    found.guilds.resize(1);
+    found.guilds[0].Id = 7;
+    found.guilds[0].GuildName = "Radio";
+    senders->Answer(LastIndex("FindGuilds"), found);
+    const Engine::Ref<UIGuildListEntry> entry = list->CacheSelectionManager()->Get(0);
+    ASSERT_TRUE(entry);
+    int requested = 0;
+    entry->onGuildRequested.AddListener(entry->Owner(), [&requested] { ++requested; });
+    const Engine::Ref<UIMessageDialog> dialog = UISceneGlobal::Singleton()->uiMessageDialog;
+    entry->OnClickSendGuildRequest();
+    EXPECT_EQ(dialog->Title(), "Guild Application");
+    EXPECT_EQ(dialog->Description(), "You want to request to join guild Radio?");
+    dialog->OnClickNo();
+    EXPECT_TRUE(senders->Names("SendGuildRequest").empty());
+    for (const Engine::ResponseCode code : {Engine::ResponseCode::Error, Engine::ResponseCode::Success}) {
+        entry->OnClickSendGuildRequest();
+        dialog->OnClickYes();
+        EXPECT_EQ(
+            std::any_cast<RequestSendGuildRequestMessage>(senders->sent[LastIndex("SendGuildRequest")].request).guildId,
+            7);
+        senders->Answer(LastIndex("SendGuildRequest"), ResponseSendGuildRequestMessage{}, code);
+        if (dialog->IsVisible())
+            dialog->OnClickOkay();
+    }
+    EXPECT_EQ(requested, 1) << "only the answered success";
+
+    // Answering a request reloads the list and every shown badge.
+    Engine::SceneObject& badgeObject = Engine::CreateObject("Badge");
+    UIGuildRequestNotification& badge = badgeObject.AddComponent<UIGuildRequestNotification>();
+    Engine::SceneObject& countObject = Engine::CreateObject("BadgeCount");
+    badge.notificationCountTexts = {Engine::RefTo(countObject.AddComponent<TextWrapper>())};
+    StepFrame();
+    ResponseGuildRequestNotificationMessage pending;
+    pending.notificationCount = 12;
+    senders->Answer(LastIndex("GuildRequestNotification"), pending);
+    EXPECT_EQ(badge.notificationCountTexts[0]->Text(), "10+");
+    const Engine::Ref<UIGuildRequest> requests = Engine::FindObjectOfType<UIGuildRequest>(true);
+    ASSERT_TRUE(requests);
+    requests->Show();
+    StepFrame();
+    ResponseGetGuildRequestsMessage asked;
+    asked.guildRequests = {Character("r1", "Rook"), Character("r2", "Wren")};
+    senders->Answer(LastIndex("GetGuildRequests"), asked);
+    ASSERT_EQ(requests->MemberSelectionManager()->Count(), 2);
+    EXPECT_FALSE(requests->memberListEmptyObject->ActiveSelf());
+    const std::size_t loads = senders->Names("GetGuildRequests").size();
+    const std::size_t badges = senders->Names("GuildRequestNotification").size();
+    requests->MemberSelectionManager()->Get(1)->OnClickAcceptGuildRequest();
+    EXPECT_EQ(std::any_cast<RequestAcceptGuildRequestMessage>(senders->sent[LastIndex("AcceptGuildRequest")].request)
+                  .requesterId,
+              "r2");
+    senders->Answer(LastIndex("AcceptGuildRequest"), ResponseAcceptGuildRequestMessage{});
+    EXPECT_EQ(senders->Names("GetGuildRequests").size(), loads + 1);
+    EXPECT_EQ(senders->Names("GuildRequestNotification").size(), badges + 1);
+    asked.guildRequests = {Character("r1", "Rook")};
+    senders->Answer(LastIndex("GetGuildRequests"), asked);
+    EXPECT_EQ(requests->MemberSelectionManager()->Count(), 1);
+}
+
+TEST_F(CosmeticsAndFriendsTest, AGuildInvitationTimesOutWithoutClosingAndADeclineHidesAtOnce)
+{
+    const Engine::Ref<UIGuildInvitation> popup = Engine::FindObjectOfType<UIGuildInvitation>(true);
+    ASSERT_TRUE(popup);
+    GuildInvitationData invitation;
+    invitation.InviterId = "b";
+    invitation.InviterName = "Bob";
+    invitation.InviterLevel = 1234;
+    invitation.GuildId = 7;
+    invitation.GuildName = "Radio";
+    invitation.GuildLevel = 3;
+    popup->SetData(invitation);
+    popup->Show();
+    StepFrame();
+    EXPECT_EQ(popup->uiTextName->Text(), "Bob");
+    EXPECT_TRUE(popup->notTimeoutSigns.front()->ActiveSelf());
+    EXPECT_FALSE(popup->timeoutSigns.front()->ActiveSelf());
+    StepFrame(11.0);
+    EXPECT_TRUE(popup->timeoutSigns.front()->ActiveSelf()) << "past the default ten seconds";
+    EXPECT_TRUE(popup->IsVisible());
+
+    popup->OnClickAccept();
+    senders->Answer(LastIndex("AcceptGuildInvitation"), ResponseAcceptGuildInvitationMessage{},
+                    Engine::ResponseCode::Error);
+    const Engine::Ref<UIMessageDialog> dialog = UISceneGlobal::Singleton()->uiMessageDialog;
+    dialog->OnClickOkay();
+    EXPECT_TRUE(popup->IsVisible()) << "a failed accept keeps the invitation";
+    popup->OnClickDecline();
+    EXPECT_FALSE(popup->IsVisible()) << "hidden before the answer";
+    const auto declined =
+        std::any_cast<RequestDeclineGuildInvitationMessage>(senders->sent[LastIndex("DeclineGuildInvitation")].request);
+    EXPECT_EQ(declined.guildId, 7);
+    EXPECT_EQ(declined.inviterId, "b");
+    senders->Answer(LastIndex("DeclineGuildInvitation"), ResponseDeclineGuildInvitationMessage{},
+                    Engine::ResponseCode::Timeout);
+    EXPECT_TRUE(dialog->IsVisible()) << "a failed decline still says so";
 }
 
 }  // namespace Korvane::social_test

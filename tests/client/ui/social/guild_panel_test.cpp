@@ -17,6 +17,7 @@
 #include "game/instance/game_instance.h"
 #include "game/network/client_response_actions.h"
 #include "game/rules/guild_data.h"
+#include "game/rules/social_system_setting.h"
 #include "social_fakes.h"
 
 #include <gtest/gtest.h>
@@ -293,6 +294,166 @@ TEST_F(GuildPanelTest, TheShareExpEntryClampsWithoutLoopingAndTheRoleListReadsNo
     roles.listEmptyObject->SetActive(false);
     roles.UpdateData();
     EXPECT_TRUE(roles.listEmptyObject->ActiveSelf());
+}
+
+TEST_F(GuildPanelTest, TheMemberRoleDialogAndTheShareExpBatchSendWhatTheyShow)
+{
+    // A stored role beyond the list shows the last role, and giving it sends that role; the leader's is not offered.
+    const Engine::Ref<UIGuildMemberRoleSetting> memberRole = panel->uiGuildMemberRoleSetting;
+    ASSERT_TRUE(memberRole);
+    memberRole->Show(Roles(), Member("b", "Bob"), 7);
+    EXPECT_EQ(memberRole->uiTextGuildRole->Text(), "Recruit");
+    EXPECT_EQ(memberRole->guildRoles->CacheSelectionManager()->Count(), 2);
+    memberRole->OnClickSetting();
+    EXPECT_EQ(guilds->sent.back(), "ChangeMemberGuildRole:b/2");
+    memberRole->Show(Roles(), Member("b", "Bob"), 0);
+    memberRole->OnClickSetting();
+    EXPECT_EQ(guilds->sent.back(), "ChangeMemberGuildRole:b/1") << "the list starts on the first role it offers";
+    Engine::SceneObject& bare = Engine::CreateObject("BareMemberRole", panel->Owner().GetTransform());
+    UIGuildMemberRoleSetting& noChoice = bare.AddComponent<UIGuildMemberRoleSetting>();
+    noChoice.Show(Roles(), Member("b", "Bob"), 1);
+    const std::size_t sentBefore = guilds->sent.size();
+    noChoice.OnClickSetting();
+    EXPECT_EQ(Dialog()->Description(), "Invalid role");
+    Dialog()->OnClickOkay();
+    EXPECT_EQ(guilds->sent.size(), sentBefore);
+
+    // The share-exp list: a role above the maximum shows and sends the maximum; one batch at a time.
+    Guild()->roles[1].shareExpPercentage = 35;
+    Engine::SceneObject& listObject = Engine::CreateObject("ShareExp", panel->Owner().GetTransform());
+    listObject.SetActive(false);
+    UIGuildRolesShareExpSetting& list = listObject.AddComponent<UIGuildRolesShareExpSetting>();
+    Engine::SceneObject& row = Engine::CreateObject("Row", listObject.GetTransform());
+    row.SetActive(false);
+    list.uiPrefab = Engine::RefTo<UIGuildRole>(row.AddComponent<UIGuildRoleShareExpSetting>());
+    list.uiContainer = Engine::RefTo(Engine::CreateObject("Rows", listObject.GetTransform()).GetTransform());
+    listObject.SetActive(true);
+    StepFrame();
+    const Engine::Ref<UIGuildRoleSelectionManager> rows = list.CacheSelectionManager();
+    ASSERT_EQ(rows->Count(), 3);
+    EXPECT_EQ(rows->Get(1).As<UIGuildRoleShareExpSetting>()->ShareExpPercentageSetting(), 20);
+    const std::size_t first = guilds->sent.size();
+    list.OnClickSetting();
+    ASSERT_EQ(guilds->sent.size(), first + 3);
+    EXPECT_EQ(guilds->sent[first], "ChangeGuildRole:0/Leader/0");
+    EXPECT_EQ(guilds->sent[first + 1], "ChangeGuildRole:1/Quartermaster/20");
+    EXPECT_EQ(guilds->sent[first + 2], "ChangeGuildRole:2/Recruit/0");
+    list.OnClickSetting();
+    EXPECT_EQ(guilds->sent.size(), first + 3) << "answers are outstanding";
+    guilds->Answer(first + 2, Engine::ResponseCode::Success);
+    guilds->Answer(first, Engine::ResponseCode::Success);
+    EXPECT_TRUE(list.IsVisible());
+    guilds->Answer(first + 1, Engine::ResponseCode::Success);
+    EXPECT_FALSE(list.IsVisible()) << "hidden after the last of the batch's answers";
+}
+
+TEST_F(GuildPanelTest, TheCreateDialogShowsItsCostAndKeepsANameThatFailed)
+{
+    const Engine::Ref<UIGuildCreate> create = panel->uiGuildCreate;
+    ASSERT_TRUE(create);
+    Engine::SceneObject& game = Engine::CreateObject("Game");
+    game.SetActive(false);
+    GameInstance& instance = game.AddComponent<GameInstance>();
+    instance.socialSystemSetting = Engine::DataAsset::Create<SocialSystemSetting>();
+    GameInstance::SetSingleton(Engine::RefTo(instance));
+    struct Case {
+        std::int64_t owned;
+        const char* cost;
+    };
+    for (const Case& c : {Case{800, "Dollars: <color=red>800/1,000</color>"}, Case{1500, "Dollars: 1,500/1,000"}}) {
+        CharacterCurrencies currencies;
+        currencies.softCurrency = c.owned;
+        me->SetCharacterCurrencies(currencies);
+        create->Hide();
+        create->Show();
+        EXPECT_EQ(create->uiTextRequireSoftCurrency->Text(), c.cost);
+    }
+
+    int created = 0;
+    create->onGuildCreate.AddListener(create->Owner(), [&created] { ++created; });
+    create->inputFieldGuildName->SetText("Rats");
+    const std::size_t first = guilds->sent.size();
+    create->OnClickCreate();
+    ASSERT_EQ(guilds->sent.size(), first + 1);
+    EXPECT_FALSE(create->inputFieldGuildName->Interactable()) << "no editing while the request is out";
+    guilds->Answer(first, Engine::ResponseCode::Error, UITextKeys::UI_ERROR_GUILD_NAME_EXISTED);
+    Dialog()->OnClickOkay();
+    EXPECT_TRUE(create->inputFieldGuildName->Interactable());
+    EXPECT_EQ(create->inputFieldGuildName->Text(), "Rats");
+    EXPECT_TRUE(create->IsVisible());
+    EXPECT_EQ(created, 0);
+    create->OnClickCreate();
+    guilds->Answer(first + 1, Engine::ResponseCode::Success);
+    EXPECT_EQ(create->inputFieldGuildName->Text(), "");
+    EXPECT_EQ(created, 1);
+    EXPECT_FALSE(create->IsVisible());
+    GameInstance::SetSingleton(nullptr);
+}
+
+TEST_F(GuildPanelTest, AGuildSkillEntryTellsWhatItsHolderMayDoAndCountsDownItsCoolDown)
+{
+    Engine::SceneObject& object = Engine::CreateObject("Skill", panel->Owner().GetTransform());
+    UIGuildSkill& entry = object.AddComponent<UIGuildSkill>();
+    const auto label = [&](const char* name) {
+        return Engine::RefTo(Engine::CreateObject(name, object.GetTransform()).AddComponent<TextWrapper>());
+    };
+    entry.uiTextIncreaseExpGainPercentage = label("Exp");
+    entry.uiTextIncreaseMaxMember = label("Members");
+    entry.uiTextCoolDownDuration = label("CoolDown");
+    entry.uiTextCoolDownRemainsDuration = label("Remains");
+    std::vector<std::string> states;
+    const auto record = [&](Engine::AuthoredEvent<>& event, const char* name) {
+        event.AddListener(object, [&states, name] { states.emplace_back(name); });
+    };
+    record(entry.onAbleToLevelUp, "raise");
+    record(entry.onUnableToLevelUp, "no-raise");
+    record(entry.onAbleToUse, "use");
+    record(entry.onUnableToUse, "no-use");
+    record(entry.onMaxedLevel, "max");
+    record(entry.onNotMaxedLevel, "not-max");
+    const auto statesAt = [&](const Engine::Ref<GuildSkill>& skill, std::int32_t level) {
+        states.clear();
+        entry.SetData(UIGuildSkillData{skill, level});
+        return states;
+    };
+    using States = std::vector<std::string>;
+    EXPECT_EQ(statesAt(network, 1), (States{"raise", "no-use", "not-max"})) << "a passive skill is never used";
+    EXPECT_EQ(entry.uiTextIncreaseExpGainPercentage->Text(), "Exp Gain +5.00%");
+    EXPECT_FALSE(entry.uiTextIncreaseMaxMember->Owner().ActiveSelf()) << "a bonus of 0 hides";
+    EXPECT_EQ(statesAt(rally, 0), (States{"raise", "no-use", "not-max"}));
+    EXPECT_EQ(statesAt(rally, 1), (States{"raise", "use", "not-max"}));
+    EXPECT_EQ(statesAt(rally, 3), (States{"no-raise", "use", "max"}));
+    Guild()->skillPoint = 0;
+    EXPECT_EQ(statesAt(rally, 1), (States{"no-raise", "use", "not-max"})) << "no points left";
+    Guild()->skillPoint = 2;
+    me->SetId("b");
+    EXPECT_EQ(statesAt(rally, 1), (States{"no-raise", "use", "not-max"})) << "only the leader raises";
+    me->SetId("me");
+
+    // After a use with a 60-second cool-down the entry counts down on its own in whole seconds.
+    rally->coolDownDuration.baseAmount = 60;
+    CharacterSkillUsage usage = CharacterSkillUsage::Create(SkillUsageType::GuildSkill, rally->DataId());
+    usage.coolDownRemainsDuration = 60;
+    me->SetSkillUsages({usage});
+    entry.SetData(UIGuildSkillData{rally, 1});
+    StepFrame(0.1);
+    EXPECT_EQ(entry.uiTextCoolDownDuration->Text(), "Cooldown: 60");
+    const auto run = [&](int tenths) {
+        for (int i = 0; i < tenths; ++i)
+            StepFrame(0.1);
+    };
+    run(100);
+    EXPECT_TRUE(entry.uiTextCoolDownRemainsDuration->Owner().ActiveSelf());
+    EXPECT_EQ(entry.uiTextCoolDownRemainsDuration->Text(), "50");
+    usage.coolDownRemainsDuration = 30;
+    me->SetSkillUsages({usage});
+    object.SetActive(false);
+    object.SetActive(true);
+    StepFrame(0.1);
+    EXPECT_EQ(entry.uiTextCoolDownRemainsDuration->Text(), "30") << "enabled again, it reads the character's records";
+    me->SetSkillUsages({});
+    run(310);
+    EXPECT_FALSE(entry.uiTextCoolDownRemainsDuration->Owner().ActiveSelf());
 }
 
 TEST(GuildRequestBadgeTest, CountsReadAsTheBadgeShowsThem)

@@ -4,6 +4,7 @@
 #include "client/ui/framework/ui_group.h"
 #include "client/ui/social/ui_guild.h"
 #include "client/ui/social/ui_guild_list.h"
+#include "client/ui/social/ui_guild_roles.h"
 #include "client/ui/social/ui_guild_skill.h"
 #include "client/ui/social/ui_party.h"
 #include "client/ui/social/ui_party_create.h"
@@ -71,7 +72,7 @@ protected:
         auto guild =
             std::make_shared<Korvane::GuildData>(9, "Wardens of the Old Pharmacy", Member("player-1", "Warden", 12),
                                                  instance->socialSystemSetting->GuildMemberRoles());
-        guild->AddMember(Member("b", "Drifter", 9), 1);
+        guild->AddMember(Member("b", "Bartholomew Ashcroft", 9), 1);
         guild->AddMember(Member("c", "Marta Kowalczyk-Lindqvist", 31), 3);
         guild->guildMessage = "Meet at the pharmacy before dark. Bring bandages and every round you can spare.";
         guild->level = 3;
@@ -143,6 +144,17 @@ TEST_F(SocialShots, PartyAndGuildScreens)
     Page("RolesPage");
     guild->RoleSelectionManager()->Get(1)->SelectByManager();
     Shot("guild_roles");
+    const auto shares = Find<Korvane::UIGuildRolesShareExpSetting>();
+    ASSERT_TRUE(shares);
+    shares->Show();
+    StepFrame();
+    EXPECT_EQ(shares->CacheSelectionManager()->Count(),
+              static_cast<int>(Korvane::GameInstance::JoinedGuild()->roles.size()));
+    Shot("guild_share_exp");
+    ResizeScreen({960, 540});
+    Shot("guild_share_exp_960x540");
+    ResizeScreen({1280, 720});
+    shares->Hide();
     Page("SkillsPage");
     guild->SkillSelectionManager()->Get(0)->SelectByManager();
     Shot("guild_skills");

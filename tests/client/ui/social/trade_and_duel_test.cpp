@@ -164,6 +164,22 @@ TEST_F(TradeAndDuelTest, TheDuelCountsDownWholeSecondsAndClosesAfterTheResult)
     for (int i = 0; i < 15; ++i)
         StepFrame(0.1);
     EXPECT_FALSE(duel->IsVisible()) << "closed after delayBeforeHideAfterEnd";
+
+    // A rematch that starts while the last result is still shown keeps its panel when that result's time is up.
+    duel->Show();
+    duel->EndDueling({});
+    StepFrame(1.0);
+    duel->CountDown = 3.0f;
+    duel->DuelingTime = 60.0f;
+    for (int i = 0; i < 30; ++i)
+        StepFrame(0.1);
+    EXPECT_TRUE(duel->IsVisible()) << "the rematch runs on";
+
+    // A panel that goes with its screen while a result is shown ends its wait quietly.
+    duel->EndDueling({});
+    Engine::DestroyImmediate(duel->Owner());
+    for (int i = 0; i < 40; ++i)
+        StepFrame(0.1);
 }
 
 }  // namespace trade_and_duel_test
