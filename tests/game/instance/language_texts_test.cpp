@@ -17,9 +17,11 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 namespace language_test {
 
@@ -198,17 +200,18 @@ TEST_F(ContentTables, TheGamesTablesNameOnlyKnownKeysAndGermanCoversEveryEnglish
     std::set<std::string> known;
     for (const auto& [key, text] : Korvane::DefaultLocale::Texts())
         known.insert(key);
-    const std::regex authored("\"(?:dataKey|customKey)\": \"([A-Z0-9_]+)\"");
-    for (const auto& file : std::filesystem::recursive_directory_iterator(content / "ui")) {
-        if (file.path().extension() != ".json")
-            continue;
-        std::ifstream in(file.path());
-        std::stringstream text;
-        text << in.rdbuf();
-        const std::string body = text.str();
-        for (std::sregex_iterator it(body.begin(), body.end(), authored), end; it != end; ++it)
-            known.insert((*it)[1].str());
-    }
+    const std::regex authored("\"(?:dataKey|customKey|localeKeySetting)\": \"([A-Z0-9_]+)\"");
+    for (const char* folder : {"ui", "scenes"})
+        for (const auto& file : std::filesystem::recursive_directory_iterator(content / folder)) {
+            if (file.path().extension() != ".json")
+                continue;
+            std::ifstream in(file.path());
+            std::stringstream text;
+            text << in.rdbuf();
+            const std::string body = text.str();
+            for (std::sregex_iterator it(body.begin(), body.end(), authored), end; it != end; ++it)
+                known.insert((*it)[1].str());
+        }
     // Keys that the game's code looks up by name, with an English text of its own beside them.
     const std::regex named("\"(UI_[A-Z0-9_]+)\"");
     for (const char* folder : {"src/client", "src/game"})
@@ -238,17 +241,24 @@ TEST_F(ContentTables, TheGamesTablesNameOnlyKnownKeysAndGermanCoversEveryEnglish
         EXPECT_TRUE(keysByLocale["DE"].contains(key)) << "the English rewording of " << key << " has no German line";
 }
 
-/// Every label of the screen files that shows words with a text key of their own, as a player meets them in German:
-/// a label written in English without its key keeps its English words, as does a key without a German line, and a
-/// button keyed on itself rather than on its label's text shows the English it was built with.
+/// Every label of the screen and scene files, as a player meets them in German: a label written in English without its
+/// key keeps its English words, as does a key without a German line, and a button keyed on itself rather than on its
+/// label's text shows the English it was built with.
 class ScreenFileLabels : public ContentTables {
 protected:
     struct Label {
         std::string where;
         std::string english;
-        const Engine::Value* key = nullptr;  ///< Its text-key component, when it has one.
-        bool onChild = false;                ///< The words are on a child of the object (a button's label).
+        const Engine::Value* key = nullptr;  ///< The text-key component that names it, or the key a template takes.
         bool filledByCode = false;           ///< A component names it as a text that it writes.
+        bool placeholder = false;            ///< A template's stand-in for the words that each use of it gives.
+    };
+
+    /// What one file tells about its labels.
+    struct Scope {
+        std::string file;
+        std::set<std::string> written;       ///< The labels that its components write ("#id/Child").
+        std::set<std::string> placeholders;  ///< Where its own parameters put their words ("Label"; "": itself).
     };
 
     void SetUp() override
@@ -261,28 +271,45 @@ protected:
     const Engine::Value& Parsed(const std::filesystem::path& file)
     {
         auto [at, added] = parsed.try_emplace(file.string());
-        if (added)
+        // A model made into an object ("models/bush.glb") has no labels.
+        if (added && file.extension() == ".json")
             at->second = Engine::Json::Parse(Engine::FileIo::ReadWholeFile(file).value_or(""));
         return at->second;
     }
 
-    /// Where a template puts its `parameter`: on the object itself or on a child ("Label:Engine.Text.text").
-    std::string ParameterTarget(const std::string& templatePath, const std::string& parameter, int depth = 0)
+    /// The child path of a parameter's target ("Label" for "Label:Engine.Text.text"), or nothing when it is on the
+    /// object itself.
+    static std::optional<std::string> ChildOf(const std::string& target)
     {
-        const Engine::Value& root = Parsed(content / templatePath);
-        if (const Engine::Value* target = root["parameters"].Find(parameter))
-            return target->AsString();
-        if (depth < 8 && root["template"].IsString())
-            return ParameterTarget(root["template"].AsString(), parameter, depth + 1);
-        return {};
+        const std::size_t colon = target.find(':');
+        if (colon == std::string::npos)
+            return std::nullopt;
+        return target.substr(0, colon);
     }
 
-    /// The labels below `node`; `paths` holds every way a reference of its file may name it ("#id/Child").
-    void Walk(const Engine::Value& node, std::vector<std::string> paths, const std::string& file,
-              const std::set<std::string>& written, std::vector<Label>& out)
+    /// The labels below `node`; `paths` holds every way a reference of its file may name it ("#id/Child"), and
+    /// `relative` its path below the file's root object (none for the root itself).
+    /// Where each of the template's parameters that gives a label its words puts them ("text" -> "Label", or "" for
+    /// the object itself).
+    std::map<std::string, std::string> WordParameters(const std::string& templatePath, int depth = 0)
+    {
+        const Engine::Value& root = Parsed(content / templatePath);
+        std::map<std::string, std::string> found;
+        if (depth < 8 && root["template"].IsString())
+            found = WordParameters(root["template"].AsString(), depth + 1);
+        for (const auto& [parameter, target] : root["parameters"].AsObject())
+            if (target.AsString().ends_with("Engine.Text.text"))
+                found[parameter] = ChildOf(target.AsString()).value_or("");
+        return found;
+    }
+
+    /// The labels below `node`; `paths` holds every way a reference of its file may name it ("#id/Child"), and
+    /// `relative` its path below the file's root object (none for the root itself).
+    void Walk(const Engine::Value& node, std::vector<std::string> paths, std::optional<std::string> relative,
+              const Scope& scope, std::vector<Label>& out)
     {
         for (const Engine::Value& element : node.AsArray())
-            Walk(element, paths, file, written, out);
+            Walk(element, paths, relative, scope, out);
         if (!node.IsObject())
             return;
         const std::string name = node["name"].AsString();
@@ -290,45 +317,107 @@ protected:
             path += "/" + name;
         if (node["id"].IsString())
             paths.push_back("#" + node["id"].AsString());
-        Label label{file + ": " + (paths.empty() ? name : paths.front())};
-        for (const Engine::Value& component : node["components"].AsArray()) {
-            const std::string type = component["$type"].AsString();
-            if (type == "Korvane.UILanguageText")
-                label.key = &component;
-            else if (type == "Engine.Text" && component["text"].IsString())
-                label.english = component["text"].AsString();
-        }
-        if (node["template"].IsString()) {
-            const std::string templatePath = node["template"].AsString();
-            for (const char* parameter : {"text", "title"})
-                if (node[parameter].IsString()) {
-                    label.english = node[parameter].AsString();
-                    label.onChild = ParameterTarget(templatePath, parameter).find(':') != std::string::npos;
+        relative = !relative ? "" : relative->empty() ? name : *relative + "/" + name;
+        // The words on the object: its own text, and those that the parameters of its template give its labels, each
+        // with the child that shows them ("" for the object itself).
+        std::vector<std::tuple<std::string, std::string, std::string>> words;  // parameter, words, child
+        for (const Engine::Value& component : node["components"].AsArray())
+            if (component["$type"].AsString() == "Engine.Text" && component["text"].IsString())
+                words = {{"", component["text"].AsString(), ""}};
+        if (node["template"].IsString())
+            for (const auto& [parameter, child] : WordParameters(node["template"].AsString()))
+                if (const Engine::Value* given = node.Find(parameter); given != nullptr && given->IsString()) {
+                    std::erase_if(words, [&](const auto& word) { return std::get<2>(word) == child; });
+                    words.emplace_back(parameter, given->AsString(), child);
                 }
-        }
-        for (const std::string& path : paths)
-            label.filledByCode = label.filledByCode || written.contains(path);
-        if (!label.english.empty())
+        for (const auto& [parameter, english, child] : words) {
+            if (english.empty())
+                continue;
+            Label label{
+                scope.file + ": " + (paths.empty() ? name : paths.front()) + (parameter.empty() ? "" : " " + parameter),
+                english};
+            // Its key names the label it keys, or is on the label itself.
+            for (const Engine::Value& component : node["components"].AsArray()) {
+                if (component["$type"].AsString() != "Korvane.UILanguageText")
+                    continue;
+                const std::string legacy = component["legacyText"].AsString();
+                const std::string named = legacy.substr(0, legacy.find(':'));
+                bool names = legacy.empty() && child.empty();
+                for (const std::string& path : paths)
+                    names = names || named == (child.empty() ? path : path + "/" + child);
+                if (names)
+                    label.key = &component;
+            }
+            if (label.key == nullptr && parameter == "text" && node["dataKey"].IsString())
+                label.key = &node;  // the template keys its label and takes the key as a parameter
+            for (const std::string& path : paths)
+                label.filledByCode =
+                    label.filledByCode || scope.written.contains(child.empty() ? path : path + "/" + child);
+            label.placeholder = scope.placeholders.contains(child.empty()       ? *relative
+                                                            : relative->empty() ? child
+                                                                                : *relative + "/" + child);
             out.push_back(label);
+        }
         for (const auto& [member, value] : node.AsObject())
             if (member != "components")
-                Walk(value, paths, file, written, out);
+                Walk(value, paths, relative, scope, out);
+    }
+
+    std::vector<std::filesystem::path> ScreenFiles()
+    {
+        std::vector<std::filesystem::path> files;
+        for (const char* folder : {"ui", "scenes"})
+            for (const auto& file : std::filesystem::recursive_directory_iterator(content / folder))
+                if (file.path().extension() == ".json")
+                    files.push_back(file.path());
+        return files;
     }
 
     std::vector<Label> Labels()
     {
         std::vector<Label> labels;
-        const std::regex writes("\"(#[A-Za-z0-9_/ ]+):Korvane\\.TextWrapper\"");
-        for (const auto& file : std::filesystem::recursive_directory_iterator(content / "ui")) {
-            if (file.path().extension() != ".json")
-                continue;
-            const std::string text = Engine::FileIo::ReadWholeFile(file.path()).value_or("");
-            std::set<std::string> written;
-            for (std::sregex_iterator it(text.begin(), text.end(), writes), end; it != end; ++it)
-                written.insert((*it)[1].str());
-            Walk(Parsed(file.path()), {}, std::filesystem::relative(file.path(), content).string(), written, labels);
+        // A component that writes a text names it; a label's own key names the text that it keys, and a button the
+        // label that it tints.
+        const std::regex writes(
+            "\"(\\w+)\": \"(#[A-Za-z0-9_/ ]+):(?:Korvane\\.TextWrapper|Engine\\.Text|Engine\\.RichText)\"|"
+            "\"(#[A-Za-z0-9_/ ]+):Korvane\\.TextWrapper\"");
+        for (const std::filesystem::path& file : ScreenFiles()) {
+            const std::string text = Engine::FileIo::ReadWholeFile(file).value_or("");
+            Scope scope{std::filesystem::relative(file, content).string()};
+            for (std::sregex_iterator it(text.begin(), text.end(), writes), end; it != end; ++it) {
+                const std::string member = (*it)[1].str();
+                if (member != "legacyText" && member != "targetGraphic")
+                    scope.written.insert((*it)[2].matched ? (*it)[2].str() : (*it)[3].str());
+            }
+            const Engine::Value& root = Parsed(file);
+            for (const auto& [parameter, target] : root["parameters"].AsObject())
+                if (target.AsString().ends_with("Engine.Text.text"))
+                    scope.placeholders.insert(ChildOf(target.AsString()).value_or(""));
+            Walk(root, {}, std::nullopt, scope, labels);
         }
         return labels;
+    }
+
+    /// The object at `path` below `root` ("Buttons/Yes/Label"), looking into the templates that objects are made of,
+    /// with the objects on the way to it (the root first); empty when it is not there.
+    std::vector<const Engine::Value*> Below(const Engine::Value& root, const std::string& path)
+    {
+        std::vector<const Engine::Value*> chain{&root};
+        std::stringstream parts(path);
+        for (std::string part; std::getline(parts, part, '/');) {
+            const Engine::Value* at = chain.back();
+            const Engine::Value* found = nullptr;
+            for (int depth = 0; found == nullptr && at != nullptr && depth < 8; ++depth) {
+                for (const Engine::Value& candidate : (*at)["children"].AsArray())
+                    if (found == nullptr && candidate["name"].AsString() == part)
+                        found = &candidate;
+                at = (*at)["template"].IsString() ? &Parsed(content / (*at)["template"].AsString()) : nullptr;
+            }
+            if (found == nullptr)
+                return {};
+            chain.push_back(found);
+        }
+        return chain;
     }
 
     std::filesystem::path content;
@@ -356,7 +445,7 @@ TEST_F(ScreenFileLabels, InGermanEveryLabelWithATextKeyShowsItsGermanWords)
     for (const Label& label : labels) {
         if (label.key == nullptr) {
             const auto known = keyOf.find(label.english);
-            if (known != keyOf.end() && !label.filledByCode)
+            if (known != keyOf.end() && !label.filledByCode && !label.placeholder)
                 ADD_FAILURE() << label.where << " shows \"" << label.english << "\" without its key " << known->second;
             continue;
         }
@@ -364,11 +453,113 @@ TEST_F(ScreenFileLabels, InGermanEveryLabelWithATextKeyShowsItsGermanWords)
         const std::string key = (*label.key)["dataKey"].AsString();
         EXPECT_EQ((*label.key)["defaultText"].AsString(), label.english) << label.where;
         EXPECT_TRUE(LanguageManager::Texts().contains(key)) << label.where << ": " << key << " has no German line";
-        if (label.onChild)
-            EXPECT_TRUE((*label.key)["legacyText"].IsString())
-                << label.where << " keys itself, not the label on its child that shows the words";
+        // A template's stand-in words are replaced by each use of it, which a key would write back over.
+        EXPECT_FALSE(label.placeholder) << label.where << " keys the stand-in words of its template as " << key;
+        // A key on a label that a component writes puts its authored words back over what was written.
+        EXPECT_FALSE(label.filledByCode) << label.where << " is written by a component, yet keyed as " << key;
     }
     EXPECT_GT(keyed, 150);
+}
+
+TEST_F(ScreenFileLabels, EveryLabelThatShowsFixedWordsHasATextKey)
+{
+    // Words that only the screen file holds are shown in English in every language. What is no word needs no key:
+    // numbers, signs and a lone letter ("+", "100 %", "X"), and the stand-in words of a template, which each use of it
+    // replaces.
+    const std::regex words("[A-Za-z]{2}");
+    for (const Label& label : Labels())
+        if (label.key == nullptr && !label.filledByCode && !label.placeholder &&
+            std::regex_search(label.english, words))
+            ADD_FAILURE() << label.where << " shows \"" << label.english << "\" without a text key";
+}
+
+TEST_F(ScreenFileLabels, AUseOfATemplateThatRewordsALabelKeysItsWords)
+{
+    // A use of a template may give one of its labels other words ("Back" for the mailbox's "Close"), in its `set` or
+    // its `overrides`. A key writes its own words over the label on the first frame, so where the template keys the
+    // label the use must reword that key too; where it does not, the use keys the words itself.
+    Korvane::StringTables::Install(
+        std::make_shared<Korvane::ContentStringTables>(std::vector<std::filesystem::path>{content}));
+    StartManager([](LanguageManager& manager) { manager.defaultLanguageKey = "DE"; });
+    const std::string text = ":Engine.Text";
+    const std::string key = "Korvane.UILanguageText";
+    const std::regex words("[A-Za-z]{2}");
+    int reworded = 0;
+    std::function<void(const Engine::Value&, const std::string&)> visit = [&](const Engine::Value& node,
+                                                                              const std::string& file) {
+        for (const Engine::Value& element : node.AsArray())
+            visit(element, file);
+        if (!node.IsObject())
+            return;
+        // The use's rewordings (the label's path below it, and its words) and the component fields that it sets.
+        std::vector<std::pair<std::string, std::string>> rewordings;
+        std::map<std::string, const Engine::Value*> fieldsOf;
+        for (const auto& [target, fields] : node["set"].AsObject()) {
+            fieldsOf[target.find(':') == std::string::npos ? ":" + target : target] = &fields;
+            if (target.ends_with(text))
+                rewordings.emplace_back(target.substr(0, target.size() - text.size()), fields["text"].AsString());
+        }
+        for (const Engine::Value& override : node["overrides"].AsArray()) {
+            const std::string object = override["object"].AsString();
+            fieldsOf[object + ":" + override["component"].AsString()] = &override["fields"];
+            if (override["component"].AsString() == "Engine.Text")
+                rewordings.emplace_back(object, override["fields"]["text"].AsString());
+        }
+        for (const auto& [path, english] : rewordings) {
+            if (!node["template"].IsString() || !std::regex_search(english, words))
+                continue;
+            ++reworded;
+            const std::string where = file + ": " + node["name"].AsString() + " gives " + path + " \"" + english + "\"";
+            std::vector<std::string> parts;
+            std::stringstream split(path);
+            for (std::string part; std::getline(split, part, '/');)
+                parts.push_back(part);
+            const auto join = [&parts](std::size_t from, std::size_t to) {
+                std::string joined;
+                for (std::size_t index = from; index < to; ++index)
+                    joined += (joined.empty() ? "" : "/") + parts[index];
+                return joined;
+            };
+            // The object of the template that keys the label: the label itself, or one above it naming the label.
+            const std::vector<const Engine::Value*> chain = Below(Parsed(content / node["template"].AsString()), path);
+            std::optional<std::string> holder;
+            for (std::size_t depth = 0; depth < chain.size(); ++depth)
+                for (const Engine::Value& component : (*chain[depth])["components"].AsArray()) {
+                    const std::string legacy = component["legacyText"].AsString();
+                    const std::string below = join(depth, parts.size());
+                    if (component["$type"].AsString() == key &&
+                        (below.empty() ? legacy.empty() : legacy.ends_with("/" + below + text)))
+                        holder = join(0, depth);
+                }
+            const Engine::Value* keyed = nullptr;
+            if (holder) {
+                const auto found = fieldsOf.find(*holder + ":" + key);
+                if (found == fieldsOf.end()) {
+                    ADD_FAILURE() << where << " but leaves the template's key on it";
+                    continue;
+                }
+                keyed = found->second;
+            } else {
+                for (const Engine::Value& component : node["components"].AsArray())
+                    if (component["$type"].AsString() == key &&
+                        component["legacyText"].AsString().ends_with("/" + path + text))
+                        keyed = &component;
+                if (keyed == nullptr) {
+                    ADD_FAILURE() << where << " without a text key";
+                    continue;
+                }
+            }
+            EXPECT_EQ((*keyed)["defaultText"].AsString(), english) << where;
+            EXPECT_TRUE(LanguageManager::Texts().contains((*keyed)["dataKey"].AsString()))
+                << where << ": " << (*keyed)["dataKey"].AsString() << " has no German line";
+        }
+        for (const auto& [member, value] : node.AsObject())
+            if (member != "components")
+                visit(value, file);
+    };
+    for (const std::filesystem::path& file : ScreenFiles())
+        visit(Parsed(file), std::filesystem::relative(file, content).string());
+    EXPECT_GT(reworded, 0);
 }
 
 TEST_F(ContentTables, TheTownsNamesAndDescriptionsHaveTheirGermanTexts)

@@ -6,6 +6,7 @@
 #include "engine/ui/text_graphic.h"
 #include "game/instance/language_manager.h"
 #include "game/instance/string_tables.h"
+#include "german_layout.h"
 #include "hud_fixture.h"
 #include "support/logged_errors.h"
 
@@ -74,13 +75,21 @@ protected:
             OpenEverything(at.GetChild(i));
     }
 
-    static bool HasWords(const std::string& text)
+    /// Loads the screen `file` and opens every part of it; a part that wakes only when first shown hides itself
+    /// then, so it is opened twice. The lobby's screens ask the lobby for what they list, which a screen on its own
+    /// cannot reach.
+    void OpenScreen(std::string_view file)
     {
-        int letters = 0;
-        for (const char c : text)
-            letters += std::isalpha(static_cast<unsigned char>(c)) ? 1 : 0;
-        return letters >= 2;
+        for (const std::string& error : german_layout::ErrorsOfAScreenAlone(file))
+            Engine::Testing::ExpectLoggedError(error);
+        LoadScreen(std::string(R"([{"template": ")") + std::string(file) + R"("}])", {1280, 720});
+        for (int pass = 0; pass < 2; ++pass) {
+            OpenEverything(Engine::FindObjectOfType<Engine::Canvas>(true)->Owner().GetTransform());
+            StepFrame();
+        }
     }
+
+    void ExpectNoGermanWordCut();
 
     std::set<std::string> germanTexts;
 };
@@ -89,18 +98,13 @@ TEST_P(ScreenLanguageTest, EveryLabelHasItsGermanText)
 {
     // A label without a German line keeps its English words on a German screen; one that happens to read the same
     // in both languages ("Start", "OK") is in the German table too.
-    // The survivors' list asks the lobby for its characters, which a screen on its own has none of.
-    if (std::string_view(GetParam()).ends_with("character_list.json"))
-        Engine::Testing::ExpectLoggedError("no lobby requests");
-    LoadScreen(std::string(R"([{"template": ")") + GetParam() + R"("}])", {1280, 720});
-    OpenEverything(Engine::FindObjectOfType<Engine::Canvas>(true)->Owner().GetTransform());
-    StepFrame();
+    OpenScreen(GetParam());
     const std::map<std::string, std::string> english = Texts();
     LanguageManager::ChangeLanguage("DE");
     StepFrame();
     int words = 0;
     for (const auto& [path, text] : Texts()) {
-        if (!HasWords(text))
+        if (!german_layout::HasWords(text))
             continue;
         ++words;
         const auto before = english.find(path);
@@ -110,49 +114,38 @@ TEST_P(ScreenLanguageTest, EveryLabelHasItsGermanText)
     EXPECT_GT(words, 0) << "nothing to read";
 }
 
-TEST_P(ScreenLanguageTest, NoGermanWordIsCutAtEitherScreenSize)
+/// German words run longer: a wrapped text may break lines only between words or after a hyphen, and a button's label
+/// must fit inside its button, at 1280x720 and at 960x540 alike.
+void ScreenLanguageTest::ExpectNoGermanWordCut()
 {
-    // German words run longer: a wrapped text may break lines only between words or after a hyphen, and a button's
-    // label must fit inside its button, at 1280x720 and at 960x540 alike.
-    if (std::string_view(GetParam()).ends_with("character_list.json"))
-        Engine::Testing::ExpectLoggedError("no lobby requests");
-    LoadScreen(std::string(R"([{"template": ")") + GetParam() + R"("}])", {1280, 720});
-    OpenEverything(Engine::FindObjectOfType<Engine::Canvas>(true)->Owner().GetTransform());
+    OpenScreen(GetParam());
     LanguageManager::ChangeLanguage("DE");
     for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(960, 540)}) {
         Engine::Input::SetScreenSize(size);
         StepFrames(2);
-        for (const auto& text : Engine::FindObjectsOfType<Engine::TextGraphic>(true)) {
-            const std::string& shown = text->GetText();
-            if (!text->Owner().ActiveInHierarchy() || !HasWords(shown) || shown.find('<') != std::string::npos)
-                continue;
-            const Engine::TextMesh& mesh = text->Layout();
-            for (std::size_t i = 1; i < mesh.lines.size(); ++i) {
-                const int first = mesh.lines[i].firstCharacter;
-                if (first <= 0 || first >= static_cast<int>(mesh.characters.size()))
-                    continue;
-                const std::size_t at = mesh.characters[static_cast<std::size_t>(first)].byteOffset;
-                const char before = at > 0 ? shown[at - 1] : ' ';
-                EXPECT_TRUE(before == ' ' || before == '-' || before == '\n')
-                    << "\"" << shown << "\" is cut inside a word at " << size.x << "x" << size.y;
-            }
-            const bool hidden = std::any_of(mesh.characters.begin(), mesh.characters.end(),
-                                            [](const Engine::TextCharacter& c) { return !c.visible; });
-            EXPECT_FALSE(hidden && text->MaxVisibleCharacters() < 0)
-                << "\"" << shown << "\" loses its last line at " << size.x << "x" << size.y;
-            const Engine::Transform* parent = text->Owner().GetTransform().Parent();
-            if (parent == nullptr || !parent->Owner().GetComponent<Engine::Button>())
-                continue;
-            const float room = text->Owner().GetComponent<Engine::RectTransform>()->GetRect().width;
-            EXPECT_LE(mesh.width / text->LayoutScale(), room + 1.0f)
-                << "\"" << shown << "\" runs past its button at " << size.x << "x" << size.y;
-        }
+        german_layout::ExpectNoWordCut(size);
     }
+}
+
+TEST_P(ScreenLanguageTest, NoGermanWordIsCutAtEitherScreenSize)
+{
+    ExpectNoGermanWordCut();
+}
+
+/// The screens met later, in the lobby, the town and with other players, whose labels a component also writes while
+/// they are open (so their authored English may stand until then): only their German layout is checked.
+class LaterScreenLayout : public ScreenLanguageTest {};
+
+TEST_P(LaterScreenLayout, NoGermanWordIsCutAtEitherScreenSize)
+{
+    ExpectNoGermanWordCut();
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstScreens, ScreenLanguageTest,
                          ::testing::Values("ui/home/home_screen.json", "ui/lobby/simple_character_create.json",
                                            "ui/lobby/character_create.json", "ui/lobby/character_list.json",
                                            "ui/hud/gameplay_hud.json", "ui/character/skills_screen.json"));
+
+INSTANTIATE_TEST_SUITE_P(LaterScreens, LaterScreenLayout, ::testing::ValuesIn(german_layout::laterScreens));
 
 }  // namespace screen_language_test
