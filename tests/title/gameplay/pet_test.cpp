@@ -240,6 +240,32 @@ TEST_F(PetTest, ThePetFollowsItsOwnerAndStaysOnItsSide)
     }
 }
 
+TEST_F(PetTest, AQuarterTurnToTheOwnerTakesOnePlayOfTheTurnInJustUnderASecond)
+{
+    const Engine::Ref<Korvane::PetEntity> pet = MakePet({0, 0, -2});
+    const Engine::Ref<PetActivityComponent> follow = pet->ActivityController();
+    follow->startFollowDistance = 10;  // it never sets off again
+    const Engine::Ref<PetModelController> model = pet->ModelController();
+    StepFrames(300);
+    ASSERT_TRUE(follow->IsReachDestination());
+    // The owner steps a metre on, which lets the settled pet turn again; the pet stands at its right, facing its way,
+    // so the owner is 90 degrees to its left.
+    owner->GetTransform().SetPosition({0, 0, 1});
+    const glm::vec3 right = owner->GetTransform().Right();
+    pet->GetTransform().SetPosition(glm::vec3(0, 0, 1) + right * 2.0f);
+    pet->GetTransform().SetRotation(owner->GetTransform().Rotation());
+    int frames = 0;
+    while (model->CurrentAnimState() != BaseAnimState::Turning && frames++ < 200)
+        StepFrame();
+    ASSERT_EQ(model->CurrentAnimState(), BaseAnimState::Turning);
+    EXPECT_EQ(model->CurrentClip().Clip(), turnRight.Clip()) << "the turn of the owner's right side";
+    EXPECT_NEAR(model->CurrentClip().Speed(), 2.0f / 0.999f, 1e-3f) << "one play of the 2 s turn in 0.999 s";
+    EXPECT_EQ(model->LoopRoundLeft(), 0);
+    StepFrames(80);
+    EXPECT_EQ(model->CurrentAnimState(), BaseAnimState::Idle) << "the turn ends with the rotation";
+    EXPECT_GT(glm::dot(pet->GetTransform().Forward(), -right), 0.99f) << "facing the owner";
+}
+
 TEST_F(PetTest, APetAuthoredWithoutItsMeshWalkerWalksUpToItsOwner)
 {
     // Within disableNavMeshDistance the agent walks the mesh, which it does through a walker that it needs beside it.
