@@ -175,6 +175,30 @@ TEST_F(PetTest, AnEmptyListPlaysTheDefaultClipWithoutSwapping)
     EXPECT_EQ(model->LoopRoundLeft(), 0);
 }
 
+TEST_F(PetTest, TheOnlyClipPlayedAgainWhileFadingInRestartsAtFullWeight)
+{
+    const Engine::Ref<Korvane::PetEntity> pet = MakePet({3, 0, 0}, false);
+    const Engine::Ref<PetModelController> model = pet->ModelController();
+    pet->SetPetIsInLobby(true);  // standing still, nothing else sets its state
+    model->movingAnim.stateChangeInDuration = 0.5f;
+    StepFrame();
+    for (const bool specific : {false, true}) {
+        // A change of state to the one-clip list, which fades in over 0.5 s.
+        model->SetCurrentAnimState(BaseAnimState::Idle);
+        model->SetCurrentAnimState(BaseAnimState::Moving);
+        StepFrames(5);
+        const int current = model->IsSwapedLayer() ? 1 : 0;
+        ASSERT_LT(model->InputWeight(current), 1.0f) << "fading in, " << specific;
+        if (specific)
+            model->PlaySpecificClip(model->movingAnim);
+        else
+            model->SetAnimState(BaseAnimState::Moving, true);
+        EXPECT_LT(model->CurrentClip().Time(), 0.05) << specific;
+        StepFrame();
+        EXPECT_EQ(model->InputWeight(current), 1.0f) << "restarted without fading in again, " << specific;
+    }
+}
+
 TEST_F(PetTest, WithoutAnOwnerThePetStaysWhereItIs)
 {
     const Engine::Ref<Korvane::PetEntity> pet = MakePet({3, 0, 2}, false);
