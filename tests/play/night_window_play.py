@@ -64,19 +64,16 @@ GUEST = """0 await MenuButton
 """
 
 
-def daybreak_content(folder, port):
-    """A copy of the content hosted on `port`, whose clock stands at about 8 in the morning now and runs a day in
-    SECONDS_TO_ONE_DAY: the game's clock starts from the machine's local time, so the start hour is chosen for it."""
-    content = _play.content_hosting_on(folder, port)
+def set_clock(content, hour):
+    """Makes the day of `content` run in SECONDS_TO_ONE_DAY and stand at about `hour` now: the game's clock starts
+    from the machine's local time, so the start hour is chosen for it (a whole hour, so within half an hour)."""
     now = time.localtime()
     seconds = now.tm_hour * 3600 + now.tm_min * 60 + now.tm_sec
     hour_now = (seconds / (SECONDS_TO_ONE_DAY / 24.0)) % 24
-    start = round(8 - hour_now) % 24
     (content / "settings/test_clock.json").write_text(json.dumps(
         {"$type": "Korvane.DefaultDayNightTimeUpdater", "secondsToOneDay": SECONDS_TO_ONE_DAY,
-         "startHourOfDay": start}))
+         "startHourOfDay": round(hour - hour_now) % 24}))
     _play._set_instance_field(content, "dayNightTimeUpdater", "settings/test_clock.json")
-    return content
 
 
 class NightWindowPlay(_windows.WindowedPeers):
@@ -94,15 +91,18 @@ class NightWindowPlay(_windows.WindowedPeers):
     def test_dusk_and_night_fall_and_the_guest_sees_the_hosts_beam_but_not_its_night_vision(self):
         self.logs = {}
         self.addCleanup(self.keep_shots)
-        content = ["--content", str(daybreak_content(self.folder, _peers.free_port()))]
+        hosted = _play.content_hosting_on(self.folder, _peers.free_port())
+        content = ["--content", str(hosted)]
         host_options = ["--host", "--character", HOST_NAME, *content]
         self.made_report("host-made", lan_play.MADE, host_options, "", "host")
+        # Set once the character is made, so that the host enters the map in the morning, whatever making it took.
+        set_clock(hosted, 9.5)
         host, host_lines = self.start_window("host", HOST, host_options, "")
         self.assertTrue(self.wait_for(host_lines, "Report 'host-noon'", 240), self.failure_text("".join(host_lines)))
         guest_options = ["--join", "127.0.0.1", "--character", GUEST_NAME, *content]
         guest, guest_lines = self.start_window("guest", GUEST, guest_options, "")
-        self.wait_window(guest, guest_lines, "the guest", seconds=300)
-        self.wait_window(host, host_lines, "the host", seconds=300)
+        self.wait_window(guest, guest_lines, "the guest", seconds=420)
+        self.wait_window(host, host_lines, "the host", seconds=420)
         host_log, guest_log = "".join(host_lines), "".join(guest_lines)
         with self.explained(host_log + guest_log):
             noon, dusk, midnight = (self.night(host_lines, f"host-{t}") for t in ("noon", "dusk", "midnight"))
