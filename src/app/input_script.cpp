@@ -348,6 +348,8 @@ std::string_view InputScriptHelp()
            "                                  game-master command where the player may use them)\n"
            "  await WIDGET|character          holds the later steps until the widget can be clicked (or a\n"
            "                                  playing character is there); their seconds count from then\n"
+           "  await hour HOUR                 holds the later steps until the game's clock is within the\n"
+           "                                  hour after HOUR (19.5), ten minutes at most\n"
            "  aim monster|item|loot|storage|npc  turns the view by mouse motion until the screen's centre\n"
            "                                  is on the nearest live monster, pile of items, pile that a\n"
            "                                  killed monster left, storage building or person; the later steps\n"

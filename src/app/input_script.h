@@ -92,15 +92,16 @@ std::string_view InputScriptHelp();
 /// moment than those just run wait for a later frame, the clock going back to the moment run when they were due
 /// already: a loaded machine slows the script rather than crowding its steps together. A click is a real pointer move,
 /// press and release at the named widget's centre, one frame each; an await holds the later steps until its widget
-/// can be clicked (or a playing character is there) and counts their seconds from then, and one not met in a minute
-/// is logged as an error and quits. An aim turns the view by relative mouse motion, as a player's hand would, until
-/// the centre of the screen is on its target, a monster that nothing hides from the camera where there is one, and
-/// the one the last aim took while it lives unless another has come within 5 m while it stands twice as far (a minute
-/// at most, else an error and quit): the first move probes how far a pixel turns the view, later ones correct it
-/// every frame towards where a walking target will be, and once met the view stays on the target for a second of
-/// play (while a shot goes) unless a step moves the pointer, aims anew or awaits; an await-near holds the later steps
-/// until the playing character is that close to its target (a minute at most). Without `readsDevices` (headless) the
-/// device steps are skipped with a warning. Pitfall: call StopInputScript before the frame loop is torn down.
+/// can be clicked (or a playing character is there, or the game's clock is within the hour after the one named) and
+/// counts their seconds from then, and one not met in a minute (ten for the clock) is logged as an error and quits. An
+/// aim turns the view by relative mouse motion, as a player's hand would, until the centre of the screen is on its
+/// target, a monster that nothing hides from the camera where there is one, and the one the last aim took while it
+/// lives unless another has come within 5 m while it stands twice as far (a minute at most, else an error and quit):
+/// the first move probes how far a pixel turns the view, later ones correct it every frame towards where a walking
+/// target will be, and once met the view stays on the target for a second of play (while a shot goes) unless a step
+/// moves the pointer, aims anew or awaits; an await-near holds the later steps until the playing character is that
+/// close to its target (a minute at most). Without `readsDevices` (headless) the device steps are skipped with a
+/// warning. Pitfall: call StopInputScript before the frame loop is torn down.
 void PlayInputScript(std::vector<InputStep> steps, bool readsDevices);
 void StopInputScript();
 

@@ -1,5 +1,6 @@
 #include "app/aim_tracker.h"
 #include "app/input_script.h"
+#include "app/night_report.h"
 #include "app/quit_request.h"
 #include "app/script_targets.h"
 #include "app/script_widgets.h"
@@ -63,12 +64,15 @@
 #include <glm/trigonometric.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -78,6 +82,8 @@ namespace input_script_player_cpp {
 constexpr std::string_view LogTag = "Dravel.Script";
 // A screen that has not come after a minute is not coming: the script says so rather than hang its test.
 constexpr double awaitSeconds = 60.0;
+/// The longest wait for the game's clock: a day of the slowest clock a scenario runs.
+constexpr double clockAwaitSeconds = 600.0;
 // Piles of items farther than this from the character are not its business in a report.
 constexpr float pileReportRange = 20.0f;
 // The mouse is moved at most this far in one frame, and the first move is a short probe of how far the view turns.
@@ -399,6 +405,7 @@ void Report(const std::string& label)
     ReportPet(label, *character);
     ReportCompass(label);
     ReportPurse(label, *character);
+    ReportNight(label);
 }
 
 Engine::Ref<Engine::Transform> GameplayCamera()
@@ -467,11 +474,11 @@ private:
             return;
         if (_awaiting) {
             if (!IsMet(*_awaiting)) {
-                if (now - _awaitSince < awaitSeconds)
+                if (now - _awaitSince < AwaitLimit(*_awaiting))
                     return;
                 const std::optional<ScriptWidget> widget = FindScriptWidget(_awaiting->text);
                 Engine::Log::Error(LogTag, "Line {} of the input script: '{}' did not come in {:.0f} s ({}); quitting",
-                                   _awaiting->line, _awaiting->text, awaitSeconds,
+                                   _awaiting->line, _awaiting->text, AwaitLimit(*_awaiting),
                                    !widget                     ? std::string("no such widget")
                                    : widget->coveredBy.empty() ? std::string("nothing is hit at its centre")
                                                                : "covered by " + widget->coveredBy);
@@ -554,10 +561,31 @@ private:
         RestartClock();
     }
 
+    /// The hour that an await of the game's clock ("hour 19.5") waits for, if it is one.
+    static std::optional<float> AwaitedHour(const InputStep& wait)
+    {
+        constexpr std::string_view prefix = "hour ";
+        if (!std::string_view(wait.text).starts_with(prefix))
+            return std::nullopt;
+        try {
+            return std::stof(wait.text.substr(prefix.size()));
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    }
+
+    /// A wait for the clock may last a whole game day; any other wait a minute.
+    static double AwaitLimit(const InputStep& wait) { return AwaitedHour(wait) ? clockAwaitSeconds : awaitSeconds; }
+
     static bool IsMet(const InputStep& wait)
     {
         if (wait.text == "character")
             return static_cast<bool>(Korvane::GameInstance::PlayingCharacterEntity());
+        if (const std::optional<float> hour = AwaitedHour(wait)) {
+            // Met within the hour after it, so that a frame that steps over the moment still meets it.
+            const std::optional<float> now = ScriptHourOfDay();
+            return now && std::fmod(*now - *hour + 48.0f, 24.0f) < 1.0f;
+        }
         const std::optional<ScriptWidget> widget = FindScriptWidget(wait.text);
         return widget && widget->reachable;
     }

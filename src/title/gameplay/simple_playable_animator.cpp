@@ -150,6 +150,7 @@ void BaseSimplePlayableAnimator::PlaySpecificClip(const CustomAnimState& animSta
     _currentAnimList = animState;
     const Korvane::ActionState& chosen = ChooseClip();
     if (ListSize() == 1 && simple_playable_animator_cpp::SameClip(chosen, CurrentClip())) {
+        _isSetNextAnim = false;
         ResetPlayableClip();
         return;
     }

@@ -175,6 +175,30 @@ TEST_F(PetTest, AnEmptyListPlaysTheDefaultClipWithoutSwapping)
     EXPECT_EQ(model->LoopRoundLeft(), 0);
 }
 
+TEST_F(PetTest, TheOnlyClipPlayedAgainWhileFadingInRestartsAtFullWeight)
+{
+    const Engine::Ref<Korvane::PetEntity> pet = MakePet({3, 0, 0}, false);
+    const Engine::Ref<PetModelController> model = pet->ModelController();
+    pet->SetPetIsInLobby(true);  // standing still, nothing else sets its state
+    model->movingAnim.stateChangeInDuration = 0.5f;
+    StepFrame();
+    for (const bool specific : {false, true}) {
+        // A change of state to the one-clip list, which fades in over 0.5 s.
+        model->SetCurrentAnimState(BaseAnimState::Idle);
+        model->SetCurrentAnimState(BaseAnimState::Moving);
+        StepFrames(5);
+        const int current = model->IsSwapedLayer() ? 1 : 0;
+        ASSERT_LT(model->InputWeight(current), 1.0f) << "fading in, " << specific;
+        if (specific)
+            model->PlaySpecificClip(model->movingAnim);
+        else
+            model->SetAnimState(BaseAnimState::Moving, true);
+        EXPECT_LT(model->CurrentClip().Time(), 0.05) << specific;
+        StepFrame();
+        EXPECT_EQ(model->InputWeight(current), 1.0f) << "restarted without fading in again, " << specific;
+    }
+}
+
 TEST_F(PetTest, WithoutAnOwnerThePetStaysWhereItIs)
 {
     const Engine::Ref<Korvane::PetEntity> pet = MakePet({3, 0, 2}, false);
@@ -238,6 +262,32 @@ TEST_F(PetTest, ThePetFollowsItsOwnerAndStaysOnItsSide)
         owner->GetTransform().SetPosition({0, 0, 0});
         StepFrame();
     }
+}
+
+TEST_F(PetTest, AQuarterTurnToTheOwnerTakesOnePlayOfTheTurnInJustUnderASecond)
+{
+    const Engine::Ref<Korvane::PetEntity> pet = MakePet({0, 0, -2});
+    const Engine::Ref<PetActivityComponent> follow = pet->ActivityController();
+    follow->startFollowDistance = 10;  // it never sets off again
+    const Engine::Ref<PetModelController> model = pet->ModelController();
+    StepFrames(300);
+    ASSERT_TRUE(follow->IsReachDestination());
+    // The owner steps a metre on, which lets the settled pet turn again; the pet stands at its right, facing its way,
+    // so the owner is 90 degrees to its left.
+    owner->GetTransform().SetPosition({0, 0, 1});
+    const glm::vec3 right = owner->GetTransform().Right();
+    pet->GetTransform().SetPosition(glm::vec3(0, 0, 1) + right * 2.0f);
+    pet->GetTransform().SetRotation(owner->GetTransform().Rotation());
+    int frames = 0;
+    while (model->CurrentAnimState() != BaseAnimState::Turning && frames++ < 200)
+        StepFrame();
+    ASSERT_EQ(model->CurrentAnimState(), BaseAnimState::Turning);
+    EXPECT_EQ(model->CurrentClip().Clip(), turnRight.Clip()) << "the turn of the owner's right side";
+    EXPECT_NEAR(model->CurrentClip().Speed(), 2.0f / 0.999f, 1e-3f) << "one play of the 2 s turn in 0.999 s";
+    EXPECT_EQ(model->LoopRoundLeft(), 0);
+    StepFrames(80);
+    EXPECT_EQ(model->CurrentAnimState(), BaseAnimState::Idle) << "the turn ends with the rotation";
+    EXPECT_GT(glm::dot(pet->GetTransform().Forward(), -right), 0.99f) << "facing the owner";
 }
 
 TEST_F(PetTest, APetAuthoredWithoutItsMeshWalkerWalksUpToItsOwner)

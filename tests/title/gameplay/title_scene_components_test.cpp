@@ -13,6 +13,7 @@
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/event_data.h"
 #include "engine/ui/image_graphic.h"
 #include "engine/ui/toggle.h"
@@ -270,6 +271,28 @@ TEST_F(StorageTabsTest, TabsSetOneCategoryAndTheAllTabClearsTheFilter)
     tabs->allToggle->SetIsOn(false);
     EXPECT_TRUE(storage->filterCategories.empty()) << "the all tab shows everything, on or off";
     StepFrames(20, 0.02);  // the highlight's tweens run out over the live views
+}
+
+TEST_F(StorageTabsTest, SwitchingATabTintsItsLabelBlinksTheListAndMovesTheMarkerThere)
+{
+    Engine::SceneObject& marker = Engine::CreateObject("marker", tabs->Owner().GetTransform());
+    tabs->highlightToggleImage = Engine::Ref<Engine::ImageGraphic>(marker.AddComponent<Engine::ImageGraphic>());
+    tabs->inventoryCG = Engine::Ref<Engine::CanvasGroup>(tabs->Owner().AddComponent<Engine::CanvasGroup>());
+    const auto label = [](const Engine::Ref<Engine::Toggle>& tab) {
+        return tab->GetTransform().GetChild(0).Owner().GetComponent<Engine::ImageGraphic>()->Color();
+    };
+    tabs->meleeToggle->GetTransform().SetPosition({300, 40, 0});
+    tabs->meleeToggle->SetIsOn(true);
+    StepFrames(30, 0.02);
+    EXPECT_EQ(label(tabs->meleeToggle), glm::vec4(1.0f)) << "a tab that went on is lit white";
+    EXPECT_EQ(tabs->inventoryCG->Alpha(), 1.0f) << "and the list is back";
+    EXPECT_EQ(marker.GetTransform().Position(), glm::vec3(300, 40, 0)) << "the marker moved to the tab";
+    EXPECT_EQ(tabs->highlightToggleImage->Color().w, 1.0f);
+
+    tabs->meleeToggle->SetIsOn(false);
+    StepFrames(30, 0.02);
+    const float grey = 181.0f / 255.0f;
+    EXPECT_EQ(label(tabs->meleeToggle), glm::vec4(grey, grey, grey, 1.0f)) << "a tab that went off is greyed";
 }
 
 TEST_F(TitleSceneComponentsTest, TheMinimapFollowerLooksForAControllerOnlyEveryFourthFrame)

@@ -1,4 +1,6 @@
 #include "title/gameplay/base_night_vision_manager.h"
+#include "title/gameplay/character_ability_state_component.h"
+#include "title/gameplay/night_vision_ambient_manager.h"
 #include "title/ui/gameplay_hud_pieces.h"
 #include "title/ui/modify_rotation_object.h"
 #include "title/ui/ui_modify_controller.h"
@@ -10,16 +12,28 @@
 #include "client/ui/items/ui_character_items.h"
 #include "client/ui/items/ui_equip_items.h"
 #include "client/ui/items/ui_modify_item_manager.h"
+#include "engine/assets/data_asset.h"
+#include "engine/net/local_transport.h"
+#include "engine/net/network_identity.h"
+#include "engine/net/network_manager.h"
+#include "engine/render/post_volume.h"
+#include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "engine/tween/tween.h"
+#include "engine/tween/tweens.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image_graphic.h"
+#include "engine/ui/toggle.h"
+#include "game/data/items/base_equipment_item.h"
 #include "game/data/items/weapon_item.h"
+#include "game/entities/player/player_character_entity.h"
 #include "game/models/weapon/weapon_socket_appearances.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace selected_item_test {
@@ -212,6 +226,126 @@ TEST_F(SelectedItem, OneItemStaysSelectedAcrossTheInventorysPanels)
     carried.Select(0);
     StepFrame();
     EXPECT_TRUE(carried.GetSelectedUI()) << "with nothing worn selected the bag's stays";
+}
+
+}  // namespace selected_item_test
+
+namespace selected_item_test {
+
+class HostManager : public Engine::NetworkManager {
+protected:
+    std::shared_ptr<Engine::Transport> MakeTransport(bool) override
+    {
+        return std::make_shared<Engine::LocalTransport>();
+    }
+};
+
+/// The weapon screens switch the title's own night-vision look through the play screen's button, for a survivor
+/// whose goggles grant it, owned by the local client of a host.
+class SelectedItemAtNight : public SelectedItem {
+protected:
+    static constexpr std::int32_t SurvivorAsset = 9311;
+
+    /// Opens the screens, then hosts the survivor and makes the look.
+    void OpenAtNight()
+    {
+        OpenInventory();
+        goggles = Engine::DataAsset::Create<Korvane::ArmorItem>("goggles");
+        goggles->increaseStats.baseStats.nightVision = true;
+        Korvane::GameInstance::Items().insert_or_assign(goggles->DataId(), Engine::Ref<Korvane::BaseItem>(goggles));
+        Engine::SceneObject& survivorTemplate = Engine::CreateTemplate("survivor");
+        survivorTemplate.AddComponent<Engine::NetworkIdentity>().hashAssetId = SurvivorAsset;
+        survivorTemplate.AddComponent<Korvane::PlayerCharacterEntity>();
+        survivorTemplate.AddComponent<Dravel::CharacterAbilityStateComponent>();
+        host = &Engine::CreateObject("host").AddComponent<HostManager>();
+        host->RegisterSpawnable(survivorTemplate);
+        ASSERT_TRUE(host->StartHost(true));
+        StepFrame();
+        const Engine::Ref<Engine::NetworkIdentity> identity =
+            host->InstantiateSpawnable(SurvivorAsset, {0, 0, 0}, Engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+        ASSERT_TRUE(identity && host->Spawn(*identity, 0, host->LocalClientConnectionId()));
+        survivor = identity->GetComponent<Korvane::PlayerCharacterEntity>();
+        ASSERT_TRUE(survivor && survivor->IsOwnerClient());
+        survivor->SetCurrentHp(100);
+        survivor->EquipItems().Add(CharacterItem::Create(*goggles));
+        survivor->ForceMakeCaches();
+
+        Engine::SceneObject& look = Engine::CreateObject("Night Vision");
+        look.SetActive(false);
+        volume = Engine::RefTo(look.AddComponent<Engine::PostVolume>());
+        volume->vignette.emplace();
+        volume->colorAdjust.emplace();
+        nightVision = Engine::RefTo(look.AddComponent<Dravel::NightVisionAmbientManager>());
+        nightVision->_volume = volume;
+        look.SetActive(true);
+        StepFrame();
+    }
+
+    void TearDown() override
+    {
+        Korvane::GameInstance::SetPlayingCharacterAsEntity({});
+        SelectedItem::TearDown();
+    }
+
+    /// The look's state once its fades have run: (volume weight, vignette, post exposure).
+    std::tuple<float, float, float> Look()
+    {
+        StepFrames(30, 0.05);
+        return {volume->weight, volume->vignette->intensity, volume->colorAdjust->postExposure};
+    }
+
+    HostManager* host = nullptr;
+    Engine::Ref<Korvane::ArmorItem> goggles;
+    Engine::Ref<Korvane::PlayerCharacterEntity> survivor;
+    Engine::Ref<Engine::PostVolume> volume;
+    Engine::Ref<Dravel::NightVisionAmbientManager> nightVision;
+};
+
+TEST_F(SelectedItemAtNight, ModifyFadesTheNightVisionOutStoppingEveryTweenAndClosingFadesItBackIn)
+{
+    using Faded = std::tuple<float, float, float>;
+    OpenAtNight();
+    ASSERT_TRUE(detail && modify && survivor);
+    Korvane::GameInstance::SetPlayingCharacterAsEntity(survivor.As<Korvane::BasePlayerCharacterEntity>());
+    StepFrame();
+    EXPECT_EQ(Look(), (Faded{0.0f, 0.0f, 5.0f})) << "the look starts faded out";
+    const Engine::Ref<Dravel::UIActivateFlashNightGameplay> buttons = detail->flashNightManager;
+    ASSERT_TRUE(buttons && buttons->NightVisionToggle);
+    ASSERT_TRUE(buttons->NightVisionToggle->Owner().ActiveSelf()) << "the goggles show the button";
+    buttons->NightVisionToggle->SetIsOn(true);
+    EXPECT_TRUE(nightVision->IsOn() && nightVision->On());
+    EXPECT_EQ(Look(), (Faded{1.0f, 0.35f, 0.0f}));
+
+    // A tween of something else entirely, still running when the screen opens.
+    Engine::SceneObject& other = Engine::CreateObject("Other");
+    float otherValue = 0.0f;
+    const Engine::Ref<Engine::ValueTween<float>> elsewhere = Engine::Tweens::Float(
+        Engine::RefTo(other), 0.0f, 1.0f, 60.0f, [&otherValue](float value) { otherValue = value; });
+    StepFrames(2, 0.05);
+    const CharacterItem record = CharacterItem::Create(*rifle);
+    survivor->NonEquipItems().Add(record);
+    Select(record, 0);
+    ASSERT_TRUE(elsewhere->IsPlaying());
+    detail->OnClickModify();
+    EXPECT_TRUE(elsewhere->IsKilled()) << "switching night vision stops every tween in the game";
+    const float stoppedAt = otherValue;
+    EXPECT_TRUE(modify->IsNightVisionActive);
+    EXPECT_FALSE(nightVision->IsOn() || nightVision->On());
+    EXPECT_EQ(Look(), (Faded{0.0f, 0.0f, 5.0f})) << "faded out while the weapon is looked at";
+    EXPECT_EQ(otherValue, stoppedAt);
+
+    modify->OnModifyClose();
+    EXPECT_TRUE(nightVision->IsOn() && nightVision->On()) << "given back at close";
+    EXPECT_FALSE(modify->IsNightVisionActive);
+    EXPECT_EQ(Look(), (Faded{1.0f, 0.35f, 0.0f}));
+
+    // Without the goggles the button cannot switch it back on.
+    detail->OnClickModify();
+    survivor->EquipItems().Clear();
+    survivor->ForceMakeCaches();
+    modify->OnModifyClose();
+    EXPECT_FALSE(nightVision->IsOn());
+    EXPECT_EQ(Look(), (Faded{0.0f, 0.0f, 5.0f}));
 }
 
 }  // namespace selected_item_test

@@ -7,8 +7,8 @@
 
 namespace storage_tabs_shot_test {
 
-/// The storage window with its category tabs as the HUD places it, drawn at both window sizes after the ammo tab
-/// was chosen.
+/// The storage window with its category tabs as the HUD places it, drawn at both window sizes after the primary tab
+/// and then the ammo tab were chosen.
 class StorageTabsShot : public authored_screen_shots::AuthoredScreenShots {
 protected:
     StorageTabsShot() : AuthoredScreenShots("storage_tabs", "storage_tabs") {}
@@ -33,6 +33,9 @@ protected:
         StepFrames(3, 0.02);
         tabs = Engine::FindObjectOfType<Dravel::UIStorageItemsFilterToggler>();
         ASSERT_TRUE(tabs);
+        // From the primary tab to the ammo tab: the tab group switches the primary tab off first.
+        tabs->primaryToggle->SetIsOn(true);
+        StepFrames(20, 0.02);
         tabs->ammoToggle->SetIsOn(true);
         StepFrames(20, 0.02);
     }
