@@ -5,7 +5,6 @@ goes to the party match-making page, whose Back leads to the list. Once at 1280 
 screenshots for a person to look at."""
 
 import json
-import re
 import time
 
 import _online
@@ -27,14 +26,6 @@ WAITS = ["Guest", "OpenChat", "OpenPartyMatchMaking", "OpenGuild", "LobbyChat/He
 
 class OnlineLobbySocialWindowPlay(_real_x.RealWindow, _online.OnlineScenario):
     REPORT_FOR = 30
-
-    def at(self, point):
-        scale = self.screen_size()[0] / 1280
-        return int(round(point[0] * scale)), int(round(point[1] * scale))
-
-    def press(self, point, pause=1.0):
-        self.click(*self.at(point))
-        time.sleep(pause)
 
     def met(self, widget, seconds=60):
         """Waits until the game's script has seen that widget shown and reachable."""
@@ -80,7 +71,7 @@ class OnlineLobbySocialWindowPlay(_real_x.RealWindow, _online.OnlineScenario):
         self.press(PARTY_BACK, 3)
         self.met("CharacterList/Survivors/Start")
         self.screenshot("online_lobby_social_back" + suffix)
-        self.assertEqual(re.findall(r"^[\d:.]+ error .*$", self.log(), re.M), [])
+        self.assert_no_error_logged()
 
     def test_chat_party_and_guild_open_from_the_character_list(self):
         self.play(None, "")
