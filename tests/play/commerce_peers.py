@@ -18,6 +18,7 @@ OUTSKIRTS_ARRIVAL = (-60.0, 30.0)
 DUEL_GROUND = (-46.0, 22.0)
 SAFE_AREA = (-60.0, 30.0)
 CAMP = (12.0, -4.0)  # the fire station camp, a safe area
+SCHOOL_YARD = (28.0, 60.0)  # far north of the road, out of the zombies' sight
 
 
 def flat(a, b):
@@ -103,6 +104,7 @@ class CommerceBetweenPeers(Scenario):
         walking = [self.host, self.guest]
         deadline = time.monotonic() + timeout
         while walking and time.monotonic() < deadline:
+            self.send_zombies_off()
             for peer in walking:
                 self.keep_alive(peer)
                 self.assertTrue(peer.ask(f"move {targets[peer.name][0]} {targets[peer.name][1]}")["ok"])
@@ -113,6 +115,16 @@ class CommerceBetweenPeers(Scenario):
                 time.sleep(0.2)
         for peer in (self.host, self.guest):
             self.walk(peer, targets[peer.name], within=within, timeout=10)
+
+    def send_zombies_off(self, reach=8.0):
+        """The road's zombies beset the two on the way, and a bitten walker stops at each bite: the host sets those
+        within `reach` of either down in the school yard, as a game master would clear the way."""
+        report = self.host.report()
+        walkers = [report["self"], _peers.character_named(report, self.guest.name)]
+        for zombie in report["characters"]:
+            if zombie["kind"] == "monster" and not zombie["dead"] and any(
+                    w and flat(zombie["position"], w["position"]) < reach for w in walkers):
+                self.host.ask(f"place-monster {zombie['id']} {SCHOOL_YARD[0]} {SCHOOL_YARD[1]}")
 
     def ids(self):
         return trade_state(self.host)["id"], trade_state(self.guest)["id"]
