@@ -56,13 +56,12 @@ def free_port():
 class Peer:
     """One running test peer. Lines that are not JSON objects are ignored; every JSON line is kept in order."""
 
-    def __init__(self, scenario, name, *args, port, announced=False, edit=None):
+    def __init__(self, scenario, name, *args, port, edit=None):
         """A peer playing the game's content as `name`, hosting on or joining `port` of 127.0.0.1; a host listens on
-        the loopback alone and announces its game, on the loopback alone, only when `announced` (for a guest that
-        finds it by the announcement). `edit`, when given, changes that copy of the content before the peer starts."""
+        the loopback alone and announces its game to nobody, so a guest joins it by address. `edit`, when given,
+        changes that copy of the content before the peer starts."""
         self.name = name
-        content = _play.content_hosting_on(scenario.folder / ("announced" if announced else "loopback"), port,
-                                           announced=announced)
+        content = _play.content_hosting_on(scenario.folder / "loopback", port)
         if edit:
             edit(content)
         data_dir = scenario.folder / name

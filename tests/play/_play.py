@@ -108,12 +108,12 @@ class Scenario(unittest.TestCase):
         return process
 
 
-def network_setting(port, announced=False):
+def network_setting(port):
     """A network setting whose LAN games are hosted and joined on `port` of 127.0.0.1. The host listens on the
-    loopback alone and tells nobody of its game unless it is to announce it, which it then does on the loopback
-    broadcast alone: nothing of a scenario's game leaves the machine."""
+    loopback alone and tells nobody of its game, so a guest joins it by address: nothing of a scenario's game leaves
+    the machine."""
     return {"$type": "Korvane.NetworkSetting", "networkAddress": "127.0.0.1", "networkPort": port,
-            "maxConnections": 4, "bindAddress": "127.0.0.1", "announceOnLan": announced}
+            "maxConnections": 4, "bindAddress": "127.0.0.1", "announceOnLan": False}
 
 
 def content_copy(folder):
@@ -143,9 +143,10 @@ def _set_instance_field(content, field, value):
 
 def content_hosting_on(folder, port, announced=False):
     """A copy of the game's content in `folder` whose LAN games are hosted and joined on `port` as network_setting()
-    has it."""
+    has it. A scenario leaves `announced` false: its guests join by address."""
     content = content_copy(folder)
-    (content / "settings/test_network.json").write_text(json.dumps(network_setting(port, announced)))
+    setting = dict(network_setting(port), announceOnLan=announced)
+    (content / "settings/test_network.json").write_text(json.dumps(setting))
     _set_instance_field(content, "networkSetting", "settings/test_network.json")
     return content
 

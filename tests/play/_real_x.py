@@ -156,6 +156,19 @@ class RealWindow(_scripted.ScriptedPlay):
     def screen_size(self):
         return getattr(self, "_size", self.SIZE)
 
+    def at(self, point):
+        """Where a point of the 1280 x 720 layout lies on this screen, which keeps its shape at another size."""
+        scale = self.screen_size()[0] / 1280
+        return int(round(point[0] * scale)), int(round(point[1] * scale))
+
+    def press(self, point, pause=1.0):
+        """Clicks a point of the 1280 x 720 layout (at()) and gives the game `pause` seconds to answer."""
+        self.click(*self.at(point))
+        time.sleep(pause)
+
+    def assert_no_error_logged(self):
+        self.assertEqual(re.findall(r"^[\d:.]+ error .*$", self.log(), re.M), [])
+
     @staticmethod
     def pixel(value, extent):
         return int(round(value * extent)) if isinstance(value, float) and value <= 1.0 else int(value)

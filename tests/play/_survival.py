@@ -58,6 +58,17 @@ def warp_to(name, map_id, x, z, y=0):
     return f"say /warp_character {name} {map_id} {x} {y} {z}"
 
 
+# Open ground on main street in the town, outside the camp's safe area (x 0 to 20, z -10 to 4) and away from every
+# spawn point.
+MAIN_STREET = (18, 12)
+
+
+def on_main_street(*steps):
+    """An input script whose character is first put on main street, a second in, and then takes these steps."""
+    name = _scripted.ScriptedPlay.CHARACTER
+    return "\n".join(["1.0 " + warp_to(name, "abandoned_town", *MAIN_STREET), *steps]) + "\n"
+
+
 def shots(count, label="shot", apart=0.5):
     """Shots aimed anew each time at the nearest zombie in sight, each reported `apart` seconds after its aim (a
     click that comes while the last shot still plays is not taken); the game reloads an empty magazine."""

@@ -18,6 +18,7 @@ OUTSKIRTS_ARRIVAL = (-60.0, 30.0)
 DUEL_GROUND = (-46.0, 22.0)
 SAFE_AREA = (-60.0, 30.0)
 CAMP = (12.0, -4.0)  # the fire station camp, a safe area
+SCHOOL_YARD = (28.0, 60.0)  # far north of the road, out of the zombies' sight
 
 
 def flat(a, b):
@@ -65,8 +66,19 @@ class CommerceBetweenPeers(Scenario):
         return "\n".join(peer.transcript[-30:])[-6000:]
 
     def keep_alive(self, peer):
-        """The road's zombies bite: the host keeps the walker standing, as a game master would."""
+        """The road's zombies bite: the host keeps the walker standing, as a game master would. One that they had
+        killed refuses to move until its own copy hears of the hit points given back: so that is waited for."""
         self.assertTrue(self.host.ask(f"server-set {peer.name} hp 100")["ok"])
+        standing = peer.watch(lambda r: r["self"] and not r["self"]["dead"], timeout=10)
+        self.assertTrue(standing and standing["self"] and not standing["self"]["dead"], f"{peer.name} stays dead")
+
+    @staticmethod
+    def around(peer, spot):
+        """Who stands within three metres of that spot, as the peer sees it."""
+        report = peer.report()
+        near = [(c["name"] or c["kind"], [round(v, 2) for v in c["position"][::2]]) for c in report["characters"]
+                if flat(c["position"], spot) < 3.0]
+        return f"{peer.name} sees near {spot}: {near}"
 
     def walk(self, peer, target, within=1.2, timeout=40):
         # As a player clicks again: a move is dropped while the character cannot move (a zombie's hit), and a zombie
@@ -80,17 +92,39 @@ class CommerceBetweenPeers(Scenario):
             if flat(line["position"], target) < within:
                 break
         self.assertLess(flat(line["position"], target), within,
-                        f"{peer.name} did not get to {target}:\n{self.transcript(peer)}")
+                        f"{peer.name} did not get to {target}; {self.around(peer, target)}:\n{self.transcript(peer)}")
         return line
 
-    def walk_both(self, target, within):
+    def walk_both(self, target, within, timeout=40):
         # Together, the guest a little south of the host (away from the brick house), so that neither waits alone.
+        # The guest's way passes the host's spot: a guest whose move a zombie's hit dropped stood there, and the host
+        # walked into it for as long as it waited alone. So each walk that has not arrived is asked again every few
+        # seconds until both have.
         targets = {self.host.name: target, self.guest.name: (target[0], target[1] - 1.2)}
+        walking = [self.host, self.guest]
+        deadline = time.monotonic() + timeout
+        while walking and time.monotonic() < deadline:
+            self.send_zombies_off()
+            for peer in walking:
+                self.keep_alive(peer)
+                self.assertTrue(peer.ask(f"move {targets[peer.name][0]} {targets[peer.name][1]}")["ok"])
+            asked = time.monotonic()
+            while walking and time.monotonic() < asked + 3.0:
+                walking = [peer for peer in walking
+                           if flat(trade_state(peer)["position"], targets[peer.name]) >= within]
+                time.sleep(0.2)
         for peer in (self.host, self.guest):
-            self.keep_alive(peer)
-            self.assertTrue(peer.ask(f"move {targets[peer.name][0]} {targets[peer.name][1]}")["ok"])
-        for peer in (self.host, self.guest):
-            self.walk(peer, targets[peer.name], within=within)
+            self.walk(peer, targets[peer.name], within=within, timeout=10)
+
+    def send_zombies_off(self, reach=8.0):
+        """The road's zombies beset the two on the way, and a bitten walker stops at each bite: the host sets those
+        within `reach` of either down in the school yard, as a game master would clear the way."""
+        report = self.host.report()
+        walkers = [report["self"], _peers.character_named(report, self.guest.name)]
+        for zombie in report["characters"]:
+            if zombie["kind"] == "monster" and not zombie["dead"] and any(
+                    w and flat(zombie["position"], w["position"]) < reach for w in walkers):
+                self.host.ask(f"place-monster {zombie['id']} {SCHOOL_YARD[0]} {SCHOOL_YARD[1]}")
 
     def ids(self):
         return trade_state(self.host)["id"], trade_state(self.guest)["id"]
@@ -180,6 +214,14 @@ class CommerceBetweenPeers(Scenario):
         # its zombies spawned anew, and arrives by the road; both keep their bags as they were.
         bags = {peer.name: bag(trade_state(peer)) for peer in (host, guest)}
         self.assertTrue(host.ask(f"move {OUTSKIRTS_PORTAL[0] - 1} {OUTSKIRTS_PORTAL[1]}")["ok"])
+        # As a player clicks again, while the host is still in the outskirts: a zombie's hit drops a walk.
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline:
+            time.sleep(4)
+            report = host.report()
+            if not report or report["map"] != "town_outskirts" or not report["self"]:
+                break
+            host.ask(f"move {OUTSKIRTS_PORTAL[0] - 1} {OUTSKIRTS_PORTAL[1]}")
         for peer in (host, guest):
             # Until the character of the new map is there: the one left in the outskirts may still be reported.
             back = peer.watch(lambda r: r["map"] == "abandoned_town" and r["self"]
@@ -228,8 +270,10 @@ class CommerceBetweenPeers(Scenario):
             self.assertIsNotNone(end, f"{peer.name} was not told the duel ended:\n{self.transcript(peer)}")
             self.assertEqual(end["loser"], guest_id)
         self.assertEqual(until(host, lambda s: s["duel"] == 0)["duel"], 0)
+        # The host stands north of the guest, off its way west to the portal: a guest between them stopped the host's
+        # walk there against its body.
         self.walk(guest, SAFE_AREA)
-        self.walk(host, (SAFE_AREA[0] + 1.5, SAFE_AREA[1]))
+        self.walk(host, (SAFE_AREA[0], SAFE_AREA[1] + 1.8), within=1.0)
 
     def deal(self):
         host, guest = self.host, self.guest

@@ -283,8 +283,12 @@ class DamageBetweenPeers(Scenario):
                                              ["position"][::2], spot) < 1.0, timeout=5)
 
     def keep_alive(self):
-        """The zombies fight back: the host keeps the guest standing between blows."""
+        """The zombies fight back: the host keeps the guest standing between blows. A guest that they had killed
+        refuses to move until its own copy hears of the hit points given back, which a busy machine takes a while
+        to send: so it is waited for."""
         self.assertTrue(self.host.ask("server-set Guest hp 100")["ok"])
+        standing = self.guest.watch(lambda r: r["self"] and not r["self"]["dead"], timeout=10)
+        self.assertTrue(standing and standing["self"] and not standing["self"]["dead"], "the guest stays dead")
 
     def swing(self, side=0):
         """Steps up and swings once; checks the blow and the bleeding against the hit points on both peers and

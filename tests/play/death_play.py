@@ -9,16 +9,15 @@ import _scripted
 import _survival
 
 NAME = _scripted.ScriptedPlay.CHARACTER
-# Open ground on main street, away from every spawn point; the town's spawn points, as its map authors them.
-FALL = (18, 12)
+FALL = _survival.MAIN_STREET
+# The town's spawn points, as its map authors them.
 SPAWN_POINTS = [(12, -4), (16, -8), (6, -8), (8, 1)]
 # The camp's safe area in the town's world scene, where every spawn point lies: x 0 to 20, z -10 to 4.
 CAMP = (0, 20, -10, 4)
 # The school yard, where the brute lives; one more is called up there to meet the survivor.
 SCHOOL_YARD = (28, 60)
 
-SCRIPT = "\n".join([
-    "1.0 " + _survival.warp_to(NAME, "abandoned_town", *FALL),
+SCRIPT = _survival.on_main_street(
     "3.0 report alive",
     "3.2 say /suicide",
     "0 await respawnButton",
@@ -33,7 +32,7 @@ SCRIPT = "\n".join([
     "9.0 report boss",
     "9.1 screenshot boss.png",
     "9.5 quit",
-]) + "\n"
+)
 
 
 class DeathPlay(_survival.SurvivalPlay):

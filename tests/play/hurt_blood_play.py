@@ -6,12 +6,7 @@ the bites are kept (build/screens/hurt_blood/ unless DRAVEL_SCREENSHOTS says oth
 import _scripted
 import _survival
 
-NAME = _scripted.ScriptedPlay.CHARACTER
-# Open ground on main street, outside the camp's safe area (x 0 to 20, z -10 to 4).
-STREET = (18, 12)
-
-SCRIPT = "\n".join([
-    "1.0 " + _survival.warp_to(NAME, "abandoned_town", *STREET),
+SCRIPT = _survival.on_main_street(
     "4.0 report unhurt",
     "4.1 screenshot unhurt.png",
     "4.3 say /monster ZombieWalker 5 3",
@@ -20,7 +15,7 @@ SCRIPT = "\n".join([
     "9.0 screenshot bitten_later.png",
     "10.0 screenshot bitten_last.png",
     "10.5 quit",
-]) + "\n"
+)
 
 
 class HurtBloodPlay(_survival.SurvivalPlay):

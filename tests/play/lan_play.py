@@ -1,7 +1,7 @@
-"""Two windows on one machine: one hosts a LAN game and plays in it, the other starts at the home screen, finds the
-host in the LAN list, joins it, makes its character there and enters the host's map, driven by key and mouse alone.
-Both play a copy of the content whose LAN games are hosted on a port of their own, so the join from the list must
-use the configured port. Each sees the other move and shoot. Killing the host shows the guest the disconnect dialog and then the home
+"""Two windows on one machine: one hosts a LAN game and plays in it, the other starts at the home screen, joins the
+host's address from the LAN panel, makes its character there and enters the host's map, driven by key and mouse
+alone. Both play a copy of the content whose LAN games are hosted on a port of their own, so the join must use the
+configured port. Each sees the other move and shoot. Killing the host shows the guest the disconnect dialog and then the home
 screen. No error may be logged by either."""
 
 import os
@@ -35,16 +35,14 @@ MADE = "1.0 report made\n1.2 quit\n"
 BEYOND_CAMP = 2.0
 
 def join(shots=""):
-    """From the home screen to the host's map: the LAN list, the host in it, and joining; screenshots named with
-    `shots` first."""
+    """From the home screen to the host's map: the LAN panel, whose address is the setting's, and joining it;
+    screenshots named with `shots` first."""
     return f"""
 0 await SinglePlayer
 0.5 click Multiplayer
-0 await {HOST_NAME}
-0.5 screenshot {shots}guest_lan_list.png
-0.8 click {HOST_NAME}
-1.2 screenshot {shots}guest_lan_selected.png
-1.4 click JoinSelected
+0 await JoinRow/Join
+0.5 screenshot {shots}guest_lan_panel.png
+0.8 click JoinRow/Join
 """
 
 
@@ -106,10 +104,8 @@ class LanPlay(_windows.WindowedPeers):
         self.addCleanup(self.keep_shots)
         displays = [d for d in os.environ.get("DRAVEL_LAN_DISPLAYS", "").split(",") if d]
         host_display, guest_display = displays if len(displays) == 2 else ("", "")
-        # The guest finds the host in its list by the host's announcement and joins the address it heard it from.
-        # The host listens on 127.0.0.1 alone and so announces on the loopback broadcast alone: the announcement
-        # comes from 127.0.0.1, the one address the host can be joined on, and nothing leaves the machine.
-        content = ["--content", str(_play.content_hosting_on(self.folder, _peers.free_port(), announced=True))]
+        # The host listens on 127.0.0.1 alone and announces nothing; the guest joins that address, the setting's.
+        content = ["--content", str(_play.content_hosting_on(self.folder, _peers.free_port()))]
         host_options = ["--host", "--character", HOST_NAME, *content]
         host_made = self.made_report("host-made", MADE, host_options, host_display, "host")
         host, host_lines = self.start_window(
@@ -137,7 +133,7 @@ class LanPlay(_windows.WindowedPeers):
         self.assertIn("wait for 'SinglePlayer' is met", after.split("'MessageDialog/Window/Buttons/Okay' is met")[1])
         self.assert_no_logged_error(host_log, "the host")
         self.assert_no_logged_error(guest_log, "the guest")
-        for shot in ("guest_lan_list", "guest_list", "guest_sees_host", "guest_disconnected", "guest_home"):
+        for shot in ("guest_lan_panel", "guest_list", "guest_sees_host", "guest_disconnected", "guest_home"):
             self.assert_picture(self.folder / f"{shot}.png", least_colours=8)
 
 

@@ -25,14 +25,6 @@ DIALOG_YES = (812, 404)
 class OnlineLobbyCharactersWindowPlay(_real_x.RealWindow, _online.OnlineScenario):
     REPORT_FOR = 120
 
-    def at(self, point):
-        scale = self.screen_size()[0] / 1280
-        return int(round(point[0] * scale)), int(round(point[1] * scale))
-
-    def press(self, point, pause=1.0):
-        self.click(*self.at(point))
-        time.sleep(pause)
-
     def told(self):
         """The game's own lines, without its reports."""
         return "\n".join(line for line in self.log().splitlines() if "[Dravel.Script]" not in line)[-4000:]
@@ -104,7 +96,7 @@ class OnlineLobbyCharactersWindowPlay(_real_x.RealWindow, _online.OnlineScenario
         self.assertTrue(self.wait_log(r"In the game on map server", 60), self.told())
         time.sleep(3)
         self.screenshot("online_lobby_in_game" + suffix)
-        self.assertEqual(re.findall(r"^[\d:.]+ error .*$", self.log(), re.M), [])
+        self.assert_no_error_logged()
 
     def test_make_list_delete_and_enter_with_a_character_by_hand(self):
         self.play(None, "")

@@ -38,9 +38,8 @@ class OnlinePlayersPlay(_windows.WindowedPeers):
     def test_a_guest_lists_the_players_online_and_sees_the_hosts_figure(self):
         self.logs = {}
         self.addCleanup(self.keep_shots)
-        # The host listens on 127.0.0.1 of a port of its own and announces on the loopback alone, where the guest's
-        # list hears it.
-        content = ["--content", str(_play.content_hosting_on(self.folder, _peers.free_port(), announced=True))]
+        # The host listens on 127.0.0.1 of a port of its own and announces nothing; the guest joins that address.
+        content = ["--content", str(_play.content_hosting_on(self.folder, _peers.free_port()))]
         host_options = ["--host", "--character", HOST_NAME, *content]
         self.made_report("host-made", lan_play.MADE, host_options, "", "host")
         host, host_lines = self.start_window("host", HOST_STAYS, host_options, "")

@@ -28,14 +28,6 @@ BUY_LEVELS, BUY_PLUS, BUY_CANCEL = (776, 633), (532 / 0.75, 186 / 0.75), (636, 5
 class OnlineRewardsWindowPlay(_real_x.RealWindow, _online.OnlineScenario):
     REPORT_FOR = 120
 
-    def at(self, point):
-        scale = self.screen_size()[0] / 1280
-        return int(round(point[0] * scale)), int(round(point[1] * scale))
-
-    def press(self, point, pause=1.0):
-        self.click(*self.at(point))
-        time.sleep(pause)
-
     def type(self, point, text):
         self.press(point, 0.3)
         self.xdotool("type", "--delay", "40", text)
@@ -117,7 +109,7 @@ class OnlineRewardsWindowPlay(_real_x.RealWindow, _online.OnlineScenario):
         self.press(BUY_PLUS)
         self.screenshot(f"rewards_battle_pass_buy_{suffix}")
         self.press(BUY_CANCEL)
-        self.assertEqual(re.findall(r"^[\d:.]+ error .*$", self.log(), re.M), [])
+        self.assert_no_error_logged()
 
     def test_the_daily_panel_shows_on_arrival_and_hands_over_to_the_monthly_one(self):
         self.sign_in_and_claim((1280, 720), "1280")

@@ -208,7 +208,7 @@ class PartyGuildPlay(_windows.WindowedPeers):
     def test_a_party_and_a_guild_are_made_and_followed_in_two_windows(self):
         self.logs = {}
         self.addCleanup(self.keep_shots)
-        content = ["--content", str(_play.content_hosting_on(self.folder, _peers.free_port(), announced=True))]
+        content = ["--content", str(_play.content_hosting_on(self.folder, _peers.free_port()))]
         host_options = ["--host", "--character", HOST_NAME, *content]
         self.made_report("host-made", lan_play.MADE, host_options, "", "host")
         host, host_lines = self.start_window("host", HOST_ANSWERS, host_options, "")
@@ -239,7 +239,6 @@ class PartyGuildPlay(_windows.WindowedPeers):
     def test_a_join_request_is_taken_and_the_membership_outlasts_a_restart_of_both(self):
         self.logs = {}
         self.addCleanup(self.keep_shots)
-        # The guest joins the host's address itself, so the host announces nothing.
         content = ["--content", str(_play.content_hosting_on(self.folder, _peers.free_port()))]
         host_options = ["--host", "--character", HOST_NAME, *content]
         guest_options = ["--join", "127.0.0.1", "--character", GUEST_NAME, *content]

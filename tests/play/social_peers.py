@@ -1,7 +1,7 @@
-"""A host and a guest as two real processes on loopback, each with its own data folder: the guest finds the host by its
-LAN announcement and follows it from the lobby into the map; they form a party and share the experience of a kill,
-form a guild with its roles and use its bank and, in the camp's safe area, its storage (shut outside it and to a role
-that may not use it; what the leader puts in, the member takes out once its role may), chat on every channel (a
+"""A host and a guest as two real processes on loopback, each with its own data folder: the guest joins the host's
+address (the host announces nothing) and follows it from the lobby into the map; they form a party and share the
+experience of a kill, form a guild with its roles and use its bank and, in the camp's safe area, its storage (shut
+outside it and to a role that may not use it; what the leader puts in, the member takes out once its role may), chat on every channel (a
 forged sender or guild tag gains nothing), and the guest shops; when the guest leaves, its progress is in its own
 folder and not in the host's."""
 
@@ -33,21 +33,17 @@ class SocialBetweenPeers(Scenario):
     def setUp(self):
         super().setUp()
         port = _peers.free_port()
-        self.host = _peers.Peer(self, HOST, "--host", "--guests", "1", port=port, announced=True)
+        self.host = _peers.Peer(self, HOST, "--host", "--guests", "1", port=port)
         deadline = time.monotonic() + 60
         while "Waiting in the lobby" not in self.host.log() and time.monotonic() < deadline:
             self.assertIsNone(self.host.process.poll(), self.host.log()[-3000:])
             time.sleep(0.2)
-        # The guest knows only what the host announces on the LAN, as the home screen's list does.
+        # The host keeps its game to this machine and tells nobody of it: the guest joins its address.
         announced = self.host.wait_for(lambda line: line.get("event") == "announcement",
                                        since=self.send(self.host, "announcement"), timeout=10)
-        self.assertTrue(announced and announced["announcing"], f"the host's lobby announces nothing: {announced}")
-        # It listens on the loopback alone, so it announces there alone: nothing goes out to the network.
-        self.assertEqual(announced["to"], ["127.255.255.255"])
-        self.guest = _peers.Peer(self, GUEST, "--discover", announced["text"], port=port)
-        found = self.guest.event("found", timeout=40)
-        self.assertIsNotNone(found, "the guest did not hear the host:\n" + self.guest.log()[-3000:])
-        self.assertEqual(found["address"], "127.0.0.1")
+        self.assertIsNotNone(announced, "the host does not say whether it announces")
+        self.assertFalse(announced["announcing"], f"the host's lobby announces its game: {announced}")
+        self.guest = _peers.Peer(self, GUEST, "--join", "127.0.0.1", port=port)
         for peer in (self.host, self.guest):
             self.assertIsNotNone(peer.event("ready", timeout=90, success=True),
                                  f"{peer.name} is not ready:\n" + peer.log()[-3000:])

@@ -637,6 +637,29 @@ TEST_F(LanHostTest, AnOfflineGameAnnouncesNothingAndAHostedOneAnnouncesItsLobby)
     EXPECT_EQ(hosted.CacheDiscovery()->AnnouncementText().find("{\"id\":"), 0u);
 }
 
+/// Guests may still come once the host plays: its game is announced under the host's character, with the lobby's
+/// id, so that a list that showed the lobby keeps one entry for it.
+TEST_F(LanGameTest, AHostThatPlaysIsAnnouncedUnderItsCharacterAsTheLobbysEntry)
+{
+    SaveCharacter("host1", "field", {7, 0, 8});
+    SaveCharacter("guest1", "field", {1, 0, 1});
+    StartBoth();
+    const auto lobby = Korvane::DiscoveryData::FromJson(host->CacheDiscovery()->AnnouncementText());
+    ASSERT_TRUE(lobby);
+    EXPECT_EQ(lobby->characterName, "LOBBY");
+    Select(*guest, "guest1");
+    Select(*host, "host1");
+    host->selectedCharacter->SetLevel(9);
+    EnterGame();
+    ASSERT_TRUE(host->CacheDiscovery()->IsAnnouncing());
+    const auto playing = Korvane::DiscoveryData::FromJson(host->CacheDiscovery()->AnnouncementText());
+    ASSERT_TRUE(playing) << host->CacheDiscovery()->AnnouncementText();
+    EXPECT_EQ(playing->id, lobby->id);
+    EXPECT_EQ(playing->characterName, "name of host1");
+    EXPECT_EQ(playing->level, 9);
+    EXPECT_FALSE(guest->CacheDiscovery()->IsAnnouncing()) << "a guest tells nobody of the game it joined";
+}
+
 TEST_F(LanHostTest, AHostListensOnEveryAddressAndAnnouncesItselfUnlessItsSettingKeepsItToOne)
 {
     struct Case {

@@ -38,10 +38,6 @@ bool RunMonsterCommand(const std::vector<std::string>& words);
 /// the invitations this client receives.
 bool RunSocialCommand(const std::string& line, const std::vector<std::string>& words);
 
-/// Listens for LAN announcements, as the home screen's list does, until one with exactly this text is heard from a
-/// loopback address (its sender's address) or the time is up (none). Each announcement heard becomes a `heard` line.
-std::optional<std::string> DiscoverHost(const std::string& announcement, double seconds);
-
 /// The `announcement` line: whether this host announces its game and the text it announces.
 std::string AnnouncementLine();
 /// Runs the vehicle, deal, shop and duel commands (`trade-state`, `gold NAME AMOUNT` on the host, `ride VEHICLE

@@ -15,49 +15,26 @@
 #include "engine/scene/scene_manager.h"
 #include "game/data/settings/network_setting.h"
 #include "game/instance/game_instance.h"
+#include "support/process/input_lines.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <exception>
-#include <iostream>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace peer_main_cpp {
-
-/// Lines read by a thread of their own, so that the frame loop never waits on input.
-struct CommandQueue {
-    std::mutex mutex;
-    std::deque<std::string> lines;
-    bool ended = false;
-};
 
 int Main(int argc, char** argv)
 {
     std::vector<std::string> args;
     int port = 0;
-    std::string announcement;
     for (int index = 1; index < argc; ++index) {
         const std::string arg = argv[index];
         if (arg == "--port" && index + 1 < argc)
             port = std::atoi(argv[++index]);
-        else if (arg == "--discover" && index + 1 < argc)
-            announcement = argv[++index];
         else
             args.push_back(arg);
-    }
-    // `--discover TEXT`: join the host heard announcing that text, at the address it was heard from.
-    if (!announcement.empty()) {
-        const std::optional<std::string> address = DravelPeer::DiscoverHost(announcement, 30);
-        if (!address) {
-            std::fprintf(stderr, "dravel_peer: no host announced %s\n", announcement.c_str());
-            return 1;
-        }
-        DravelPeer::Say(R"({"event":"found","address":")" + *address + R"("})");
-        args.insert(args.end(), {"--join", *address});
     }
     args.emplace_back("--headless");
     const Dravel::ArgumentEnvironment environment = Dravel::ArgumentEnvironment::FromProcess();
@@ -74,18 +51,7 @@ int Main(int argc, char** argv)
     Engine::CommandLine::Set(argc, argv);
     Dravel::InstallQuitSignals();
 
-    auto queue = std::make_shared<CommandQueue>();
-    std::thread reader([queue] {
-        std::string line;
-        while (std::getline(std::cin, line)) {
-            const std::lock_guard lock(queue->mutex);
-            queue->lines.push_back(line);
-        }
-        const std::lock_guard lock(queue->mutex);
-        queue->ended = true;
-    });
-    // The reader blocks on input that may never end; the process's exit takes it down.
-    reader.detach();
+    Engine::Testing::InputLines input;
 
     Engine::Object owner;
     if (port > 0 && port <= 65535)
@@ -102,22 +68,16 @@ int Main(int argc, char** argv)
     Engine::SceneManager::SceneUnloaded().AddListener(
         owner, [](Engine::Scene& scene) { Engine::Log::Info("Peer", "Scene '{}' unloaded", scene.Name()); });
     bool watching = false;
-    Engine::FrameLoop::AddPhaseHandler(Engine::Phase::FrameEnd, owner, [queue, &watching] {
+    Engine::FrameLoop::AddPhaseHandler(Engine::Phase::FrameEnd, owner, [&input, &watching] {
         if (!watching) {
             DravelPeer::WatchClientNotices();
             watching = true;
         }
-        std::deque<std::string> lines;
-        bool ended = false;
-        {
-            const std::lock_guard lock(queue->mutex);
-            lines.swap(queue->lines);
-            ended = queue->ended;
-        }
-        for (const std::string& line : lines)
+        const Engine::Testing::InputLines::Taken taken = input.Take();
+        for (const std::string& line : taken.lines)
             DravelPeer::RunCommand(line);
         // A scenario that goes away takes its peers with it.
-        if (ended && lines.empty())
+        if (taken.ended && taken.lines.empty())
             Dravel::RequestQuit();
     });
     const int exitCode = Dravel::RunGame(arguments);

@@ -27,6 +27,7 @@
 #include "game/instance/game_instance.h"
 #include "services/voice/voice_chat.h"
 #include "services/voice/voice_relay_network_manager.h"
+#include "support/process/input_lines.h"
 
 #include <fmt/core.h>
 
@@ -35,13 +36,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
-#include <iostream>
-#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 
 namespace voice_peer_main_cpp {
 
@@ -55,13 +52,6 @@ double NowMs()
 {
     return std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count();
 }
-
-/// Lines read by a thread of their own, so that the frame loop never waits on input.
-struct CommandQueue {
-    std::mutex mutex;
-    std::deque<std::string> lines;
-    bool ended = false;
-};
 
 struct Peer {
     std::string name;
@@ -234,33 +224,16 @@ int Main(int argc, char** argv)
     peer.client =
         VoicePeer::ConnectVoiceClient(name, static_cast<std::uint16_t>(port), Korvane::VoiceActivationMode::Open);
 
-    auto queue = std::make_shared<CommandQueue>();
-    std::thread reader([queue] {
-        std::string line;
-        while (std::getline(std::cin, line)) {
-            const std::lock_guard lock(queue->mutex);
-            queue->lines.push_back(line);
-        }
-        const std::lock_guard lock(queue->mutex);
-        queue->ended = true;
-    });
-    // The reader blocks on input that may never end; the process's exit takes it down.
-    reader.detach();
+    Engine::Testing::InputLines input;
 
     Engine::Object owner;
-    Engine::FrameLoop::AddPhaseHandler(Engine::Phase::FrameEnd, owner, [queue, &peer] {
-        std::deque<std::string> lines;
-        bool ended = false;
-        {
-            const std::lock_guard lock(queue->mutex);
-            lines.swap(queue->lines);
-            ended = queue->ended;
-        }
-        for (const std::string& line : lines)
+    Engine::FrameLoop::AddPhaseHandler(Engine::Phase::FrameEnd, owner, [&input, &peer] {
+        const Engine::Testing::InputLines::Taken taken = input.Take();
+        for (const std::string& line : taken.lines)
             RunCommand(peer, line);
         Watch(peer);
         // A scenario that goes away takes its peers with it.
-        if (ended && lines.empty())
+        if (taken.ended && taken.lines.empty())
             Engine::Application::Quit();
     });
     const int exitCode = Engine::FrameLoop::Run();
