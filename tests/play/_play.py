@@ -141,12 +141,11 @@ def _set_instance_field(content, field, value):
     init_file.write_text(json.dumps(init, indent=2))
 
 
-def content_hosting_on(folder, port, announced=False):
+def content_hosting_on(folder, port):
     """A copy of the game's content in `folder` whose LAN games are hosted and joined on `port` as network_setting()
-    has it. A scenario leaves `announced` false: its guests join by address."""
+    has it: its guests join by address."""
     content = content_copy(folder)
-    setting = dict(network_setting(port), announceOnLan=announced)
-    (content / "settings/test_network.json").write_text(json.dumps(setting))
+    (content / "settings/test_network.json").write_text(json.dumps(network_setting(port)))
     _set_instance_field(content, "networkSetting", "settings/test_network.json")
     return content
 
