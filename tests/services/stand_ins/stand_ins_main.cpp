@@ -10,7 +10,7 @@
 //   mail USER TITLE...    gives USER a mail and notifies USER's clients in the user notification room
 //   clock MILLISECONDS    sets the service's clock (milliseconds since 1970 UTC), by which day rewards open
 //   row TABLE JSON        adds a row to one of the service's tables (a gacha category, a shop item, a reward day)
-//                         or, for "characters" and "summonBuffs", to the database's
+//                         or, for "characters", "summonBuffs" and "userHandles", to the database's
 // With --database it also runs the database service stand-in (its secret: the environment's dbAppSecret, else the
 // built-in default) and prints "database on http://127.0.0.1:PORT/". Its lines:
 //   show TABLE KEY        prints "TABLE KEY: JSON" for a database row ("characters" by id), or "TABLE KEY: none"
@@ -94,7 +94,7 @@ void Command(const std::string& line, Engine::Testing::UserServiceStandIn& servi
         words >> table;
         std::getline(words >> std::ws, json);
         try {
-            if (database != nullptr && (table == "characters" || table == "summonBuffs"))
+            if (database != nullptr && (table == "characters" || table == "summonBuffs" || table == "userHandles"))
                 database->AddRow(table, json);
             else
                 service.AddRow(table, json);
