@@ -25,8 +25,8 @@
 #include "game/network/server_handlers.h"
 #include "game/rules/default_inventory_manager.h"
 #include "support/logged_errors.h"
-#include "support/scene_test.h"
 #include "support/services/database_service.h"
+#include "support/services/online_services_test.h"
 #include "support/services/user_service_stand_in.h"
 
 #include <gtest/gtest.h>
@@ -83,11 +83,11 @@ protected:
 
 /// A game map server whose characters live in the database stand-in, and one guest signed in through the user
 /// service stand-in who plays the stored character "hero-1".
-class MapCharacterSavesTest : public Engine::Testing::SceneTest {
+class MapCharacterSavesTest : public Testing::OnlineServicesTest {
 protected:
     void SetUp() override
     {
-        SceneTest::SetUp();
+        OnlineServicesTest::SetUp();
         users.Start();
         instance = Engine::MakeShared<GameInstance>();
         GameInstance::SetSingleton(instance);
@@ -108,7 +108,7 @@ protected:
         // The server role's instance names the gate that a warp asks for the next map's server.
         auto& online = Engine::CreateObject("MMO Server").AddComponent<MMOServerInstance>();
         online.GateRestClient()->apiUrl = users.Url();
-        SignIn("device-saves");
+        userId = SignIn("device-saves");
         store.AddRow("characters", fmt::format(R"({{"Id":"hero-1","UserId":"{}","CharacterName":"Ada","Level":4,)"
                                                R"("DataId":{},"EntityId":{},"CurrentHp":100,)"
                                                R"("CurrentMapName":"field"}})",
@@ -158,31 +158,9 @@ protected:
         GameInstance::PlayerCharacters().clear();
         GameInstance::RemotePlayerCharacterEntities().clear();
         GameInstance::SetSingleton({});
-        SceneTest::TearDown();
+        OnlineServicesTest::TearDown();
     }
 
-    void SignIn(const std::string& udid)
-    {
-        auto& auth = Engine::CreateObject("auth").AddComponent<AuthRestClient>();
-        auth.apiUrl = users.Url();
-        auto login = auth.Login(AuthRestClient::LoginGuestDto{udid});
-        StepUntil([&] { return login.IsDone(); });
-        const auto tokens = login.GetResult();
-        ASSERT_TRUE(tokens.HasContent());
-        userId = tokens.Content().userId;
-        GameInstance::SetUserId(tokens.Content().userId);
-        GameInstance::SetAccessToken(tokens.Content().accessToken);
-    }
-    bool StepUntil(const std::function<bool()>& done, int frames = 600)
-    {
-        for (int i = 0; i < frames; ++i) {
-            StepFrame(1.0 / 30);
-            if (done())
-                return true;
-            std::this_thread::sleep_for(1ms);
-        }
-        return false;
-    }
     /// The server's entity of the guest's character, once it plays.
     Engine::Ref<BasePlayerCharacterEntity> Playing() const
     {
@@ -217,7 +195,6 @@ protected:
         EXPECT_NEAR(row["CurrentPosition"]["z"].AsDouble(), -7.0, 0.01) << when;
     }
 
-    Engine::Testing::UserServiceStandIn users;
     Testing::DatabaseServiceStandIn store;
     Engine::Ref<GameInstance> instance;
     Engine::Ref<PlayerCharacter> survivor;

@@ -26,8 +26,8 @@
 #include "game/rules/default_inventory_manager.h"
 #include "support/logged_errors.h"
 #include "support/net/request_answer.h"
-#include "support/scene_test.h"
 #include "support/services/database_service.h"
+#include "support/services/online_services_test.h"
 #include "support/services/user_service_stand_in.h"
 
 #include <gtest/gtest.h>
@@ -76,11 +76,11 @@ protected:
 
 /// A lobby map server whose characters live in the database stand-in, and one guest signed in to it through the
 /// user service stand-in. Another user's character is in the database from the start.
-class MMOLobbyCharactersTest : public Engine::Testing::SceneTest {
+class MMOLobbyCharactersTest : public Testing::OnlineServicesTest {
 protected:
     void SetUp() override
     {
-        SceneTest::SetUp();
+        OnlineServicesTest::SetUp();
         users.Start();
         instance = Engine::MakeShared<GameInstance>();
         GameInstance::SetSingleton(instance);
@@ -115,7 +115,7 @@ protected:
         handlers->databaseClient = db;
 
         other = Store("someone-else", "Taken");
-        SignIn("device-lobby");
+        userId = SignIn("device-lobby");
         client = &Engine::CreateObject("client").AddComponent<LocalMapManager>();
         client->RegisterSpawnable(*player);
         // The client shares this process: without a game instance it opens no lobby scene of its own once ready.
@@ -137,31 +137,9 @@ protected:
         GameInstance::PlayerCharacters().clear();
         GameInstance::RemotePlayerCharacterEntities().clear();
         GameInstance::SetSingleton({});
-        SceneTest::TearDown();
+        OnlineServicesTest::TearDown();
     }
 
-    void SignIn(const std::string& udid)
-    {
-        auto& auth = Engine::CreateObject("auth").AddComponent<AuthRestClient>();
-        auth.apiUrl = users.Url();
-        auto login = auth.Login(AuthRestClient::LoginGuestDto{udid});
-        StepUntil([&] { return login.IsDone(); });
-        const auto tokens = login.GetResult();
-        ASSERT_TRUE(tokens.HasContent());
-        userId = tokens.Content().userId;
-        GameInstance::SetUserId(tokens.Content().userId);
-        GameInstance::SetAccessToken(tokens.Content().accessToken);
-    }
-    bool StepUntil(const std::function<bool()>& done, int frames = 600)
-    {
-        for (int i = 0; i < frames; ++i) {
-            StepFrame(1.0 / 30);
-            if (done())
-                return true;
-            std::this_thread::sleep_for(1ms);
-        }
-        return false;
-    }
     /// A character written to the database directly, as another server would have.
     std::shared_ptr<PlayerCharacterData> Store(const std::string& owner, const std::string& name,
                                                std::int64_t lastUpdate = 0)
@@ -214,7 +192,6 @@ protected:
         return read.GetResult().Response.CharacterData;
     }
 
-    Engine::Testing::UserServiceStandIn users;
     Testing::DatabaseServiceStandIn store;
     Engine::Ref<GameInstance> instance;
     Engine::Ref<PlayerCharacter> survivor;
