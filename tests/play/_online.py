@@ -19,6 +19,8 @@ DATABASE_SECRET = "plomby"
 # The ids of the content's player body and class, as the game derives them from their keys.
 PLAYER_ENTITY_ID = -585488363
 PLAYER_DATA_ID = 1341802860
+# The users that the database knows a handle of from the start.
+SEEDED_HANDLES = 6
 
 
 def free_port():
@@ -88,6 +90,13 @@ class OnlineScenario(_play.Scenario):
         self.assertIsNotNone(database, service.text())
         # The map servers started from now on keep their players' characters there.
         self.database_url = database.split()[-1]
+        # The lobby reads a user's handle from the database: the first guests and accounts (u1, u2, ...) have one, so
+        # that the lobby opens on their characters rather than on making a handle.
+        for number in range(1, SEEDED_HANDLES + 1):
+            handle = {"id": f"u{number}", "handleName": f"u{number}", "level": 1, "exp": 0, "iconDataId": 0,
+                      "frameDataId": 0, "titleDataId": 0}
+            service.send("row userHandles " + json.dumps(handle))
+        self.assertIsNotNone(service.wait_for(r"^row added to userHandles$", 10, count=SEEDED_HANDLES), service.text())
         return service, line.split()[-1]
 
     def seed_character(self, service, character_id, user_id, name, **members):

@@ -9,8 +9,10 @@
 //   garbage ROOM          sends that room's members a number where messages 1 to 8 carry another kind of value
 //   mail USER TITLE...    gives USER a mail and notifies USER's clients in the user notification room
 //   clock MILLISECONDS    sets the service's clock (milliseconds since 1970 UTC), by which day rewards open
+//   received PATH         prints "received-body PATH BODY" for each request the service received on PATH (its query
+//                         left aside), then "received PATH N"
 //   row TABLE JSON        adds a row to one of the service's tables (a gacha category, a shop item, a reward day)
-//                         or, for "characters" and "summonBuffs", to the database's
+//                         or, for "characters", "summonBuffs" and "userHandles", to the database's
 // With --database it also runs the database service stand-in (its secret: the environment's dbAppSecret, else the
 // built-in default) and prints "database on http://127.0.0.1:PORT/". Its lines:
 //   show TABLE KEY        prints "TABLE KEY: JSON" for a database row ("characters" by id), or "TABLE KEY: none"
@@ -94,7 +96,7 @@ void Command(const std::string& line, Engine::Testing::UserServiceStandIn& servi
         words >> table;
         std::getline(words >> std::ws, json);
         try {
-            if (database != nullptr && (table == "characters" || table == "summonBuffs"))
+            if (database != nullptr && (table == "characters" || table == "summonBuffs" || table == "userHandles"))
                 database->AddRow(table, json);
             else
                 service.AddRow(table, json);
@@ -102,6 +104,16 @@ void Command(const std::string& line, Engine::Testing::UserServiceStandIn& servi
         } catch (const std::exception& error) {
             std::fprintf(stderr, "dravel_stand_ins: bad row: %s\n", error.what());
         }
+    } else if (verb == "received") {
+        std::string path;
+        words >> path;
+        std::size_t count = 0;
+        for (const Engine::Testing::StandInRequest& request : service.Requests())
+            if (request.target.substr(0, request.target.find('?')) == path) {
+                ++count;
+                std::printf("received-body %s %s\n", path.c_str(), request.body.c_str());
+            }
+        std::printf("received %s %zu\n", path.c_str(), count);
     } else if (verb == "show" && database != nullptr) {
         std::string table;
         std::string key;

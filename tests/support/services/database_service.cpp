@@ -936,6 +936,8 @@ void DatabaseServiceStandIn::AddRow(const std::string& table, const std::string&
         _state->characters[row["Id"].AsString()] = row;
     else if (table == "summonBuffs" && row["CharacterId"].IsString() && row["SummonBuffs"].IsArray())
         _state->summonBuffs[row["CharacterId"].AsString()] = row["SummonBuffs"];
+    else if (table == "userHandles" && row["id"].IsString() && !row["id"].AsString().empty())
+        _state->Handle(row["id"]) = row;
     else
         throw std::invalid_argument("no such table or key: " + table);
 }

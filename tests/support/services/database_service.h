@@ -36,7 +36,8 @@ public:
     std::vector<std::string> ReservedStorages() const;
 
     /// Seeds a table with one JSON row: "characters" takes a character record (keyed by its "Id"), "summonBuffs" an
-    /// object {"CharacterId": ..., "SummonBuffs": [...]}. Throws on another table or a row that is not such an object.
+    /// object {"CharacterId": ..., "SummonBuffs": [...]}, "userHandles" a user's handle as get-user-handle answers it
+    /// (keyed by its "id", the user's id). Throws on another table or a row that is not such an object.
     void AddRow(const std::string& table, const std::string& json);
     /// The row of that key as JSON ("characters" by id, "summonBuffs" by character id), if there is one.
     std::optional<std::string> Row(const std::string& table, const std::string& key) const;

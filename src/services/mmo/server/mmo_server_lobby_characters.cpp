@@ -8,6 +8,7 @@
 #include "engine/scene/scene_object.h"
 #include "game/character/new_character_setup.h"
 #include "game/character/player_character_data.h"
+#include "game/character/unlockable_content.h"
 #include "game/core/generic_utils.h"
 #include "game/instance/game_instance.h"
 #include "game/instance/ui_text_keys.h"
@@ -20,6 +21,7 @@
 #include "services/mmo/instances/mmo_server_instance.h"
 
 #include <algorithm>
+#include <set>
 #include <unordered_set>
 
 namespace Korvane::MMO {
@@ -61,6 +63,37 @@ UITextKeys DatabaseFailure(std::string_view what, const DatabaseApiResult<>& res
     return UITextKeys::UI_ERROR_INTERNAL_SERVER_ERROR;
 }
 
+/// The user's characters that can be played, the one played or made last first, or the key that refuses the request.
+struct CharacterList {
+    UITextKeys key = UITextKeys::NONE;
+    std::vector<std::shared_ptr<PlayerCharacterData>> characters;
+};
+
+Engine::Task<CharacterList> ListCharacters(Engine::Ref<IDatabaseClient> database, std::string userId)
+{
+    CharacterList listed;
+    if (!database) {
+        listed.key = UITextKeys::UI_ERROR_SERVICE_NOT_AVAILABLE;
+        co_return listed;
+    }
+    const DatabaseApiResult<CharactersResp> read = co_await database->GetCharactersAsync({userId});
+    if (read.IsError) {
+        listed.key = DatabaseFailure("list the characters", read);
+        co_return listed;
+    }
+    for (const std::shared_ptr<PlayerCharacterData>& character :
+         read.Response.List.value_or(std::vector<std::shared_ptr<PlayerCharacterData>>{}))
+        // A character whose kind or class the game no longer has cannot be shown or played.
+        if (character && character->UserId() == userId && LobbyCharacterRules::IsPlayable(*character))
+            listed.characters.push_back(character);
+    // The service keeps no order of its own.
+    std::stable_sort(listed.characters.begin(), listed.characters.end(), [](const auto& a, const auto& b) {
+        return a->LastUpdate() != b->LastUpdate() ? a->LastUpdate() > b->LastUpdate()
+                                                  : a->CharacterName() < b->CharacterName();
+    });
+    co_return listed;
+}
+
 /// One of the user's characters as the database holds it, or the key that refuses the request.
 struct OwnCharacter {
     UITextKeys key = UITextKeys::NONE;
@@ -92,6 +125,32 @@ Engine::Task<OwnCharacter> FindOwnCharacter(Engine::Ref<IDatabaseClient> databas
     }
     found.character = read.Response.CharacterData;
     co_return found;
+}
+
+/// The user's handle as the database keeps it (empty when the user has none yet), or the key that refuses the
+/// request. The handle is the database's: the lobby makes it there and reads it back from there.
+struct OwnHandle {
+    UITextKeys key = UITextKeys::NONE;
+    UserHandleData handle;
+};
+
+Engine::Task<OwnHandle> ReadUserHandle(Engine::Ref<IDatabaseClient> database, std::string userId)
+{
+    OwnHandle read;
+    if (!database) {
+        read.key = UITextKeys::UI_ERROR_SERVICE_NOT_AVAILABLE;
+        co_return read;
+    }
+    const DatabaseApiResult<UserHandleResp> found = co_await database->GetUserHandleAsync({userId});
+    if (found.IsError) {
+        read.key = DatabaseFailure("read the user handle", found);
+        co_return read;
+    }
+    read.handle = found.Response.UserHandleData;
+    // A handle is only ever handed to its own user.
+    if (!read.handle.id.empty() && read.handle.id != userId)
+        read.handle = UserHandleData{};
+    co_return read;
 }
 
 /// The character that the connection has standing in the lobby, if any.
@@ -170,25 +229,61 @@ void MMOServerLobbyMessageHandlers::HandleRequestCharacters(Engine::RequestHandl
 Engine::Task<> MMOServerLobbyMessageHandlers::Characters(std::string userId,
                                                          Engine::RequestResponder<ResponseCharactersMessage> result)
 {
-    const Engine::Ref<IDatabaseClient> database = Database();
-    if (!database)
-        co_return lobby_characters::Refuse(result, UITextKeys::UI_ERROR_SERVICE_NOT_AVAILABLE);
-    const DatabaseApiResult<CharactersResp> read = co_await database->GetCharactersAsync({userId});
-    if (read.IsError)
-        co_return lobby_characters::Refuse(result, lobby_characters::DatabaseFailure("list the characters", read));
+    const lobby_characters::CharacterList listed = co_await lobby_characters::ListCharacters(Database(), userId);
+    if (listed.key != UITextKeys::NONE)
+        co_return lobby_characters::Refuse(result, listed.key);
     ResponseCharactersMessage response;
-    for (const std::shared_ptr<PlayerCharacterData>& character :
-         read.Response.List.value_or(std::vector<std::shared_ptr<PlayerCharacterData>>{}))
-        // A character whose kind or class the game no longer has cannot be shown or played.
-        if (character && character->UserId() == userId && LobbyCharacterRules::IsPlayable(*character))
-            response.characters.push_back(character);
-    // The one played or made last comes first and is chosen; the service keeps no order of its own.
-    std::stable_sort(response.characters.begin(), response.characters.end(), [](const auto& a, const auto& b) {
-        return a->LastUpdate() != b->LastUpdate() ? a->LastUpdate() > b->LastUpdate()
-                                                  : a->CharacterName() < b->CharacterName();
-    });
+    response.characters = listed.characters;
     if (!response.characters.empty())
         response.selectedCharacterId = response.characters.front()->Id();
+    response.message = UITextKeys::NONE;
+    result(Engine::ResponseCode::Success, response);
+}
+
+void MMOServerLobbyMessageHandlers::HandleRequestAllCharactersAndPresets(
+    Engine::RequestHandlerData& requestHandler, const Engine::EmptyMessage&,
+    Engine::RequestResponder<ResponseCharactersFromPresetMessage> result)
+{
+    std::optional<std::string> userId = lobby_characters::ConfirmedUserId(requestHandler.connectionId);
+    if (!userId)
+        return lobby_characters::Refuse(result, UITextKeys::UI_ERROR_NOT_LOGGED_IN);
+    AllCharactersAndPresets(std::move(*userId), std::move(result)).Forget();
+}
+
+Engine::Task<> MMOServerLobbyMessageHandlers::AllCharactersAndPresets(
+    std::string userId, Engine::RequestResponder<ResponseCharactersFromPresetMessage> result)
+{
+    const Engine::Ref<IDatabaseClient> database = Database();
+    const lobby_characters::CharacterList listed = co_await lobby_characters::ListCharacters(database, userId);
+    if (listed.key != UITextKeys::NONE)
+        co_return lobby_characters::Refuse(result, listed.key);
+    if (!database)
+        co_return lobby_characters::Refuse(result, UITextKeys::UI_ERROR_SERVICE_NOT_AVAILABLE);
+    const DatabaseApiResult<PresetLocationsResp> presets = co_await database->GetPresetLocationsAsync({userId});
+    if (presets.IsError)
+        co_return lobby_characters::Refuse(result,
+                                           lobby_characters::DatabaseFailure("read the preset locations", presets));
+    if (!database)
+        co_return lobby_characters::Refuse(result, UITextKeys::UI_ERROR_SERVICE_NOT_AVAILABLE);
+    const DatabaseApiResult<UserUnlockContentsResp> unlocked =
+        co_await database->GetUserUnlockContentsAsync({userId, UnlockableContentType::CharacterPreset});
+    if (unlocked.IsError)
+        co_return lobby_characters::Refuse(result,
+                                           lobby_characters::DatabaseFailure("read the unlocked places", unlocked));
+    ResponseCharactersFromPresetMessage response;
+    response.characters = listed.characters;
+    std::unordered_set<std::string> shown;
+    for (const std::shared_ptr<PlayerCharacterData>& character : listed.characters)
+        shown.insert(character->Id());
+    // A place of a character that is gone, or that cannot be played any more, stands empty.
+    for (const PresetLocation& preset : presets.Response.List.value_or(std::vector<PresetLocation>{}))
+        if (shown.contains(preset.characterId))
+            response.presetLocations.push_back(preset);
+    std::set<std::int32_t> places;
+    for (const UnlockableContent& content : unlocked.Response.List.value_or(std::vector<UnlockableContent>{}))
+        if (content.type == UnlockableContentType::CharacterPreset && content.unlocked)
+            places.insert(content.dataId);
+    response.unlockedPresetLocations.assign(places.begin(), places.end());
     response.message = UITextKeys::NONE;
     result(Engine::ResponseCode::Success, response);
 }
@@ -399,6 +494,29 @@ Engine::Task<> MMOServerLobbyMessageHandlers::SetCharacterPresets(
     lobby_characters::Succeed(result);
 }
 
+void MMOServerLobbyMessageHandlers::HandleRequestUserHandle(Engine::RequestHandlerData& requestHandler,
+                                                            const Engine::EmptyMessage&,
+                                                            Engine::RequestResponder<ResponseUserHandleMessage> result)
+{
+    std::optional<std::string> userId = lobby_characters::ConfirmedUserId(requestHandler.connectionId);
+    if (!userId)
+        return lobby_characters::Refuse(result, UITextKeys::UI_ERROR_NOT_LOGGED_IN);
+    UserHandle(std::move(*userId), std::move(result)).Forget();
+}
+
+Engine::Task<> MMOServerLobbyMessageHandlers::UserHandle(std::string userId,
+                                                         Engine::RequestResponder<ResponseUserHandleMessage> result)
+{
+    const lobby_characters::OwnHandle read = co_await lobby_characters::ReadUserHandle(Database(), userId);
+    if (read.key != UITextKeys::NONE)
+        co_return lobby_characters::Refuse(result, read.key);
+    // A user without a handle is answered with an empty one, and the client offers to make it.
+    ResponseUserHandleMessage response;
+    response.message = UITextKeys::NONE;
+    response.userHandleData = read.handle;
+    result(Engine::ResponseCode::Success, response);
+}
+
 void MMOServerLobbyMessageHandlers::HandleRequestCreateUserHandle(
     Engine::RequestHandlerData& requestHandler, const RequestCreateUserHandleMessage& request,
     Engine::RequestResponder<ResponseCreateUserHandleMessage> result)
@@ -419,11 +537,13 @@ Engine::Task<> MMOServerLobbyMessageHandlers::CreateUserHandle(
     if (!database)
         co_return lobby_characters::Refuse(result, UITextKeys::UI_ERROR_SERVICE_NOT_AVAILABLE);
     // A user has one handle: a second one is not made over it.
-    const DatabaseApiResult<UserHandleResp> existing = co_await database->GetUserHandleAsync({userId});
-    if (existing.IsError)
-        co_return lobby_characters::Refuse(result, lobby_characters::DatabaseFailure("read the user handle", existing));
-    if (!existing.Response.UserHandleData.id.empty())
+    const lobby_characters::OwnHandle existing = co_await lobby_characters::ReadUserHandle(database, userId);
+    if (existing.key != UITextKeys::NONE)
+        co_return lobby_characters::Refuse(result, existing.key);
+    if (!existing.handle.id.empty())
         co_return lobby_characters::Refuse(result, UITextKeys::UI_ERROR_INVALID_DATA);
+    if (!database)
+        co_return lobby_characters::Refuse(result, UITextKeys::UI_ERROR_SERVICE_NOT_AVAILABLE);
     const DatabaseApiResult<FindUserHandleNameResp> named =
         co_await database->FindUserHandleNameAsync({userId, handleName, 0, 1});
     if (named.IsError)

@@ -38,12 +38,76 @@ namespace mmo_server_message_handlers_cpp {
 
 constexpr std::string_view LogTag = "Korvane.MMO.MMOServerLobbyMessageHandlers";
 
+/// The most game channels that one list shows.
+constexpr std::int32_t ChannelPage = 100;
+
 Engine::Task<UITextKeys> Answer(UITextKeys key)
 {
     co_return key;
 }
 
 }  // namespace mmo_server_message_handlers_cpp
+
+Engine::Ref<GateRestClient> MMOServerLobbyMessageHandlers::Gate() const
+{
+    if (gateRestClient)
+        return gateRestClient;
+    if (const Engine::Ref<MMOServerInstance> instance = MMOServerInstance::Singleton())
+        return instance->GateRestClient();
+    return {};
+}
+
+void MMOServerLobbyMessageHandlers::HandleRequestMapChannels(
+    Engine::RequestHandlerData& requestHandler, const RequestMapChannelsMessage& request,
+    Engine::RequestResponder<ResponseMapChannelsMessage> result)
+{
+    std::string userId;
+    const Engine::Ref<IServerUserHandlers>& users = GameInstance::ServerUserHandlers();
+    if (!users || !users->TryGetUserId(requestHandler.connectionId, userId) || userId.empty()) {
+        ResponseMapChannelsMessage response;
+        response.message = UITextKeys::UI_ERROR_NOT_LOGGED_IN;
+        result(Engine::ResponseCode::Error, response);
+        return;
+    }
+    MapChannels(request, std::move(result)).Forget();
+}
+
+Engine::Task<> MMOServerLobbyMessageHandlers::MapChannels(RequestMapChannelsMessage request,
+                                                          Engine::RequestResponder<ResponseMapChannelsMessage> result)
+{
+    using mmo_server_message_handlers_cpp::ChannelPage;
+    const Engine::Ref<GateRestClient> gate = Gate();
+    ResponseMapChannelsMessage response;
+    if (!gate) {
+        response.message = UITextKeys::UI_ERROR_SERVICE_NOT_AVAILABLE;
+        result(Engine::ResponseCode::Error, response);
+        co_return;
+    }
+    // An empty filter asks for every channel: it is left out rather than sent empty.
+    const auto games = co_await gate->GetGames(
+        request.filterTag.empty() ? std::nullopt : std::optional(request.filterTag),
+        request.searchingTitle.empty() ? std::nullopt : std::optional(request.searchingTitle), 0, ChannelPage);
+    if (RestClientResultExtensions::IsError(games) || !games.HasContent()) {
+        Engine::Log::Warning(mmo_server_message_handlers_cpp::LogTag, "The gate did not list the game channels");
+        response.message = UITextKeys::UI_ERROR_SERVICE_NOT_AVAILABLE;
+        result(Engine::ResponseCode::Error, response);
+        co_return;
+    }
+    for (const GateRestClient::ChannelDto& channel : games.Content()) {
+        MapChannelEntry entry;
+        entry.id = channel.channelId;
+        entry.title = channel.title;
+        entry.description = channel.description;
+        entry.tag = channel.tag;
+        entry.mapId = channel.mapId;
+        entry.connections = channel.players;
+        entry.maxConnections = channel.maxPlayers;
+        entry.hasPassword = !channel.IsOpen();
+        response.channels.push_back(std::move(entry));
+    }
+    response.message = UITextKeys::NONE;
+    result(Engine::ResponseCode::Success, response);
+}
 
 void MMOServerLobbyMessageHandlers::HandleRequestEnterGame(Engine::RequestHandlerData& requestHandler,
                                                            const RequestEnterGameMessage& request,
@@ -55,10 +119,7 @@ void MMOServerLobbyMessageHandlers::HandleRequestEnterGame(Engine::RequestHandle
 Engine::Task<> MMOServerLobbyMessageHandlers::EnterGame(std::string channelId, std::string characterId,
                                                         Engine::RequestResponder<ResponseEnterGameMessage> result)
 {
-    Engine::Ref<GateRestClient> gate = gateRestClient;
-    if (!gate)
-        if (const Engine::Ref<MMOServerInstance> instance = MMOServerInstance::Singleton())
-            gate = instance->GateRestClient();
+    const Engine::Ref<GateRestClient> gate = Gate();
     ResponseEnterGameMessage response;
     response.characterId = characterId;
     if (!gate) {
@@ -87,41 +148,6 @@ Engine::Task<> MMOServerLobbyMessageHandlers::EnterGame(std::string channelId, s
     response.networkAddress = channel->publicAddress;
     response.networkPort = channel->publicPort;
     response.hasPassword = !channel->IsOpen();
-    result(Engine::ResponseCode::Success, response);
-}
-
-void MMOServerLobbyMessageHandlers::HandleRequestUserHandle(Engine::RequestHandlerData& requestHandler,
-                                                            const Engine::EmptyMessage& request,
-                                                            Engine::RequestResponder<ResponseUserHandleMessage> result)
-{
-    std::string userId;
-    const Engine::Ref<IServerUserHandlers>& users = GameInstance::ServerUserHandlers();
-    if (!users || !users->TryGetUserId(requestHandler.connectionId, userId)) {
-        ResponseUserHandleMessage response;
-        response.message = UITextKeys::UI_ERROR_NOT_LOGGED_IN;
-        result(Engine::ResponseCode::Error, response);
-        return;
-    }
-    UserHandle(std::move(userId), std::move(result)).Forget();
-}
-
-Engine::Task<> MMOServerLobbyMessageHandlers::UserHandle(std::string userId,
-                                                         Engine::RequestResponder<ResponseUserHandleMessage> result)
-{
-    ResponseUserHandleMessage response;
-    const Engine::Ref<MMOServerInstance> instance = MMOServerInstance::Singleton();
-    if (!instance || !instance->UserRestClient()) {
-        response.message = UITextKeys::UI_ERROR_SERVICE_NOT_AVAILABLE;
-        result(Engine::ResponseCode::Error, response);
-        co_return;
-    }
-    const auto handle = co_await instance->UserRestClient()->GetUserHandle(userId);
-    if (RestClientResultExtensions::IsError(handle) || !handle.HasContent()) {
-        response.message = UITextKeys::UI_ERROR_SERVICE_NOT_AVAILABLE;
-        result(Engine::ResponseCode::Error, response);
-        co_return;
-    }
-    response.userHandleData = handle.Content();
     result(Engine::ResponseCode::Success, response);
 }
 

@@ -136,6 +136,14 @@ public:
     void HandleRequestCreateUserHandle(Engine::RequestHandlerData& requestHandler,
                                        const RequestCreateUserHandleMessage& request,
                                        Engine::RequestResponder<ResponseCreateUserHandleMessage> result) override;
+    /// The game channels that the gate lists, filtered by the request's tag and title as the gate filters them.
+    void HandleRequestMapChannels(Engine::RequestHandlerData& requestHandler, const RequestMapChannelsMessage& request,
+                                  Engine::RequestResponder<ResponseMapChannelsMessage> result) override;
+    /// The user's characters as the character list has them, the places the user gave them and the places the user
+    /// has unlocked (their unlocked character-preset contents).
+    void HandleRequestAllCharactersAndPresets(
+        Engine::RequestHandlerData& requestHandler, const Engine::EmptyMessage& request,
+        Engine::RequestResponder<ResponseCharactersFromPresetMessage> result) override;
     /// NONE when a character of that name may be asked for: its length within the two settings (in UTF-16 units)
     /// and only letters, marks, numbers and "_". Whether the name is taken is the database's to say.
     UITextKeys CharacterNameKey(const std::string& characterName) const;
@@ -184,7 +192,12 @@ private:
                                        Engine::RequestResponder<ResponseSetCharacterPresetsMessage> result);
     Engine::Task<> CreateUserHandle(std::string userId, std::string handleName,
                                     Engine::RequestResponder<ResponseCreateUserHandleMessage> result);
+    Engine::Task<> MapChannels(RequestMapChannelsMessage request,
+                               Engine::RequestResponder<ResponseMapChannelsMessage> result);
+    Engine::Task<> AllCharactersAndPresets(std::string userId,
+                                           Engine::RequestResponder<ResponseCharactersFromPresetMessage> result);
     Engine::Ref<IDatabaseClient> Database() const;
+    Engine::Ref<Korvane::GateRestClient> Gate() const;
 
     /// Connections whose selection is under way; a later one waits for it.
     std::unordered_set<Engine::ConnectionId> _selecting;

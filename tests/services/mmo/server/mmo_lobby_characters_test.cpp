@@ -2,6 +2,7 @@
 #include "services/mmo/database/database_rest_client.h"
 #include "services/mmo/map/map_network_manager.h"
 #include "services/mmo/server/mmo_server_message_handlers.h"
+#include "services/rest/gate_rest_client.h"
 
 #include "engine/assets/data_asset.h"
 #include "engine/base/describe.h"
@@ -27,8 +28,8 @@
 #include "game/rules/social_system_setting.h"
 #include "support/logged_errors.h"
 #include "support/net/request_answer.h"
-#include "support/scene_test.h"
 #include "support/services/database_service.h"
+#include "support/services/online_services_test.h"
 #include "support/services/user_service_stand_in.h"
 
 #include <gtest/gtest.h>
@@ -77,11 +78,11 @@ protected:
 
 /// A lobby map server whose characters live in the database stand-in, and one guest signed in to it through the
 /// user service stand-in. Another user's character is in the database from the start.
-class MMOLobbyCharactersTest : public Engine::Testing::SceneTest {
+class MMOLobbyCharactersTest : public Testing::OnlineServicesTest {
 protected:
     void SetUp() override
     {
-        SceneTest::SetUp();
+        OnlineServicesTest::SetUp();
         users.Start();
         instance = Engine::MakeShared<GameInstance>();
         GameInstance::SetSingleton(instance);
@@ -116,7 +117,7 @@ protected:
         handlers->databaseClient = db;
 
         other = Store("someone-else", "Taken");
-        SignIn("device-lobby");
+        userId = SignIn("device-lobby");
         client = &Engine::CreateObject("client").AddComponent<LocalMapManager>();
         client->RegisterSpawnable(*player);
         // The client shares this process: without a game instance it opens no lobby scene of its own once ready.
@@ -138,31 +139,9 @@ protected:
         GameInstance::PlayerCharacters().clear();
         GameInstance::RemotePlayerCharacterEntities().clear();
         GameInstance::SetSingleton({});
-        SceneTest::TearDown();
+        OnlineServicesTest::TearDown();
     }
 
-    void SignIn(const std::string& udid)
-    {
-        auto& auth = Engine::CreateObject("auth").AddComponent<AuthRestClient>();
-        auth.apiUrl = users.Url();
-        auto login = auth.Login(AuthRestClient::LoginGuestDto{udid});
-        StepUntil([&] { return login.IsDone(); });
-        const auto tokens = login.GetResult();
-        ASSERT_TRUE(tokens.HasContent());
-        userId = tokens.Content().userId;
-        GameInstance::SetUserId(tokens.Content().userId);
-        GameInstance::SetAccessToken(tokens.Content().accessToken);
-    }
-    bool StepUntil(const std::function<bool()>& done, int frames = 600)
-    {
-        for (int i = 0; i < frames; ++i) {
-            StepFrame(1.0 / 30);
-            if (done())
-                return true;
-            std::this_thread::sleep_for(1ms);
-        }
-        return false;
-    }
     /// A character written to the database directly, as another server would have.
     std::shared_ptr<PlayerCharacterData> Store(const std::string& owner, const std::string& name,
                                                std::int64_t lastUpdate = 0)
@@ -215,7 +194,6 @@ protected:
         return read.GetResult().Response.CharacterData;
     }
 
-    Engine::Testing::UserServiceStandIn users;
     Testing::DatabaseServiceStandIn store;
     Engine::Ref<GameInstance> instance;
     Engine::Ref<PlayerCharacter> survivor;
@@ -413,6 +391,137 @@ TEST_F(MMOLobbyCharactersTest, AUserHandleIsCreatedOnceUnderAFreeValidName)
     EXPECT_EQ(store.CountRequests("create-user-handle"), 2u);
 }
 
+TEST_F(MMOLobbyCharactersTest, TheUserHandleIsReadFromTheDatabaseThatMadeIt)
+{
+    const auto handle = [&] {
+        return Ask<ResponseUserHandleMessage>(
+            [](IClientLobbyHandlers& lobby, auto callback) { return lobby.RequestUserHandle({}, callback); });
+    };
+    auto seed = db->CreateUserHandleAsync({std::string("someone-else"), std::string("Shadow")});
+    StepUntil([&] { return seed.IsDone(); });
+    // None yet: an empty handle, which the client offers to make; another user's is not this user's.
+    const auto before = handle();
+    ASSERT_EQ(before.code, Engine::ResponseCode::Success) << KeyName(before.response.message);
+    EXPECT_TRUE(before.response.userHandleData.id.empty());
+    EXPECT_TRUE(before.response.userHandleData.handleName.empty());
+
+    const auto made = Ask<ResponseCreateUserHandleMessage>([&](IClientLobbyHandlers& lobby, auto callback) {
+        return lobby.RequestCreateUserHandle({"Marlow_1"}, callback);
+    });
+    ASSERT_EQ(made.code, Engine::ResponseCode::Success) << KeyName(made.response.message);
+    const auto after = handle();
+    ASSERT_EQ(after.code, Engine::ResponseCode::Success);
+    EXPECT_EQ(after.response.userHandleData.id, userId);
+    EXPECT_EQ(after.response.userHandleData.handleName, "Marlow_1");
+    EXPECT_EQ(after.response.userHandleData.level, 1);
+    for (const Engine::Testing::StandInRequest& request : users.Requests())
+        EXPECT_EQ(request.target.find("/user/handle"), std::string::npos) << "the user service was asked";
+
+    // A database that cannot answer is no empty handle: the client is told, and offers no second handle.
+    store.ReplaceReply("get-user-handle", Engine::Testing::LoopbackReply{.status = 500, .body = R"({"e":1})"});
+    Engine::Testing::ExpectLoggedError("GetUserHandleAsync");
+    const auto down = handle();
+    EXPECT_EQ(down.code, Engine::ResponseCode::Error);
+    EXPECT_EQ(down.response.message, UITextKeys::UI_ERROR_INTERNAL_SERVER_ERROR);
+}
+
+TEST_F(MMOLobbyCharactersTest, ThePresetsAreReadBackWithTheOwnCharactersAndTheUnlockedPlaces)
+{
+    const auto first = Create(NewCharacter("Marlow"));
+    const auto second = Create(NewCharacter("Hollis"));
+    ASSERT_EQ(first.code, Engine::ResponseCode::Success);
+    ASSERT_EQ(second.code, Engine::ResponseCode::Success);
+    const std::string one = first.response.characterData->Id();
+    const std::string two = second.response.characterData->Id();
+    // Written before: a place of another user's character, and one of a character since deleted.
+    auto placed = db->UpdatePresetLocationsAsync(
+        {userId, std::vector<PresetLocation>{{two, 0}, {one, 3}, {other->Id(), 1}, {"gone", 2}}});
+    StepUntil([&] { return placed.IsDone(); });
+    struct Unlock {
+        UnlockableContentType type;
+        std::int32_t dataId;
+        bool unlocked;
+    };
+    for (const Unlock& unlock :
+         {Unlock{UnlockableContentType::CharacterPreset, 6, true},
+          Unlock{UnlockableContentType::CharacterPreset, 4, true},
+          Unlock{UnlockableContentType::CharacterPreset, 5, false}, Unlock{UnlockableContentType::Icon, 7, true}}) {
+        UnlockableContent content;
+        content.type = unlock.type;
+        content.dataId = unlock.dataId;
+        content.unlocked = unlock.unlocked;
+        auto written = db->UpdateUserUnlockContentAsync({userId, content});
+        StepUntil([&] { return written.IsDone(); });
+        ASSERT_FALSE(written.GetResult().IsError);
+    }
+
+    const auto read = Ask<ResponseCharactersFromPresetMessage>(
+        [](IClientLobbyHandlers& lobby, auto callback) { return lobby.RequestAllCharactersAndPresets({}, callback); });
+    ASSERT_EQ(read.code, Engine::ResponseCode::Success) << KeyName(read.response.message);
+    std::set<std::string> listed;
+    for (const auto& character : read.response.characters)
+        listed.insert(character->Id());
+    EXPECT_EQ(listed, (std::set<std::string>{one, two}));
+    EXPECT_EQ(read.response.presetLocations, (std::vector<PresetLocation>{{two, 0}, {one, 3}}));
+    EXPECT_EQ(read.response.unlockedPresetLocations, (std::vector<std::int32_t>{4, 6}));
+
+    store.ReplaceReply("get-preset-locations", Engine::Testing::LoopbackReply{.status = 500, .body = "{}"});
+    Engine::Testing::ExpectLoggedError("GetPresetLocationsAsync");
+    const auto down = Ask<ResponseCharactersFromPresetMessage>(
+        [](IClientLobbyHandlers& lobby, auto callback) { return lobby.RequestAllCharactersAndPresets({}, callback); });
+    EXPECT_EQ(down.code, Engine::ResponseCode::Error);
+    EXPECT_TRUE(down.response.characters.empty());
+}
+
+TEST_F(MMOLobbyCharactersTest, TheChannelListIsTheGatesGameChannelsByTagAndTitle)
+{
+    auto& gate = Engine::CreateObject("gate").AddComponent<GateRestClient>();
+    gate.apiUrl = users.Url();
+    handlers->gateRestClient = Engine::RefTo(gate);
+    const auto channel = [](std::string id, std::string title, std::string tag, std::string password, int type) {
+        Engine::Testing::StandInChannel made;
+        made.channelId = std::move(id);
+        made.title = std::move(title);
+        made.description = "by the river";
+        made.tag = std::move(tag);
+        made.mapId = "abandoned_town";
+        made.publicPort = 4800;
+        made.players = 3;
+        made.maxPlayers = 40;
+        made.password = std::move(password);
+        made.type = type;
+        return made;
+    };
+    users.AddChannel(channel("north", "North Camp", "pvp", "", 1));
+    users.AddChannel(channel("south", "South Camp", "pve", "secret", 1));
+    users.AddChannel(channel("lobby-1", "Lobby", "pvp", "", 0));
+    const auto list = [&](const std::string& title, const std::string& tag) {
+        const auto answer = Ask<ResponseMapChannelsMessage>(
+            [&](IClientLobbyHandlers& lobby, auto callback) { return lobby.RequestChannels({title, tag}, callback); });
+        EXPECT_EQ(answer.code, Engine::ResponseCode::Success) << KeyName(answer.response.message);
+        std::vector<std::string> ids;
+        for (const MapChannelEntry& entry : answer.response.channels)
+            ids.push_back(entry.id);
+        return std::make_pair(ids, answer.response.channels);
+    };
+    const auto [all, entries] = list("", "");
+    EXPECT_EQ(all, (std::vector<std::string>{"north", "south"})) << "lobbies are no game channels";
+    const MapChannelEntry expected{"south", "South Camp", "by the river", "pve", "abandoned_town", 3, 40, true};
+    EXPECT_EQ(entries.back(), expected);
+    EXPECT_FALSE(entries.front().hasPassword);
+    EXPECT_EQ(list("", "pvp").first, std::vector<std::string>{"north"});
+    EXPECT_EQ(list("South", "").first, std::vector<std::string>{"south"});
+    EXPECT_TRUE(list("North", "pve").first.empty());
+
+    handlers->gateRestClient = {};
+    Engine::Destroy(gate.Owner());
+    const auto without = Ask<ResponseMapChannelsMessage>(
+        [&](IClientLobbyHandlers& lobby, auto callback) { return lobby.RequestChannels({}, callback); });
+    EXPECT_EQ(without.response.message, UITextKeys::UI_ERROR_SERVICE_NOT_AVAILABLE);
+}
+
+}  // namespace
+}  // namespace Korvane::MMO
 /// A character record as a server holds it for a connection.
 class PlayingCharacter : public Engine::Object, public PlayerCharacterData {};
 
@@ -648,6 +757,3 @@ TEST_F(MMOFriendRequestsTest, AListAnswersAtMostItsPageWhateverTheClientAsks)
         EXPECT_EQ(found.response.characters.size(), rows) << "asked for " << limit;
     }
 }
-
-}  // namespace
-}  // namespace Korvane::MMO
