@@ -52,6 +52,7 @@ protected:
         // What the button's click does, without entering the game: the press, then where it landed.
         const auto shadow = single.GetComponent<Dravel::ShadowScaler>();
         ASSERT_TRUE(shadow && shadow->shadowMaterial);
+        EXPECT_EQ(shadow->AnimCurve.Length(), 2) << "the second ring's authored curve";
         Engine::PointerEventData click;
         click.position = PointOf(single, {0.3f, 0.5f});
         shadow->PressImage();
