@@ -121,7 +121,13 @@ GLuint CompileStage(GLenum stage, const char* source)
 GLuint LinkProgram(const char* fragment)
 {
     const GLuint vs = CompileStage(GL_VERTEX_SHADER, vertexSource);
-    const GLuint fs = CompileStage(GL_FRAGMENT_SHADER, fragment);
+    GLuint fs = 0;
+    try {
+        fs = CompileStage(GL_FRAGMENT_SHADER, fragment);
+    } catch (...) {
+        glDeleteShader(vs);
+        throw;
+    }
     const GLuint program = glCreateProgram();
     glAttachShader(program, vs);
     glAttachShader(program, fs);
