@@ -1,16 +1,14 @@
 #include "engine/render/material.h"
-#include "engine/render/render_error.h"
 #include "engine/render/render_overlay.h"
+#include "engine/render/render_programs.h"
 #include "engine/render/renderer_gpu.h"
 #include "engine/render/texture.h"
 
 #include <GLES3/gl3.h>
-#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace Engine {
@@ -100,47 +98,9 @@ void main() {
 }
 )";
 
-GLuint CompileStage(GLenum stage, const char* source)
-{
-    GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        GLint length = 0;
-        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-        std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
-        glGetShaderInfoLog(shader, length, nullptr, log.data());
-        glDeleteShader(shader);
-        throw GraphicsError(fmt::format("the overlay shader does not compile: {}", log));
-    }
-    return shader;
-}
-
 GLuint LinkProgram(const char* fragment)
 {
-    const GLuint vs = CompileStage(GL_VERTEX_SHADER, vertexSource);
-    GLuint fs = 0;
-    try {
-        fs = CompileStage(GL_FRAGMENT_SHADER, fragment);
-    } catch (...) {
-        glDeleteShader(vs);
-        throw;
-    }
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        glDeleteProgram(program);
-        throw GraphicsError("the overlay shader does not link");
-    }
-    return program;
+    return RenderPrograms::CompileAndLink(vertexSource, fragment);
 }
 
 /// The effect program and where its uniforms are.
