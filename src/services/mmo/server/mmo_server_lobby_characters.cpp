@@ -399,6 +399,46 @@ Engine::Task<> MMOServerLobbyMessageHandlers::SetCharacterPresets(
     lobby_characters::Succeed(result);
 }
 
+void MMOServerLobbyMessageHandlers::HandleRequestSetPetDataId(
+    Engine::RequestHandlerData& requestHandler, const RequestSetPetDataIdMessage& request,
+    Engine::RequestResponder<ResponseSetPetDataIdMessage> result)
+{
+    std::optional<std::string> userId = lobby_characters::ConfirmedUserId(requestHandler.connectionId);
+    if (!userId)
+        return lobby_characters::Refuse(result, UITextKeys::UI_ERROR_NOT_LOGGED_IN);
+    // 0 sends the pet away; any other id must be a pet of this game.
+    if (request.dataId != 0 && !GameInstance::RemotePetEntities().contains(request.dataId))
+        return lobby_characters::Refuse(result, UITextKeys::UI_ERROR_CONTENT_NOT_AVAILABLE);
+    SetPetDataId(requestHandler.connectionId, std::move(*userId), request, std::move(result)).Forget();
+}
+
+Engine::Task<> MMOServerLobbyMessageHandlers::SetPetDataId(Engine::ConnectionId connectionId, std::string userId,
+                                                           RequestSetPetDataIdMessage request,
+                                                           Engine::RequestResponder<ResponseSetPetDataIdMessage> result)
+{
+    const Engine::Ref<IDatabaseClient> database = Database();
+    const Engine::Ref<BaseGameNetworkManager> manager = Owner().GetComponent<BaseGameNetworkManager>();
+    const lobby_characters::OwnCharacter own =
+        co_await lobby_characters::FindOwnCharacter(database, userId, request.characterId);
+    if (own.key != UITextKeys::NONE)
+        co_return lobby_characters::Refuse(result, own.key);
+    // The record is written back whole as it was read, with only the pet changed; the lists kept beside it in the
+    // database (summoned buffs, storages) are not sent and so stay as they are.
+    own.character->SetPetDataId(request.dataId);
+    UpdateCharacterReq update;
+    update.CharacterData = own.character;
+    const DatabaseApiResult<CharacterResp> written = co_await database->UpdateCharacterAsync(std::move(update));
+    if (written.IsError)
+        co_return lobby_characters::Refuse(result,
+                                           lobby_characters::DatabaseFailure("write a character's pet", written));
+    if (manager) {
+        const Engine::Ref<IPlayerCharacterData> standing = lobby_characters::LobbyCharacter(*manager, connectionId);
+        if (standing && standing->Id() == request.characterId)
+            standing->SetPetDataId(request.dataId);
+    }
+    lobby_characters::Succeed(result);
+}
+
 void MMOServerLobbyMessageHandlers::HandleRequestCreateUserHandle(
     Engine::RequestHandlerData& requestHandler, const RequestCreateUserHandleMessage& request,
     Engine::RequestResponder<ResponseCreateUserHandleMessage> result)
