@@ -104,6 +104,16 @@ Engine::Ref<IPlayerCharacterData> LobbyCharacter(const BaseGameNetworkManager& m
     return character;
 }
 
+/// The connection's character standing in the lobby when it is the character `characterId`, else nothing.
+Engine::Ref<IPlayerCharacterData> StandingAs(const Engine::Ref<BaseGameNetworkManager>& manager,
+                                             Engine::ConnectionId connectionId, const std::string& characterId)
+{
+    if (!manager)
+        return {};
+    Engine::Ref<IPlayerCharacterData> standing = LobbyCharacter(*manager, connectionId);
+    return standing && standing->Id() == characterId ? standing : Engine::Ref<IPlayerCharacterData>();
+}
+
 UITextKeys NameLengthKey(const std::string& name, std::int32_t minLength, std::int32_t maxLength, UITextKeys tooShort,
                          UITextKeys tooLong)
 {
@@ -272,11 +282,9 @@ Engine::Task<> MMOServerLobbyMessageHandlers::DeleteCharacter(
     if (deleted.IsError)
         co_return lobby_characters::Refuse(result, lobby_characters::DatabaseFailure("delete a character", deleted));
     // A deleted character no longer stands in the lobby for its player.
-    if (manager && manager->IsServer() && manager->IsLobby()) {
-        const Engine::Ref<IPlayerCharacterData> standing = lobby_characters::LobbyCharacter(*manager, connectionId);
-        if (standing && standing->Id() == characterId)
-            co_await manager->DespawnLobbyPlayerCharacter(connectionId);
-    }
+    if (manager && manager->IsServer() && manager->IsLobby() &&
+        lobby_characters::StandingAs(manager, connectionId, characterId))
+        co_await manager->DespawnLobbyPlayerCharacter(connectionId);
     lobby_characters::Succeed(result);
 }
 
@@ -354,11 +362,8 @@ Engine::Task<> MMOServerLobbyMessageHandlers::CustomizeCharacter(
         co_return lobby_characters::Refuse(result,
                                            lobby_characters::DatabaseFailure("write a character's look", written));
     // The character standing in the lobby shows its new look at once.
-    if (manager) {
-        const Engine::Ref<IPlayerCharacterData> standing = lobby_characters::LobbyCharacter(*manager, connectionId);
-        if (standing && standing->Id() == request.characterId)
-            standing->SetAppearances(request.appearances);
-    }
+    if (const auto standing = lobby_characters::StandingAs(manager, connectionId, request.characterId))
+        standing->SetAppearances(request.appearances);
     lobby_characters::Succeed(result);
 }
 
@@ -431,11 +436,9 @@ Engine::Task<> MMOServerLobbyMessageHandlers::SetPetDataId(Engine::ConnectionId 
     if (written.IsError)
         co_return lobby_characters::Refuse(result,
                                            lobby_characters::DatabaseFailure("write a character's pet", written));
-    if (manager) {
-        const Engine::Ref<IPlayerCharacterData> standing = lobby_characters::LobbyCharacter(*manager, connectionId);
-        if (standing && standing->Id() == request.characterId)
-            standing->SetPetDataId(request.dataId);
-    }
+    // The character standing in the lobby has it at once.
+    if (const auto standing = lobby_characters::StandingAs(manager, connectionId, request.characterId))
+        standing->SetPetDataId(request.dataId);
     lobby_characters::Succeed(result);
 }
 
