@@ -414,7 +414,15 @@ void MMOServerLobbyMessageHandlers::HandleRequestSetPetDataId(
     // 0 sends the pet away; any other id must be a pet of this game.
     if (request.dataId != 0 && !GameInstance::RemotePetEntities().contains(request.dataId))
         return lobby_characters::Refuse(result, UITextKeys::UI_ERROR_CONTENT_NOT_AVAILABLE);
-    SetPetDataId(requestHandler.connectionId, std::move(*userId), request, std::move(result)).Forget();
+    // An online client plays no character in the lobby and so names none: the pet is then for the character that
+    // the user chose to stand in the lobby (which was checked to be theirs), and is checked again below.
+    RequestSetPetDataIdMessage chosen = request;
+    if (chosen.characterId.empty())
+        if (const Engine::Ref<BaseGameNetworkManager> manager = Owner().GetComponent<BaseGameNetworkManager>())
+            if (const Engine::Ref<IPlayerCharacterData> standing =
+                    lobby_characters::LobbyCharacter(*manager, requestHandler.connectionId))
+                chosen.characterId = standing->Id();
+    SetPetDataId(requestHandler.connectionId, std::move(*userId), std::move(chosen), std::move(result)).Forget();
 }
 
 Engine::Task<> MMOServerLobbyMessageHandlers::SetPetDataId(Engine::ConnectionId connectionId, std::string userId,
@@ -439,6 +447,8 @@ Engine::Task<> MMOServerLobbyMessageHandlers::SetPetDataId(Engine::ConnectionId 
     // The character standing in the lobby has it at once.
     if (const auto standing = lobby_characters::StandingAs(manager, connectionId, request.characterId))
         standing->SetPetDataId(request.dataId);
+    Engine::Log::Info(lobby_characters::LogTag, "Character '{}' has the pet {}", own.character->CharacterName(),
+                      request.dataId);
     lobby_characters::Succeed(result);
 }
 

@@ -125,7 +125,8 @@ public:
     void HandleRequestUserHandle(Engine::RequestHandlerData& requestHandler, const Engine::EmptyMessage& request,
                                  Engine::RequestResponder<ResponseUserHandleMessage> result) override;
     /// Keeps the pet chosen for one of the user's own characters in its database record (0 sends the pet away), so
-    /// that the map server makes the pet with the character; refuses a pet that the game does not have.
+    /// that the map server makes the pet with the character; refuses a pet that the game does not have. A request
+    /// that names no character is for the one the connection has standing in the lobby.
     void HandleRequestSetPetDataId(Engine::RequestHandlerData& requestHandler,
                                    const RequestSetPetDataIdMessage& request,
                                    Engine::RequestResponder<ResponseSetPetDataIdMessage> result) override;

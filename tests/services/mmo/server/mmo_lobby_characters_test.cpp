@@ -429,9 +429,10 @@ TEST_F(MMOLobbyCharactersTest, APetIsKeptForTheUsersOwnCharacterAndOnlyAPetOfThe
     const std::vector<Engine::Ref<IPlayerCharacterData>> standing = lobby->ServerUserHandlers->GetPlayerCharacters();
     ASSERT_EQ(standing.size(), 1u);
     EXPECT_EQ(standing.front()->PetDataId(), Dog);
-    // 0 sends it away again.
-    EXPECT_EQ(choose(id, 0).code, Engine::ResponseCode::Success);
+    // 0 sends it away again; a request that names no character means the one standing in the lobby.
+    EXPECT_EQ(choose("", 0).code, Engine::ResponseCode::Success);
     EXPECT_EQ(Stored(userId, id)->PetDataId(), 0);
+    EXPECT_EQ(standing.front()->PetDataId(), 0);
     GameInstance::RemotePetEntities().clear();
 }
 
