@@ -98,6 +98,7 @@ class OnlinePetsWindowPlay(_real_x.RealWindow, _online.OnlineScenario):
         away, shown = pet_in(self.log(), seen["label"])
         self.assertTrue(shown)
         self.assertLess(away, 4.0, "the dog is made beside her")
+        time.sleep(4)  # the HUD has settled and the dog has come up to her
         self.screenshot("online_pet_in_game")
         self.assertEqual(re.findall(r"^[\d:.]+ error .*$", self.log(), re.M), [])
 
