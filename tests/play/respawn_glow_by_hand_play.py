@@ -50,29 +50,33 @@ class RespawnGlowByHandPlay(_real_x.RealWindow):
             self.hold(key, 0.25)
         self.fail(f"{what} did not come after {steps} steps: " + self.log()[-2000:])
 
-    def test_the_glow_follows_immunity_outside_the_safe_area(self):
+    def die_walk_out_and_wait(self, suffix="", size=None):
+        """Dies on the street, presses Respawn, walks out of the camp and waits out the immunity, checking the glow
+        at each step; the pictures are named with `suffix`."""
         self.start_game(setup=["1.0 " + _survival.warp_to(NAME, "abandoned_town", *STREET), "3.0 say /suicide",
-                               "0 await respawnButton"])
+                               "0 await respawnButton"], size=size)
         time.sleep(2.0)
-        self.screenshot("respawn_by_hand_dialog")
+        self.screenshot("respawn_by_hand_dialog" + suffix)
         self.click(*RESPAWN)
-        camp = self.wait_glow(lambda glow, immune, safe: safe, 30, "the survivor back in the camp")
+        self.wait_glow(lambda glow, immune, safe: safe, 30, "the survivor back in the camp")
         time.sleep(1.0)
         camp = self.wait_glow(lambda glow, immune, safe: safe, 5, "the survivor in the camp")
         self.assertEqual(camp, ("off", True, True), "immune in the safe area, and no glow there")
-        _, _, camp_shot = self.screenshot("respawn_by_hand_camp")
+        _, _, camp_shot = self.screenshot("respawn_by_hand_camp" + suffix)
 
         # The survivor comes back facing the street end of the camp: W walks it out, S walks it back in.
         self.walk_until("w", lambda glow, immune, safe: not safe, "the survivor out of the area")
         glowing = self.wait_glow(lambda glow, immune, safe: True, 5, "a report")
         self.assertEqual(glowing, ("on", True, False), "the immunity carried out of the area glows")
-        _, _, glowing_shot = self.screenshot("respawn_by_hand_glowing")
+        _, _, glowing_shot = self.screenshot("respawn_by_hand_glowing" + suffix)
         later = self.wait_glow(lambda glow, immune, safe: not immune, 10, "the end of the immunity")
         self.assertEqual(later, ("off", False, False), "the glow ends with the immunity")
-        _, _, later_shot = self.screenshot("respawn_by_hand_later")
+        _, _, later_shot = self.screenshot("respawn_by_hand_later" + suffix)
         lit = [orange(_real_x.region(shot, BODY, self.screen_size())) for shot in (camp_shot, glowing_shot, later_shot)]
         self.assertGreater(lit[1], 3 * max(lit[0], lit[2]) + 50, f"the glow shows on the survivor: {lit}")
 
+    def test_the_glow_follows_immunity_outside_the_safe_area(self):
+        self.die_walk_out_and_wait()
         # Back in, once more out, and straight back in while still immune: the area puts the glow out.
         self.walk_until("s", lambda glow, immune, safe: safe, "the survivor back in the area")
         self.walk_until("w", lambda glow, immune, safe: not safe and glow == "on", "the glow on leaving again")
@@ -81,6 +85,10 @@ class RespawnGlowByHandPlay(_real_x.RealWindow):
         self.assertEqual(back, ("off", True, True), "back in the safe area the glow stops")
         self.screenshot("respawn_by_hand_back_in_camp")
         self.assertEqual(re.findall(r"^[\d:.]+ error .*$", self.log(), re.M), [])
+        self.quit_game()
+
+    def test_the_glow_in_a_small_window(self):
+        self.die_walk_out_and_wait("_960x540", (960, 540))
         self.quit_game()
 
 
