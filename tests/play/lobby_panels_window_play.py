@@ -25,28 +25,8 @@ def bright(pixels):
     return sum(min(p) > 180 for p in pixels)
 
 
-class LobbyPanelsWindowPlay(_real_x.RealWindow, _online.OnlineScenario):
+class LobbyPanelsWindowPlay(_real_x.RealWindow, _online.OnlineScenario, _online.WindowSteps):
     REPORT_FOR = 120
-
-    def at(self, point):
-        scale = self.screen_size()[0] / 1280
-        return int(round(point[0] * scale)), int(round(point[1] * scale))
-
-    def press(self, point, pause=1.0):
-        self.click(*self.at(point))
-        time.sleep(pause)
-
-    def told(self):
-        """The game's own lines, without its reports."""
-        return "\n".join(line for line in self.log().splitlines() if "[Dravel.Script]" not in line)[-4000:]
-
-    def wait_log(self, pattern, seconds=30, count=1):
-        end = time.monotonic() + seconds
-        while time.monotonic() < end:
-            if len(re.findall(pattern, self.log())) >= count:
-                return True
-            time.sleep(0.2)
-        return False
 
     def play(self, size, suffix):
         lobby_port, game_port = _online.free_port(), _online.free_port()
