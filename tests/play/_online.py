@@ -71,6 +71,31 @@ class Lines:
         return "\n".join(self.lines)
 
 
+class WindowSteps:
+    """Steps of the scenarios that drive a real window against the stand-ins: places given on the 1280 x 720 layout
+    and scaled to the window, presses with a pause, and waits for the game's own log lines."""
+
+    def at(self, point):
+        scale = self.screen_size()[0] / 1280
+        return int(round(point[0] * scale)), int(round(point[1] * scale))
+
+    def press(self, point, pause=1.0):
+        self.click(*self.at(point))
+        time.sleep(pause)
+
+    def told(self):
+        """The game's own lines, without its reports."""
+        return "\n".join(line for line in self.log().splitlines() if "[Dravel.Script]" not in line)[-4000:]
+
+    def wait_log(self, pattern, seconds=30, count=1):
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            if len(re.findall(pattern, self.log())) >= count:
+                return True
+            time.sleep(0.2)
+        return False
+
+
 class OnlineScenario(_play.Scenario):
     def start(self, args, cwd, env=None):
         folder = self.folder / cwd

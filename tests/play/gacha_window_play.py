@@ -28,7 +28,7 @@ BOX = {"id": 1, "name": "supply", "iconUrl": "", "gachas": [
      "items": [{"rarity": 4, "hardCurrency": 25}]}]}
 
 
-class GachaWindowPlay(_real_x.RealWindow, _online.OnlineScenario):
+class GachaWindowPlay(_real_x.RealWindow, _online.OnlineScenario, _online.WindowSteps):
     REPORT_FOR = 120
 
     def type(self, at, text):
@@ -36,14 +36,6 @@ class GachaWindowPlay(_real_x.RealWindow, _online.OnlineScenario):
         time.sleep(0.3)
         self.xdotool("type", "--delay", "40", text)
         time.sleep(0.3)
-
-    def wait_log(self, pattern, seconds=30, count=1):
-        end = time.monotonic() + seconds
-        while time.monotonic() < end:
-            if len(re.findall(pattern, self.log())) >= count:
-                return True
-            time.sleep(0.2)
-        return False
 
     def bright(self, shot, x, y):
         _, _, rows = shot

@@ -22,20 +22,8 @@ FIRST_OF_ONE, START_OF_ONE = (302, 311), (302, 366)
 DIALOG_YES = (812, 404)
 
 
-class OnlineLobbyCharactersWindowPlay(_real_x.RealWindow, _online.OnlineScenario):
+class OnlineLobbyCharactersWindowPlay(_real_x.RealWindow, _online.OnlineScenario, _online.WindowSteps):
     REPORT_FOR = 120
-
-    def told(self):
-        """The game's own lines, without its reports."""
-        return "\n".join(line for line in self.log().splitlines() if "[Dravel.Script]" not in line)[-4000:]
-
-    def wait_log(self, pattern, seconds=30, count=1):
-        end = time.monotonic() + seconds
-        while time.monotonic() < end:
-            if len(re.findall(pattern, self.log())) >= count:
-                return True
-            time.sleep(0.2)
-        return False
 
     def requests(self, service, path):
         """How many requests the database service has had on that path."""

@@ -24,7 +24,7 @@ DIALOG_YES = (812, 404)
 DISABLE_YES = (812, 418)
 
 
-class OnlineLoginWindowPlay(_real_x.RealWindow, _online.OnlineScenario):
+class OnlineLoginWindowPlay(_real_x.RealWindow, _online.OnlineScenario, _online.WindowSteps):
     REPORT_FOR = 120
 
     def type(self, at, text):
@@ -32,14 +32,6 @@ class OnlineLoginWindowPlay(_real_x.RealWindow, _online.OnlineScenario):
         time.sleep(0.3)
         self.xdotool("type", "--delay", "40", text)
         time.sleep(0.3)
-
-    def wait_log(self, pattern, seconds=30, count=1):
-        end = time.monotonic() + seconds
-        while time.monotonic() < end:
-            if len(re.findall(pattern, self.log())) >= count:
-                return True
-            time.sleep(0.2)
-        return False
 
     def test_register_sign_in_reach_the_lobby_and_log_out_by_hand(self):
         lobby_port, game_port = _online.free_port(), _online.free_port()

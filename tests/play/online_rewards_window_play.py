@@ -25,21 +25,13 @@ BATTLE_PASS, LEVEL_ONE_CLAIM, REWARD_CLOSE = (368, 48), (515, 212), (640, 396)
 BUY_LEVELS, BUY_PLUS, BUY_CANCEL = (776, 633), (532 / 0.75, 186 / 0.75), (636, 501)
 
 
-class OnlineRewardsWindowPlay(_real_x.RealWindow, _online.OnlineScenario):
+class OnlineRewardsWindowPlay(_real_x.RealWindow, _online.OnlineScenario, _online.WindowSteps):
     REPORT_FOR = 120
 
     def type(self, point, text):
         self.press(point, 0.3)
         self.xdotool("type", "--delay", "40", text)
         time.sleep(0.3)
-
-    def wait_log(self, pattern, seconds=30, count=1):
-        end = time.monotonic() + seconds
-        while time.monotonic() < end:
-            if len(re.findall(pattern, self.log())) >= count:
-                return True
-            time.sleep(0.2)
-        return False
 
     def add_rows(self, service, table, rows):
         for row in rows:

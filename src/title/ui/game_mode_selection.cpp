@@ -75,7 +75,9 @@ void ButtonChooseModeAnimate::AnimateNotChoose()
 void UISceneSelectGameModeController::Awake()
 {
     UIBase::Awake();
-    OnClickMode("OFFICIAL");
+    // The page opens on the mode list; the official button leads to the official channels.
+    if (OfficialBtn && OfficialBtn->Btn)
+        OfficialBtn->Btn->onClick.AddListener(*this, [this] { OnClickMode("OFFICIAL"); });
     if (ChooseModePanel) {
         ChooseModePanel->Owner().SetActive(true);
         const Engine::Ref<Engine::CanvasGroup> panel = ChooseModePanel;
@@ -83,6 +85,13 @@ void UISceneSelectGameModeController::Awake()
             Korvane::UITweens::GroupAlpha(panel, 1.0f, 0.3f);
         });
     }
+}
+
+void UISceneSelectGameModeController::OnDestroy()
+{
+    if (OfficialBtn && OfficialBtn->Btn)
+        OfficialBtn->Btn->onClick.RemoveListeners(*this);
+    UIBase::OnDestroy();
 }
 
 void UISceneSelectGameModeController::OnEnable()

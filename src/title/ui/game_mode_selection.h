@@ -63,6 +63,7 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override;
+    void OnDestroy() override;
 
 private:
     void SetBack(void (UISceneSelectGameModeController::*action)());

@@ -141,7 +141,8 @@ Engine::Task<> UIChatController::OpenWhisperLine()
 
 void UIChatController::Show()
 {
-    if (IsVisible())
+    // A panel sliding out is still visible; shown again, it turns and slides back in.
+    if (IsVisible() && !_closing)
         return;
     UIBase::Show();
     Place(0.0f, 1.0f, _started ? 0.3f : 0.0f, false);
@@ -149,7 +150,7 @@ void UIChatController::Show()
 
 void UIChatController::Hide()
 {
-    if (!IsVisible())
+    if (!IsVisible() || _closing)
         return;
     if (!_started) {
         Place(hidePosX, 0.0f, 0.0f, false);
@@ -168,6 +169,12 @@ void UIChatController::Place(float x, float alpha, float duration, bool hideAtEn
     if (!group)
         group = Engine::Ref<Engine::CanvasGroup>(panel->AddComponent<Engine::CanvasGroup>());
     const Engine::Ref<Engine::RectTransform> rect = panel->GetComponent<Engine::RectTransform>();
+    for (const Engine::Ref<Engine::Tween>& running : {_slide, _fade})
+        if (running)
+            running->Kill();
+    _slide = {};
+    _fade = {};
+    _closing = hideAtEnd;
     if (duration <= 0.0f) {
         if (rect)
             rect->SetAnchoredPosition({x, rect->AnchoredPosition().y});
@@ -175,12 +182,15 @@ void UIChatController::Place(float x, float alpha, float duration, bool hideAtEn
         return;
     }
     if (rect)
-        Korvane::UITweens::AnchoredPosition(rect, {x, rect->AnchoredPosition().y}, duration);
+        _slide = Korvane::UITweens::AnchoredPosition(rect, {x, rect->AnchoredPosition().y}, duration);
     const Engine::Ref<Engine::ValueTween<float>> fade = Korvane::UITweens::GroupAlpha(group, alpha, duration);
+    _fade = fade;
     if (hideAtEnd && fade)
         fade->OnComplete([self = Engine::Ref<UIChatController>(*this)] {
-            if (self)
-                self->UIBase::Hide();
+            if (!self)
+                return;
+            self->_closing = false;
+            self->UIBase::Hide();
         });
 }
 

@@ -7,6 +7,7 @@
 namespace Engine {
 class Button;
 class Toggle;
+class Tween;
 }  // namespace Engine
 
 namespace Korvane {
@@ -50,6 +51,9 @@ private:
     Engine::Task<> OpenWhisperLine();
 
     bool _started = false;
+    /// The running slide and fade; a slide-out, while they run, still counts as shown.
+    Engine::Ref<Engine::Tween> _slide, _fade;
+    bool _closing = false;
 };
 
 }  // namespace Dravel

@@ -41,21 +41,25 @@ TEST_F(GameModeSelection, AModeLeadsToItsChannelsAndBackReturnsToTheModes)
         look.Aura =
             Engine::RefTo(Engine::CreateObject("Aura", button.GetTransform()).AddComponent<Engine::ImageGraphic>());
         look.BG = Engine::RefTo(button.AddComponent<Engine::ImageGraphic>());
+        // The other modes are bound by their layout; the page binds the official button itself.
         const std::string tag = names[i];
-        look.Btn->onClick.AddListener(page, [&page, tag] { page.OnClickMode(tag == "Official" ? "OFFICIAL" : tag); });
+        if (i > 0)
+            look.Btn->onClick.AddListener(page, [&page, tag] { page.OnClickMode(tag); });
         *slots[i] = Engine::RefTo(look);
     }
+    root.SetActive(true);
+    StepFrames(60, 0.02);
+    EXPECT_TRUE(modes.ActiveSelf()) << "the page opens on the mode list";
+    EXPECT_FALSE(channels.ActiveSelf());
+    EXPECT_FALSE(page.OfficialBtn->onClick);
+    EXPECT_EQ(page.ChannelsPanel->filterTag, "");
+    EXPECT_EQ(page.TitleText->Text(), "SELECT GAME MODE");
+
     // Each refresh asks the lobby, which no server answers here.
     Engine::Testing::ExpectLoggedError("There are no lobby requests to list the channels with");
-    root.SetActive(true);
-    EXPECT_TRUE(page.OfficialBtn->onClick) << "the official mode is chosen at start";
-    EXPECT_EQ(page.ChannelsPanel->filterTag, "OFFICIAL");
-    StepFrames(60, 0.02);
-    page.AnimateChannelstoChooseMode();
-    StepFrames(30, 0.02);
-    ASSERT_TRUE(modes.ActiveSelf());
 
     page.OfficialBtn->Btn->onClick.Invoke();
+    EXPECT_EQ(page.ChannelsPanel->filterTag, "OFFICIAL");
     EXPECT_TRUE(page.OfficialBtn->onClick);
     EXPECT_FALSE(page.EventBtn->onClick);
     StepFrames(10, 0.02);

@@ -134,6 +134,17 @@ TEST_F(LobbyChatTest, ThePanelSlidesOutAndBackIn)
     StepFrames(20, 0.02);
     EXPECT_FLOAT_EQ(x(), 0.0f);
     EXPECT_FLOAT_EQ(panel.GetComponent<Engine::CanvasGroup>()->Alpha(), 1.0f);
+
+    // Shown again halfway out, it slides back in and stays.
+    controller->backBtn->onClick.Invoke();
+    StepFrames(5, 0.02);
+    controller->backBtn->onClick.Invoke();
+    controller->Show();
+    StepFrames(50, 0.02);
+    EXPECT_TRUE(panel.ActiveSelf());
+    EXPECT_TRUE(controller->IsVisible());
+    EXPECT_FLOAT_EQ(x(), 0.0f);
+    EXPECT_FLOAT_EQ(panel.GetComponent<Engine::CanvasGroup>()->Alpha(), 1.0f);
 }
 
 }  // namespace lobby_chat_controller_test
