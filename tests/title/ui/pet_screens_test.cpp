@@ -278,6 +278,32 @@ TEST_F(PetScreens, SlotsStagesAndSkills)
     EXPECT_EQ(Text(ability.currentSkillLevelText->skillStatTextFirst).rfind("Stamina Recovery Rate +", 0), 0u);
 }
 
+TEST_F(PetScreens, AfterThePageSleptOneStageStillStopsTheOther)
+{
+    if (IsSkipped())
+        return;
+    Compose();
+    page->attributeToggle->SetIsOn(true);
+    UIPetAffinityManager& affinity = *attributes->affinityManager;
+    PetCharacterData record = page->CurrentPetCharacter();
+    record.affinityExpData = {0, 300, 0};
+    page->SetCurrentPetCharacter(record);
+    for (const bool slept : {false, true}) {
+        if (slept) {
+            affinity.Owner().SetActive(false);
+            affinity.Owner().SetActive(true);
+        }
+        attributes->SetCurrentShowTab(PetAttributeType::Affinity);
+        const std::vector<Engine::Ref<UISubPetAffinityTab>> tabs = affinity.AffinitiesTab();
+        ASSERT_EQ(tabs.size(), 2u);
+        tabs[0]->SetAnimState();
+        tabs[1]->SetAnimState();
+        EXPECT_FALSE(tabs[0]->IsPlaying()) << "one stage plays at a time; slept " << slept;
+        EXPECT_TRUE(tabs[1]->IsPlaying());
+        tabs[1]->SetAnimState();
+    }
+}
+
 TEST_F(PetScreens, AtTheDesktopWindow)
 {
     if (IsSkipped())
