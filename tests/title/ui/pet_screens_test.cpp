@@ -304,6 +304,30 @@ TEST_F(PetScreens, AfterThePageSleptOneStageStillStopsTheOther)
     }
 }
 
+TEST_F(PetScreens, APetWithoutSkillsShowsNoneOfTheLastPetsSkills)
+{
+    if (IsSkipped())
+        return;
+    Compose();
+    page->attributeToggle->SetIsOn(true);
+    attributes->SetCurrentShowTab(PetAttributeType::Ability);
+    UIPetAbilityManager& ability = *attributes->abilityManager;
+    const auto shownEntries = [&ability] {
+        int shown = 0;
+        for (const Engine::Ref<UISubPetSkillSelector>& entry : Engine::FindObjectsOfType<UISubPetSkillSelector>(false))
+            if (entry && entry != ability.skillSelectorPrefab)
+                ++shown;
+        return shown;
+    };
+    ASSERT_EQ(shownEntries(), 2) << "the dog's two skills";
+    Engine::Testing::ExpectLoggedError("ERROR!!: This pet not have assigned skills");
+    ability.UpdateSkills(4242, {}, nullptr);
+    EXPECT_EQ(shownEntries(), 0);
+    EXPECT_FALSE(ability.SelectedExp());
+    attributes->UpdateData(page->CurrentPetCharacter());
+    EXPECT_EQ(shownEntries(), 2) << "the dog is listed anew";
+}
+
 TEST_F(PetScreens, AtTheDesktopWindow)
 {
     if (IsSkipped())
