@@ -34,10 +34,14 @@ const Engine::ProcessReset::Registration reset{"Korvane.GameInstance purchases",
 void GameInstance::InitializePurchasing()
 {
     CashShopItems().clear();
+    CashPackages().clear();
     if (cashShopDatabase) {
         for (const Engine::Ref<CashShopItem>& entry : cashShopDatabase->cashShopItems)
             if (entry && !CashShopItems().contains(entry->DataId()))
                 CashShopItems().insert_or_assign(entry->DataId(), entry);
+        for (const Engine::Ref<CashPackage>& entry : cashShopDatabase->cashPackages)
+            if (entry && !CashPackages().contains(entry->DataId()))
+                CashPackages().insert_or_assign(entry->DataId(), entry);
     }
     const DataRegistry<BaseItem> items = Items();
     for (const auto& [dataId, item] : items)

@@ -165,6 +165,9 @@ void UIPetAffinityManager::SetUpTabs(const std::vector<PetAffinity>& affinity, s
             tab = _affinitiesTab[i];
             tab->Owner().SetActive(true);
             tab->StopPlayAnimation();
+            // Disabling this view dropped the tabs' subscriptions; a tab shown again listens anew.
+            tab->OnPlayAnimAction.RemoveListener(*this, &UIPetAffinityManager::ShowCurrentOnPlayAnim);
+            tab->OnPlayAnimAction.AddListener(*this, &UIPetAffinityManager::ShowCurrentOnPlayAnim);
         } else if (tabPrefab && tabTransform) {
             Engine::SceneObject& copy = Engine::Instantiate(tabPrefab->Owner(), *tabTransform);
             copy.SetActive(true);

@@ -317,6 +317,12 @@ void UIPetAbilityManager::UpdateSkills(std::int32_t dataId, const std::vector<Pe
                                        const std::shared_ptr<std::vector<PetEXPData>>& exps)
 {
     if (skills.empty()) {
+        // The tab shows nothing for such a pet, not the skills of the pet shown before it.
+        _petSkills.clear();
+        _dataId.reset();
+        _cacheIndex = 0;
+        SkillSelectionManager().Clear();
+        SkillList().HideAll();
         Engine::Log::Error(pac::LogTag, "ERROR!!: This pet not have assigned skills");
         return;
     }

@@ -108,6 +108,9 @@ TEST_F(ContentDatabaseTest, TheFirstSceneLoadsTheDatabaseAndOpensHome)
         ASSERT_TRUE(offer) << "a cash shop offer went with the first scene";
         EXPECT_EQ(offer->DataId(), dataId) << offer->Id();
     }
+    // So are the cash packages, which the host offers by these ids.
+    EXPECT_EQ(GameInstance::CashPackages().size(), instance->cashShopDatabase->cashPackages.size());
+    EXPECT_FALSE(GameInstance::CashPackages().empty());
     EXPECT_FALSE(GameInstance::Gachas().empty());
 }
 

@@ -278,6 +278,56 @@ TEST_F(PetScreens, SlotsStagesAndSkills)
     EXPECT_EQ(Text(ability.currentSkillLevelText->skillStatTextFirst).rfind("Stamina Recovery Rate +", 0), 0u);
 }
 
+TEST_F(PetScreens, AfterThePageSleptOneStageStillStopsTheOther)
+{
+    if (IsSkipped())
+        return;
+    Compose();
+    page->attributeToggle->SetIsOn(true);
+    UIPetAffinityManager& affinity = *attributes->affinityManager;
+    PetCharacterData record = page->CurrentPetCharacter();
+    record.affinityExpData = {0, 300, 0};
+    page->SetCurrentPetCharacter(record);
+    for (const bool slept : {false, true}) {
+        if (slept) {
+            affinity.Owner().SetActive(false);
+            affinity.Owner().SetActive(true);
+        }
+        attributes->SetCurrentShowTab(PetAttributeType::Affinity);
+        const std::vector<Engine::Ref<UISubPetAffinityTab>> tabs = affinity.AffinitiesTab();
+        ASSERT_EQ(tabs.size(), 2u);
+        tabs[0]->SetAnimState();
+        tabs[1]->SetAnimState();
+        EXPECT_FALSE(tabs[0]->IsPlaying()) << "one stage plays at a time; slept " << slept;
+        EXPECT_TRUE(tabs[1]->IsPlaying());
+        tabs[1]->SetAnimState();
+    }
+}
+
+TEST_F(PetScreens, APetWithoutSkillsShowsNoneOfTheLastPetsSkills)
+{
+    if (IsSkipped())
+        return;
+    Compose();
+    page->attributeToggle->SetIsOn(true);
+    attributes->SetCurrentShowTab(PetAttributeType::Ability);
+    UIPetAbilityManager& ability = *attributes->abilityManager;
+    const auto shownEntries = [&ability] {
+        int shown = 0;
+        for (const Engine::Ref<UISubPetSkillSelector>& entry : Engine::FindObjectsOfType<UISubPetSkillSelector>(false))
+            if (entry && entry != ability.skillSelectorPrefab)
+                ++shown;
+        return shown;
+    };
+    ASSERT_EQ(shownEntries(), 2) << "the dog's two skills";
+    Engine::Testing::ExpectLoggedError("ERROR!!: This pet not have assigned skills");
+    ability.UpdateSkills(4242, {}, nullptr);
+    EXPECT_EQ(shownEntries(), 0);
+    EXPECT_FALSE(ability.SelectedExp());
+    attributes->UpdateData(page->CurrentPetCharacter());
+    EXPECT_EQ(shownEntries(), 2) << "the dog is listed anew";
+}
+
 TEST_F(PetScreens, AtTheDesktopWindow)
 {
     if (IsSkipped())

@@ -233,4 +233,19 @@ TEST_F(CashPackagesTest, AnEntryBuysByProductIdAndShowsItsCashWithSeparators)
     EXPECT_EQ(package->Id(), "store.cash.12000") << "the store is asked for the product id";
 }
 
+TEST_F(CashPackagesTest, OnADesktopTheGatewayShowsThePanelOnlyWhenAlwaysAskedTo)
+{
+    for (const bool always : {false, true}) {
+        const Engine::Ref<Korvane::UICashPackages> panel = MakePanel("Packages");
+        panel->Hide();
+        auto& gateway = Engine::CreateObject("Gateway").AddComponent<Korvane::UICashPackagesGateway>();
+        gateway.alwaysShowPackagesUI = always;
+        gateway.uiCashPackages = panel;
+        gateway.OnClickShowCashPackages();  // no web page is set, so no browser starts
+        EXPECT_EQ(panel->IsVisible(), always);
+        Engine::DestroyImmediate(gateway.Owner());
+        Engine::DestroyImmediate(panel->Owner());
+    }
+}
+
 }  // namespace cash_packages_test

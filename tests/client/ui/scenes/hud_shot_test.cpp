@@ -1,10 +1,13 @@
 #include "client/ui/character/ui_gage_value.h"
 #include "client/ui/framework/text_wrapper.h"
+#include "client/ui/framework/ui_message_dialog.h"
 #include "client/ui/framework/ui_selection_entry.h"
+#include "client/ui/items/ui_cash_packages.h"
 #include "client/ui/items/ui_character_quests.h"
 #include "client/ui/scenes/ui_current_building.h"
 #include "client/ui/scenes/ui_playing_character_status.h"
 #include "client/ui/scenes/ui_respawn_dialog.h"
+#include "client/ui/scenes/ui_scene_global.h"
 #include "client/ui/social/ui_mail.h"
 #include "client/ui/social/ui_mail_exchange.h"
 #include "engine/assets/data_asset.h"
@@ -21,6 +24,7 @@
 #include "engine/ui/text_graphic.h"
 #include "game/character/character_quest.h"
 #include "game/character/social_messages.h"
+#include "game/data/items/cash_shop.h"
 #include "game/data/world/quest.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
@@ -152,6 +156,58 @@ private:
 };
 
 }  // namespace Korvane::hud_shot_mail
+
+namespace Korvane::hud_shot_cash {
+
+/// A cash shop that offers every registered package, answering on the next frame as a network does; it counts the
+/// package lists asked for.
+class FilledCashShop : public Engine::Component, public Korvane::IClientCashShopHandlers {
+public:
+    int packageInfoRequests = 0;
+    std::int64_t hardCurrency = 2500;
+
+    bool RequestCashPackageInfo(const EmptyMessage&,
+                                Engine::ResponseHandler<ResponseCashPackageInfoMessage> callback) override
+    {
+        ++packageInfoRequests;
+        _pending.push_back(std::move(callback));
+        return true;
+    }
+    bool RequestCashShopInfo(const EmptyMessage&, Engine::ResponseHandler<ResponseCashShopInfoMessage>) override
+    {
+        return false;
+    }
+    bool RequestCashShopBuy(const RequestCashShopBuyMessage&,
+                            Engine::ResponseHandler<ResponseCashShopBuyMessage>) override
+    {
+        return false;
+    }
+    bool RequestCashPackageBuyValidation(const RequestCashPackageBuyValidationMessage&,
+                                         Engine::ResponseHandler<ResponseCashPackageBuyValidationMessage>) override
+    {
+        return false;
+    }
+
+protected:
+    void Update() override
+    {
+        std::vector<Engine::ResponseHandler<ResponseCashPackageInfoMessage>> due;
+        due.swap(_pending);
+        for (const auto& callback : due) {
+            ResponseCashPackageInfoMessage response;
+            response.hardCurrency = hardCurrency;
+            for (const auto& [id, package] : GameInstance::CashPackages())
+                response.cashPackageIds.push_back(id);
+            Engine::ResponseHandlerData data;
+            callback(data, Engine::ResponseCode::Success, response);
+        }
+    }
+
+private:
+    std::vector<Engine::ResponseHandler<ResponseCashPackageInfoMessage>> _pending;
+};
+
+}  // namespace Korvane::hud_shot_cash
 
 namespace hud_shot_test {
 
@@ -387,6 +443,73 @@ TEST_F(HudShotTest, TheMailboxAtBothSizes)
     list->uiMailDialogExchangeUnlockable->Hide();
     box->Hide();
     Korvane::GameInstance::SetClientMailHandlers({});
+}
+
+TEST_F(HudShotTest, TheCashPackagesOpenFromTheirButtonAndWaitForTheStore)
+{
+    LoadScreen(R"([{"template": "ui/dialogs/global_dialogs.json"}])", {1280, 720});
+    ASSERT_TRUE(Korvane::UISceneGlobal::Singleton());
+    const auto shop =
+        Engine::RefTo(Engine::CreateObject("Cash shop senders").AddComponent<Korvane::hud_shot_cash::FilledCashShop>());
+    Korvane::GameInstance::SetClientCashShopHandlers(shop);
+    for (const auto& [title, amount, product] : std::vector<std::tuple<const char*, int, const char*>>{
+             {"Pouch of Cash", 500, "dravel.cash.500"}, {"Vault of Cash", 12000, "dravel.cash.12000"}}) {
+        const auto package = Engine::DataAsset::Create<Korvane::CashPackage>(product);
+        package->defaultTitle = title;
+        package->defaultDescription = "Cash for the camp.";
+        package->cashAmount = amount;
+        package->productId = product;
+        Korvane::GameInstance::CashPackages().insert_or_assign(package->DataId(), package);
+    }
+    Engine::Ref<Engine::Button> gateway;
+    for (const Engine::Ref<Engine::Button>& button : Engine::FindObjectsOfType<Engine::Button>(true))
+        if (button->Owner().Name() == "CashPackagesButton")
+            gateway = button;
+    ASSERT_TRUE(gateway);
+    EXPECT_TRUE(gateway->Owner().ActiveInHierarchy()) << "beside the cash shop button";
+    const Engine::Ref<Korvane::UIBase> panel = Panel("CashPackages");
+    EXPECT_FALSE(panel->IsVisible());
+    gateway->onClick.Invoke();
+    StepFrames(2);
+    ASSERT_TRUE(panel->IsVisible()) << "this game shows its own panel on every platform";
+    EXPECT_EQ(shop->packageInfoRequests, 1);
+    const auto packages = panel->Owner().GetComponent<Korvane::UICashPackages>();
+    ASSERT_TRUE(packages);
+    EXPECT_EQ(packages->LoadedList().size(), 2u);
+    EXPECT_EQ(packages->uiTextCash->Text(), "ZC: 2,500");
+    const std::vector<Engine::Ref<Korvane::UICashPackage>> rows = packages->CacheSelectionManager().GetAllUIs();
+    ASSERT_EQ(rows.size(), 2u);
+    for (const Engine::Ref<Korvane::UICashPackage>& row : rows)
+        EXPECT_EQ(row->uiTextSellPrice->Text(), "N/A") << "no store gives a price here";
+    const Engine::Ref<Korvane::UICashPackage> detail = packages->uiDialog;
+    ASSERT_TRUE(detail->IsVisible()) << "the first package is picked";
+    EXPECT_EQ(detail->uiTextSellPrice->Text(), "Sell Price: N/A");
+    ShootBoth("hud_cash_packages");
+
+    // The store answers through the game instance: a success lists anew with the new cash, a failure shows the
+    // store's words and lists nothing.
+    detail->OnClickBuy();
+    ASSERT_TRUE(Korvane::GameInstance::PurchaseCallback());
+    shop->hardCurrency = 3000;
+    Korvane::GameInstance::PurchaseResult(true, "");
+    StepFrames(2);
+    EXPECT_EQ(shop->packageInfoRequests, 2);
+    EXPECT_EQ(packages->uiTextCash->Text(), "ZC: 3,000");
+    EXPECT_FALSE(Korvane::GameInstance::PurchaseCallback()) << "a result is heard once";
+    const Engine::Ref<Korvane::UIMessageDialog> message = Korvane::UISceneGlobal::Singleton()->uiMessageDialog;
+    EXPECT_FALSE(message->IsVisible());
+    detail->OnClickBuy();
+    Korvane::GameInstance::PurchaseResult(false, "The store declined the card.");
+    StepFrame();
+    EXPECT_EQ(shop->packageInfoRequests, 2);
+    ASSERT_TRUE(message->IsVisible());
+    EXPECT_EQ(message->uiTextTitle->Text(), "Error");
+    EXPECT_EQ(message->uiTextDescription->Text(), "The store declined the card.");
+    ShootBoth("hud_cash_packages_refused");
+    message->Hide();
+    panel->Hide();
+    Korvane::GameInstance::CashPackages().clear();
+    Korvane::GameInstance::SetClientCashShopHandlers({});
 }
 
 }  // namespace hud_shot_test
