@@ -104,7 +104,7 @@ class OnlineRewardsWindowPlay(_real_x.RealWindow, _online.OnlineScenario):
         self.press(LEVEL_ONE_CLAIM, 3)
         self.screenshot(f"rewards_battle_pass_claimed_{suffix}")
         self.press(REWARD_CLOSE)
-        # No character holds the ZC a level costs here, so the dialog offers the purchase but cannot make it.
+        # The dialog offers two levels of the season; the purchase itself is another scenario's, so it is cancelled.
         self.press(BUY_LEVELS)
         self.press(BUY_PLUS)
         self.screenshot(f"rewards_battle_pass_buy_{suffix}")
