@@ -22,6 +22,8 @@ DAY_ONE_CLAIM, GRANTED_CLOSE, DAILY_CLOSE = (268, 422), (640, 452), (1011, 480)
 MONTHLY_CLAIM, MONTHLY_CLOSE = (871, 350), (1076, 104)
 DAILY = (520, 48)
 BATTLE_PASS, LEVEL_ONE_CLAIM, REWARD_CLOSE = (368, 48), (515, 212), (640, 396)
+# The first level's highlight, lit while its free reward can be claimed.
+LEVEL_ONE_LIT = (308, 210)
 BUY_LEVELS, BUY_PLUS, BUY_CANCEL = (776, 633), (532 / 0.75, 186 / 0.75), (636, 501)
 
 
@@ -40,6 +42,12 @@ class OnlineRewardsWindowPlay(_real_x.RealWindow, _online.OnlineScenario):
                 return True
             time.sleep(0.2)
         return False
+
+    def lit(self, shot, point):
+        _, _, rows = shot
+        x, y = self.at(point)
+        r, g, b = rows[y][x * 3:x * 3 + 3]
+        return r + g + b
 
     def add_rows(self, service, table, rows):
         for row in rows:
@@ -63,6 +71,9 @@ class OnlineRewardsWindowPlay(_real_x.RealWindow, _online.OnlineScenario):
                       [{"tableId": "season-1", "battlePassLevel": level, "rewardType": kind,
                         "description": f"{level * 50} Dollars" if kind == 0 else "Rifle skin",
                         "softCurrency": level * 50 if kind == 0 else 0} for level in range(1, 6) for kind in (0, 1)])
+        # The account registered below is u1; with a survivor of its own, the lobby opens on the list, whose top row
+        # holds the Daily and Battle pass buttons.
+        self.seed_character(service, "u1-marlow", "u1", "Marlow")
         (content / "clientConfig.json").write_text(json.dumps({"userApiUrl": url}))
         lobby = self.map_server("lobby", content, url, 0, lobby_port, "-channelId", "lobby-1")
         self.assertIsNotNone(lobby.wait_for(r"map server '.*' is listening on port", 60), lobby.text())
@@ -100,7 +111,8 @@ class OnlineRewardsWindowPlay(_real_x.RealWindow, _online.OnlineScenario):
         self.press(DAILY_CLOSE)
 
         self.press(BATTLE_PASS, 3)
-        self.screenshot(f"rewards_battle_pass_{suffix}")
+        season = self.screenshot(f"rewards_battle_pass_{suffix}")
+        self.assertGreater(self.lit(season, LEVEL_ONE_LIT), 400, "the first level's reward is not offered")
         self.press(LEVEL_ONE_CLAIM, 3)
         self.screenshot(f"rewards_battle_pass_claimed_{suffix}")
         self.press(REWARD_CLOSE)
