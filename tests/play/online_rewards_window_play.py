@@ -6,7 +6,6 @@ the season, whose first level's reward is claimed by a click. Once at 1280 x 720
 screenshots for a person to look at."""
 
 import json
-import re
 import time
 
 import _online
@@ -14,10 +13,6 @@ import _play
 import _real_x
 
 # Places on the 1280 x 720 window, from the authored layout (every panel is centred); 960 x 540 scales them.
-USERNAME, PASSWORD, SIGN_IN = (640, 204), (640, 268), (640, 332)
-CREATE_ACCOUNT = (640, 520)
-REG_USERNAME, REG_PASSWORD, REG_CONFIRM = (640, 154), (640, 282), (640, 346)
-GENDER_NEXT, REGISTER = (824, 468), (640, 530)
 DAY_ONE_CLAIM, GRANTED_CLOSE, DAILY_CLOSE = (268, 422), (640, 452), (1011, 480)
 MONTHLY_CLAIM, MONTHLY_CLOSE = (871, 350), (1076, 104)
 DAILY = (520, 48)
@@ -27,21 +22,8 @@ LEVEL_ONE_LIT = (308, 210)
 BUY_LEVELS, BUY_PLUS, BUY_CANCEL = (776, 633), (532 / 0.75, 186 / 0.75), (636, 501)
 
 
-class OnlineRewardsWindowPlay(_real_x.RealWindow, _online.OnlineScenario):
+class OnlineRewardsWindowPlay(_real_x.RealWindow, _online.OnlineScenario, _online.WindowSignIn):
     REPORT_FOR = 120
-
-    def type(self, point, text):
-        self.press(point, 0.3)
-        self.xdotool("type", "--delay", "40", text)
-        time.sleep(0.3)
-
-    def wait_log(self, pattern, seconds=30, count=1):
-        end = time.monotonic() + seconds
-        while time.monotonic() < end:
-            if len(re.findall(pattern, self.log())) >= count:
-                return True
-            time.sleep(0.2)
-        return False
 
     def lit(self, shot, point):
         _, _, rows = shot
@@ -79,20 +61,7 @@ class OnlineRewardsWindowPlay(_real_x.RealWindow, _online.OnlineScenario):
         self.assertIsNotNone(lobby.wait_for(r"map server '.*' is listening on port", 60), lobby.text())
 
         self.start_game("--online", "--content", str(content), offline=False, size=size)
-        self.assertTrue(self.wait_log(r"The login panel is shown", 60), self.log()[-3000:])
-        time.sleep(1)
-        self.press(CREATE_ACCOUNT)
-        self.type(REG_USERNAME, "marlow")
-        self.type(REG_PASSWORD, "Secret1")
-        self.type(REG_CONFIRM, "Secret1")
-        self.press(GENDER_NEXT, 0.5)
-        self.press(REGISTER, 0.2)
-        self.assertTrue(self.wait_log(r"The login panel is shown", 20, count=2), self.log()[-3000:])
-        time.sleep(1)
-        self.type(USERNAME, "marlow")
-        self.type(PASSWORD, "Secret1")
-        self.press(SIGN_IN, 0.2)
-        self.assertTrue(self.wait_log(r"In the lobby", 60), self.log()[-3000:])
+        self.sign_up_and_in()
         time.sleep(4)
         self.screenshot(f"rewards_daily_{suffix}")
 
