@@ -16,6 +16,8 @@ STAND_INS = pathlib.Path(os.environ.get("DRAVEL_STAND_INS", "build/release/drave
 GAME_MAP = "abandoned_town"
 # The database service's secret, as the map servers' configuration gives it.
 DATABASE_SECRET = "plomby"
+# The user web service's secret, as the stand-in and the map servers take it when none is configured.
+USER_SECRET = "plomby"
 # The ids of the content's player body and class, as the game derives them from their keys.
 PLAYER_ENTITY_ID = -585488363
 PLAYER_DATA_ID = 1341802860
@@ -72,16 +74,8 @@ class Lines:
 
 
 class WindowSteps:
-    """Steps of the scenarios that drive a real window against the stand-ins: places given on the 1280 x 720 layout
-    and scaled to the window, presses with a pause, and waits for the game's own log lines."""
-
-    def at(self, point):
-        scale = self.screen_size()[0] / 1280
-        return int(round(point[0] * scale)), int(round(point[1] * scale))
-
-    def press(self, point, pause=1.0):
-        self.click(*self.at(point))
-        time.sleep(pause)
+    """Steps of the scenarios that drive a real window (a _real_x.RealWindow scenario) against the stand-ins: the
+    game's own log lines, and waits for them."""
 
     def told(self):
         """The game's own lines, without its reports."""
@@ -145,3 +139,35 @@ class OnlineScenario(_play.Scenario):
     def client(self, content, name, *extra):
         return self.start([str(_play.BINARY), "--headless", "--online", "--channel", "game-1", "--content",
                            str(content), "--data-dir", str(self.folder / name / "data"), *extra], name)
+
+
+class WindowSignIn(WindowSteps):
+    """Registers a new account and signs in by pointer and keys on the login panels of a real window (a
+    _real_x.RealWindow scenario), up to the lobby."""
+
+    # Places on the 1280 x 720 window, from the authored layout; press() scales them to the window.
+    USERNAME, PASSWORD, SIGN_IN = (640, 204), (640, 268), (640, 332)
+    CREATE_ACCOUNT = (640, 520)
+    REG_USERNAME, REG_PASSWORD, REG_CONFIRM = (640, 154), (640, 282), (640, 346)
+    GENDER_NEXT, REGISTER = (824, 468), (640, 530)
+
+    def type(self, point, text):
+        self.press(point, 0.3)
+        self.xdotool("type", "--delay", "40", text)
+        time.sleep(0.3)
+
+    def sign_up_and_in(self, username="marlow", password="Secret1"):
+        self.assertTrue(self.wait_log(r"The login panel is shown", 60), self.log()[-3000:])
+        time.sleep(1)
+        self.press(self.CREATE_ACCOUNT)
+        self.type(self.REG_USERNAME, username)
+        self.type(self.REG_PASSWORD, password)
+        self.type(self.REG_CONFIRM, password)
+        self.press(self.GENDER_NEXT, 0.5)
+        self.press(self.REGISTER, 0.2)
+        self.assertTrue(self.wait_log(r"The login panel is shown", 20, count=2), self.log()[-3000:])
+        time.sleep(1)
+        self.type(self.USERNAME, username)
+        self.type(self.PASSWORD, password)
+        self.press(self.SIGN_IN, 0.2)
+        self.assertTrue(self.wait_log(r"In the lobby", 60), self.log()[-3000:])

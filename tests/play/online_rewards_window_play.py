@@ -6,7 +6,6 @@ the season, whose first level's reward is claimed by a click. Once at 1280 x 720
 screenshots for a person to look at."""
 
 import json
-import re
 import time
 
 import _online
@@ -14,24 +13,23 @@ import _play
 import _real_x
 
 # Places on the 1280 x 720 window, from the authored layout (every panel is centred); 960 x 540 scales them.
-USERNAME, PASSWORD, SIGN_IN = (640, 204), (640, 268), (640, 332)
-CREATE_ACCOUNT = (640, 520)
-REG_USERNAME, REG_PASSWORD, REG_CONFIRM = (640, 154), (640, 282), (640, 346)
-GENDER_NEXT, REGISTER = (824, 468), (640, 530)
 DAY_ONE_CLAIM, GRANTED_CLOSE, DAILY_CLOSE = (268, 422), (640, 452), (1011, 480)
 MONTHLY_CLAIM, MONTHLY_CLOSE = (871, 350), (1076, 104)
 DAILY = (520, 48)
 BATTLE_PASS, LEVEL_ONE_CLAIM, REWARD_CLOSE = (368, 48), (515, 212), (640, 396)
+# The first level's highlight, lit while its free reward can be claimed.
+LEVEL_ONE_LIT = (308, 210)
 BUY_LEVELS, BUY_PLUS, BUY_CANCEL = (776, 633), (532 / 0.75, 186 / 0.75), (636, 501)
 
 
-class OnlineRewardsWindowPlay(_real_x.RealWindow, _online.OnlineScenario, _online.WindowSteps):
+class OnlineRewardsWindowPlay(_real_x.RealWindow, _online.OnlineScenario, _online.WindowSignIn):
     REPORT_FOR = 120
 
-    def type(self, point, text):
-        self.press(point, 0.3)
-        self.xdotool("type", "--delay", "40", text)
-        time.sleep(0.3)
+    def lit(self, shot, point):
+        _, _, rows = shot
+        x, y = self.at(point)
+        r, g, b = rows[y][x * 3:x * 3 + 3]
+        return r + g + b
 
     def add_rows(self, service, table, rows):
         for row in rows:
@@ -55,25 +53,15 @@ class OnlineRewardsWindowPlay(_real_x.RealWindow, _online.OnlineScenario, _onlin
                       [{"tableId": "season-1", "battlePassLevel": level, "rewardType": kind,
                         "description": f"{level * 50} Dollars" if kind == 0 else "Rifle skin",
                         "softCurrency": level * 50 if kind == 0 else 0} for level in range(1, 6) for kind in (0, 1)])
+        # The account registered below is u1; with a survivor of its own, the lobby opens on the list, whose top row
+        # holds the Daily and Battle pass buttons.
+        self.seed_character(service, "u1-marlow", "u1", "Marlow")
         (content / "clientConfig.json").write_text(json.dumps({"userApiUrl": url}))
         lobby = self.map_server("lobby", content, url, 0, lobby_port, "-channelId", "lobby-1")
         self.assertIsNotNone(lobby.wait_for(r"map server '.*' is listening on port", 60), lobby.text())
 
         self.start_game("--online", "--content", str(content), offline=False, size=size)
-        self.assertTrue(self.wait_log(r"The login panel is shown", 60), self.log()[-3000:])
-        time.sleep(1)
-        self.press(CREATE_ACCOUNT)
-        self.type(REG_USERNAME, "marlow")
-        self.type(REG_PASSWORD, "Secret1")
-        self.type(REG_CONFIRM, "Secret1")
-        self.press(GENDER_NEXT, 0.5)
-        self.press(REGISTER, 0.2)
-        self.assertTrue(self.wait_log(r"The login panel is shown", 20, count=2), self.log()[-3000:])
-        time.sleep(1)
-        self.type(USERNAME, "marlow")
-        self.type(PASSWORD, "Secret1")
-        self.press(SIGN_IN, 0.2)
-        self.assertTrue(self.wait_log(r"In the lobby", 60), self.log()[-3000:])
+        self.sign_up_and_in()
         time.sleep(4)
         self.screenshot(f"rewards_daily_{suffix}")
 
@@ -92,11 +80,12 @@ class OnlineRewardsWindowPlay(_real_x.RealWindow, _online.OnlineScenario, _onlin
         self.press(DAILY_CLOSE)
 
         self.press(BATTLE_PASS, 3)
-        self.screenshot(f"rewards_battle_pass_{suffix}")
+        season = self.screenshot(f"rewards_battle_pass_{suffix}")
+        self.assertGreater(self.lit(season, LEVEL_ONE_LIT), 400, "the first level's reward is not offered")
         self.press(LEVEL_ONE_CLAIM, 3)
         self.screenshot(f"rewards_battle_pass_claimed_{suffix}")
         self.press(REWARD_CLOSE)
-        # No character holds the ZC a level costs here, so the dialog offers the purchase but cannot make it.
+        # The dialog offers two levels of the season; the purchase itself is another scenario's, so it is cancelled.
         self.press(BUY_LEVELS)
         self.press(BUY_PLUS)
         self.screenshot(f"rewards_battle_pass_buy_{suffix}")

@@ -16,10 +16,7 @@
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
-#include "game/character/player_character_data.h"
-#include "game/character/player_character_operations.h"
 #include "game/character/player_value_records.h"
-#include "game/instance/game_instance.h"
 #include "services/mmo/instances/mmo_client_instance.h"
 
 DESCRIBE_UI_SELECTION_MANAGER(Korvane::MMO::UIGachaSelectionTabbar);
@@ -179,13 +176,7 @@ void UIGachaCategory::OpenGacha(std::int32_t amount)
 
 void UIGachaCategory::IsValidBalance(CurrencyType currency, std::int32_t price, const std::function<void()>& OnApprove)
 {
-    // The online lobby holds no playing character before one is chosen: the balance is then left to the service,
-    // which refuses a draw the user cannot pay for.
-    const std::shared_ptr<IPlayerCharacterData>& character = GameInstance::PlayingCharacter();
-    UserCurrencies changes;
-    const bool known = static_cast<std::uint8_t>(currency) <= static_cast<std::uint8_t>(CurrencyType::SkinShard);
-    const bool enough = known && (!character || PlayerCharacterDataExtensions::HasEnoughUserCurrenyAmount(
-                                                    *character, currency, price, changes));
+    const bool enough = MmoUI::CanPay(currency, price);
     if (enough) {
         if (OnApprove)
             OnApprove();

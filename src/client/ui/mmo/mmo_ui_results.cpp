@@ -2,6 +2,10 @@
 
 #include "client/ui/scenes/ui_scene_global.h"
 #include "engine/scene/scene_object.h"
+#include "game/character/player_character_data.h"
+#include "game/character/player_character_operations.h"
+#include "game/character/player_value_records.h"
+#include "game/instance/game_instance.h"
 #include "game/instance/language_manager.h"
 #include "game/instance/ui_text_keys.h"
 #include "game/network/game_networking_reponse_utils.h"
@@ -45,6 +49,16 @@ void MmoUI::ShowMessage(UITextKeys title, UITextKeys description)
         global->ShowMessageDialog(Text(title), Text(description), true);
     else if (const Engine::Ref<IMessageDialog>& dialog = GameNetworkingReponseUtils::MessageDialog())
         dialog->ShowMessageDialog(Text(title), Text(description));
+}
+
+bool MmoUI::CanPay(CurrencyType currency, std::int64_t price)
+{
+    if (static_cast<std::uint8_t>(currency) > static_cast<std::uint8_t>(CurrencyType::SkinShard))
+        return false;
+    const std::shared_ptr<IPlayerCharacterData>& character = GameInstance::PlayingCharacter();
+    UserCurrencies changes;
+    return !character ||
+           PlayerCharacterDataExtensions::HasEnoughUserCurrenyAmount(*character, currency, price, changes);
 }
 
 void MmoUI::ShowConfirm(UITextKeys title, UITextKeys description, std::function<void()> onYes)

@@ -13,7 +13,8 @@ class SceneObject;
 
 namespace Korvane {
 enum class UITextKeys : std::uint16_t;
-}
+enum class CurrencyType : std::uint8_t;
+}  // namespace Korvane
 
 // What the account screens share: the error dialog of a web call, the busy indicator and the two dialog forms.
 namespace Korvane::MMO::MmoUI {
@@ -40,6 +41,10 @@ bool Failed(const RestRecords::Result<T>& result)
 }
 
 void SetBusy(const Engine::Ref<Engine::SceneObject>& preloader, bool busy);
+/// Whether the playing character's user currency of `currency` covers `price`; a currency type past the skin
+/// shards never does. The online lobby holds no playing character before one enters the game: the balance is then
+/// left to the service, which refuses what the user cannot pay for.
+bool CanPay(CurrencyType currency, std::int64_t price);
 std::string Text(UITextKeys key);
 /// The global message dialog with OK only, titled "Error".
 void ShowError(const std::string& description);

@@ -90,12 +90,7 @@ std::int32_t UIDialogBuyLevelBattlePass::Price() const
 
 bool UIDialogBuyLevelBattlePass::HasEnoughCurrency() const
 {
-    const std::shared_ptr<IPlayerCharacterData>& character = GameInstance::PlayingCharacter();
-    if (!character)
-        return false;
-    UserCurrencies change;
-    return PlayerCharacterDataExtensions::HasEnoughUserCurrenyAmount(
-        *character, static_cast<CurrencyType>(_currencyType), Price(), change);
+    return MmoUI::CanPay(static_cast<CurrencyType>(_currencyType), Price());
 }
 
 void UIDialogBuyLevelBattlePass::ShowPrice()

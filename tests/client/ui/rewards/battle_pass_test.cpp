@@ -134,6 +134,18 @@ TEST_F(BattlePassTest, TheSeasonShowsItsLevelsAndALevelBoughtOpensItsRewardToCla
     EXPECT_EQ(panel->uiLastLevelReward->textLevel->Text(), "4");
     EXPECT_TRUE(panel->buttonClaimAll->Interactable());
 
+    // In the lobby no survivor has entered the game yet: the balance is the service's to judge, and it sells.
+    Korvane::GameInstance::SetPlayingCharacter(nullptr);
+    panel->OnClickBuyLevel();
+    ASSERT_TRUE(dialogBuy->IsVisible());
+    EXPECT_TRUE(dialogBuy->buttonBuy->Interactable());
+    dialogBuy->Hide();
+    // With too little of the season's currency the button is not offered.
+    GiveHardCurrency(99);
+    panel->OnClickBuyLevel();
+    EXPECT_FALSE(dialogBuy->buttonBuy->Interactable());
+    dialogBuy->Hide();
+
     // Three levels up for 300 hard currency: the preview sums the rewards of levels 2 to 4 on both tracks.
     GiveHardCurrency(300);
     panel->OnClickBuyLevel();
