@@ -264,7 +264,7 @@ TEST_F(SignInTest, ALinkedProviderSwapsItsButtonAndACancelledOneShowsWhy)
     link.OnConfirmLinkFacebook();  // no scripted answer: cancelled
     Settle(2);
     ASSERT_EQ(dialog->shown.size(), 1u);
-    EXPECT_EQ(dialog->shown[0].second, "Login cancelled");
+    EXPECT_EQ(dialog->shown[0].second, "User login cancelled");
     EXPECT_EQ(service.Requests().size(), 3u) << "nothing sent";
 
     link.OnClickUnlinkGoogle();  // canUnlink is false: nothing at all
@@ -300,8 +300,8 @@ TEST_F(SignInTest, EachProviderRefusalShowsItsOwnReasonAndSendsNothing)
     for (const Case& c : {
              Case{SignInProviderKind::Google, {SignInProviderOutcome::Failed, {}, google}, "NETWORK_ERROR"},
              Case{SignInProviderKind::Google, {SignInProviderOutcome::Failed, {}, unexpected}, "Developer error"},
-             Case{SignInProviderKind::Google, {SignInProviderOutcome::Cancelled, {}, {}}, "Login cancelled"},
-             Case{SignInProviderKind::Facebook, {SignInProviderOutcome::Failed, {}, google}, "Login cancelled"},
+             Case{SignInProviderKind::Google, {SignInProviderOutcome::Cancelled, {}, {}}, "User login cancelled"},
+             Case{SignInProviderKind::Facebook, {SignInProviderOutcome::Failed, {}, google}, "User login cancelled"},
              Case{SignInProviderKind::Apple, {SignInProviderOutcome::Failed, {}, apple}, "The sign-in was cancelled."},
              Case{SignInProviderKind::Apple, {SignInProviderOutcome::SignedIn, {"", ""}, {}}, nullptr},
          }) {
