@@ -76,6 +76,7 @@ def main():
             cwd=folder / name, env={**os.environ, "userApiUrl": url, "realtimeServiceAddress": rooms}, stdout=log, stderr=subprocess.STDOUT))
     print(f"The user web service stand-in answers at {url}; the servers log into {folder}/*/log.txt.")
     print(f"Play:  {build / 'dravel'} --online --content {content}")
+    print(f"Or from the home screen's Play online:  {build / 'dravel'} --content {content}")
     try:
         while all(process.poll() is None for process in processes):
             time.sleep(0.5)

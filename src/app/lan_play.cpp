@@ -2,6 +2,7 @@
 
 #include "app/online_play.h"
 
+#include "client/ui/scenes/home_online_road.h"
 #include "client/ui/scenes/loading_network_scene.h"
 #include "engine/base/log.h"
 #include "engine/scene/application.h"
@@ -28,6 +29,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace Dravel {
 namespace lan_play_cpp {
@@ -264,6 +266,30 @@ public:
     }
 };
 
+/// The home screen's way onto the online road: the LAN game is put away (the online road never runs beside a LAN
+/// manager) and the online client starts as `--online` starts it.
+class HomeOnlineRoad : public Korvane::IHomeOnlineRoad {
+public:
+    HomeOnlineRoad(Engine::Ref<Engine::SceneObject> lanManager, Arguments arguments)
+        : _lanManager(std::move(lanManager)), _arguments(std::move(arguments))
+    {}
+
+    void Start() override
+    {
+        if (_started)
+            return;
+        _started = true;
+        if (_lanManager)
+            Engine::Destroy(*_lanManager);
+        StartOnlineFromHome(_arguments);
+    }
+
+private:
+    Engine::Ref<Engine::SceneObject> _lanManager;
+    Arguments _arguments;
+    bool _started = false;
+};
+
 }  // namespace lan_play_cpp
 
 void StartPlayWhenLoaded(const Arguments& arguments)
@@ -288,6 +314,8 @@ void StartPlayWhenLoaded(const Arguments& arguments)
         returnHome.manager = Engine::RefTo(manager);
         Korvane::ClientGenericActions::onClientStopped().AddListener(
             returnHome, &lan_play_cpp::ReturnHomeWhenStopped::OnClientStopped);
+        Korvane::IHomeOnlineRoad::Install(
+            std::make_shared<lan_play_cpp::HomeOnlineRoad>(Engine::RefTo(object), arguments));
         return;
     }
     Engine::SceneObject& object = Engine::CreateObject("Play Starter");

@@ -354,11 +354,13 @@ void StartMapServerWhenLoaded(const Arguments&)
     Korvane::GameInstance::OnGameDataLoadedEvent().AddListener(start, &online_play_cpp::MapServerStart::OnDataLoaded);
 }
 
-void StartOnlineWhenLoaded(const Arguments& arguments)
+namespace online_play_cpp {
+
+OnlinePlay& MakeOnlinePlay(const Arguments& arguments)
 {
     Engine::SceneObject& object = Engine::CreateObject("Online Play Starter");
     Engine::SceneManager::KeepAcrossLoads(object);
-    auto& play = object.AddComponent<online_play_cpp::OnlinePlay>();
+    auto& play = object.AddComponent<OnlinePlay>();
     play.channelId = arguments.channelId;
     play.characterId = arguments.GameValue("characterId").value_or(std::string());
     play.quitOnFailure = false;
@@ -372,7 +374,22 @@ void StartOnlineWhenLoaded(const Arguments& arguments)
     if (!arguments.characterName.empty())
         rooms.characterName = arguments.characterName;
     play.rooms = Engine::RefTo(rooms);
+    return play;
+}
+
+}  // namespace online_play_cpp
+
+void StartOnlineWhenLoaded(const Arguments& arguments)
+{
+    online_play_cpp::OnlinePlay& play = online_play_cpp::MakeOnlinePlay(arguments);
     Korvane::GameInstance::OnGameDataLoadedEvent().AddListener(play, &online_play_cpp::OnlinePlay::OnDataLoaded);
+}
+
+void StartOnlineFromHome(const Arguments& arguments)
+{
+    online_play_cpp::MakeOnlinePlay(arguments).OnDataLoaded();
+    if (const Engine::Ref<Korvane::GameInstance> instance = Korvane::GameInstance::Singleton())
+        instance->LoadHomeScene();
 }
 
 }  // namespace Dravel

@@ -17,4 +17,8 @@ void StartMapServerWhenLoaded(const Arguments& arguments);
 /// one). A failed step shows its error and comes back to the login panel. Each step is logged.
 void StartOnlineWhenLoaded(const Arguments& arguments);
 
+/// The same road chosen on the home screen once the game data is there: the login scene becomes the home scene and
+/// opens at once. The caller has put the LAN game away first.
+void StartOnlineFromHome(const Arguments& arguments);
+
 }  // namespace Dravel

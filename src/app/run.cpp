@@ -16,6 +16,7 @@
 #include "engine/base/time.h"
 #include "engine/device/data_folder.h"
 #include "engine/device/platform.h"
+#include "engine/device/sign_in_provider.h"
 #include "engine/input/input.h"
 #include "engine/render/graphics_device.h"
 #include "engine/render/model_asset.h"
@@ -223,6 +224,13 @@ int RunGame(const Arguments& arguments)
         Engine::Platform::SetKind(Engine::PlatformKind::Server);
         Korvane::IEntityNameplates::Install(nullptr);
         Korvane::IEntityChatBubbles::Install(nullptr);
+    }
+    // A run driven from outside signs in to outside providers with the answers of a file, as no provider is there.
+    if (const char* answers = std::getenv("DRAVEL_SIGN_IN_ANSWERS"); answers != nullptr && *answers != '\0') {
+        auto kits = std::make_shared<Engine::ScriptedSignInProviders>(answers);
+        if (!kits->Problem().empty())
+            Engine::Log::Error("Dravel", "{}", kits->Problem());
+        Engine::SignInProviders::Install(std::move(kits));
     }
     // The player's graphics choices hold from the first frame on.
     if (device->HasGraphics())

@@ -1,8 +1,8 @@
 """The online road's account screens in a real window, by pointer and keys, against the stand-in services on
 loopback: a new player registers, signs in by name and password and reaches the lobby, opens the account panel with
-the profile, and logs out back to the login panel with the refresh token gone from the device; a wrong password is
-refused with the service's own text; signed in again, the player disables the account, and its next sign-in is
-refused."""
+the profile, links a Google account (the provider's kit answers from a file) and logs out back to the login panel with
+the refresh token gone from the device; a wrong password is refused with the service's own text; signed in again, the
+player disables the account, and its next sign-in is refused."""
 
 import json
 import re
@@ -18,6 +18,7 @@ CREATE_ACCOUNT = (640, 520)
 REG_USERNAME, REG_PASSWORD, REG_CONFIRM = (640, 154), (640, 282), (640, 346)
 GENDER_NEXT, REGISTER = (824, 468), (640, 530)
 ACCOUNT = (1176, 48)
+LINK_GOOGLE = (905, 364)
 LOGOUT, DISABLE = (938, 426), (1134, 426)
 DIALOG_YES = (812, 404)
 # The disabling question takes two lines, which lowers the dialog's buttons by half a line.
@@ -27,6 +28,10 @@ DISABLE_YES = (812, 418)
 class OnlineLoginWindowPlay(_real_x.RealWindow, _online.OnlineScenario, _online.WindowSteps):
     REPORT_FOR = 120
 
+    def environment(self, **extra):
+        # The desktop has no provider kits: the game's scripted one answers Google sign-ins with this token.
+        return super().environment(DRAVEL_SIGN_IN_ANSWERS=str(self.folder / "sign_in.json"), **extra)
+
     def type(self, at, text):
         self.click(*at)
         time.sleep(0.3)
@@ -34,6 +39,7 @@ class OnlineLoginWindowPlay(_real_x.RealWindow, _online.OnlineScenario, _online.
         time.sleep(0.3)
 
     def test_register_sign_in_reach_the_lobby_and_log_out_by_hand(self):
+        (self.folder / "sign_in.json").write_text(json.dumps({"Google": {"token": "google-marlow"}}))
         lobby_port, game_port = _online.free_port(), _online.free_port()
         content = _play.content_hosting_on(self.folder, _online.free_port())
         service, url = self.start_service(lobby_port, game_port)
@@ -86,6 +92,13 @@ class OnlineLoginWindowPlay(_real_x.RealWindow, _online.OnlineScenario, _online.
         self.click(*ACCOUNT)
         time.sleep(2)
         self.screenshot("online_account")
+        self.click(*LINK_GOOGLE)
+        time.sleep(1)
+        self.screenshot("online_link_confirm")
+        self.click(*DIALOG_YES)
+        self.assertTrue(self.wait_log(r"The Google account is linked", 20), self.log()[-3000:])
+        time.sleep(1)
+        self.screenshot("online_linked")
         self.click(*LOGOUT)
         time.sleep(1)
         self.screenshot("online_logout_confirm")

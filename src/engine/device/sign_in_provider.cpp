@@ -2,6 +2,10 @@
 
 #include "engine/base/process_reset.h"
 
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
 namespace Engine {
 
 namespace sign_in_provider_cpp {
@@ -30,6 +34,47 @@ SignInProviderAnswer ISignInProviders::Answer(const SignInProviderRequest& reque
         answer.tokens = std::move(*tokens);
     }
     return answer;
+}
+
+ScriptedSignInProviders::ScriptedSignInProviders(const std::string& path)
+{
+    constexpr std::pair<SignInProviderKind, const char*> names[] = {{SignInProviderKind::Apple, "Apple"},
+                                                                    {SignInProviderKind::Facebook, "Facebook"},
+                                                                    {SignInProviderKind::Google, "Google"}};
+    std::ifstream file(path);
+    if (!file) {
+        _problem = "the sign-in answers file " + path + " cannot be read";
+        return;
+    }
+    const nlohmann::json json = nlohmann::json::parse(file, nullptr, false);
+    if (!json.is_object()) {
+        _problem = "the sign-in answers file " + path + " holds no JSON object";
+        return;
+    }
+    for (const auto& [kind, name] : names) {
+        const auto found = json.find(name);
+        if (found == json.end())
+            continue;
+        Entry& entry = _entries[static_cast<int>(kind)];
+        entry.supported = true;
+        if (!found->is_object())
+            continue;
+        const auto text = [&found](const char* key) {
+            const auto member = found->find(key);
+            return member != found->end() && member->is_string() ? member->get<std::string>() : std::string();
+        };
+        entry.tokens = SignInProviderTokens{text("id"), text("token")};
+    }
+}
+
+bool ScriptedSignInProviders::IsSupported(SignInProviderKind kind) const
+{
+    return _entries[static_cast<int>(kind)].supported;
+}
+
+std::optional<SignInProviderTokens> ScriptedSignInProviders::SignIn(SignInProviderKind kind, const std::string&)
+{
+    return _entries[static_cast<int>(kind)].tokens;
 }
 
 ISignInProviders& SignInProviders::Installed()

@@ -77,6 +77,27 @@ public:
     virtual void Update(SignInProviderKind) {}
 };
 
+/// Kits that answer from a JSON file, for runs that are driven from outside (a window scenario has no provider to
+/// sign in with): `{"Google": {"id": "...", "token": "..."}}` signs in every time with those tokens, a kind given
+/// `null` answers cancelled, and a kind not named is not supported. The file is read once; one that cannot be read
+/// supports nothing and says why in `Problem`.
+class ScriptedSignInProviders final : public ISignInProviders {
+public:
+    explicit ScriptedSignInProviders(const std::string& path);
+    bool IsSupported(SignInProviderKind kind) const override;
+    std::optional<SignInProviderTokens> SignIn(SignInProviderKind kind, const std::string& clientId) override;
+    bool IsInitialized(SignInProviderKind kind) const override { return IsSupported(kind); }
+    const std::string& Problem() const { return _problem; }
+
+private:
+    struct Entry {
+        bool supported = false;
+        std::optional<SignInProviderTokens> tokens;
+    };
+    Entry _entries[3];
+    std::string _problem;
+};
+
 namespace SignInProviders {
 ISignInProviders& Installed();
 /// Installs a platform's kits; null goes back to the default that supports none.

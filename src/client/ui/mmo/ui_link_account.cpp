@@ -196,6 +196,9 @@ Engine::Task<> UILinkAccount::Send(Provider provider, bool link, AuthRestClient:
     MmoUI::SetBusy(preloaderObject, false);
     if (MmoUI::ShowUnhandled(result))
         co_return;
+    static constexpr std::string_view names[] = {"Apple", "Facebook", "Google"};
+    Engine::Log::Info("Korvane.MMO.UILinkAccount", "The {} account is {}", names[static_cast<int>(provider)],
+                      link ? "linked" : "unlinked");
     UpdateLinkStates(result.Content());
 }
 

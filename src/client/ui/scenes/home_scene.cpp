@@ -2,13 +2,19 @@
 
 #include "client/ui/framework/ui_base.h"
 #include "client/ui/scenes/home_lan_connection.h"
+#include "client/ui/scenes/home_online_road.h"
 #include "engine/base/describe.h"
 #include "engine/base/log.h"
 #include "engine/net/net_messages.h"
 #include "engine/scene/application.h"
+#include "engine/scene/scene_object.h"
 #include "game/network/client_generic_actions.h"
 #include "game/network/records/server_info_records.h"
 #include "services/lanhost/lan_rpg_network_manager.h"
+#include "services/mmo/config/config_manager.h"
+
+#include <algorithm>
+#include <cctype>
 
 namespace Korvane {
 
@@ -28,6 +34,22 @@ void UISceneHome::Start()
 {
     ClientGenericActions::onClientReadyResponse().AddListener(*this, &UISceneHome::OnClientReadyResponse);
     ClientGenericActions::onClientStopped().AddListener(*this, &UISceneHome::OnClientStopped);
+    OfferOnlineRoad().Forget();
+}
+
+Engine::Task<> UISceneHome::OfferOnlineRoad()
+{
+    if (buttonPlayOnline)
+        buttonPlayOnline->SetActive(false);
+    if (!IHomeOnlineRoad::Installed())
+        co_return;
+    const std::optional<MMO::ClientConfig> config = co_await MMO::ConfigManager::ReadClientConfig(false);
+    if (!IsAlive() || !config || !buttonPlayOnline)
+        co_return;
+    const std::string& url = config->userApiUrl;
+    if (std::all_of(url.begin(), url.end(), [](unsigned char c) { return std::isspace(c) != 0; }))
+        co_return;
+    buttonPlayOnline->SetActive(true);
 }
 
 void UISceneHome::OnDestroy()
@@ -86,6 +108,16 @@ void UISceneHome::OnClickHost()
     }
 }
 
+void UISceneHome::OnClickPlayOnline()
+{
+    if (!buttonPlayOnline || !buttonPlayOnline->ActiveSelf())
+        return;  // not offered: the configuration names no services
+    if (const std::shared_ptr<IHomeOnlineRoad>& road = IHomeOnlineRoad::Installed()) {
+        Engine::Log::Info(home_scene_cpp::LogTag, "The online road is chosen");
+        road->Start();
+    }
+}
+
 void UISceneHome::OnClickExit()
 {
     Engine::Application::Quit();
@@ -120,7 +152,8 @@ void UISceneHome::OnClientStopped()
     ClearHistory();
 }
 
-DESCRIBE(UISceneHome, UIHistory, FIELDS(uiLanConnection, uiCharacterList),
-         METHODS(OnClickSinglePlayer, OnClickMultiplayer, OnClickJoin, OnClickJoinDiscovery, OnClickHost, OnClickExit));
+DESCRIBE(UISceneHome, UIHistory, FIELDS(uiLanConnection, uiCharacterList, buttonPlayOnline),
+         METHODS(OnClickSinglePlayer, OnClickMultiplayer, OnClickJoin, OnClickJoinDiscovery, OnClickHost,
+                 OnClickPlayOnline, OnClickExit));
 
 }  // namespace Korvane

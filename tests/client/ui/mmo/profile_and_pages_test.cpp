@@ -7,6 +7,9 @@
 #include "engine/device/clipboard.h"
 #include "engine/device/web_view.h"
 #include "game/character/player_character_data.h"
+#include "game/instance/language_manager.h"
+#include "game/instance/ui_text_keys.h"
+#include "game/network/client_generic_actions.h"
 #include "game/rules/guild_data.h"
 
 namespace MmoScreensTest {
@@ -84,8 +87,13 @@ TEST_F(ProfileTest, TheCardShowsTheHandleItsStatisticsAndNoGuild)
     }
 
     Engine::Clipboard::SetText("");
+    std::vector<std::string> messages;
+    Korvane::ClientGenericActions::onClientReceiveGameMessage().AddListener(
+        profile,
+        [&messages](Korvane::UITextKeys key) { messages.push_back(Korvane::LanguageManager::GetText(KeyName(key))); });
     profile.OnClickCopyId();
     EXPECT_EQ(Engine::Clipboard::GetText(), tokens.userId);
+    EXPECT_EQ(messages, std::vector<std::string>{"User's UID is copied"}) << "the copy is announced in its own words";
 }
 
 TEST_F(ProfileTest, ThePlayingCharactersCardAsksForItsUsersStatisticsEncoded)

@@ -187,6 +187,45 @@ TEST_F(SignInTest, AnUnreadableSuccessBodyIsAFailureWithTheBusyIndicatorHidden)
     EXPECT_TRUE(LoginShown());
 }
 
+/// The token check, the linked-accounts fetch and a link answer a success that is no record: the check comes back to
+/// the login panel with its dialog, the fetch shows every provider unlinked without one, and the link keeps the
+/// buttons as they were, with the busy indicator hidden.
+TEST_F(SignInTest, AnUnreadableTokenCheckOrLinkAnswerChangesNothing)
+{
+    SignedIn("ada", "pw");
+    service.AddRow("broken", R"({"path": "/auth/validate-access-token", "body": "[1, 2]"})");
+    Engine::Testing::ExpectLoggedError("Can't deserialize content");
+    const std::size_t before = service.Requests().size();
+    OpenScene();
+    Settle(before + 1);
+    EXPECT_EQ(dialog->shown.size(), 1u);
+    EXPECT_TRUE(LoginShown());
+    EXPECT_EQ(service.Requests().size(), before + 1) << "no lobby look-up";
+
+    service.AddRow("broken", R"({"path": "/auth/linked-accounts", "body": "{\"googleId\": 5"})");
+    service.AddRow("broken", R"({"path": "/auth/link-google", "body": "not json"})");
+    Engine::SceneObject& object = Engine::CreateObject("Link");
+    object.SetActive(false);
+    auto& link = object.AddComponent<UILinkAccount>();
+    link.preloaderObject = Engine::RefTo(Engine::CreateObject("Busy", object.GetTransform()));
+    for (auto* button : {&link.buttonLinkGoogle, &link.buttonUnlinkGoogle})
+        *button = Engine::RefTo(Engine::CreateObject("button", object.GetTransform()).AddComponent<Engine::Button>());
+    object.SetActive(true);
+    Settle(before + 2);
+    EXPECT_TRUE(link.buttonLinkGoogle->Owner().ActiveSelf());
+    EXPECT_FALSE(link.buttonUnlinkGoogle->Owner().ActiveSelf());
+    EXPECT_EQ(dialog->shown.size(), 1u) << "a failed fetch shows nothing";
+
+    providers->answers[Engine::SignInProviderKind::Google] = {"", "google-token"};
+    link.OnConfirmLinkGoogle();
+    EXPECT_TRUE(link.preloaderObject->ActiveSelf());
+    Settle(before + 3);
+    EXPECT_FALSE(link.preloaderObject->ActiveSelf());
+    EXPECT_EQ(dialog->shown.size(), 2u);
+    EXPECT_TRUE(link.buttonLinkGoogle->Owner().ActiveSelf()) << "the buttons stay as they were";
+    EXPECT_FALSE(link.buttonUnlinkGoogle->Owner().ActiveSelf());
+}
+
 TEST_F(SignInTest, LogoutWipesTheSignInAndDisablingRefusesTheNextSignInWithTheServiceText)
 {
     OpenScene();
@@ -264,7 +303,7 @@ TEST_F(SignInTest, ALinkedProviderSwapsItsButtonAndACancelledOneShowsWhy)
     link.OnConfirmLinkFacebook();  // no scripted answer: cancelled
     Settle(2);
     ASSERT_EQ(dialog->shown.size(), 1u);
-    EXPECT_EQ(dialog->shown[0].second, "Login cancelled");
+    EXPECT_EQ(dialog->shown[0].second, "User login cancelled");
     EXPECT_EQ(service.Requests().size(), 3u) << "nothing sent";
 
     link.OnClickUnlinkGoogle();  // canUnlink is false: nothing at all
@@ -300,8 +339,8 @@ TEST_F(SignInTest, EachProviderRefusalShowsItsOwnReasonAndSendsNothing)
     for (const Case& c : {
              Case{SignInProviderKind::Google, {SignInProviderOutcome::Failed, {}, google}, "NETWORK_ERROR"},
              Case{SignInProviderKind::Google, {SignInProviderOutcome::Failed, {}, unexpected}, "Developer error"},
-             Case{SignInProviderKind::Google, {SignInProviderOutcome::Cancelled, {}, {}}, "Login cancelled"},
-             Case{SignInProviderKind::Facebook, {SignInProviderOutcome::Failed, {}, google}, "Login cancelled"},
+             Case{SignInProviderKind::Google, {SignInProviderOutcome::Cancelled, {}, {}}, "User login cancelled"},
+             Case{SignInProviderKind::Facebook, {SignInProviderOutcome::Failed, {}, google}, "User login cancelled"},
              Case{SignInProviderKind::Apple, {SignInProviderOutcome::Failed, {}, apple}, "The sign-in was cancelled."},
              Case{SignInProviderKind::Apple, {SignInProviderOutcome::SignedIn, {"", ""}, {}}, nullptr},
          }) {
