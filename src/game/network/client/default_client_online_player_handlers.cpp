@@ -117,8 +117,9 @@ std::int32_t DefaultClientOnlinePlayerHandlers::GetUserOfflineOffsets(const std:
     return default_client_online_player_handlers::Offset(&Cache::users, userId, _defaultOfflineOffsets);
 }
 
-// The ask goes reliably: it is made at most once in 22.5 s, so one lost on the way would leave the status unknown that
-// long.
+// The ask goes reliably: it is made at most once in 22.5 s, and the transport stops sending unreliable packets
+// altogether once a peer's round trip has grown for a few seconds (its packet throttle), which left every status
+// unknown.
 void DefaultClientOnlinePlayerHandlers::RequestOnlineCharacter(const std::string& characterId)
 {
     using default_client_online_player_handlers::Cache;
