@@ -79,6 +79,7 @@ class OnlineCharactersPlay(_online.OnlineScenario):
         for entered_at, key in zip(first_at, "xyz"):
             self.assertAlmostEqual(float(entered_at), saved["CurrentPosition"][key], delta=0.1)
         self.assertEqual((saved["Level"], saved["Exp"]), (4, 30))
+        self.assertGreater(saved["CurrentHp"], 0, "it entered alive")
         self.assertEqual(saved["CharacterCurrencies"]["softCurrency"], 120)
         self.assertEqual([(i["dataId"], i["amount"]) for i in saved["NonEquipItems"] if i.get("dataId")], [(BANDAGE, 3)])
         self.assertIn({"dataId": STRENGTH, "amount": 3}, [{k: a[k] for k in ("dataId", "amount")} for a in saved["Attributes"]])

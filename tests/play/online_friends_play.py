@@ -34,14 +34,14 @@ ADA_ASKS = ENTER + OPEN_FRIENDS + f"""0 await Ask
 3 click Friends/Buttons/Close
 """ + "\n".join(f"{4 + 2 * i} report ada-{i}" for i in range(90)) + "\n190 quit\n"
 
-# Ben accepts, fetches his friend list again, looks at Ada listed online, and removes her. A player's online state is
-# asked at most once in 22.5 s: the picture is taken once a second ask has been answered.
+# Ben accepts, fetches his friend list again, looks at Ada listed online at the first ask of her state, and removes
+# her.
 BEN_ACCEPTS = ENTER + OPEN_FRIENDS + f"""0 await Accept
 1 click Accept
 3 click UIFriend/Head/Go
-28 screenshot ben_friends.png
-28.5 report ben-listed
-29 click Remove
+5 screenshot ben_friends.png
+5.5 report ben-listed
+6 click Remove
 0 await {YES}
 0.5 click {YES}
 3 screenshot ben_removed.png
@@ -94,6 +94,12 @@ class OnlineFriendsPlay(_windows.WindowedPeers, _online.OnlineScenario):
         self.assertEqual(self.requests(service, "create-friend"), 3)
         self.assertEqual(self.requests(service, "delete-friend"), 2)
         self.assertIsNone(ada.poll(), "Ada stayed in the game while Ben looked")
+        # Both entered alive and stayed so on the map's ground.
+        for name, lines, label in (("Ada", ada_lines, "ada-asked"), ("Ben", ben_lines, "ben-listed")):
+            report = self.reports(lines).get(label)
+            self.assertIsNotNone(report, name)
+            self.assertGreater(report["hp"], 0, f"{name} is alive")
+            self.assertGreater(report["y"], -1, f"{name} stands on the ground")
         self.assert_no_logged_error("".join(ada_lines), "Ada")
         self.assert_picture(self.folder / "ben_friends.png")
 

@@ -4,7 +4,6 @@ the second, chooses the first and enters the game, where the game map server pla
 1280 x 720 and once at 960 x 540, with screenshots for a person to look at."""
 
 import json
-import re
 import time
 
 import _online
@@ -84,6 +83,11 @@ class OnlineLobbyCharactersWindowPlay(_real_x.RealWindow, _online.OnlineScenario
         self.assertTrue(self.wait_log(r"In the game on map server", 60), self.told())
         time.sleep(3)
         self.screenshot("online_lobby_in_game" + suffix)
+        # Alive, on the map's ground, some seconds after entering.
+        time.sleep(2)
+        report = self.report()
+        self.assertGreater(report["hp"], 0, self.told())
+        self.assertGreater(report["y"], -1, self.told())
         self.assert_no_error_logged()
 
     def test_make_list_delete_and_enter_with_a_character_by_hand(self):

@@ -220,6 +220,7 @@ void BaseGameNetworkManager::OnStopServer()
     DevExtUtils::InvokeInstanceDevExtMethods(*this, "OnStopServer");
     ForEachComponent([this](BaseGameNetworkManagerComponent& component) { component.OnStopServer(*this); });
     Clean();
+    GameInstance::LoadHomeScenePreventions().erase(std::string(OnlineSceneHold));
     Engine::NetworkManager::OnStopServer();
 }
 

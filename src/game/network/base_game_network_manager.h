@@ -109,6 +109,8 @@ class IServerUserContentMessageHandlers;
 class BaseGameNetworkManager : public Engine::NetworkManager {
 public:
     static constexpr std::string_view LogTag = "Korvane.BaseGameNetworkManager";
+    /// The hold on opening the home scene that a map server's own scene keeps while the server runs.
+    static constexpr std::string_view OnlineSceneHold = "OnlineServerScene";
     static constexpr std::string_view CHANNEL_ANY = "ANY";
     static constexpr std::string_view CHAT_SYSTEM_ANNOUNCER_SENDER = "SYSTEM_ANNOUNCER";
     static constexpr float UPDATE_ONLINE_CHARACTER_DURATION = 1.0f;

@@ -86,6 +86,13 @@ void BaseGameNetworkManager::OnServerOnlineSceneLoaded()
     _serverReadyStates.clear();
     _isServerReadyToInstantiateObjects = false;
     _isServerReadyToInstantiatePlayers = false;
+    // A map server opens its map while start-up may still mean to open the home scene, which would take the map's
+    // ground and world from under every player.
+    if (!IsLobby()) {
+        GameInstance::LoadHomeScenePreventions()[std::string(OnlineSceneHold)] = true;
+        if (Engine::Ref<GameInstance> instance = CurrentGameInstance())
+            instance->DropPendingSceneLoad();
+    }
     SpawnEntities().Forget();
 }
 

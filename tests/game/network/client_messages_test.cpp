@@ -1,11 +1,13 @@
 #include "network_fixture.h"
 
+#include "engine/net/enet_transport.h"
 #include "game/network/client/default_client_game_message_handlers.h"
 #include "game/network/client/default_client_online_player_handlers.h"
 #include "game/network/client_generic_actions.h"
 #include "game/network/client_response_actions.h"
 #include "game/network/game_networking_consts.h"
 #include "game/network/records/wire_record.h"
+#include "game/network/server/default_server_player_handlers.h"
 #include "game/rules/gameplay_rule_types.h"
 #include "game/rules/guild_data.h"
 #include "game/rules/guild_info_cache_manager.h"
@@ -28,6 +30,15 @@ void Deliver(DefaultClientGameMessageHandlers& handlers,
     Engine::MessageContext context{Engine::ServerConnectionId, nullptr, reader};
     (handlers.*handle)(context);
 }
+
+/// A manager over the reliable UDP transport, on the loopback alone.
+class UdpNetworkManager : public TestNetworkManager {
+protected:
+    std::shared_ptr<Engine::Transport> MakeTransport(bool) override
+    {
+        return std::make_shared<Engine::EnetTransport>();
+    }
+};
 
 }  // namespace client_messages_test
 
@@ -279,6 +290,54 @@ TEST_F(ClientMessagesTest, OnlineStatusIsThrottledAndReadFromTheReportedOffsets)
         EXPECT_EQ(online.IsCharacterOnline("c1"), isOnline) << offset << " " << online.GetCharacterOfflineOffsets("c1");
     }
     EXPECT_FALSE(online.IsUserOnline("c1"));
+}
+
+TEST_F(ClientMessagesTest, AnOnlineStatusAskedAmidReliableTrafficIsAnsweredAtTheFirstAsk)
+{
+    // Over the real transport, with both sides' channel busy with reliable messages around the ask and its answer: the
+    // next ask would come only 22.5 s later, so the first one and its answer must arrive, in order with the rest.
+    using client_messages_test::UdpNetworkManager;
+    constexpr std::uint16_t Busy = 60000;
+    Engine::SceneObject& serverObject = Engine::CreateObject("udp server");
+    auto& players = serverObject.AddComponent<DefaultServerPlayerHandlers>();
+    auto& udpServer = serverObject.AddComponent<UdpNetworkManager>();
+    udpServer.ServerPlayerHandlers = Engine::Ref<IServerPlayerHandlers>(players, players);
+    udpServer.networkPort = port;
+    udpServer.bindAddress = "127.0.0.1";
+    udpServer.SetServerType(GameServerType::Game);
+    server = &udpServer;
+    ASSERT_TRUE(udpServer.StartServer());
+    udpServer.SetMapInfo("field");
+    Engine::SceneObject& clientObject = Engine::CreateObject("udp client");
+    auto& online = clientObject.AddComponent<DefaultClientOnlinePlayerHandlers>();
+    auto& client = clientObject.AddComponent<UdpNetworkManager>();
+    client.ClientOnlinePlayerHandlers = Engine::Ref<IClientOnlinePlayerHandlers>(online, online);
+    ASSERT_TRUE(client.StartClient("127.0.0.1", port));
+    ASSERT_TRUE(StepUntil([&] { return !udpServer.ConnectionIds().empty() && udpServer.IsReady(LastConnection()); }));
+    const Engine::ConnectionId connection = LastConnection();
+    int serverGot = 0, clientGot = 0;
+    udpServer.RegisterServerMessage(Busy, [&](Engine::MessageContext&) { ++serverGot; });
+    client.RegisterClientMessage(Busy, [&](Engine::MessageContext&) { ++clientGot; });
+    players.MarkOnlinePlayer("u1", "c1");
+    online.ClearOnlinePlayers();
+    const std::vector<std::uint8_t> filler(900, 7);
+    auto busy = [&](int rounds) {
+        for (int i = 0; i < rounds; ++i) {
+            const auto write = [&](Engine::BinaryWriter& writer) { writer.PutRaw(filler); };
+            udpServer.ServerSendMessage(connection, Busy, 0, Engine::DeliveryMethod::ReliableOrdered, write);
+            client.ClientSendMessage(Busy, 0, Engine::DeliveryMethod::ReliableOrdered, write);
+        }
+    };
+    for (int round = 0; round < 20; ++round) {
+        busy(10);
+        if (round == 10)
+            online.RequestOnlineCharacter("c1");
+        StepFrame(1.0 / 30);
+    }
+    EXPECT_TRUE(StepUntil([&] { return online.IsCharacterOnline("c1") && serverGot == 200 && clientGot == 200; }))
+        << serverGot << " " << clientGot;
+    client.StopClient();
+    udpServer.StopServer();
 }
 
 }  // namespace Korvane::Testing

@@ -176,6 +176,50 @@ TEST_F(NetworkManagerTest, AnOnlineSceneChangeDropsTheLobbySceneStillLoading)
     std::filesystem::remove_all(content, error);
 }
 
+TEST_F(NetworkManagerTest, AMapServersSceneIsNotReplacedByTheHomeSceneThatStartUpOpens)
+{
+    // A map server opens its map when the game data has loaded, before start-up goes on to open the home scene: a
+    // home scene opened then would leave the server's players without the map's ground, falling to their death.
+    const std::filesystem::path content = Engine::Testing::ScratchFolder("dravel-home-held");
+    std::filesystem::create_directories(content / "scenes");
+    Engine::FileIo::ReplaceFile(content / "scenes" / "home.json",
+                                R"({"name": "Home", "objects": [{"name": "TitleScreen"}]})");
+    Engine::FileIo::ReplaceFile(content / "scenes" / "town.json",
+                                R"({"name": "Town", "objects": [{"name": "Ground"}]})");
+    Engine::SceneManager::SetContentDirectory(content.string());
+    Engine::Testing::ExpectLoggedError("No game database is set");
+    GameInstance::SetSingleton(nullptr);
+    Engine::SceneObject& object = Engine::CreateObject("Game");
+    object.SetActive(false);
+    GameInstance& game = object.AddComponent<GameInstance>();
+    game.homeScene.SetSceneName("home");
+    object.SetActive(true);
+    Engine::SceneManager::KeepAcrossLoads(object);
+    const bool wasPlaying = GameInstance::IsPlaying();
+    GameInstance::SetPlaying(true);
+
+    for (GameServerType type : {GameServerType::Game, GameServerType::Lobby}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        Engine::SceneManager::LoadScene("town");
+        TestNetworkManager& manager = MakeServer(type);
+        Engine::SceneManager::KeepAcrossLoads(manager.Owner());
+        ASSERT_TRUE(manager.StartServer());
+        manager.ServerSceneChange(type == GameServerType::Game ? "town" : "");
+        game.OnGameDataLoaded();
+        StepFrames(10);
+        // A lobby server names no scene of its own, and opens the home scene as before.
+        EXPECT_EQ(Engine::SceneManager::ActiveScene().Name(), type == GameServerType::Game ? "Town" : "Home");
+        manager.StopServer();
+        Engine::Destroy(manager.Owner());
+        StepFrames(1);
+    }
+    EXPECT_FALSE(GameInstance::DoNotLoadHomeScene()) << "a stopped server holds nothing";
+    GameInstance::SetPlaying(wasPlaying);
+    Engine::SceneManager::SetContentDirectory("content");
+    std::error_code error;
+    std::filesystem::remove_all(content, error);
+}
+
 TEST_F(NetworkManagerTest, AGameServerWithoutAMapRefusesToLetClientsEnter)
 {
     TestNetworkManager& manager = MakeServer(GameServerType::Game);

@@ -101,7 +101,8 @@ void DefaultServerPlayerHandlers::AnswerOnlineQuery(Engine::MessageContext& cont
         return;
     const float elapsed = static_cast<float>(Engine::Time::UnscaledSeconds()) - *markedAt;
     const std::int32_t seconds = Engine::Numbers::FloorToInt(elapsed);
-    _manager->ServerSendMessage(context.connectionId, messageId, 0, Engine::DeliveryMethod::Sequenced,
+    // Answered reliably, as it is asked: a lost answer would leave the status unknown until the next ask.
+    _manager->ServerSendMessage(context.connectionId, messageId, 0, Engine::DeliveryMethod::ReliableOrdered,
                                 [&id, seconds](Engine::BinaryWriter& writer) {
                                     writer.PutString(id);
                                     writer.PutPackedInt(seconds);
