@@ -81,9 +81,6 @@ std::int32_t NumberSetting(std::string_view argument, std::string_view key, std:
     return file.value_or(fallback);
 }
 
-/// What holds the home scene back in a game map server.
-constexpr std::string_view GameMapServerKey = "GameMapServer";
-
 /// Starts the map server once the game data is there.
 class MapServerStart : public Engine::Component {
 public:
@@ -145,12 +142,8 @@ void MapServerStart::OnDataLoaded()
         Engine::Application::Quit(serverFailed);
         return;
     }
-    if (!scene.empty()) {
-        // The game instance opens its home scene once the data is loaded, which would replace the map that the
-        // server plays; a game map server stays on its map.
-        GameInstance::LoadHomeScenePreventions()[std::string(GameMapServerKey)] = true;
+    if (!scene.empty())
         manager.ServerSceneChange(scene);
-    }
     manager.JoinGateRoom();
     Engine::Log::Info(LogTag, "The {} map server '{}' is listening on port {}", game ? "game" : "lobby",
                       manager.ChannelId, manager.networkPort);

@@ -153,7 +153,7 @@ TEST_F(GameContentTest, EveryDataFileLoadsAndRegistersWithoutAWarning)
             static_cast<bool>(asset.As<BaseWeaponAbility>()) || static_cast<bool>(asset.As<ItemDropTable>()) ||
             static_cast<bool>(asset.As<ItemRandomByWeightTable>()) ||
             static_cast<bool>(asset.As<BaseCharacterSoundData>()) || static_cast<bool>(asset.As<CashShopItem>()) ||
-            static_cast<bool>(asset.As<CashShopDatabase>()) ||
+            static_cast<bool>(asset.As<CashPackage>()) || static_cast<bool>(asset.As<CashShopDatabase>()) ||
             // A pet's treats are held by the pet page that feeds them, not by a registry.
             (key.starts_with("data/pets/treats/") && static_cast<bool>(asset.As<BaseGameData>()));
         EXPECT_TRUE(registered) << "no registry takes " << key;
