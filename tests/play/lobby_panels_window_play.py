@@ -14,7 +14,7 @@ import _real_x
 # Places on the 1280 x 720 window, from the authored layout; 960 x 540 scales them.
 GUEST = (640, 458)
 MAIL, MAIL_CLOSE = (668, 48), (1012, 126)
-CHAT, CHAT_CLOSE = (832, 108), (396, 162)
+CHAT, CHAT_CLOSE = (1176, 288), (396, 162)
 # The chat panel slides in from the left edge; the mail reader's title sits right of the list.
 CHAT_PANEL = (0.01, 0.3, 0.3, 0.7)
 READER_TITLE = (682 / 1280, 165 / 720, 960 / 1280, 195 / 720)

@@ -25,6 +25,14 @@ enum class Kind : std::uint8_t {
 
 constexpr std::size_t maxNameBytes = 64;
 
+/// The voice chats awake, oldest first: the HUD's voice buttons ask for one every frame, and a search of the whole
+/// scene each time cost a host with hundreds of players a third of its frame.
+std::vector<Engine::Ref<VoiceChat>>& AwakeChats()
+{
+    static std::vector<Engine::Ref<VoiceChat>> chats;
+    return chats;
+}
+
 }  // namespace voice_chat_cpp
 
 VoiceChat::VoiceChat() = default;
@@ -32,11 +40,17 @@ VoiceChat::~VoiceChat() = default;
 
 Engine::Ref<VoiceChat> VoiceChat::Instance()
 {
-    return Engine::FindObjectOfType<VoiceChat>();
+    auto& chats = voice_chat_cpp::AwakeChats();
+    std::erase_if(chats, [](const Engine::Ref<VoiceChat>& chat) { return !chat; });
+    for (const Engine::Ref<VoiceChat>& chat : chats)
+        if (chat->Owner().ActiveInHierarchy() && chat->Enabled())
+            return chat;
+    return {};
 }
 
 void VoiceChat::Awake()
 {
+    voice_chat_cpp::AwakeChats().push_back(Engine::RefTo(*this));
     if (playerName.empty())
         playerName = fmt::format("voice-{:08x}{:08x}", static_cast<std::uint32_t>(Engine::Random::Range(0, 0x7fffffff)),
                                  static_cast<std::uint32_t>(Engine::Random::Range(0, 0x7fffffff)));
@@ -198,6 +212,8 @@ void VoiceChat::RemoveTrigger(VoiceBroadcastTrigger& trigger)
 
 void VoiceChat::OnDestroy()
 {
+    std::erase_if(voice_chat_cpp::AwakeChats(),
+                  [this](const Engine::Ref<VoiceChat>& chat) { return !chat || chat.Get() == this; });
     if (_capture)
         _capture->Stop();
     if (_network) {
