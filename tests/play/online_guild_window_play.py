@@ -30,16 +30,6 @@ WAITS = ["Guest", "OpenGuild", "GuildServices/Buttons/Close", "DonationRow (Clon
 class OnlineGuildWindowPlay(_real_x.RealWindow, _online.OnlineScenario):
     REPORT_FOR = 30
 
-    def met(self, widget, count=1, seconds=60):
-        """Waits until the game's script has seen that widget shown and reachable, the count-th time."""
-        end = time.monotonic() + seconds
-        while time.monotonic() < end:
-            if self.log().count(f"The input script's wait for '{widget}' is met") >= count:
-                return
-            self.assertIsNone(self.game.poll(), "the game ended: " + self.log()[-3000:])
-            time.sleep(0.2)
-        self.fail(f"'{widget}' did not show in {seconds} s: " + self.log()[-3000:])
-
     def add_rows(self, service, table, rows):
         added = sum(1 for line in list(service.lines) if line == f"row added to {table}")
         for row in rows:

@@ -21,15 +21,6 @@ WAITS = ["Guest", "OpenPartyMatchMaking", "PartyMatchMaking/Header/Back", "Party
 class OnlinePartyWindowPlay(_real_x.RealWindow, _online.OnlineScenario):
     REPORT_FOR = 30
 
-    def met(self, widget, seconds=90):
-        end = time.monotonic() + seconds
-        while time.monotonic() < end:
-            if f"The input script's wait for '{widget}' is met" in self.log():
-                return
-            self.assertIsNone(self.game.poll(), "the game ended: " + self.log()[-3000:])
-            time.sleep(0.2)
-        self.fail(f"'{widget}' did not show in {seconds} s: " + self.log()[-3000:])
-
     def test_an_invitation_from_the_game_shows_on_the_lobby_page(self):
         lobby_port, game_port = _online.free_port(), _online.free_port()
         content = _play.content_hosting_on(self.folder, _online.free_port())
