@@ -166,6 +166,17 @@ class RealWindow(_scripted.ScriptedPlay):
         self.click(*self.at(point))
         time.sleep(pause)
 
+    def met(self, widget, count=1, seconds=60):
+        """Waits until the game's input script has seen that widget shown and reachable (an "await" line of its
+        `setup`), the count-th time."""
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            if self.log().count(f"The input script's wait for '{widget}' is met") >= count:
+                return
+            self.assertIsNone(self.game.poll(), "the game ended: " + self.log()[-3000:])
+            time.sleep(0.2)
+        self.fail(f"'{widget}' did not show in {seconds} s: " + self.log()[-3000:])
+
     def assert_no_error_logged(self):
         self.assertEqual(re.findall(r"^[\d:.]+ error .*$", self.log(), re.M), [])
 

@@ -27,16 +27,6 @@ WAITS = ["Guest", "OpenChat", "OpenPartyMatchMaking", "OpenGuild", "LobbyChat/He
 class OnlineLobbySocialWindowPlay(_real_x.RealWindow, _online.OnlineScenario):
     REPORT_FOR = 30
 
-    def met(self, widget, seconds=60):
-        """Waits until the game's script has seen that widget shown and reachable."""
-        end = time.monotonic() + seconds
-        while time.monotonic() < end:
-            if f"The input script's wait for '{widget}' is met" in self.log():
-                return
-            self.assertIsNone(self.game.poll(), "the game ended: " + self.log()[-3000:])
-            time.sleep(0.2)
-        self.fail(f"'{widget}' did not show in {seconds} s: " + self.log()[-3000:])
-
     def play(self, size, suffix):
         lobby_port, game_port = _online.free_port(), _online.free_port()
         content = _play.content_hosting_on(self.folder, _online.free_port())

@@ -13,6 +13,8 @@
 //                         left aside), then "received PATH N"
 //   row TABLE JSON        adds a row to one of the service's tables (a gacha category, a shop item, a reward day)
 //                         or, for "characters", "summonBuffs" and "userHandles", to the database's
+//   asked PREFIX          prints "asked PREFIX N": the requests of the service whose method and target, joined by
+//                         a space, begin with PREFIX
 // With --database it also runs the database service stand-in (its secret: the environment's dbAppSecret, else the
 // built-in default) and prints "database on http://127.0.0.1:PORT/". Its lines:
 //   show TABLE KEY        prints "TABLE KEY: JSON" for a database row ("characters" by id), or "TABLE KEY: none"
@@ -124,6 +126,15 @@ void Command(const std::string& line, Engine::Testing::UserServiceStandIn& servi
         std::string path;
         words >> path;
         std::printf("count %s %zu\n", path.c_str(), database->CountRequests(path));
+    } else if (verb == "asked") {
+        // How many requests the user service took whose method and target begin so ("POST /guild-donation").
+        std::string prefix;
+        std::getline(words >> std::ws, prefix);
+        std::size_t count = 0;
+        for (const Engine::Testing::StandInRequest& request : service.Requests())
+            if ((request.method + " " + request.target).starts_with(prefix))
+                ++count;
+        std::printf("asked %s %zu\n", prefix.c_str(), count);
     } else if (!verb.empty()) {
         std::fprintf(stderr, "dravel_stand_ins: unknown command '%s'\n", verb.c_str());
     }

@@ -295,7 +295,7 @@ TEST_F(GuildDonationTest, ADonationIsAskedForSentCountedAndReloadsTheActivity)
 
     soft->OnClickDonate();
     EXPECT_EQ(Shown(),
-              std::make_pair(std::string("Guild Donation"), std::string("Do you want to donate to your guild?")));
+              std::make_pair(std::string("Guild Donation"), std::string("Do you want to donate for your guild?")));
     message->OnClickYes();
     Idle();
     const std::vector<std::string> targets = Targets();

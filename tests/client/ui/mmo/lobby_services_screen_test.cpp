@@ -116,7 +116,7 @@ TEST_F(LobbyServicesScreenTest, AMemberDonatesAndClaimsAGuildRewardOnTheGuildPan
     Shots("guild_services");
 
     ui.Click("Donate");
-    ASSERT_TRUE(Shows("Do you want to donate to your guild?"));
+    ASSERT_TRUE(Shows("Do you want to donate for your guild?"));
     ui.Click("Yes");
     ASSERT_TRUE(Answered());
     EXPECT_TRUE(Shows("Please check your mail."));
