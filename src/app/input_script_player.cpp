@@ -33,7 +33,9 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/image_graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text_graphic.h"
 #include "engine/ui/text_markup.h"
 #include "game/character/character_item.h"
 #include "game/character/player_character_data_extensions.h"
@@ -55,6 +57,7 @@
 #include "game/world/building_entity.h"
 #include "game/world/item_drop_entity.h"
 #include "title/gameplay/compass.h"
+#include "title/gameplay/key_location_markers.h"
 #include "title/gameplay/pet_entity.h"
 #include "title/ui/respawn_effect_manager.h"
 
@@ -278,6 +281,36 @@ void ReportCompass(const std::string& label)
     Engine::Log::Info(LogTag, "Compass '{}': [{}]", label, markers);
 }
 
+/// Each boss area's respawn countdown: the time its map marker shows (or "-" while it shows none), whether that
+/// marker is shown on the minimap, and whether its compass marker shows the area as live or waiting.
+void ReportCountdowns(const std::string& label)
+{
+    std::string areas;
+    const auto compass = Engine::FindObjectOfType<Dravel::Compass>();
+    for (const auto& area : Engine::FindObjectsOfType<Dravel::KeyLocationNetworkObject>()) {
+        if (!area || area->type != Dravel::KeyLocation::BossArea)
+            continue;
+        const std::string key = area->SignalKey();
+        std::string shown = "-";
+        const bool mapped = area->markerTimer && area->markerTimer->Owner().ActiveInHierarchy();
+        if (mapped && area->markerTimer->timerText && area->markerTimer->timerText->Owner().ActiveInHierarchy()) {
+            Engine::ParsedText parsed;
+            Engine::ParseMarkup(area->markerTimer->timerText->GetText(), parsed);
+            shown = parsed.text;
+        }
+        std::string state = "unmarked";
+        if (compass) {
+            const auto found = compass->GetElementDict().find(key);
+            if (found != compass->GetElementDict().end() && found->second && found->second->mainImage)
+                state = found->second->mainImage->Sprite() == found->second->deactiveSprite ? "waiting" : "live";
+        }
+        std::replace(shown.begin(), shown.end(), '\n', ' ');
+        areas +=
+            fmt::format("{}{} {} {} {}", areas.empty() ? "" : "; ", key, shown, mapped ? "mapped" : "unmapped", state);
+    }
+    Engine::Log::Info(LogTag, "Countdowns '{}': [{}]", label, areas);
+}
+
 /// The pet beside the character, when it has one: where it stands, how far from its owner, and whether it shows.
 void ReportPet(const std::string& label, const Korvane::BasePlayerCharacterEntity& character)
 {
@@ -406,6 +439,7 @@ void Report(const std::string& label)
     ReportCompass(label);
     ReportPurse(label, *character);
     ReportNight(label);
+    ReportCountdowns(label);
 }
 
 Engine::Ref<Engine::Transform> GameplayCamera()

@@ -1,9 +1,12 @@
 """The compass bar over the town: the map's key locations sit on it at their bearings, and a death leaves a marker
-there that stays after the respawn until the survivor walks back, who then picks the bag up again by itself; a kind switched off in the minimap's legend stays
-off after the game is started again."""
+there that stays after the respawn until the survivor walks back, who then picks the bag up again by itself; the
+brute's yard, once the brute is killed, counts down to its return on the minimap and greys its markers until then;
+a kind switched off in the minimap's legend stays off after the game is started again."""
 
+import json
 import re
 
+import _play
 import _real_x
 import _scripted
 import _survival
@@ -11,7 +14,11 @@ import _survival
 NAME = _scripted.ScriptedPlay.CHARACTER
 # Open ground on main street, away from every spawn point.
 FALL = (18, 12)
+# Open ground some metres south of the brute's yard.
+NEAR_YARD = (30, 54)
 COMPASS = re.compile(r"Compass '(?P<label>[^']*)': \[(?P<markers>[^\]]*)\]")
+COUNTDOWNS = re.compile(r"Countdowns '(?P<label>[^']*)': \[(?P<areas>[^\]]*)\]")
+CLOCK = re.compile(r"(\d\d):(\d\d):(\d\d)")
 # The town's key locations: the map's list, and the brute's yard, which registers itself under its object id.
 TOWN_KEYS = {"SAFE_FIRE_STATION", "SHOP_PHARMACY", "INVENTORY_FIRE_STATION", "NORMMOB_MAIN_STREET", "HARDMOB_SCHOOL",
              "BOSSAREA_7201"}
@@ -27,6 +34,21 @@ def compass(log):
             x, state = rest.split()
             markers[key] = (float(x), state == "shown")
         seen[match["label"]] = markers
+    return seen
+
+
+def countdowns(log):
+    """What each report saw of the boss areas, by label: {key: (seconds left on the minimap or None, whether the
+    minimap shows the marker, compass state)}."""
+    seen = {}
+    for match in COUNTDOWNS.finditer(log):
+        areas = {}
+        for entry in filter(None, (part.strip() for part in match["areas"].split(";"))):
+            words = entry.split()
+            clock = CLOCK.search(entry)
+            left = int(clock[1]) * 3600 + int(clock[2]) * 60 + int(clock[3]) if clock else None
+            areas[words[0]] = (left, words[-2], words[-1])
+        seen[match["label"]] = areas
     return seen
 
 
@@ -81,6 +103,64 @@ class DeathMarkerPlay(_scripted.ScriptedPlay):
             self.assertNotIn(dead[0], seen["back"], "the marker goes once the living survivor is back there")
             # Back where it fell, the survivor picks its whole bag up again by itself.
             self.assertEqual(reports["picked"]["carried"], reports["start"]["carried"], "the bag is picked up again")
+
+
+class BossCountdownPlay(_survival.SurvivalPlay):
+    """The brute killed in its yard: the yard's markers wait, greyed, with the countdown to its return, which runs
+    down until the brute is back. The content's brute falls to one shot and comes back after RESPAWN seconds."""
+
+    RESPAWN = 16
+
+    def content(self):
+        content = _play.content_copy(self.folder)
+        brute = content / "data/monsters/brute.json"
+        data = json.loads(brute.read_text())
+        data["stats"]["baseStats"]["hp"] = 1
+        data["stats"]["statsIncreaseEachLevel"]["hp"] = 0
+        data["armors"] = []
+        # It stands in the middle of its yard, where the survivor finds it.
+        data["wanderMoveSpeed"] = 0
+        brute.write_text(json.dumps(data))
+        world = content / "scenes/test_town_world.json"
+        scene = json.loads(world.read_text())
+        for thing in scene["objects"]:
+            if thing.get("id") == "bruteYard":
+                thing["components"][0].update(destroyRespawnDelay=self.RESPAWN, randomRadius=0)
+        world.write_text(json.dumps(scene))
+        return content
+
+    def test_the_brutes_yard_counts_down_to_its_return_after_it_is_killed(self):
+        script = "\n".join([
+            "1.0 " + _survival.warp_to(NAME, "abandoned_town", 28, 63),
+            "3.0 report yard",
+            _survival.shots(3),
+            # A little way south of the yard, which the minimap then shows with its countdown.
+            "0.2 " + _survival.warp_to(NAME, "abandoned_town", *NEAR_YARD),
+            "1.5 report killed",
+            "1.6 screenshot killed.png",
+            "1.8 " + _survival.warp_to(NAME, "abandoned_town", *FALL),
+            "4.0 report later",
+            "18.0 " + _survival.warp_to(NAME, "abandoned_town", *NEAR_YARD),
+            "20.0 report back",
+            "20.1 screenshot back.png",
+            "20.5 quit",
+        ]) + "\n"
+        log, reports = self.play(script, "boss_countdown", "--content", str(self.content()))
+        with self.explained(log):
+            seen = countdowns(log)
+            key = "BOSSAREA_7201"
+            self.assertEqual(seen["yard"].get(key), (None, "mapped", "live"), "a live brute's yard shows no countdown")
+            left, mapped, state = seen["killed"][key]
+            self.assertEqual(mapped, "mapped", "the yard stays on the minimap")
+            self.assertEqual(state, "waiting", "the yard waits for its brute once it is dead")
+            # Counted from the kill: the body's two seconds and the yard's delay.
+            self.assertTrue(left is not None and 4 <= left <= self.RESPAWN + 2, seen["killed"])
+            later, _, state = seen["later"][key]
+            self.assertEqual(state, "waiting")
+            self.assertTrue(later is not None and 2 <= left - later <= 6, (left, later))
+            self.assertEqual(seen["back"][key], (None, "mapped", "live"), "the yard is live again once the brute is back")
+            self.assertTrue(compass(log)["later"][key][1], "the yard stays on the compass while it waits")
+            self.keep_pictures("boss_countdown", ["killed", "back"])
 
 
 class LegendPlay(_scripted.ScriptedPlay):

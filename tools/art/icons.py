@@ -224,7 +224,9 @@ def marker_death():
 
 MARKERS = {"marker_safe": marker_safe, "marker_inventory": marker_inventory, "marker_shop": marker_shop,
            "marker_mob": lambda: _skull("ui_marker_mob"), "marker_hard_mob": lambda: _skull("ui_marker_hard_mob"),
-           "marker_boss": lambda: _skull("ui_marker_boss", horns=True), "marker_death": marker_death}
+           "marker_boss": lambda: _skull("ui_marker_boss", horns=True),
+           # A boss area whose boss is dead, waiting for it to come back.
+           "marker_boss_waiting": lambda: _skull("ui_marker_waiting", horns=True), "marker_death": marker_death}
 
 def emote_sit():
     """A paw print: the dog sits and gives its paw."""

@@ -102,6 +102,7 @@ COLOURS = {
     "ui_marker_mob": (214, 128, 78),
     "ui_marker_hard_mob": (190, 66, 54),
     "ui_marker_boss": (196, 60, 130),
+    "ui_marker_waiting": (112, 108, 114),
     "ui_light": (230, 222, 200),
 }
 

@@ -1,9 +1,12 @@
 #include "engine/base/curve.h"
 
+#include "engine/base/describe.h"
 #include "engine/base/maths.h"
 
 #include <algorithm>
 #include <cmath>
+
+DESCRIBE_RECORD(Engine::Keyframe, FIELDS(time, value, inTangent, outTangent));
 
 namespace Engine {
 

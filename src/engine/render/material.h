@@ -29,6 +29,14 @@ inline constexpr const char* Sky = "Skybox";
 inline constexpr const char* Particle = "Particle";
 inline constexpr const char* Sprite = "Sprite";
 inline constexpr const char* Line = "Line";
+/// UI effects, drawn by a canvas over an image inside its rectangle (coordinates 0..1 across it, y up).
+/// "UIShadow": two rings around "_ShadowOffset1" and "_ShadowOffset2" away from the centre, of radius a quarter of
+/// the short side times "_ShadowScale1" and "_ShadowScale2", in the RGB of "_ShadowColor1" and "_ShadowColor2"; a
+/// ring's strength is |alpha| / scale squared, so alpha 0 hides it.
+/// "UIClickCircle": a circle that spreads from "_Center" since "_TriggerTime" (game seconds) at "_Speed" (short
+/// sides a second, 2) and fades over "_Duration" (0.6 s), in "_CircleColor" (white at 0.6).
+inline constexpr const char* UIShadow = "UIShadow";
+inline constexpr const char* UIClickCircle = "UIClickCircle";
 }  // namespace Shaders
 
 /// A shader name with named values. Property names are what shaders read ("_Color", "_MainTex",

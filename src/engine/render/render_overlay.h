@@ -8,6 +8,7 @@
 
 namespace Engine {
 
+class Material;
 class Texture;
 
 /// One corner of a screen-space triangle: pixels with y up (z unused), uv, colour 0..1 (not premultiplied).
@@ -34,6 +35,11 @@ struct OverlayBatch {
     bool writeColor = true;
     /// Discards fragments whose alpha is below this while changing the stencil (a mask's sprite shape).
     float alphaCutoff = 0.0f;
+    /// A UI effect material (Shaders::UIShadow, Shaders::UIClickCircle) drawn over the triangles' own colour, its
+    /// properties read when the batch is drawn, so an animated effect needs no rebuild; null for none. Such a batch
+    /// holds one graphic, whose rectangle in pixels (min x, min y, max x, max y) is `effectRect`.
+    std::shared_ptr<const Material> effect;
+    glm::vec4 effectRect{0.0f};
 };
 
 /// A list of screen-space batches drawn over everything after the cameras, in rising `sortOrder` (ties in order of

@@ -398,6 +398,33 @@ int Program::Location(const char* name)
     return location;
 }
 
+std::uint32_t CompileAndLink(const std::string& vertex, const std::string& fragment)
+{
+    const GLuint vs = render_programs::Compile(GL_VERTEX_SHADER, vertex);
+    GLuint fs = 0;
+    try {
+        fs = render_programs::Compile(GL_FRAGMENT_SHADER, fragment);
+    } catch (...) {
+        glDeleteShader(vs);
+        throw;
+    }
+    const GLuint id = glCreateProgram();
+    glAttachShader(id, vs);
+    glAttachShader(id, fs);
+    glLinkProgram(id);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(id, sizeof log, nullptr, log);
+        glDeleteProgram(id);
+        throw GraphicsError(fmt::format("shader does not link: {}", log));
+    }
+    return id;
+}
+
 Library::~Library()
 {
     for (auto& [key, program] : _programs)
@@ -430,28 +457,7 @@ Program& Library::Get(Kind kind, std::uint32_t features)
             break;
     }
     const std::string header = render_programs::Header(features);
-    const GLuint vs = render_programs::Compile(GL_VERTEX_SHADER, header + vertex);
-    GLuint fs = 0;
-    try {
-        fs = render_programs::Compile(GL_FRAGMENT_SHADER, header + fragment);
-    } catch (...) {
-        glDeleteShader(vs);
-        throw;
-    }
-    const GLuint id = glCreateProgram();
-    glAttachShader(id, vs);
-    glAttachShader(id, fs);
-    glLinkProgram(id);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(id, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(id, sizeof log, nullptr, log);
-        glDeleteProgram(id);
-        throw GraphicsError(fmt::format("shader does not link: {}", log));
-    }
+    const GLuint id = CompileAndLink(header + vertex, header + fragment);
     auto program = std::make_unique<Program>(id);
     glUseProgram(id);
     // Sampler units are fixed per name.

@@ -35,6 +35,10 @@ inline constexpr int MaxLights = 4;
 /// Attribute slots shared by every program.
 enum Attribute : std::uint32_t { Position = 0, Normal = 1, TexCoord = 2, Color = 3, Joints = 4, Weights = 5 };
 
+/// A linked program of the two stage sources (each a whole shader, version line included); throws GraphicsError
+/// with the compiler's or linker's log.
+std::uint32_t CompileAndLink(const std::string& vertex, const std::string& fragment);
+
 class Program {
 public:
     Program(std::uint32_t id) : _id(id) {}

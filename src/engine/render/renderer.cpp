@@ -1,5 +1,6 @@
 #include "engine/render/renderer.h"
 
+#include "engine/base/time.h"
 #include "engine/render/graphics_device.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -369,7 +370,7 @@ void Renderer::Render(RenderWorld& world)
         renderer_frame::DrawCamera(*_gpu, _device, _settings, *camera, world, items, _stats);
         ++_stats.cameras;
     }
-    _gpu->DrawOverlays(world.Overlays(), screen, _device.ScreenFramebuffer());
+    _gpu->DrawOverlays(world.Overlays(), screen, _device.ScreenFramebuffer(), static_cast<float>(Time::Seconds()));
     glBindFramebuffer(GL_FRAMEBUFFER, _device.ScreenFramebuffer());
     _gpu->Sweep();
     for (int guard = 0; guard < 64 && glGetError() != GL_NO_ERROR; ++guard)

@@ -212,8 +212,9 @@ struct Renderer::Gpu {
     glm::vec3 SkyAmbient(const Environment& environment) const;
 
     // renderer_overlay.cpp
+    /// `seconds`: the game time that UI effects are animated by.
     void DrawOverlays(const std::vector<std::shared_ptr<RenderOverlay>>& overlays, glm::ivec2 screen,
-                      std::uint32_t framebuffer);
+                      std::uint32_t framebuffer, float seconds);
 };
 
 }  // namespace Engine

@@ -1,14 +1,14 @@
-#include "engine/render/render_error.h"
+#include "engine/render/material.h"
 #include "engine/render/render_overlay.h"
+#include "engine/render/render_programs.h"
 #include "engine/render/renderer_gpu.h"
 #include "engine/render/texture.h"
 
 #include <GLES3/gl3.h>
-#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
-#include <string>
+#include <memory>
 #include <vector>
 
 namespace Engine {
@@ -47,23 +47,122 @@ void main() {
 }
 )";
 
-GLuint CompileStage(GLenum stage, const char* source)
-{
-    GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        GLint length = 0;
-        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-        std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
-        glGetShaderInfoLog(shader, length, nullptr, log.data());
-        glDeleteShader(shader);
-        throw GraphicsError(fmt::format("the overlay shader does not compile: {}", log));
-    }
-    return shader;
+// The UI effects of Shaders::UIShadow and Shaders::UIClickCircle, over the image's own colour inside its rectangle.
+constexpr const char* effectFragmentSource = R"(#version 300 es
+precision highp float;
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_texture;
+uniform int u_effect;
+uniform vec4 u_rect;
+uniform vec2 u_scale;
+uniform vec2 u_offset1;
+uniform vec2 u_offset2;
+uniform vec4 u_color1;
+uniform vec4 u_color2;
+uniform vec2 u_center;
+uniform float u_elapsed;
+uniform float u_speed;
+uniform float u_duration;
+uniform vec4 u_circleColor;
+out vec4 o_color;
+
+// 1 on a ring of `radius` around `centre`, falling to 0 at `width` from it; distances in short sides.
+float ring(vec2 p, vec2 centre, float radius, float width, vec2 aspect) {
+    float d = length((p - centre) * aspect);
+    return 1.0 - smoothstep(0.0, max(width, 1e-4), abs(d - radius));
 }
+
+void main() {
+    vec4 c = texture(u_texture, v_uv) * v_color;
+    vec2 size = max(u_rect.zw - u_rect.xy, vec2(1.0));
+    vec2 p = (gl_FragCoord.xy - u_rect.xy) / size;
+    vec2 aspect = size / min(size.x, size.y);
+    if (u_effect == 1) {
+        vec2 scales = max(abs(u_scale), vec2(1e-3));
+        float s1 = clamp(abs(u_color1.a) / (scales.x * scales.x), 0.0, 1.0) *
+                   ring(p, vec2(0.5) - u_offset1, 0.25 * scales.x, 0.08 * scales.x, aspect);
+        float s2 = clamp(abs(u_color2.a) / (scales.y * scales.y), 0.0, 1.0) *
+                   ring(p, vec2(0.5) - u_offset2, 0.25 * scales.y, 0.08 * scales.y, aspect);
+        c.rgb = mix(c.rgb, u_color1.rgb, s1);
+        c.rgb = mix(c.rgb, u_color2.rgb, s2);
+    } else if (u_effect == 2 && u_elapsed >= 0.0 && u_elapsed < u_duration) {
+        float t = u_elapsed / u_duration;
+        float radius = u_elapsed * u_speed;
+        float d = length((p - u_center) * aspect);
+        float edge = 1.0 - smoothstep(0.0, 0.05, abs(d - radius));
+        float inside = d < radius ? 0.35 : 0.0;
+        c.rgb = mix(c.rgb, u_circleColor.rgb, clamp((edge + inside) * (1.0 - t) * u_circleColor.a, 0.0, 1.0));
+    }
+    o_color = c;
+}
+)";
+
+GLuint LinkProgram(const char* fragment)
+{
+    return RenderPrograms::CompileAndLink(vertexSource, fragment);
+}
+
+/// The effect program and where its uniforms are.
+struct EffectProgram {
+    GLuint program = 0;
+    GLint screen = -1, texture = -1, effect = -1, rect = -1, scale = -1, offset1 = -1, offset2 = -1, color1 = -1,
+          color2 = -1, center = -1, elapsed = -1, speed = -1, duration = -1, circleColor = -1;
+
+    EffectProgram() : program(LinkProgram(effectFragmentSource))
+    {
+        const auto at = [this](const char* name) { return glGetUniformLocation(program, name); };
+        screen = at("u_screen");
+        texture = at("u_texture");
+        effect = at("u_effect");
+        rect = at("u_rect");
+        scale = at("u_scale");
+        offset1 = at("u_offset1");
+        offset2 = at("u_offset2");
+        color1 = at("u_color1");
+        color2 = at("u_color2");
+        center = at("u_center");
+        elapsed = at("u_elapsed");
+        speed = at("u_speed");
+        duration = at("u_duration");
+        circleColor = at("u_circleColor");
+    }
+    ~EffectProgram() { glDeleteProgram(program); }
+    EffectProgram(const EffectProgram&) = delete;
+    EffectProgram& operator=(const EffectProgram&) = delete;
+
+    /// Uses the program with the material's values; `seconds` is the game time the click circle is measured from.
+    void Use(const Material& material, glm::vec4 pixelRect, glm::vec2 screenSize, float seconds) const
+    {
+        glUseProgram(program);
+        glUniform2f(screen, screenSize.x, screenSize.y);
+        glUniform1i(texture, 0);
+        glUniform4f(rect, pixelRect.x, pixelRect.y, pixelRect.z, pixelRect.w);
+        if (material.Shader() == Shaders::UIShadow) {
+            glUniform1i(effect, 1);
+            glUniform2f(scale, material.GetFloat("_ShadowScale1", 1.0f), material.GetFloat("_ShadowScale2", 1.0f));
+            const glm::vec4 o1 = material.GetVector("_ShadowOffset1");
+            const glm::vec4 o2 = material.GetVector("_ShadowOffset2");
+            glUniform2f(offset1, o1.x, o1.y);
+            glUniform2f(offset2, o2.x, o2.y);
+            const glm::vec4 c1 = material.GetColor("_ShadowColor1", glm::vec4(1.0f, 1.0f, 1.0f, 0.0f));
+            const glm::vec4 c2 = material.GetColor("_ShadowColor2", glm::vec4(1.0f, 1.0f, 1.0f, 0.0f));
+            glUniform4f(color1, c1.x, c1.y, c1.z, c1.w);
+            glUniform4f(color2, c2.x, c2.y, c2.z, c2.w);
+        } else {
+            glUniform1i(effect, 2);
+            const glm::vec4 c = material.GetVector("_Center", glm::vec4(0.5f));
+            glUniform2f(center, c.x, c.y);
+            // Never clicked: no circle.
+            glUniform1f(elapsed,
+                        material.HasProperty("_TriggerTime") ? seconds - material.GetFloat("_TriggerTime") : -1.0f);
+            glUniform1f(speed, material.GetFloat("_Speed", 2.0f));
+            glUniform1f(duration, std::max(material.GetFloat("_Duration", 0.6f), 1e-3f));
+            const glm::vec4 colour = material.GetColor("_CircleColor", glm::vec4(1.0f, 1.0f, 1.0f, 0.6f));
+            glUniform4f(circleColor, colour.x, colour.y, colour.z, colour.w);
+        }
+    }
+};
 
 }  // namespace renderer_overlay
 
@@ -72,23 +171,11 @@ struct Renderer::Gpu::OverlayProgram {
     GLint screen = -1;
     GLint texture = -1;
     GLint cutoff = -1;
+    std::unique_ptr<renderer_overlay::EffectProgram> effects;
 
     OverlayProgram()
     {
-        const GLuint vs = renderer_overlay::CompileStage(GL_VERTEX_SHADER, renderer_overlay::vertexSource);
-        const GLuint fs = renderer_overlay::CompileStage(GL_FRAGMENT_SHADER, renderer_overlay::fragmentSource);
-        program = glCreateProgram();
-        glAttachShader(program, vs);
-        glAttachShader(program, fs);
-        glLinkProgram(program);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        GLint ok = 0;
-        glGetProgramiv(program, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            glDeleteProgram(program);
-            throw GraphicsError("the overlay shader does not link");
-        }
+        program = renderer_overlay::LinkProgram(renderer_overlay::fragmentSource);
         screen = glGetUniformLocation(program, "u_screen");
         texture = glGetUniformLocation(program, "u_texture");
         cutoff = glGetUniformLocation(program, "u_cutoff");
@@ -99,7 +186,7 @@ struct Renderer::Gpu::OverlayProgram {
 };
 
 void Renderer::Gpu::DrawOverlays(const std::vector<std::shared_ptr<RenderOverlay>>& overlays, glm::ivec2 screen,
-                                 std::uint32_t framebuffer)
+                                 std::uint32_t framebuffer, float seconds)
 {
     bool any = false;
     for (const auto& overlay : overlays)
@@ -120,9 +207,14 @@ void Renderer::Gpu::DrawOverlays(const std::vector<std::shared_ptr<RenderOverlay
     glStencilMask(0xFF);
     glClearStencil(0);
     glClear(GL_STENCIL_BUFFER_BIT);
-    glUseProgram(overlay->program);
-    glUniform2f(overlay->screen, static_cast<float>(std::max(screen.x, 1)), static_cast<float>(std::max(screen.y, 1)));
-    glUniform1i(overlay->texture, 0);
+    const glm::vec2 screenSize(static_cast<float>(std::max(screen.x, 1)), static_cast<float>(std::max(screen.y, 1)));
+    const auto usePlain = [&] {
+        glUseProgram(overlay->program);
+        glUniform2f(overlay->screen, screenSize.x, screenSize.y);
+        glUniform1i(overlay->texture, 0);
+    };
+    usePlain();
+    bool plain = true;
     glBindVertexArray(dynamicVao);
     for (const auto& item : overlays) {
         if (!item->enabled)
@@ -148,7 +240,17 @@ void Renderer::Gpu::DrawOverlays(const std::vector<std::shared_ptr<RenderOverlay
             glStencilOp(GL_KEEP, GL_KEEP, change);
             const GLboolean colour = batch.writeColor ? GL_TRUE : GL_FALSE;
             glColorMask(colour, colour, colour, colour);
-            glUniform1f(overlay->cutoff, batch.alphaCutoff);
+            if (batch.effect) {
+                if (!overlay->effects)
+                    overlay->effects = std::make_unique<renderer_overlay::EffectProgram>();
+                overlay->effects->Use(*batch.effect, batch.effectRect, screenSize, seconds);
+                plain = false;
+            } else if (!plain) {
+                usePlain();
+                plain = true;
+            }
+            if (plain)
+                glUniform1f(overlay->cutoff, batch.alphaCutoff);
             BindTexture(batch.texture, 0, white);
             glBindBuffer(GL_ARRAY_BUFFER, dynamicVertices);
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertices.size() * sizeof(OverlayVertex)),

@@ -1,5 +1,6 @@
 #include "engine/ui/canvas_batcher.h"
 
+#include "engine/render/material.h"
 #include "engine/render/render_overlay.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -7,9 +8,11 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_mask.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_stats.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace Engine {
 
@@ -112,13 +115,44 @@ private:
         }
     }
 
-    OverlayBatch& BatchFor(const std::shared_ptr<Texture>& texture, const Inherited& state, const Emit& emit)
+    /// The graphic's own material when it is a UI effect, which the renderer draws in a batch of its own.
+    static std::shared_ptr<const Material> EffectOf(Graphic& graphic)
+    {
+        if (!graphic.material)
+            return nullptr;
+        std::shared_ptr<Material> material = graphic.GetMaterial();
+        if (!material || (material->Shader() != Shaders::UIShadow && material->Shader() != Shaders::UIClickCircle))
+            return nullptr;
+        return material;
+    }
+
+    /// The graphic's rectangle in canvas pixels, as its corners land (a turned graphic gets their bounds).
+    static glm::vec4 PixelRect(Graphic& graphic, const glm::mat4& toWorld)
+    {
+        const Ref<RectTransform> rect = graphic.GetComponent<RectTransform>();
+        if (!rect)
+            return glm::vec4(0.0f);
+        const RectTransform::Rect local = rect->GetRect();
+        glm::vec2 low(std::numeric_limits<float>::max());
+        glm::vec2 high(std::numeric_limits<float>::lowest());
+        for (const glm::vec2 corner :
+             {local.Min(), glm::vec2(local.x + local.width, local.y), glm::vec2(local.x, local.y + local.height),
+              glm::vec2(local.x + local.width, local.y + local.height)}) {
+            const glm::vec2 p(toWorld * glm::vec4(corner, 0.0f, 1.0f));
+            low = glm::min(low, p);
+            high = glm::max(high, p);
+        }
+        return {low, high};
+    }
+
+    OverlayBatch& BatchFor(const std::shared_ptr<Texture>& texture, const Inherited& state, const Emit& emit,
+                           const std::shared_ptr<const Material>& effect)
     {
         RenderOverlay& overlay = *_batcher.overlay;
-        if (overlay.batchCount > 0) {
+        if (overlay.batchCount > 0 && !effect) {
             OverlayBatch& last = overlay.batches[overlay.batchCount - 1];
             const bool sameClip = last.clip == state.clipped && (!state.clipped || last.clipRect == state.clipRect);
-            if (last.texture == texture && sameClip && last.stencilRef == emit.stencilRef &&
+            if (!last.effect && last.texture == texture && sameClip && last.stencilRef == emit.stencilRef &&
                 last.stencilChange == emit.stencilChange && last.writeColor == emit.writeColor &&
                 last.alphaCutoff == emit.alphaCutoff)
                 return last;
@@ -135,6 +169,7 @@ private:
         batch.stencilChange = emit.stencilChange;
         batch.writeColor = emit.writeColor;
         batch.alphaCutoff = emit.alphaCutoff;
+        batch.effect = effect;
         return batch;
     }
 
@@ -150,8 +185,12 @@ private:
             return;
         if (state.clipped && (state.clipRect.z <= state.clipRect.x || state.clipRect.w <= state.clipRect.y))
             return;
-        OverlayBatch& batch = BatchFor(graphic.MainTexture(), state, emit);
+        // A mask's stencil passes draw its shape only, without the effect.
+        const std::shared_ptr<const Material> effect = emit.stencilChange == 0 ? EffectOf(graphic) : nullptr;
+        OverlayBatch& batch = BatchFor(graphic.MainTexture(), state, emit, effect);
         const glm::mat4& toWorld = graphic.GetTransform().LocalToWorldMatrix();
+        if (effect)
+            batch.effectRect = PixelRect(graphic, toWorld);
         const auto base = static_cast<std::uint32_t>(batch.vertices.size());
         const glm::vec4 tint = graphic.StateTint() * glm::vec4(1.0f, 1.0f, 1.0f, state.alpha);
         for (const UIVertex& v : mesh.Vertices()) {

@@ -34,7 +34,8 @@ public:
     void SetRaycastTarget(bool target) { _raycastTarget = target; }
 
     /// An authored material whose properties the graphic's effects drive (a shadow, a click circle); none by
-    /// default. The canvas draws every graphic with its own UI shader and does not read it.
+    /// default. The canvas draws the graphic with its own UI shader unless this names a UI effect shader
+    /// (Shaders::UIShadow, Shaders::UIClickCircle), whose effect it then adds over the graphic.
     Ref<MaterialAsset> material;
     /// This graphic's own copy of `material`, made on first use; null without one.
     std::shared_ptr<Material> GetMaterial();

@@ -389,7 +389,7 @@ std::string UIKeyLocationManager::SetIndicator(KeyLocation type, glm::vec3 posit
     }
     if (!marker) {
         Engine::Log::Error("UIKeyLocationManager", "WARNING! Unassign reference prefab from {}!",
-                           KeyLocationExt::GetKeyString(type));
+                           UILegendMarkerManager::SettingKey(type));
         return std::string();
     }
     if (indicator) {

@@ -29,6 +29,7 @@ DESCRIBE(Dravel::AniTween, Engine::Component,
          FIELDS(m_Status, AniColor, StartColor, TargetColor, AdjustPos, FrameRate, DefFrameRate, NextAlpha, StartAlpha,
                 MaxAlpha, CalValue, SetCutScene, NoWait, NotSetParent, SetDestroy, SetActive, ReFade, SetFollowParent,
                 Clear, AutoDestroy, PauseAni, Init, IsFinish, m_Position, m_IsUpdateChild, target),
+         PROPERTIES((AnimCurve, AnimCurveKeys, SetAnimCurveKeys)),
          METHODS(vSetMoveXBt, vSetScaleLoopDefault, vSetRotateLoopDefault, vSetAlphaLoopDefault, vSetVibeXDefault,
                  vSetCutSceneEvent, vSetCutSceneBt, vSetRGB, vResetPosition, vSetNoWait, vSetActive, vDestroy, AniEnd,
                  vSetAniToRoutine));
@@ -403,10 +404,7 @@ void AniTween::vSetValue(float startValue, float targetValue, float maxFrame, An
 void AniTween::vSetVibeX(int level, float startFrame, float endFrame, float maxFrame, float delay, bool loop,
                          bool reloop)
 {
-    const float amplitude =
-        target.empty()
-            ? 0.0f
-            : target[static_cast<std::size_t>(std::clamp(level, 0, static_cast<int>(target.size()) - 1))] * 100.0f;
+    const float amplitude = VibeAmplitude(level) * 100.0f;
     vSetUp(0.0f, amplitude, startFrame / maxFrame, endFrame / maxFrame, Mode::VIBE, AnimPattern::Vibe, Group::X,
            delay / DEFAULT_FRAMERATE, loop, reloop, 1, OutMode::NONE);
 }
@@ -414,12 +412,23 @@ void AniTween::vSetVibeX(int level, float startFrame, float endFrame, float maxF
 void AniTween::vSetVibeY(int level, float startFrame, float endFrame, float maxFrame, float delay, bool loop,
                          bool reloop)
 {
-    const float amplitude =
-        target.empty()
-            ? 0.0f
-            : target[static_cast<std::size_t>(std::clamp(level, 0, static_cast<int>(target.size()) - 1))] * 100.0f;
+    const float amplitude = VibeAmplitude(level) * 100.0f;
     vSetUp(0.0f, amplitude, startFrame / maxFrame, endFrame / maxFrame, Mode::VIBE, AnimPattern::Vibe, Group::Y,
            delay / DEFAULT_FRAMERATE, loop, reloop, 1, OutMode::NONE);
+}
+
+void AniTween::vSetVibeNoneMode(int level, float startFrame, float endFrame, float maxFrame, float delay, bool loop,
+                                bool reloop)
+{
+    vSetUp(0.0f, VibeAmplitude(level) * 50.0f, startFrame / maxFrame, endFrame / maxFrame, Mode::NONE,
+           AnimPattern::Vibe, Group::X, delay / DEFAULT_FRAMERATE, loop, reloop, 1, OutMode::NONE);
+}
+
+float AniTween::VibeAmplitude(int level) const
+{
+    if (target.empty())
+        return 0.0f;
+    return target[static_cast<std::size_t>(std::clamp(level, 0, static_cast<int>(target.size()) - 1))];
 }
 
 void AniTween::vSetVibeXDefault(int level)
@@ -931,11 +940,9 @@ void AniTween::vSetAniToRoutine()
 
 Engine::Task<> AniTween::RunWhilePaused()
 {
-    for (;;) {
-        co_await Engine::Wait::NextFrame();
-        if (std::fabs(Engine::Time::TimeScale()) > 1e-6f)
-            co_return;
+    while (std::fabs(Engine::Time::TimeScale()) <= 1e-6f) {
         StepStatuses();
+        co_await Engine::Wait::NextFrame();
     }
 }
 

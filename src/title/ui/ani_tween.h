@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <utility>
 #include <vector>
 
 namespace Dravel {
@@ -97,8 +98,10 @@ public:
     bool PauseAni = false;
     bool Init = false;
     bool IsFinish = false;
-    /// The curve of UseAnimationCurve, set from code; an empty one falls back on EqualSpeed.
+    /// The curve of UseAnimationCurve, authored as its keys; an empty one falls back on EqualSpeed.
     Engine::AnimationCurve AnimCurve;
+    const std::vector<Engine::Keyframe>& AnimCurveKeys() const { return AnimCurve.Keys(); }
+    void SetAnimCurveKeys(std::vector<Engine::Keyframe> keys) { AnimCurve.SetKeys(std::move(keys)); }
     /// The base of VIBE, updated by the MOVE output.
     glm::vec3 m_Position{0.0f};
     bool m_IsUpdateChild = false;
@@ -147,6 +150,9 @@ public:
     /// Level 0 to 4 picks the amplitude `target[level]` x 100.
     void vSetVibeX(int level, float startFrame, float endFrame, float maxFrame, float delay, bool loop, bool reloop);
     void vSetVibeY(int level, float startFrame, float endFrame, float maxFrame, float delay, bool loop, bool reloop);
+    /// A vibration of a plain value into CalValue.x, with the amplitude `target[level]` x 50.
+    void vSetVibeNoneMode(int level, float startFrame, float endFrame, float maxFrame, float delay, bool loop,
+                          bool reloop);
     void vSetVibeXDefault(int level);
 
     void vSetCutScene(CutInOut cutScene, bool setActive, bool setDestroy, float delay, bool setAni);
@@ -201,6 +207,8 @@ protected:
     void StepStatuses();
 
 private:
+    /// `target[level]`, the level clamped into the table; 0 for an empty table.
+    float VibeAmplitude(int level) const;
     /// The index of the first status of `mode`, or -1.
     int Find(Mode mode) const;
     void FrameStep(std::size_t index);

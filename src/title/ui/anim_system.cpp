@@ -88,7 +88,7 @@ float Ratio(float curFrame, float maxFrame)
 
 }  // namespace anim_system
 
-const std::array<std::vector<int>, 12>& AnimSystem::PascalRows()
+const std::array<std::vector<int>, 12>& AnimSystem::nPasTgl()
 {
     anim_system::State& state = anim_system::Get();
     if (!state.s_init)
@@ -98,7 +98,7 @@ const std::array<std::vector<int>, 12>& AnimSystem::PascalRows()
 
 float AnimSystem::s_accelGet(float y1, float y2, float t, int n)
 {
-    const std::array<std::vector<int>, 12>& rows = PascalRows();
+    const std::array<std::vector<int>, 12>& rows = nPasTgl();
     n = std::clamp(n, 0, 11);
     t = std::clamp(t, 0.0f, 1.0f);
     const std::vector<int>& row = rows[static_cast<std::size_t>(n)];

@@ -67,7 +67,7 @@ public:
     static float GetValByType(AnimPattern pat, float curFrame, float maxFrame, float startValue, float targetValue);
 
     /// The binomial rows C(n, 0..n) for n = 0..11, filled on the first Bernstein evaluation.
-    static const std::array<std::vector<int>, 12>& PascalRows();
+    static const std::array<std::vector<int>, 12>& nPasTgl();
 
     static Engine::Ref<AnimSystem> Instance();
 

@@ -1,4 +1,6 @@
 #include "engine/device/platform.h"
+#include "engine/render/material.h"
+#include "engine/render/render_assets.h"
 #include "engine/render/render_overlay.h"
 #include "engine/render/render_system.h"
 #include "engine/render/render_world.h"
@@ -156,6 +158,34 @@ TEST_F(CanvasTest, GroupsFadeAndStopHits)
     outer.SetEnabled(false);
     StepFrame();
     EXPECT_EQ(HitNames({400, 300}), std::vector<std::string>{"Image"}) << "a disabled group has no effect";
+}
+
+TEST_F(CanvasTest, AnEffectImageIsABatchOfItsOwnWithItsRectangle)
+{
+    SetScreen(800, 600);
+    Engine::Canvas& canvas = MakeCanvas();
+    MakeImage(canvas, "Before", {100, 100}, {-200, 0});
+    Engine::ImageGraphic& effect = MakeImage(canvas, "Effect", {200, 50}, {0, 100});
+    MakeImage(canvas, "After", {100, 100}, {200, 0});
+    MakeImage(canvas, "Last", {100, 100}, {200, -150});
+    const auto material = std::make_shared<Engine::Material>(Engine::Shaders::UIShadow);
+    effect.material = Engine::MaterialAsset::Wrap(material);
+    StepFrame();
+    const Engine::RenderOverlay& drawn = *Engine::RenderSystem::World().Overlays().back();
+    ASSERT_EQ(drawn.batchCount, 3u) << "the effect parts the plain images before and after it";
+    EXPECT_FALSE(drawn.batches[0].effect);
+    ASSERT_TRUE(drawn.batches[1].effect);
+    EXPECT_EQ(drawn.batches[1].effect, effect.GetMaterial()) << "the image's own copy, read when drawn";
+    EXPECT_NE(drawn.batches[1].effect.get(), material.get());
+    EXPECT_EQ(drawn.batches[1].effectRect, glm::vec4(300, 375, 500, 425));
+    EXPECT_FALSE(drawn.batches[2].effect);
+    EXPECT_EQ(drawn.batches[2].indices.size(), 12u) << "the two after it share one batch";
+
+    // Any other shader is only properties the effects drive: the image joins its neighbours.
+    effect.GetMaterial()->SetShader(Engine::Shaders::Unlit);
+    effect.SetColor({1, 1, 1, 0.9f});
+    StepFrame();
+    EXPECT_EQ(drawn.batchCount, 1u);
 }
 
 TEST_F(CanvasTest, MasksClipHitsAndAlphaThresholdsPickPixels)

@@ -5,11 +5,20 @@
 #include "title/gameplay/key_location_markers.h"
 #include "title/gameplay/legend_marker_manager.h"
 
+#include "client/ui/items/ui_character_item.h"
+#include "client/ui/items/ui_items_container.h"
 #include "game/character/character_item.h"
+#include "game/character/player_value_records.h"
 #include "game/core/ui_setting_toggle_utils.h"
+#include "game/data/items/base_equipment_item.h"
+#include "game/data/items/equipment_types.h"
 #include "game/data/items/usable_items.h"
+#include "game/data/items/weapon_item.h"
 #include "game/entities/player/player_character_entity.h"
 #include "game/instance/game_instance.h"
+#include "game/network/client_handlers.h"
+#include "game/network/records/inventory_request_records.h"
+#include "game/rules/default_inventory_manager.h"
 #include "game/world/monster_spawn_area.h"
 
 #include "support/logged_errors.h"
@@ -31,6 +40,35 @@
 namespace markers_test {
 
 using namespace Dravel;
+
+#define MARKERS_TEST_RECORD_REQUEST(id, Name, Operation, RequestRecord, ResponseRecord, Act)                          \
+    bool Request##Name(const Korvane::RequestRecord& data, Engine::ResponseHandler<Korvane::ResponseRecord>) override \
+    {                                                                                                                 \
+        Note(#Name, data);                                                                                            \
+        return true;                                                                                                  \
+    }
+
+/// Writes down the equip requests sent, with the bag index and the weapon set.
+class EquipRecorder : public Engine::Component, public Korvane::IClientInventoryHandlers {
+public:
+    std::vector<std::string> requests;
+    DRAVEL_INVENTORY_REQUESTS(MARKERS_TEST_RECORD_REQUEST)
+
+private:
+    template <class Record>
+    void Note(const char* name, const Record&)
+    {
+        requests.emplace_back(name);
+    }
+    void Note(const char* name, const Korvane::RequestEquipWeaponMessage& data)
+    {
+        requests.push_back(fmt::format("{} {} {}", name, data.nonEquipIndex, data.equipWeaponSet));
+    }
+    void Note(const char* name, const Korvane::RequestEquipArmorMessage& data)
+    {
+        requests.push_back(fmt::format("{} {}", name, data.nonEquipIndex));
+    }
+};
 
 /// A compass 480 wide (180 degrees across it) with marker templates, a key-location manager and a death-marker
 /// manager, beside a playing character at the origin facing +z.
@@ -272,6 +310,75 @@ TEST_F(MarkersTest, AutomaticPickUpRules)
     scrap->category = "metal";
     EXPECT_EQ(UIAutoPickItemsComponent::GetAmountIfIsItem(item), 5);
     Korvane::GameInstance::Items().clear();
+}
+
+/// What is picked up last is equipped after the next recalculation into a free place only, and only when it is in
+/// the bag by then.
+TEST_F(MarkersTest, APickedUpWeaponOrArmourGoesIntoAFreePlaceOnce)
+{
+    const auto instance = Engine::MakeShared<Korvane::GameInstance>();
+    instance->inventoryManager = Engine::DataAsset::Create<Korvane::DefaultInventoryManager>("inventory_manager");
+    Korvane::GameInstance::SetSingleton(instance);
+    auto& recorder = Engine::CreateObject("inventory").AddComponent<EquipRecorder>();
+    Korvane::GameInstance::SetClientInventoryHandlers(Engine::Ref<Korvane::IClientInventoryHandlers>(recorder));
+    const auto weapon = [](const std::string& id, const std::string& category) {
+        auto item = Engine::DataAsset::Create<Korvane::WeaponItem>(id);
+        item->category = category;
+        item->maxStack = 1;
+        Korvane::GameInstance::Items().insert_or_assign(item->DataId(), item);
+        return item;
+    };
+    const auto helmetType = Engine::DataAsset::Create<Korvane::ArmorType>("helmet");
+    const auto helmet = Engine::DataAsset::Create<Korvane::ArmorItem>("cap");
+    helmet->SetArmorType(helmetType);
+    helmet->maxStack = 1;
+    Korvane::GameInstance::Items().insert_or_assign(helmet->DataId(), helmet);
+    const auto pistol = weapon("pistol", "Pistol");
+    const auto revolver = weapon("revolver", "PISTOL");
+    const auto rifle = weapon("rifle", "primary");
+    const auto bow = weapon("bow", "thrown");
+
+    Engine::SceneObject& entry = Engine::CreateTemplate("entry");
+    entry.AddComponent<Engine::RectTransform>();
+    entry.AddComponent<Korvane::UICharacterItem>();
+    Engine::SceneObject& listObject = Engine::CreateObject("nearby");
+    listObject.AddComponent<Engine::RectTransform>();
+    auto& list = listObject.AddComponent<Korvane::UIPickupItemList>();
+    list.uiPrefab = entry.GetComponent<Korvane::UICharacterItem>();
+    list.uiContainer = Engine::Ref<Engine::Transform>(listObject.GetTransform());
+    auto& picker = Engine::CreateObject("auto pick").AddComponent<UIAutoPickItemsComponent>();
+    picker.itemList = Engine::Ref<Korvane::UIPickupItemList>(list);
+
+    // Picks the one drop near by, then equips it as the stats are recalculated.
+    const auto pickAndRecalculate = [&](const Engine::Ref<Korvane::BaseItem>& item, bool arrived) {
+        recorder.requests.clear();
+        const Korvane::CharacterItem drop = Korvane::CharacterItem::Create(*item);
+        list.UpdateData(std::vector<Korvane::CharacterItem>{drop});
+        picker.AutoPickUpItem({drop});
+        for (int i = 0; i < 60 && picker.IsPicking(); ++i)
+            StepFrame(0.05);
+        if (arrived)
+            player->NonEquipItems().Add(drop);
+        picker.EquipItem();
+        picker.EquipItem();  // used once
+        return recorder.requests;
+    };
+    using Requests = std::vector<std::string>;
+    EXPECT_EQ(pickAndRecalculate(pistol, false), Requests{}) << "a pick-up refused or not yet applied equips nothing";
+    EXPECT_EQ(pickAndRecalculate(pistol, true), Requests{"EquipWeapon 0 1"}) << "a pistol goes to the pistol set";
+    Korvane::EquipWeapons sidearm;
+    sidearm.rightHand = Korvane::CharacterItem::Create(*pistol);
+    player->SetSelectableWeaponSets({Korvane::EquipWeapons{}, sidearm});
+    EXPECT_EQ(pickAndRecalculate(revolver, true), Requests{}) << "a second pistol, whatever the letter case";
+    EXPECT_EQ(pickAndRecalculate(rifle, true), Requests{"EquipWeapon 2 0"});
+    EXPECT_EQ(pickAndRecalculate(bow, true), Requests{}) << "another category is never equipped by itself";
+    EXPECT_EQ(pickAndRecalculate(helmet, true), Requests{"EquipArmor 4"});
+    player->EquipItems().Add(Korvane::CharacterItem::Create(*helmet));
+    EXPECT_EQ(pickAndRecalculate(helmet, true), Requests{}) << "a helmet of the same kind is worn";
+
+    Korvane::GameInstance::SetClientInventoryHandlers({});
+    Korvane::GameInstance::Items().clear();
+    Korvane::GameInstance::SetSingleton({});
 }
 
 TEST_F(MarkersTest, ThePartyDriverPutsItsPositionsOnTheCompass)

@@ -1,5 +1,6 @@
 #include "title/ui/ani_tween.h"
 #include "client/ui/items/ui_cash_shop.h"
+#include "engine/base/time.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -70,6 +71,21 @@ TEST_F(AniTweenTest, AVibeShakesAroundTheRememberedPositionAndEndsThere)
     EXPECT_EQ(object.GetTransform().LocalPosition(), glm::vec3(30, 40, 0));
     EXPECT_TRUE(tween.m_Status.empty()) << "a finished status leaves the list";
     EXPECT_TRUE(tween.IsFinish);
+
+    // The same vibration of a plain value, at half the amplitude, leaves the element where it is.
+    tween.vSetVibeNoneMode(2, 0, 30, 60, 0, false, false);
+    ASSERT_EQ(tween.m_Status.size(), 1u);
+    EXPECT_EQ(tween.m_Status[0].aniMode, Mode::NONE);
+    EXPECT_EQ(tween.m_Status[0].targetValue.x, 12.5f);
+    EXPECT_EQ(tween.m_Status[0].speedTypeX, AnimPattern::Vibe);
+    farthest = 0.0f;
+    for (int frame = 0; frame < 40; ++frame) {
+        StepFrame(1.0 / 60.0);
+        farthest = std::max(farthest, std::fabs(tween.CalValue.x));
+        EXPECT_EQ(object.GetTransform().LocalPosition(), glm::vec3(30, 40, 0));
+    }
+    EXPECT_GT(farthest, 5.0f);
+    EXPECT_LE(farthest, 12.5f);
 }
 
 TEST_F(AniTweenTest, MovesKeepTheOtherAxesAndADelayHoldsTheStart)
@@ -214,6 +230,20 @@ TEST_F(AniTweenTest, ClonesAndSingleValuesDoNotOverrunTheirLists)
 
     Run(0.5f);
     EXPECT_NEAR(source.CalValue.x, 6.0f, 0.3f) << "0.6 s into one second";
+}
+
+TEST_F(AniTweenTest, WhilePausedTheRoutineStepsAtOnceAndEveryFrame)
+{
+    Engine::SceneObject& object = Element("Paused");
+    auto& tween = object.AddComponent<AniTween>();
+    tween.vSetValue(0, 10, 60, AnimPattern::EqualSpeed, 0, false, false, OutMode::NONE);
+    Engine::Time::SetTimeScale(0.0f);
+    tween.vSetAniToRoutine();
+    const float first = tween.fGetNowFrame(Mode::NONE, Group::X);
+    EXPECT_GT(first, 0.0f) << "the first step is taken when the routine starts";
+    StepFrame(1.0 / 60.0);
+    EXPECT_GT(tween.fGetNowFrame(Mode::NONE, Group::X), first);
+    Engine::Time::SetTimeScale(1.0f);
 }
 
 TEST_F(AniTweenTest, AnAutoDestroyingFadeEndsWithTheObject)

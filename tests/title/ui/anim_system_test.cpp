@@ -49,7 +49,7 @@ TEST(AnimSystemTest, TheBernsteinCurveClampsItsRatioAndStartsAtZero)
     for (int n = 1; n <= 11; ++n)
         EXPECT_EQ(AnimSystem::s_accelGet(0.4f, 0.7f, 0, n), 0.0f) << n;
     EXPECT_EQ(AnimSystem::s_accelGet(1, 1, 0.5f, 0), 0.0f) << "degree 0 has the single control value 0";
-    EXPECT_EQ(AnimSystem::PascalRows()[11], (std::vector<int>{1, 11, 55, 165, 330, 462, 462, 330, 165, 55, 11, 1}));
+    EXPECT_EQ(AnimSystem::nPasTgl()[11], (std::vector<int>{1, 11, 55, 165, 330, 462, 462, 330, 165, 55, 11, 1}));
     // Speed levels outside the table: start control 0 and degree 3 from the first, end control 0 from the second.
     const auto outside = static_cast<AnimSystem::eAnimSpd>(11);
     EXPECT_NEAR(AnimSystem::s_accelGet(outside, outside, 0.5f), AnimSystem::s_accelGet(0, 0, 0.5f, 3), 1e-7f);

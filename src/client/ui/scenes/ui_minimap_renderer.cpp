@@ -201,7 +201,23 @@ void UIMinimapRenderer::UpdateMinimap(const Engine::Ref<BaseMapInfo>& mapInfo)
             const float northing = Is2D() ? p.y - m.y : p.z - m.z;
             imageTransform.SetLocalPosition(glm::vec3(-(p.x - m.x) * _sizeRate, -northing * _sizeRate, 0.0f));
         }
+        FollowPictureWithLocationMarkers();
     }
+}
+
+void UIMinimapRenderer::FollowPictureWithLocationMarkers()
+{
+    if (_sizeRate <= 0.0f)
+        return;
+    for (const auto& [id, place] : _keyLocationPlaces) {
+        const auto found = keyLocationList.find(id);
+        if (found != keyLocationList.end() && found->second)
+            SetMarkerPositionAndRotation(*found->second, place, glm::vec3(0.0f), glm::vec3(0.0f));
+    }
+    for (std::size_t i = 0; i < _deathLocationPlaces.size() && i < deathLocationMarkerList.size(); ++i)
+        if (deathLocationMarkerList[i])
+            SetMarkerPositionAndRotation(*deathLocationMarkerList[i], _deathLocationPlaces[i], glm::vec3(0.0f),
+                                         glm::vec3(0.0f));
 }
 
 void UIMinimapRenderer::GetMarkerPositionAndAngles(glm::vec3 position, glm::vec3 eulerAngles, glm::vec3 rotateOffsets,
@@ -340,6 +356,7 @@ void UIMinimapRenderer::SetKeyLocationMarker(const std::string& id, KeyLocation 
     ui_minimap_renderer_cpp::TransformOf(marker).SetLocalScale(glm::vec3(1.0f));
     const Engine::Ref<Engine::RectTransform> markerRef(marker);
     keyLocationList.insert_or_assign(id, markerRef);
+    _keyLocationPlaces.insert_or_assign(id, position);
     SetMarkerPositionAndRotation(marker, position, glm::vec3(0.0f), glm::vec3(0.0f));
     // Without a scale yet the marker lies on the image's origin: it is placed again once a map gives one. (A UI
     // marker is not moved to the location's world coordinates meanwhile: on the HUD those are no place at all.)
@@ -351,6 +368,7 @@ void UIMinimapRenderer::SetKeyLocationMarker(const std::string& id, KeyLocation 
 
 void UIMinimapRenderer::SetDeathLocationMarkers(const std::vector<glm::vec3>& places)
 {
+    _deathLocationPlaces = places;
     for (std::size_t i = 0; i < places.size(); ++i) {
         if (i >= deathLocationMarkerList.size()) {
             if (!deathLocationMarkerPrefab || !keyLocationMarkerContainer)
@@ -390,6 +408,7 @@ void UIMinimapRenderer::DeleteKeyLocationMarker(const std::string& id)
         return;
     const Engine::Ref<Engine::RectTransform> marker = found->second;
     keyLocationList.erase(found);
+    _keyLocationPlaces.erase(id);
     if (marker)
         Engine::Destroy(marker->Owner());
 }
@@ -407,6 +426,7 @@ void UIMinimapRenderer::OnDestroy()
     ++_pictureToken;
     _unsetMarkerPositionQueue.clear();
     keyLocationList.clear();
+    _keyLocationPlaces.clear();
     _markers.clear();
 }
 

@@ -134,6 +134,9 @@ private:
                                  const Engine::Ref<Engine::RectTransform>& prefab, glm::vec3 rotateOffsets);
     void UpdateEntitiesMarkersPosition();
     void PlaceQueuedMarkers();
+    /// Puts the key-location and death markers at their places again over the picture, which moves under a
+    /// minimap that follows the playing character.
+    void FollowPictureWithLocationMarkers();
     Engine::Ref<Engine::Transform> TrackedTransform() const;
     bool Is2D() const;
 
@@ -145,6 +148,9 @@ private:
     std::uint64_t _pictureToken = 0;
     std::vector<MarkerData> _markers;
     std::deque<KeyLocationMarkerData> _unsetMarkerPositionQueue;
+    /// Where in the world each key-location marker (by id) and each death marker (in order) stands.
+    tsl::ordered_map<std::string, glm::vec3> _keyLocationPlaces;
+    std::vector<glm::vec3> _deathLocationPlaces;
 };
 
 }  // namespace Korvane

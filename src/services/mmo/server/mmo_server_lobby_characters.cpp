@@ -164,6 +164,16 @@ Engine::Ref<IPlayerCharacterData> LobbyCharacter(const BaseGameNetworkManager& m
     return character;
 }
 
+/// The connection's character standing in the lobby when it is the character `characterId`, else nothing.
+Engine::Ref<IPlayerCharacterData> StandingAs(const Engine::Ref<BaseGameNetworkManager>& manager,
+                                             Engine::ConnectionId connectionId, const std::string& characterId)
+{
+    if (!manager)
+        return {};
+    Engine::Ref<IPlayerCharacterData> standing = LobbyCharacter(*manager, connectionId);
+    return standing && standing->Id() == characterId ? standing : Engine::Ref<IPlayerCharacterData>();
+}
+
 UITextKeys NameLengthKey(const std::string& name, std::int32_t minLength, std::int32_t maxLength, UITextKeys tooShort,
                          UITextKeys tooLong)
 {
@@ -368,11 +378,9 @@ Engine::Task<> MMOServerLobbyMessageHandlers::DeleteCharacter(
     if (deleted.IsError)
         co_return lobby_characters::Refuse(result, lobby_characters::DatabaseFailure("delete a character", deleted));
     // A deleted character no longer stands in the lobby for its player.
-    if (manager && manager->IsServer() && manager->IsLobby()) {
-        const Engine::Ref<IPlayerCharacterData> standing = lobby_characters::LobbyCharacter(*manager, connectionId);
-        if (standing && standing->Id() == characterId)
-            co_await manager->DespawnLobbyPlayerCharacter(connectionId);
-    }
+    if (manager && manager->IsServer() && manager->IsLobby() &&
+        lobby_characters::StandingAs(manager, connectionId, characterId))
+        co_await manager->DespawnLobbyPlayerCharacter(connectionId);
     lobby_characters::Succeed(result);
 }
 
@@ -452,11 +460,8 @@ Engine::Task<> MMOServerLobbyMessageHandlers::CustomizeCharacter(
         co_return lobby_characters::Refuse(result,
                                            lobby_characters::DatabaseFailure("write a character's look", written));
     // The character standing in the lobby shows its new look at once.
-    if (manager) {
-        const Engine::Ref<IPlayerCharacterData> standing = lobby_characters::LobbyCharacter(*manager, connectionId);
-        if (standing && standing->Id() == request.characterId)
-            standing->SetAppearances(request.appearances);
-    }
+    if (const auto standing = lobby_characters::StandingAs(manager, connectionId, request.characterId))
+        standing->SetAppearances(request.appearances);
     lobby_characters::Succeed(result);
 }
 
@@ -518,6 +523,54 @@ Engine::Task<> MMOServerLobbyMessageHandlers::UserHandle(std::string userId,
     response.message = UITextKeys::NONE;
     response.userHandleData = read.handle;
     result(Engine::ResponseCode::Success, response);
+}
+
+void MMOServerLobbyMessageHandlers::HandleRequestSetPetDataId(
+    Engine::RequestHandlerData& requestHandler, const RequestSetPetDataIdMessage& request,
+    Engine::RequestResponder<ResponseSetPetDataIdMessage> result)
+{
+    std::optional<std::string> userId = lobby_characters::ConfirmedUserId(requestHandler.connectionId);
+    if (!userId)
+        return lobby_characters::Refuse(result, UITextKeys::UI_ERROR_NOT_LOGGED_IN);
+    // 0 sends the pet away; any other id must be a pet of this game.
+    if (request.dataId != 0 && !GameInstance::RemotePetEntities().contains(request.dataId))
+        return lobby_characters::Refuse(result, UITextKeys::UI_ERROR_CONTENT_NOT_AVAILABLE);
+    // An online client plays no character in the lobby and so names none: the pet is then for the character that
+    // the user chose to stand in the lobby (which was checked to be theirs), and is checked again below.
+    RequestSetPetDataIdMessage chosen = request;
+    if (chosen.characterId.empty())
+        if (const Engine::Ref<BaseGameNetworkManager> manager = Owner().GetComponent<BaseGameNetworkManager>())
+            if (const Engine::Ref<IPlayerCharacterData> standing =
+                    lobby_characters::LobbyCharacter(*manager, requestHandler.connectionId))
+                chosen.characterId = standing->Id();
+    SetPetDataId(requestHandler.connectionId, std::move(*userId), std::move(chosen), std::move(result)).Forget();
+}
+
+Engine::Task<> MMOServerLobbyMessageHandlers::SetPetDataId(Engine::ConnectionId connectionId, std::string userId,
+                                                           RequestSetPetDataIdMessage request,
+                                                           Engine::RequestResponder<ResponseSetPetDataIdMessage> result)
+{
+    const Engine::Ref<IDatabaseClient> database = Database();
+    const Engine::Ref<BaseGameNetworkManager> manager = Owner().GetComponent<BaseGameNetworkManager>();
+    const lobby_characters::OwnCharacter own =
+        co_await lobby_characters::FindOwnCharacter(database, userId, request.characterId);
+    if (own.key != UITextKeys::NONE)
+        co_return lobby_characters::Refuse(result, own.key);
+    // The record is written back whole as it was read, with only the pet changed; the lists kept beside it in the
+    // database (summoned buffs, storages) are not sent and so stay as they are.
+    own.character->SetPetDataId(request.dataId);
+    UpdateCharacterReq update;
+    update.CharacterData = own.character;
+    const DatabaseApiResult<CharacterResp> written = co_await database->UpdateCharacterAsync(std::move(update));
+    if (written.IsError)
+        co_return lobby_characters::Refuse(result,
+                                           lobby_characters::DatabaseFailure("write a character's pet", written));
+    // The character standing in the lobby has it at once.
+    if (const auto standing = lobby_characters::StandingAs(manager, connectionId, request.characterId))
+        standing->SetPetDataId(request.dataId);
+    Engine::Log::Info(lobby_characters::LogTag, "Character '{}' has the pet {}", own.character->CharacterName(),
+                      request.dataId);
+    lobby_characters::Succeed(result);
 }
 
 void MMOServerLobbyMessageHandlers::HandleRequestCreateUserHandle(

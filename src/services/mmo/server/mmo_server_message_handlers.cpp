@@ -151,15 +151,6 @@ Engine::Task<> MMOServerLobbyMessageHandlers::EnterGame(std::string channelId, s
     result(Engine::ResponseCode::Success, response);
 }
 
-void MMOServerLobbyMessageHandlers::HandleRequestSetPetDataId(
-    Engine::RequestHandlerData& requestHandler, const RequestSetPetDataIdMessage& request,
-    Engine::RequestResponder<ResponseSetPetDataIdMessage> result)
-{
-    ResponseSetPetDataIdMessage response;
-    response.message = UITextKeys::UI_ERROR_SERVICE_NOT_AVAILABLE;
-    result(Engine::ResponseCode::Error, response);
-}
-
 void MMOServerLobbyMessageHandlers::HandleRequestMoveToSafeArea(
     Engine::RequestHandlerData& requestHandler, const Engine::EmptyMessage& request,
     Engine::RequestResponder<ResponseMoveToSafeAreaMessage> result)

@@ -154,6 +154,9 @@ public:
                                 Engine::RequestResponder<ResponseEnterGameMessage> result) override;
     void HandleRequestUserHandle(Engine::RequestHandlerData& requestHandler, const Engine::EmptyMessage& request,
                                  Engine::RequestResponder<ResponseUserHandleMessage> result) override;
+    /// Keeps the pet chosen for one of the user's own characters in its database record (0 sends the pet away), so
+    /// that the map server makes the pet with the character; refuses a pet that the game does not have. A request
+    /// that names no character is for the one the connection has standing in the lobby.
     void HandleRequestSetPetDataId(Engine::RequestHandlerData& requestHandler,
                                    const RequestSetPetDataIdMessage& request,
                                    Engine::RequestResponder<ResponseSetPetDataIdMessage> result) override;
@@ -190,6 +193,9 @@ private:
                                       Engine::RequestResponder<ResponseCustomizeCharacterMessage> result);
     Engine::Task<> SetCharacterPresets(std::string userId, RequestSetCharacterPresetsMessage request,
                                        Engine::RequestResponder<ResponseSetCharacterPresetsMessage> result);
+    Engine::Task<> SetPetDataId(Engine::ConnectionId connectionId, std::string userId,
+                                RequestSetPetDataIdMessage request,
+                                Engine::RequestResponder<ResponseSetPetDataIdMessage> result);
     Engine::Task<> CreateUserHandle(std::string userId, std::string handleName,
                                     Engine::RequestResponder<ResponseCreateUserHandleMessage> result);
     Engine::Task<> MapChannels(RequestMapChannelsMessage request,

@@ -354,6 +354,31 @@ TEST_F(MinimapTest, KeyLocationMarkersWaitForTheScaleAndDeletedOnesAreSkipped)
     EXPECT_TRUE(minimap->keyLocationList.at("SAFE_camp")->Owner().ActiveSelf());
 }
 
+TEST_F(MinimapTest, FollowingThePlayerTheLocationMarkersStayOnTheirPlacesOfThePicture)
+{
+    Engine::Ref<Korvane::UIMinimapRenderer> minimap = Minimap();
+    minimap->SetModeToFollowPlayingCharacter();
+    Engine::Ref<hud_fixture::HudPlayer> player = MakePlayer("Survivor", {0, 0, 0});
+    Korvane::GameInstance::SetPlayingCharacterAsEntity(player);
+    Korvane::BaseGameNetworkManager::SetCurrentMapInfo(MakeMap(600, 600));  // k = 1 on the layout's 600 x 600 picture
+    StepFrame();
+    minimap->SetKeyLocationMarker("BOSSAREA_1", Korvane::KeyLocation::BossArea, {20, 0, 30});
+    minimap->SetDeathLocationMarkers({{-5, 0, 8}});
+    const auto over = [&](const Engine::RectTransform& marker) {
+        return marker.Owner().GetTransform().LocalPosition() -
+               minimap->imageMinimap->Owner().GetTransform().LocalPosition();
+    };
+    for (const glm::vec3 at : {glm::vec3(0, 0, 0), glm::vec3(40, 0, -25), glm::vec3(-70, 0, 90)}) {
+        player->GetTransform().SetPosition(at);
+        StepFrame();
+        SCOPED_TRACE(at.x);
+        EXPECT_EQ(minimap->imageMinimap->Owner().GetTransform().LocalPosition(), glm::vec3(-at.x, -at.z, 0))
+            << "the picture moves under the player";
+        EXPECT_EQ(over(*minimap->keyLocationList.at("BOSSAREA_1")), glm::vec3(20, 30, 0));
+        EXPECT_EQ(over(*minimap->deathLocationMarkerList.at(0)), glm::vec3(-5, 8, 0));
+    }
+}
+
 TEST_F(MinimapTest, EnemiesNearbyGetMarkersThatGoWithThem)
 {
     Engine::Ref<Korvane::UIMinimapRenderer> minimap = Minimap();

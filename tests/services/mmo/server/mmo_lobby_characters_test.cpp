@@ -12,6 +12,8 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
+#include "game/assets/typed_asset_references.h"
+#include "game/character/character_buff.h"
 #include "game/character/player_character_data.h"
 #include "game/character/unlockable_content.h"
 #include "game/data/settings/network_setting.h"
@@ -355,6 +357,66 @@ TEST_F(MMOLobbyCharactersTest, SelectingLookAndPresetsServeOnlyTheUsersOwnCharac
     EXPECT_TRUE(lobby->ServerUserHandlers->GetPlayerCharacters().empty());
 }
 
+TEST_F(MMOLobbyCharactersTest, APetIsKeptForTheUsersOwnCharacterAndOnlyAPetOfTheGame)
+{
+    constexpr std::int32_t Dog = 7301;
+    GameInstance::RemotePetEntities().insert_or_assign(Dog, AssetReferencePetEntity("templates/pets/dog.json"));
+    const auto created = Create(NewCharacter("Marlow"));
+    ASSERT_EQ(created.code, Engine::ResponseCode::Success);
+    const std::string id = created.response.characterData->Id();
+    store.AddRow("summonBuffs",
+                 R"({"CharacterId": ")" + id + R"(","SummonBuffs":[{"id":"0_0","dataId":5,"level":1}]})");
+    const auto choose = [&](const std::string& characterId, std::int32_t dataId) {
+        return Ask<ResponseSetPetDataIdMessage>([&](IClientLobbyHandlers& lobby, auto callback) {
+            return lobby.RequestSetPetDataId({characterId, dataId}, callback);
+        });
+    };
+    struct Row {
+        const char* what;
+        std::string characterId;
+        std::int32_t dataId;
+        UITextKeys key;
+    };
+    const Row refusals[] = {
+        {"another user's character", other->Id(), Dog, UITextKeys::UI_ERROR_CHARACTER_NOT_FOUND},
+        {"no character", "", Dog, UITextKeys::UI_ERROR_CHARACTER_NOT_FOUND},
+        {"a character nobody has", "no-such-character", Dog, UITextKeys::UI_ERROR_CHARACTER_NOT_FOUND},
+        {"a pet the game lacks", id, 9999, UITextKeys::UI_ERROR_CONTENT_NOT_AVAILABLE},
+    };
+    for (const Row& row : refusals) {
+        const auto answer = choose(row.characterId, row.dataId);
+        EXPECT_EQ(answer.code, Engine::ResponseCode::Error) << row.what;
+        EXPECT_EQ(answer.response.message, row.key) << row.what << ": " << KeyName(answer.response.message);
+    }
+    EXPECT_EQ(store.CountRequests("update-character"), 0u);
+    EXPECT_EQ(Stored("someone-else", other->Id())->PetDataId(), 0);
+
+    // Chosen while the character stands in the lobby, the pet is on it there and in its record, which keeps the rest.
+    ASSERT_EQ(Ask<ResponseSelectCharacterMessage>([&](IClientLobbyHandlers& lobby, auto callback) {
+                  return lobby.RequestSelectCharacter({id}, callback);
+              }).code,
+              Engine::ResponseCode::Success);
+    const auto chosen = choose(id, Dog);
+    ASSERT_EQ(chosen.code, Engine::ResponseCode::Success) << KeyName(chosen.response.message);
+    const auto stored = Stored(userId, id);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->PetDataId(), Dog);
+    EXPECT_EQ(stored->CharacterName(), "Marlow");
+    EXPECT_EQ(stored->Appearances().head, 3);
+    auto buffs = db->GetSummonBuffsAsync({id});
+    StepUntil([&] { return buffs.IsDone(); });
+    EXPECT_EQ(buffs.GetResult().Response.SummonBuffs.value_or(std::vector<CharacterBuff>{}).size(), 1u)
+        << "the summoned buffs beside the record stay";
+    const std::vector<Engine::Ref<IPlayerCharacterData>> standing = lobby->ServerUserHandlers->GetPlayerCharacters();
+    ASSERT_EQ(standing.size(), 1u);
+    EXPECT_EQ(standing.front()->PetDataId(), Dog);
+    // 0 sends it away again; a request that names no character means the one standing in the lobby.
+    EXPECT_EQ(choose("", 0).code, Engine::ResponseCode::Success);
+    EXPECT_EQ(Stored(userId, id)->PetDataId(), 0);
+    EXPECT_EQ(standing.front()->PetDataId(), 0);
+    GameInstance::RemotePetEntities().clear();
+}
+
 TEST_F(MMOLobbyCharactersTest, APlayerWhoLeavesTakesTheChosenCharacterOutOfTheLobby)
 {
     const auto created = Create(NewCharacter("Marlow"));
@@ -520,8 +582,6 @@ TEST_F(MMOLobbyCharactersTest, TheChannelListIsTheGatesGameChannelsByTagAndTitle
     EXPECT_EQ(without.response.message, UITextKeys::UI_ERROR_SERVICE_NOT_AVAILABLE);
 }
 
-}  // namespace
-}  // namespace Korvane::MMO
 /// A character record as a server holds it for a connection.
 class PlayingCharacter : public Engine::Object, public PlayerCharacterData {};
 
@@ -757,3 +817,6 @@ TEST_F(MMOFriendRequestsTest, AListAnswersAtMostItsPageWhateverTheClientAsks)
         EXPECT_EQ(found.response.characters.size(), rows) << "asked for " << limit;
     }
 }
+
+}  // namespace
+}  // namespace Korvane::MMO
