@@ -222,6 +222,8 @@ Engine::Task<void> UISceneLobby::OpenCharacterCreate()
 
 void UISceneLobby::OnCreateCharacter()
 {
+    // The survivor just made heads the list and is the one chosen next, not the one still standing from before.
+    GameInstance::SetPlayingCharacter({});
     LoadCharacters();
 }
 

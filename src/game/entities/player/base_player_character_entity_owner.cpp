@@ -2,6 +2,7 @@
 #include "game/entities/player/player_character_controller_hooks.h"
 #include "game/entities/player/player_pet_hooks.h"
 
+#include "engine/scene/scene_manager.h"
 #include "game/core/ui_setting_toggle_utils.h"
 #include "game/instance/game_instance.h"
 #include "game/instance/user_web_services.h"
@@ -18,6 +19,9 @@ void BasePlayerCharacterEntity::EntityOnSetOwnerClient()
     Engine::Ref<BaseGameNetworkManager> manager = BaseGameNetworkManager::Singleton();
     const bool isLobby = manager && manager->ServerType() == GameServerType::Lobby;
     if (IsOwnerClient() && isLobby) {
+        // The lobby's pages are scenes of their own: the character that they buy, claim and change for stands
+        // through every page until the lobby takes it away or the connection ends.
+        Engine::SceneManager::KeepAcrossLoads(Owner());
         GameInstance::SetPlayingCharacterAsEntity(Engine::Ref<BasePlayerCharacterEntity>(*this));
         GameInstance::OpenedStorages().clear();
     }

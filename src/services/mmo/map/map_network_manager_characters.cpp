@@ -18,6 +18,7 @@
 #include "game/instance/ui_text_keys.h"
 #include "game/network/server_handlers.h"
 #include "game/rules/character_item_stacking.h"
+#include "services/mmo/database/database_user_currencies.h"
 #include "services/mmo/database/local_database_cache.h"
 #include "services/mmo/instances/mmo_server_instance.h"
 #include "services/mmo/map/map_character_store.h"
@@ -73,6 +74,10 @@ Engine::Task<bool> MapNetworkManager::LoadPlayerCharacter(Engine::ConnectionId c
                            connectionId, loaded.error);
         co_return false;
     }
+    // The user's balances are kept with the user, not with the character: each arrival reads them afresh.
+    co_await TakeUserCurrencies(CharacterStore().database, loaded.stored.character);
+    if (!self || !_confirmed.contains(connectionId))
+        co_return false;
     if (IsCharacterOfAnotherConnection(pending.selectCharacterId, connectionId)) {
         LogRefusal("playing", fmt::format("Refused connection {}: character '{}' is already playing here", connectionId,
                                           pending.selectCharacterId));

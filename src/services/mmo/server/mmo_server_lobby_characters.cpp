@@ -18,6 +18,7 @@
 #include "game/network/server_handlers.h"
 #include "services/mmo/auth/account_rules.h"
 #include "services/mmo/database/database_client.h"
+#include "services/mmo/database/database_user_currencies.h"
 #include "services/mmo/instances/mmo_server_instance.h"
 
 #include <algorithm>
@@ -406,6 +407,8 @@ Engine::Task<> MMOServerLobbyMessageHandlers::SelectCharacter(
         co_return lobby_characters::Refuse(result, own.key);
     if (!LobbyCharacterRules::IsPlayable(*own.character))
         co_return lobby_characters::Refuse(result, UITextKeys::UI_ERROR_INVALID_CHARACTER_DATA);
+    // The lobby's pages buy and claim with the user's balances, which the character record does not hold.
+    co_await TakeUserCurrencies(Database(), own.character);
     while (_selecting.contains(connectionId))
         co_await Engine::Wait::NextFrame();
     _selecting.insert(connectionId);

@@ -334,13 +334,17 @@ TEST_F(MMOLobbyCharactersTest, SelectingLookAndPresetsServeOnlyTheUsersOwnCharac
     Engine::Ref<IPlayerCharacterData> standing;
     EXPECT_FALSE(lobby->ServerUserHandlers->TryGetPlayerCharacter(connection, standing) && standing);
 
-    // The own character stands in the lobby for the connection, takes its new look there and in the database, and
-    // goes from the lobby with its deletion.
+    // The own character stands in the lobby for the connection with its user's balances, which the database keeps
+    // with the user; it takes its new look there and in the database, and goes from the lobby with its deletion.
+    store.AddRow("userCurrencies",
+                 fmt::format(R"({{"UserId": "{}", "Currencies": {{"softCurrency": 500, "petShard": 7}}}})", userId));
     const auto selected = select(id);
     ASSERT_EQ(selected.code, Engine::ResponseCode::Success) << KeyName(selected.response.message);
     const std::vector<Engine::Ref<IPlayerCharacterData>> spawned = lobby->ServerUserHandlers->GetPlayerCharacters();
     ASSERT_EQ(spawned.size(), 1u);
     EXPECT_EQ(spawned.front()->Id(), id);
+    EXPECT_EQ(spawned.front()->UserCurrencies().softCurrency, 500);
+    EXPECT_EQ(spawned.front()->UserCurrencies().petShard, 7);
     EXPECT_EQ(customize(id).code, Engine::ResponseCode::Success);
     EXPECT_EQ(spawned.front()->Appearances().upper, 7);
     EXPECT_EQ(Stored(userId, id)->Appearances().upper, 7);
