@@ -196,6 +196,21 @@ bool LearnDrops(const std::filesystem::path& content, LoadBotCalls& calls)
 
 }  // namespace load_bot_calls
 
+std::int32_t ContentPetDataId(const std::filesystem::path& content)
+{
+    // The game instance of the first scene names the database; the registry keys a pet by its template's path.
+    const std::filesystem::path database = content / "settings" / "game_database.json";
+    std::ifstream in(database);
+    const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+    const nlohmann::json* pets =
+        json.is_object() && json.contains("remotePetEntities") ? &json["remotePetEntities"] : nullptr;
+    if (!pets || !pets->is_array() || pets->empty() || !pets->front().is_string()) {
+        std::fprintf(stderr, "bench_load bot: %s names no pet\n", database.c_str());
+        return 0;
+    }
+    return Engine::NetworkIdentity::HashOfAssetId(pets->front().get<std::string>());
+}
+
 std::optional<LoadBotCalls> LearnLoadBotCalls(const std::filesystem::path& content)
 {
     using namespace load_bot_calls;

@@ -82,5 +82,9 @@ struct LoadBotCalls {
     Engine::Ref<Engine::SceneObject> player;  ///< The player character set up from its template, which reads spawns.
 };
 
+/// The data id that gives a character the first pet of the game database under `content`, as the pet screen's choice
+/// gives it; 0 when the database names none (logged to stderr).
+std::int32_t ContentPetDataId(const std::filesystem::path& content);
+
 /// Reads the player and zombie templates under `content`; nothing when a call is missing (logged to stderr).
 std::optional<LoadBotCalls> LearnLoadBotCalls(const std::filesystem::path& content);

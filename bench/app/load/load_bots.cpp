@@ -1032,7 +1032,8 @@ private:
 
 /// The host's saved character under a new id and name, standing at `at` of the map it was saved on with at most
 /// `hp` health, as a guest's machine would hold it, then the (empty) summon buffs and player storage.
-std::vector<std::uint8_t> ReadyData(const Korvane::PlayerCharacterData& saved, int index, glm::vec2 at, int hp)
+std::vector<std::uint8_t> ReadyData(const Korvane::PlayerCharacterData& saved, int index, glm::vec2 at, int hp,
+                                    std::int32_t petDataId)
 {
     Korvane::PlayerCharacterData record;
     Korvane::PlayerCharacterDataExtensions::CloneTo(saved, record);
@@ -1040,6 +1041,7 @@ std::vector<std::uint8_t> ReadyData(const Korvane::PlayerCharacterData& saved, i
     record.SetId("bench-bot-" + std::to_string(index));
     record.SetCharacterName("Bot " + std::to_string(index));
     record.SetCurrentPosition(glm::vec3(at.x, saved.CurrentPosition().y, at.y));
+    record.SetPetDataId(petDataId);
     Engine::BinaryWriter writer;
     Korvane::PlayerCharacterDataExtensions::SerializeCharacterData(record, writer);
     writer.PutInt(0);
@@ -1082,6 +1084,10 @@ int RunLoadBots(const LoadBotOptions& options)
     gear.weaponSet = character.EquipWeaponSet();
     for (int i = 0; i < character.NonEquipItems().Count(); ++i)
         gear.bag.push_back(character.NonEquipItems().Get(i));
+    // A pet comes with each character by its record, as a player's chosen one does.
+    const std::int32_t pet = options.pets ? ContentPetDataId(options.content) : 0;
+    if (options.pets && pet == 0)
+        ++errors;
     // The first bot's session, both ways, for the network fuzz targets' seeds.
     SeedRecorder recorder;
     std::vector<std::unique_ptr<load_bots::Bot>> bots;
@@ -1100,8 +1106,8 @@ int RunLoadBots(const LoadBotOptions& options)
         if (setup.walksIntoDanger)
             at = setup.home + glm::vec2(LoadField::PackSide, 0.0f);
         setup.ready = load_bots::ReadyData(
-            character, index, at, setup.walksIntoDanger ? load_bots::WoundedHp : std::numeric_limits<int>::max());
-        setup.readyAgain = load_bots::ReadyData(character, index, at, std::numeric_limits<int>::max());
+            character, index, at, setup.walksIntoDanger ? load_bots::WoundedHp : std::numeric_limits<int>::max(), pet);
+        setup.readyAgain = load_bots::ReadyData(character, index, at, std::numeric_limits<int>::max(), pet);
         setup.calls = calls ? &*calls : nullptr;
         setup.weapon = weapon;
         setup.gear = gear;

@@ -22,6 +22,9 @@ struct LoadBotOptions {
     double staySeconds = 60.0;  ///< Churn: the longest a bot stays before it leaves; the shortest is a third of it.
     /// Flood: the process's bots, once spawned, send valid calls, messages and requests as fast as they can.
     bool flood = false;
+    /// Every bot's character comes with the content's first pet, which the host then makes beside it and which
+    /// follows it.
+    bool pets = false;
     std::filesystem::path content;      ///< The checkout's content, whose templates number the entity's calls.
     std::filesystem::path hostDataDir;  ///< Holds the host's saved character, which the bots copy.
     std::filesystem::path readyFile;    ///< Written once every bot is spawned (or the join time is over).

@@ -1,5 +1,5 @@
 // bench_load --players N --zombies M --seconds S [--bot-processes K] [--churn] [--stay-seconds T]
-//            [--map-change-seconds T] [--flooders F] [--record-seeds DIR] [--keep] [--parts] [--dravel PATH]
+//            [--map-change-seconds T] [--flooders F] [--pets] [--record-seeds DIR] [--keep] [--parts] [--dravel PATH]
 // Runs the real host (the dravel program, headless, hosting a LAN game) on its own loopback, from the checkout's
 // content with the benchmark's changes laid over it: room for N guests, a flat field around the town sized so that a
 // player sees about 30 moving entities, and the map's zombies replaced by M walkers spread over it in groups. N bots
@@ -9,6 +9,8 @@
 // player changes maps (taking them along) every --map-change-seconds, while the host writes its live objects and
 // memory once a second. With --flooders F, F more bots send valid traffic as fast as they can. With --record-seeds
 // DIR the sessions of the first bot and the first flooder are written to DIR as seeds of the network fuzz targets.
+// With --pets every bot's character comes with the content's pet, which the host makes beside it and which follows it
+// as in play; the host then counts the pets once a second, and how near they keep to their owners.
 // --keep keeps the run's folder, which is otherwise kept only when something failed; --parts keeps it too, with the
 // host's parts of every frame (frame_parts.txt) and the lines of the counted frames (counted_frames.txt). Where no
 // network namespace can be made (or with --shared-loopback) the run shares the machine's loopback: the host then
@@ -416,6 +418,7 @@ constexpr const char* Usage =
     "  --seconds S             play time (5)\n"
     "  --bot-processes N       processes the bots are spread over (4)\n"
     "  --flooders N            more bots that flood the host with valid traffic (0)\n"
+    "  --pets                  every bot's character comes with the content's pet, which follows it\n"
     "  --churn                 bots leave and join, some walk into danger, and the game changes maps\n"
     "  --map-change-seconds S  churn: the game changes maps this often (a third of the run, 5 to 60)\n"
     "  --stay-seconds S        churn: a bot stays at most this long before it leaves (half the run, 6 to 60)\n"
@@ -462,6 +465,8 @@ std::optional<Options> Parse(int argc, char** argv)
             options.botOptions.churn = true;
         } else if (name == "--flood") {
             options.botOptions.flood = true;
+        } else if (name == "--pets") {
+            options.botOptions.pets = true;
         } else if (!value) {
             std::fprintf(stderr, "bench_load: %s needs a value\n", name.c_str());
             return std::nullopt;
@@ -540,23 +545,50 @@ void WriteMapChangeScript(const fs::path& file, double every, double until)
         script << at << " say /warp " << (outskirts ? "town_outskirts" : "abandoned_town") << "\n";
 }
 
-/// One line of the host's object counts: its time, then scene objects, components, spawned objects, RSS in MiB, and
-/// the map then played.
+/// One line of the host's object counts: its time, then scene objects, components, spawned objects, RSS in MiB, the
+/// pets, those near their owners, the metres the pets moved since the line before, and the map then played.
 struct CountSample {
     double seconds = 0.0;
-    std::array<double, 4> values{};
+    std::array<double, 7> values{};
     std::string map;
 };
+
+/// Index of CountSample::values.
+enum CountValue { Objects, Components, Entities, ResidentMb, Pets, PetsNear, PetMetres };
 
 std::vector<CountSample> ReadCounts(const fs::path& path)
 {
     std::vector<CountSample> samples;
     std::ifstream in(path);
     CountSample sample;
-    while (in >> sample.seconds >> sample.values[0] >> sample.values[1] >> sample.values[2] >> sample.values[3] >>
-           sample.map)
+    while (in >> sample.seconds) {
+        for (double& value : sample.values)
+            in >> value;
+        if (!(in >> sample.map))
+            break;
         samples.push_back(sample);
+    }
     return samples;
+}
+
+/// The pets over the counted time: the median count, the median count near their owners, and the metres a pet moved
+/// a second on average.
+void AddPets(nlohmann::json& result, const std::vector<CountSample>& samples)
+{
+    std::vector<double> pets, near;
+    double metres = 0.0, petSeconds = 0.0;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        pets.push_back(samples[i].values[Pets]);
+        near.push_back(samples[i].values[PetsNear]);
+        // A line's metres are those since the line before, about a second earlier.
+        if (i > 0) {
+            metres += samples[i].values[PetMetres];
+            petSeconds += samples[i].values[Pets] * (samples[i].seconds - samples[i - 1].seconds);
+        }
+    }
+    result["pets"] = Percentile(pets, 0.5);
+    result["pets_near"] = Percentile(near, 0.5);
+    result["pet_metres_per_s"] = petSeconds > 0.0 ? metres / petSeconds : 0.0;
 }
 
 /// The samples taken on the map that most of them were taken on: the maps hold different numbers of objects, so
@@ -640,6 +672,8 @@ pid_t SpawnBots(const Options& options, const fs::path& self, const fs::path& wo
         arguments.push_back("--churn");
     if (flood)
         arguments.push_back("--flood");
+    if (options.botOptions.pets && !flood)
+        arguments.push_back("--pets");
     // Two sessions are enough for seeds: the first player's and the first flooder's record their own.
     if (!options.botOptions.seedsDir.empty() && (first == 0 || flood)) {
         arguments.push_back("--record-seeds");
@@ -715,8 +749,9 @@ int Run(Options options, const fs::path& self)
     std::vector<std::string> hostArguments{
         options.dravel.string(),    "--headless", "--host", "--data-dir", data.string(), "--content",
         (work / "content").string()};
-    if (churn) {
+    if (churn || options.botOptions.pets)
         environment.push_back("DRAVEL_OBJECT_COUNTS=" + countsFile.string());
+    if (churn) {
         // Joining takes up to a minute and a half, then the counted time, then stopping.
         WriteMapChangeScript(work / "map_changes.txt", options.mapChangeSeconds, options.seconds + 200.0);
         hostArguments.insert(hostArguments.end(), {"--input-script", (work / "map_changes.txt").string()});
@@ -877,11 +912,13 @@ int Run(Options options, const fs::path& self)
         std::string map;
         const std::vector<CountSample> onMap = OnMostPlayedMap(counts, map);
         result["counts_map"] = map;
-        AddTrend(result, "objects", onMap, 0);
-        AddTrend(result, "components", onMap, 1);
-        AddTrend(result, "entities", onMap, 2);
-        AddTrend(result, "host_rss_mb", counts, 3);
+        AddTrend(result, "objects", onMap, Objects);
+        AddTrend(result, "components", onMap, Components);
+        AddTrend(result, "entities", onMap, Entities);
+        AddTrend(result, "host_rss_mb", counts, ResidentMb);
     }
+    if (options.botOptions.pets)
+        AddPets(result, counts);
     if (options.flooders > 0) {
         result["flooders"] = options.flooders;
         result.update(flood);
