@@ -178,6 +178,7 @@ public:
 private:
     Engine::Task<> Run();
     void Fail(const std::string& error);
+    void ShowLoginPanel();
     void EnterLobbyGame();
 
     enum class Stage { SigningIn, Lobby, Entering, InGame, Failed };
@@ -313,8 +314,25 @@ void OnlinePlay::OnClientStopped()
     if (!_client || Engine::Application::IsQuitting() ||
         !_client->MapNetworkManager()->loadOfflineSceneWhenClientStopped)
         return;
-    // A switch between map servers turns the setting off while it reconnects; any other stop ends the road.
+    // A switch between map servers turns the setting off while it reconnects. A player who signs out has cleared
+    // the sign-in before stopping: that ends the road without a fault, back on the login panel.
+    if (!Korvane::GameInstance::AccessToken() || Korvane::GameInstance::AccessToken()->empty()) {
+        _stage = Stage::SigningIn;
+        Engine::Log::Info(LogTag, "Signed out: back to the login panel");
+        ShowLoginPanel();
+        return;
+    }
     Fail("the connection to the map server ended");
+}
+
+void OnlinePlay::ShowLoginPanel()
+{
+    // The stop may come from a click on the page that the login scene replaces: the page must outlive the handler
+    // that runs it, so the scene changes with the next load step rather than at once.
+    if (withLoginScene)
+        Engine::SceneManager::LoadSceneAsync(std::string(LoginScene));
+    else
+        Engine::Log::Info(LogTag, "The login panel is shown");
 }
 
 void OnlinePlay::Fail(const std::string& error)
@@ -323,10 +341,7 @@ void OnlinePlay::Fail(const std::string& error)
     Korvane::GameNetworkingReponseUtils::ShowUnhandledResponseMessageDialog(
         Korvane::WebResultView{{}, error, false, true});
     Engine::Log::Warning(LogTag, "The online road failed: {}", error);
-    if (withLoginScene)
-        Engine::SceneManager::LoadScene(std::string(LoginScene));
-    else
-        Engine::Log::Info(LogTag, "The login panel is shown");
+    ShowLoginPanel();
     if (quitOnFailure)
         Engine::Application::Quit(serverFailed);
 }

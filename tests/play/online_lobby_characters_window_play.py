@@ -19,6 +19,7 @@ CREATE_NEW = (198, 424)
 FIRST_ENTRY, DELETE_OF_TWO = (302, 287), (404, 448)
 FIRST_OF_ONE, START_OF_ONE = (302, 311), (302, 366)
 DIALOG_YES = (812, 404)
+BACK_OF_CREATE, BACK_OF_NONE = (302, 594), (302, 456)
 
 
 class OnlineLobbyCharactersWindowPlay(_real_x.RealWindow, _online.OnlineScenario, _online.WindowSteps):
@@ -39,7 +40,9 @@ class OnlineLobbyCharactersWindowPlay(_real_x.RealWindow, _online.OnlineScenario
         self.press(CREATE, 3)
         self.screenshot(f"online_lobby_made_{name.lower()}{suffix}")
 
-    def play(self, size, suffix):
+    def start_lobby(self, size, suffix):
+        """Starts the services, both map servers and the game, and signs in as the guest; gives the services and the
+        game map server."""
         lobby_port, game_port = _online.free_port(), _online.free_port()
         content = _play.content_hosting_on(self.folder, _online.free_port())
         # The game server's day is the one the client sees once in the game.
@@ -59,7 +62,10 @@ class OnlineLobbyCharactersWindowPlay(_real_x.RealWindow, _online.OnlineScenario
         self.assertTrue(self.wait_log(r"In the lobby", 60), self.told())
         time.sleep(4)
         self.screenshot("online_lobby_no_characters" + suffix)
+        return service, game
 
+    def play(self, size, suffix):
+        service, game = self.start_lobby(size, suffix)
         self.make("Marlow", suffix)
         self.press(CREATE_NEW, 3)
         self.screenshot("online_lobby_create_again" + suffix)
@@ -95,6 +101,19 @@ class OnlineLobbyCharactersWindowPlay(_real_x.RealWindow, _online.OnlineScenario
 
     def test_the_same_at_960_by_540(self):
         self.play((960, 540), "_960")
+
+    def test_back_from_the_empty_list_signs_out_to_the_login_panel(self):
+        self.start_lobby(None, "")
+        self.press(BACK_OF_CREATE, 3)
+        self.screenshot("online_lobby_empty_list")
+        self.press(BACK_OF_NONE)
+        # A deliberate sign-out: the login panel again, with no failure, dialog or fault on the way.
+        self.assertTrue(self.wait_log(r"Signed out: back to the login panel", 30), self.told())
+        self.assertTrue(self.wait_log(r"The login panel is shown", 30, count=2), self.told())
+        time.sleep(2)
+        self.screenshot("online_lobby_signed_out")
+        self.assertNotIn("The online road failed", self.log())
+        self.assert_no_error_logged()
 
 
 if __name__ == "__main__":

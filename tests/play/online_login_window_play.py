@@ -91,7 +91,10 @@ class OnlineLoginWindowPlay(_real_x.RealWindow, _online.OnlineScenario, _online.
         time.sleep(3)
         self.click(*ACCOUNT)
         time.sleep(2)
-        self.screenshot("online_account")
+        _, _, rows = self.screenshot("online_account")
+        # The open panel covers the lobby buttons under its top edge ("Lucky box", "Account"): one flat colour there.
+        covered = {rows[y][x * 3:x * 3 + 3] for y in range(40, 58) for x in range(1000, 1200)}
+        self.assertEqual(len(covered), 1, "the lobby shows through the account panel")
         self.click(*LINK_GOOGLE)
         time.sleep(1)
         self.screenshot("online_link_confirm")

@@ -47,6 +47,9 @@ const ProcessReset::Registration resetRegistration{"scene", &SceneRuntime::Reset
 
 void ComponentCallbacks::Call(Component& component, Callback callback, std::string_view where)
 {
+    // A callback may destroy its own component (a click that loads another scene at once): the pin keeps the
+    // memory until the callback has returned.
+    const Pin running(component);
     try {
         (component.*callback)();
     } catch (...) {

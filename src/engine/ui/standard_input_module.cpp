@@ -15,6 +15,9 @@ void StandardInputModule::Process()
     for (const PointerEvent& event : events) {
         mouseMoved = mouseMoved || event.pointerId < 0;
         ProcessPointerEvent(event);
+        // A click may replace the whole screen at once, this module's event system with it: the pass ends there.
+        if (!IsAlive())
+            return;
     }
     if (!mouseMoved && Input::MousePresent()) {
         const glm::vec3 mouse = Input::MousePosition();
@@ -27,9 +30,12 @@ void StandardInputModule::Process()
 void TouchInputModule::Process()
 {
     SendUpdateSelected();
-    for (const PointerEvent& event : Input::PointerEvents())
+    for (const PointerEvent& event : Input::PointerEvents()) {
         if (event.pointerId >= 0)
             ProcessPointerEvent(event);
+        if (!IsAlive())
+            return;
+    }
     ProcessNavigation();
 }
 

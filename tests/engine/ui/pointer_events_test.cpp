@@ -137,6 +137,23 @@ TEST_F(PointerEventsTest, QueriesOfPointerAndSelectionAndNoEventSystem)
     button.Select();
 }
 
+TEST_F(PointerEventsTest, AClickThatReplacesTheWholeScreenEndsTheInputPassQuietly)
+{
+    // A button that signs out loads another scene at once: the event system and its module go with the old one,
+    // within their own pass. The pass stops there, and nothing in it is used once destroyed.
+    Engine::Button& button = Make<Engine::Button>("OK", {100, 40}, {0, 0});
+    int clicks = 0;
+    button.onClick.AddListener(button, [&] {
+        ++clicks;
+        Engine::DestroyImmediate(eventSystem->Owner());
+    });
+    StepFrame();
+    ui.Click("OK");
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(Engine::EventSystem::Current());
+    StepFrame();
+}
+
 TEST_F(PointerEventsTest, TheInputModuleCanBeReplaced)
 {
     Engine::Button& button = Make<Engine::Button>("OK", {100, 40}, {0, 0});
