@@ -86,9 +86,10 @@ void BaseGameNetworkManager::OnServerOnlineSceneLoaded()
     _serverReadyStates.clear();
     _isServerReadyToInstantiateObjects = false;
     _isServerReadyToInstantiatePlayers = false;
-    // A map server opens its map while start-up may still mean to open the home scene, which would take the map's
-    // ground and world from under every player.
-    if (!IsLobby()) {
+    // A map server with no player of its own opens its map while start-up may still mean to open the home scene,
+    // which would take the map's ground and world from under every player. A host that plays itself opened its map
+    // from the home scene, and the scene loads it still waits for are its own.
+    if (!IsLobby() && !IsClient()) {
         GameInstance::LoadHomeScenePreventions()[std::string(OnlineSceneHold)] = true;
         if (Engine::Ref<GameInstance> instance = CurrentGameInstance())
             instance->DropPendingSceneLoad();

@@ -19,9 +19,12 @@ void BasePlayerCharacterEntity::EntityOnSetOwnerClient()
     Engine::Ref<BaseGameNetworkManager> manager = BaseGameNetworkManager::Singleton();
     const bool isLobby = manager && manager->ServerType() == GameServerType::Lobby;
     if (IsOwnerClient() && isLobby) {
-        // The lobby's pages are scenes of their own: the character that they buy, claim and change for stands
-        // through every page until the lobby takes it away or the connection ends.
-        Engine::SceneManager::KeepAcrossLoads(Owner());
+        // The online lobby's pages are scenes of their own: the character that they buy, claim and change for
+        // stands through every page until the lobby takes it away or the connection ends. A LAN lobby, signed in to
+        // no service, is left behind with its scene when its game starts.
+        const std::optional<std::string>& token = GameInstance::AccessToken();
+        if (token && !token->empty())
+            Engine::SceneManager::KeepAcrossLoads(Owner());
         GameInstance::SetPlayingCharacterAsEntity(Engine::Ref<BasePlayerCharacterEntity>(*this));
         GameInstance::OpenedStorages().clear();
     }
