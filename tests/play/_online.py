@@ -77,6 +77,13 @@ class WindowSteps:
     """Steps of the scenarios that drive a real window (a _real_x.RealWindow scenario) against the stand-ins: the
     game's own log lines, and waits for them."""
 
+    def lit(self, shot, point):
+        """How bright a screenshot is at a point of the 1280 x 720 layout: its red, green and blue summed."""
+        _, _, rows = shot
+        x, y = self.at(point)
+        r, g, b = rows[y][x * 3:x * 3 + 3]
+        return r + g + b
+
     def told(self):
         """The game's own lines, without its reports."""
         return "\n".join(line for line in self.log().splitlines() if "[Dravel.Script]" not in line)[-4000:]
@@ -117,6 +124,13 @@ class OnlineScenario(_play.Scenario):
             service.send("row userHandles " + json.dumps(handle))
         self.assertIsNotNone(service.wait_for(r"^row added to userHandles$", 10, count=SEEDED_HANDLES), service.text())
         return service, line.split()[-1]
+
+    def add_rows(self, service, table, rows):
+        """Adds rows to one of the stand-in service's tables and waits until each is in."""
+        added = sum(1 for line in list(service.lines) if line == f"row added to {table}")
+        for row in rows:
+            service.send(f"row {table} {json.dumps(row)}")
+        self.assertIsNotNone(service.wait_for(f"^row added to {table}$", 10, count=added + len(rows)), service.text())
 
     def seed_character(self, service, character_id, user_id, name, **members):
         """A character of the content's one body and class ("templates/characters/player_character.json",

@@ -30,11 +30,6 @@ WAITS = ["Guest", "OpenGuild", "GuildServices/Buttons/Close", "DonationRow (Clon
 class OnlineGuildWindowPlay(_real_x.RealWindow, _online.OnlineScenario):
     REPORT_FOR = 30
 
-    def add_rows(self, service, table, rows):
-        added = sum(1 for line in list(service.lines) if line == f"row added to {table}")
-        for row in rows:
-            service.send(f"row {table} {json.dumps(row)}")
-        self.assertIsNotNone(service.wait_for(f"^row added to {table}$", 10, count=added + len(rows)), service.text())
 
     def asked(self, service, prefix):
         """How many requests the user service stand-in took whose method and target begin with `prefix`."""

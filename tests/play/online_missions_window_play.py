@@ -29,17 +29,6 @@ SEASON = {"tableId": "season-1", "maxExpLevel": 1000, "title": "Season", "remain
 class OnlineMissionsWindowPlay(_real_x.RealWindow, _online.OnlineScenario, _online.WindowSignIn):
     REPORT_FOR = 120
 
-    def bright(self, shot, point):
-        _, _, rows = shot
-        x, y = self.at(point)
-        r, g, b = rows[y][x * 3:x * 3 + 3]
-        return r + g + b
-
-    def add_rows(self, service, table, rows):
-        for row in rows:
-            service.send(f"row {table} {json.dumps(row)}")
-        self.assertIsNotNone(service.wait_for(f"row added to {table}", 10, count=len(rows)), service.text())
-
     def report_kills(self, url, user_id, amount):
         """What a map server sends when the player's kills count towards a mission."""
         body = json.dumps({"userId": user_id, "taskType": "kill", "conditionType": "monster", "targetdataId": "",
@@ -74,14 +63,14 @@ class OnlineMissionsWindowPlay(_real_x.RealWindow, _online.OnlineScenario, _onli
         self.press(MISSIONS, 3)
         # The reported kills finished the mission: its claim button is up, orange, at the end of its row.
         claimable = self.screenshot("missions_claimable")
-        self.assertGreater(self.bright(claimable, (1036, 156)), 400, "the mission is not claimable")
+        self.assertGreater(self.lit(claimable, (1036, 156)), 400, "the mission is not claimable")
         self.press(MISSION_CLAIM, 3)
         popup = self.screenshot("missions_claimed_reward")
-        self.assertGreater(self.bright(popup, (480, 396)), 300, "no reward popup")
+        self.assertGreater(self.lit(popup, (480, 396)), 300, "no reward popup")
         self.press(MISSIONS_REWARD_CLOSE, 2)
         # The reload shows the mission claimed: the button is gone from the row.
         claimed = self.screenshot("missions_claimed")
-        self.assertLess(self.bright(claimed, (1036, 156)), 200, "the mission is still claimable")
+        self.assertLess(self.lit(claimed, (1036, 156)), 200, "the mission is still claimable")
         self.press(MISSIONS_BACK, 2)
         self.assert_no_error_logged()
 
@@ -90,17 +79,17 @@ class OnlineMissionsWindowPlay(_real_x.RealWindow, _online.OnlineScenario, _onli
         before = self.screenshot("battle_pass_level_one")
         self.press(BUY_LEVELS)
         buy = self.screenshot("battle_pass_buy")
-        self.assertGreater(self.bright(buy, BUY), 350, "the level cannot be bought")
+        self.assertGreater(self.lit(buy, BUY), 350, "the level cannot be bought")
         self.press(BUY, 3)
         # The purchase closed the dialog and reloaded the season at level 2, whose reward can now be claimed.
         bought = self.screenshot("battle_pass_bought")
-        self.assertGreater(self.bright(bought, LEVEL_TWO_LIT), self.bright(before, LEVEL_TWO_LIT) + 150)
+        self.assertGreater(self.lit(bought, LEVEL_TWO_LIT), self.lit(before, LEVEL_TWO_LIT) + 150)
         self.press(LEVEL_TWO_CLAIM, 3)
         reward = self.screenshot("battle_pass_level_two_reward")
-        self.assertGreater(self.bright(reward, (480, 396)), 300, "no reward popup")
+        self.assertGreater(self.lit(reward, (480, 396)), 300, "no reward popup")
         self.press(REWARD_CLOSE, 2)
         claimed = self.screenshot("battle_pass_level_two_claimed")
-        self.assertLess(self.bright(claimed, LEVEL_TWO_LIT), self.bright(bought, LEVEL_TWO_LIT) - 150,
+        self.assertLess(self.lit(claimed, LEVEL_TWO_LIT), self.lit(bought, LEVEL_TWO_LIT) - 150,
                         "the level's reward is still claimable")
         self.assert_no_error_logged()
 

@@ -25,17 +25,6 @@ BUY_LEVELS, BUY_PLUS, BUY_CANCEL = (776, 633), (532 / 0.75, 186 / 0.75), (636, 5
 class OnlineRewardsWindowPlay(_real_x.RealWindow, _online.OnlineScenario, _online.WindowSignIn):
     REPORT_FOR = 120
 
-    def lit(self, shot, point):
-        _, _, rows = shot
-        x, y = self.at(point)
-        r, g, b = rows[y][x * 3:x * 3 + 3]
-        return r + g + b
-
-    def add_rows(self, service, table, rows):
-        for row in rows:
-            service.send(f"row {table} {json.dumps(row)}")
-        self.assertIsNotNone(service.wait_for(f"row added to {table}", 10, count=len(rows)), service.text())
-
     def sign_in_and_claim(self, size, suffix):
         lobby_port, game_port = _online.free_port(), _online.free_port()
         content = _play.content_hosting_on(self.folder, _online.free_port())
