@@ -72,7 +72,8 @@ Ref<EventSystem> BaseInputModule::GetEventSystem() const
     return GetComponent<EventSystem>();
 }
 
-PointerEventData& BaseInputModule::Data(std::int64_t pointerId, PointerButton button, glm::vec2 position)
+std::shared_ptr<PointerEventData> BaseInputModule::Data(std::int64_t pointerId, PointerButton button,
+                                                       glm::vec2 position)
 {
     std::shared_ptr<PointerEventData>& slot = _pointers[pointerId];
     if (!slot) {
@@ -81,7 +82,7 @@ PointerEventData& BaseInputModule::Data(std::int64_t pointerId, PointerButton bu
         slot->button = button;
         slot->position = position;
     }
-    return *slot;
+    return slot;
 }
 
 void BaseInputModule::Raycast(PointerEventData& data)
@@ -103,7 +104,8 @@ void BaseInputModule::ProcessPointerEvent(const PointerEvent& event)
                 const PointerButton button = mouse ? static_cast<PointerButton>(-1 - at) : PointerButton::Left;
                 if (!mouse && !_pointers.contains(at))
                     return;
-                PointerEventData& data = Data(at, button, event.position);
+                const std::shared_ptr<PointerEventData> held = Data(at, button, event.position);
+                PointerEventData& data = *held;
                 data.delta = event.position - data.position;
                 data.position = event.position;
                 data.Reset();
@@ -114,12 +116,15 @@ void BaseInputModule::ProcessPointerEvent(const PointerEvent& event)
                     data.pointerCurrentRaycast = GetPointerData(first)->pointerCurrentRaycast;
                 }
                 Drag(data);
+                if (!IsAlive())
+                    return;
             }
             break;
         }
         case PointerEventKind::Down: {
-            PointerEventData& data =
+            const std::shared_ptr<PointerEventData> held =
                 Data(id, mouse ? static_cast<PointerButton>(event.button) : PointerButton::Left, event.position);
+            PointerEventData& data = *held;
             data.delta = event.position - data.position;
             data.position = event.position;
             data.Reset();
@@ -130,14 +135,15 @@ void BaseInputModule::ProcessPointerEvent(const PointerEvent& event)
             break;
         }
         case PointerEventKind::Up: {
-            PointerEventData& data =
+            const std::shared_ptr<PointerEventData> held =
                 Data(id, mouse ? static_cast<PointerButton>(event.button) : PointerButton::Left, event.position);
+            PointerEventData& data = *held;
             data.delta = event.position - data.position;
             data.position = event.position;
             data.Reset();
             Raycast(data);
             Release(data);
-            if (!mouse)
+            if (!mouse && IsAlive())
                 RemovePointer(id);
             break;
         }
@@ -146,7 +152,8 @@ void BaseInputModule::ProcessPointerEvent(const PointerEvent& event)
 
 void BaseInputModule::RefreshHover(std::int64_t pointerId, glm::vec2 position)
 {
-    PointerEventData& data = Data(pointerId, PointerButton::Left, position);
+    const std::shared_ptr<PointerEventData> held = Data(pointerId, PointerButton::Left, position);
+    PointerEventData& data = *held;
     data.delta = glm::vec2(0.0f);
     data.position = position;
     Raycast(data);
@@ -159,7 +166,8 @@ void BaseInputModule::ProcessScroll(glm::vec2 steps)
     if (steps == glm::vec2(0.0f))
         return;
     const glm::vec3 mouse = Input::MousePosition();
-    PointerEventData& data = Data(-1, PointerButton::Left, {mouse.x, mouse.y});
+    const std::shared_ptr<PointerEventData> held = Data(-1, PointerButton::Left, {mouse.x, mouse.y});
+    PointerEventData& data = *held;
     data.scrollDelta = steps;
     Raycast(data);
     ExecuteEvents::ExecuteHierarchy<IScrollHandler>(data.pointerCurrentRaycast.object,
@@ -215,6 +223,9 @@ void BaseInputModule::Release(PointerEventData& data)
     if (data.pointerPress && data.pointerPress == clickHandler && data.eligibleForClick)
         ExecuteEvents::Execute<IPointerClickHandler>(
             data.pointerPress, [&](IPointerClickHandler& handler) { handler.OnPointerClick(data); });
+    // The click may have ended this module with its screen: its records are gone and nothing more is sent.
+    if (!IsAlive())
+        return;
     const bool dragged = data.pointerDrag && data.dragging;
     if (dragged)
         ExecuteEvents::ExecuteHierarchy<IDropHandler>(current, [&](IDropHandler& handler) { handler.OnDrop(data); });

@@ -56,7 +56,9 @@ protected:
     void SendUpdateSelected();
 
 private:
-    PointerEventData& Data(std::int64_t pointerId, PointerButton button, glm::vec2 position);
+    // The record is shared: a handler that ends this module (a click that replaces the screen) clears the
+    // records, and the pass that called it still holds the one it is working on.
+    std::shared_ptr<PointerEventData> Data(std::int64_t pointerId, PointerButton button, glm::vec2 position);
     void Raycast(PointerEventData& data);
     void Press(PointerEventData& data);
     void Release(PointerEventData& data);
