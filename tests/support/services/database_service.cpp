@@ -948,6 +948,13 @@ void DatabaseServiceStandIn::AddRow(const std::string& table, const std::string&
 std::optional<std::string> DatabaseServiceStandIn::Row(const std::string& table, const std::string& key) const
 {
     std::lock_guard lock(_state->mutex);
+    if (table == "userHandles") {
+        const auto user = _state->users.find(key);
+        const Engine::Value* handle = user == _state->users.end() ? nullptr : user->second.Find("handle");
+        if (handle == nullptr || handle->IsNull())
+            return std::nullopt;
+        return Engine::Json::Write(*handle);
+    }
     const std::map<std::string, Engine::Value>* rows = table == "characters"    ? &_state->characters
                                                        : table == "summonBuffs" ? &_state->summonBuffs
                                                                                 : nullptr;

@@ -669,16 +669,11 @@ Reply UserServiceStandIn::State::UserRecords(const httplib::Request& request, co
         const auto found = combatStats.find(userId);
         return Reply{200, found == combatStats.end() ? Json{{"userId", userId}} : found->second};
     }
-    const Account* account = FindAccount(userId);
-    if (account == nullptr)
-        return Error(404, "No such user");
-    return Reply{200, Json{{"id", account->userId},
-                           {"handleName", account->username.empty() ? account->userId : account->username},
-                           {"level", 1},
-                           {"exp", 0},
-                           {"iconDataId", 0},
-                           {"frameDataId", 0},
-                           {"titleDataId", 0}}};
+    // The handle is the database's: a user whose handle the lobby has not made has none.
+    const std::optional<std::string> handle = handleOf ? handleOf(userId) : std::nullopt;
+    if (!handle)
+        return Error(404, "No such user handle");
+    return Reply{200, Json::parse(*handle)};
 }
 
 UserServiceStandIn::UserServiceStandIn(std::string appSecret) : _state(std::make_shared<State>())
@@ -791,6 +786,12 @@ void UserServiceStandIn::AddRow(const std::string& table, const std::string& jso
 {
     std::lock_guard lock(_state->mutex);
     _state->Table(table).push_back(Json::parse(json));
+}
+
+void UserServiceStandIn::UseHandlesOf(HandleSource handleOf)
+{
+    std::lock_guard lock(_state->mutex);
+    _state->handleOf = std::move(handleOf);
 }
 
 void UserServiceStandIn::SetClock(std::int64_t unixMilliseconds)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -86,6 +87,11 @@ public:
     /// by it: a table's next day can be claimed once the previous one was claimed on an earlier UTC date.
     void SetClock(std::int64_t unixMilliseconds);
     std::int64_t Clock() const;
+    /// The user handles ("/user/handle") are the database's, where the online lobby reads and makes them:
+    /// `handleOf` answers a user's handle as the database keeps it (JSON), or nothing when the user has none, which
+    /// the service answers 404. Until it is set no user has a handle.
+    using HandleSource = std::function<std::optional<std::string>(const std::string& userId)>;
+    void UseHandlesOf(HandleSource handleOf);
     /// Adds a row, given as a JSON object, to one of the service's tables: "shop" (shop items), "gacha" (gacha
     /// categories with their boxes), "daily" (day rewards, each naming its tableId), "battle-pass" (the current
     /// season, replaced), "battle-pass-reward", "exchange-item", "exchange-item-v2", "exchange-currency",
