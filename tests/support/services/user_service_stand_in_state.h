@@ -107,14 +107,15 @@ struct UserServiceStandIn::State {
     std::uint64_t nextMailId = 1;
     std::map<std::string, Json> combatStats;
     std::vector<StandInRequest> requests;
+    /// The database's user handles, set by UseHandlesOf.
+    UserServiceStandIn::HandleSource handleOf;
     std::map<std::string, Json> tables;  // name -> array of rows
     std::int64_t nextLogId = 1;
-    std::map<std::string, std::map<std::int64_t, std::int64_t>> gachaCounts;  // user -> box -> draws
-    std::set<std::string> claims;                                             // "kind|user|key"
-    std::map<std::string, std::int64_t> claimedAt;                            // day claim -> its clock time
-    UserServiceStandIn::HandleSource handleOf;       // the database's user handles, set by UseHandlesOf
-    std::optional<std::int64_t> clockMilliseconds;   // set by SetClock, else the system's
-    std::map<std::string, Json> battlePassProgress;  // user -> level and exp
+    std::map<std::string, std::map<std::int64_t, std::int64_t>> gachaCounts;     // user -> box -> draws
+    std::set<std::string> claims;                                                // "kind|user|key"
+    std::map<std::string, std::int64_t> claimedAt;                               // day claim -> its clock time
+    std::optional<std::int64_t> clockMilliseconds;                               // set by SetClock, else the system's
+    std::map<std::string, Json> battlePassProgress;                              // user -> level and exp
     std::map<std::string, std::map<std::int64_t, std::int64_t>> questProgress;   // user -> task -> progression
     std::set<std::string> usedReceipts;                                          // store transaction ids
     std::map<std::string, std::map<std::int64_t, std::int64_t>> donationCounts;  // character -> currency -> today
