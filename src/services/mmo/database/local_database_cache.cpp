@@ -74,7 +74,8 @@ private:
     Container _entries;
 };
 
-/// A set of names that differ only in letter case holds one of them.
+/// A set of names that differ only in letter case holds one of them. Case is compared code point by code point, so
+/// "Straße" and "STRASSE" stay two names.
 class NameSet {
 public:
     bool Add(const std::string& name)
@@ -94,7 +95,7 @@ public:
     }
 
 private:
-    static std::string Key(const std::string& name) { return Engine::Strings::ToUpper(name); }
+    static std::string Key(const std::string& name) { return Engine::Strings::ToUpperCodePoints(name); }
 
     mutable std::shared_mutex _mutex;
     std::set<std::string> _names;
