@@ -4,8 +4,6 @@ zombie until one falls; the map server reports the kill to the user web service 
 task report for that user alone."""
 
 import json
-import os
-import shutil
 import time
 
 import _online
@@ -46,16 +44,14 @@ def fight(shots=30):
 
 class OnlineMissionPlay(_online.OnlineScenario):
     def window_client(self, content, name, script):
-        """A client in a window (under Xvfb where there is no display) that plays `script`; its reports by label."""
+        """A client in a window (on a virtual screen where there is no display) that plays `script`; its reports by label."""
         path = self.folder / f"{name}.txt"
         path.write_text(script)
         command = [str(_play.BINARY), *self.in_daylight(["--online", "--channel", "game-1", "--content", str(content)]),
                    "--data-dir", str(self.folder / "client" / "data"), "-characterId", CHARACTER["Id"],
                    "--input-script", str(path)]
         env = self.window_environment(SDL_AUDIODRIVER="dummy")
-        if not os.environ.get("DISPLAY") and shutil.which("xvfb-run"):
-            env["SDL_VIDEODRIVER"] = "x11"
-            command = ["xvfb-run", "-a", "-s", "-screen 0 1280x720x24", *command]
+        self.on_virtual_screen(env)
         client = self.start(command, name, env)
         self.assertIsNotNone(client.wait_for(r"The input script quits the game|input script: .*quitting", 200),
                              client.text()[-4000:])
