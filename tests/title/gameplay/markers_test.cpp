@@ -113,6 +113,20 @@ protected:
         SceneTest::TearDown();
     }
 
+    /// The HUD's list of nearby drops, with an entry template of its own.
+    static Korvane::UIPickupItemList& MakeNearbyList()
+    {
+        Engine::SceneObject& entry = Engine::CreateTemplate("entry");
+        entry.AddComponent<Engine::RectTransform>();
+        entry.AddComponent<Korvane::UICharacterItem>();
+        Engine::SceneObject& listObject = Engine::CreateObject("nearby");
+        listObject.AddComponent<Engine::RectTransform>();
+        auto& list = listObject.AddComponent<Korvane::UIPickupItemList>();
+        list.uiPrefab = entry.GetComponent<Korvane::UICharacterItem>();
+        list.uiContainer = Engine::Ref<Engine::Transform>(listObject.GetTransform());
+        return list;
+    }
+
     /// A marker that moves itself (its own canvas group) with a distance label below.
     Engine::Ref<CompassMarker> MakeMarker(const char* name, float removeRange = -1)
     {
@@ -340,14 +354,7 @@ TEST_F(MarkersTest, APickedUpWeaponOrArmourGoesIntoAFreePlaceOnce)
     const auto rifle = weapon("rifle", "primary");
     const auto bow = weapon("bow", "thrown");
 
-    Engine::SceneObject& entry = Engine::CreateTemplate("entry");
-    entry.AddComponent<Engine::RectTransform>();
-    entry.AddComponent<Korvane::UICharacterItem>();
-    Engine::SceneObject& listObject = Engine::CreateObject("nearby");
-    listObject.AddComponent<Engine::RectTransform>();
-    auto& list = listObject.AddComponent<Korvane::UIPickupItemList>();
-    list.uiPrefab = entry.GetComponent<Korvane::UICharacterItem>();
-    list.uiContainer = Engine::Ref<Engine::Transform>(listObject.GetTransform());
+    auto& list = MakeNearbyList();
     auto& picker = Engine::CreateObject("auto pick").AddComponent<UIAutoPickItemsComponent>();
     picker.itemList = Engine::Ref<Korvane::UIPickupItemList>(list);
 
@@ -395,14 +402,7 @@ TEST_F(MarkersTest, AutomaticPickUpKeepsItsPaceAtEveryFrameRate)
     scrap->category = "metal";
     scrap->maxStack = 10;
     Korvane::GameInstance::Items().insert_or_assign(scrap->DataId(), scrap);
-    Engine::SceneObject& entry = Engine::CreateTemplate("entry");
-    entry.AddComponent<Engine::RectTransform>();
-    entry.AddComponent<Korvane::UICharacterItem>();
-    Engine::SceneObject& listObject = Engine::CreateObject("nearby");
-    listObject.AddComponent<Engine::RectTransform>();
-    auto& list = listObject.AddComponent<Korvane::UIPickupItemList>();
-    list.uiPrefab = entry.GetComponent<Korvane::UICharacterItem>();
-    list.uiContainer = Engine::Ref<Engine::Transform>(listObject.GetTransform());
+    auto& list = MakeNearbyList();
     auto& picker = Engine::CreateObject("auto pick").AddComponent<UIAutoPickItemsComponent>();
     picker.itemList = Engine::Ref<Korvane::UIPickupItemList>(list);
     const auto drops = [&](int count) {
