@@ -3,6 +3,9 @@
 #include "client/ui/shop/ui_shops.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text_graphic.h"
+#include "game/data/character_appearance.h"
+#include "game/data/world/player_character.h"
+#include "game/instance/game_instance.h"
 #include "game/instance/ui_text_keys.h"
 #include "game/network/client_generic_actions.h"
 #include "shop_fixture.h"
@@ -315,6 +318,61 @@ TEST_F(ShopTest, ALimitedOfferCountsDownUntilNewDataStopsIt)
         StepFrame(1.0 / 30);
     EXPECT_EQ(entry->uiCurrencyAmount->Text(), "<sprite name=zc> 40") << "the old countdown no longer writes";
     EXPECT_FALSE(entry->uiSoldoutObject.front()->ActiveSelf());
+}
+
+}  // namespace ShopScreensTest
+
+namespace ShopScreensTest {
+
+TEST_F(ShopTest, ASkinOfferNamesItsCharacterAndIsSoldOutOnceOwned)
+{
+    using Korvane::GameInstance;
+    ASSERT_NO_FATAL_FAILURE(SignedInPlayer(0));
+    ASSERT_NO_FATAL_FAILURE(OpenShop());
+    ASSERT_FALSE(GameInstance::PlayerCharacters().empty());
+    const Engine::Ref<Korvane::PlayerCharacter> survivor = GameInstance::PlayerCharacters().begin()->second;
+    ASSERT_FALSE(survivor->Title().empty());
+    auto body = Engine::DataAsset::Create<Korvane::PlayerCharacterEntityMetaData>("shop test body");
+    body->characterDatabases = {survivor};
+    auto hat = Engine::DataAsset::Create<Korvane::CharacterAppearance>("shop test hat");
+    hat->SetPlayerCharacterEntityMetaData(body);
+    auto bare = Engine::DataAsset::Create<Korvane::CharacterAppearance>("shop test bare");
+    bare->SetPlayerCharacterEntityMetaData(
+        Engine::DataAsset::Create<Korvane::PlayerCharacterEntityMetaData>("shop test body without characters"));
+    GameInstance::CharacterAppearances().insert_or_assign(hat->DataId(), hat);
+    GameInstance::CharacterAppearances().insert_or_assign(bare->DataId(), bare);
+    service.AddRow("unlockable-content", R"({"userId": ")" + userId + R"(", "type": 7, "dataId": )" +
+                                             std::to_string(hat->DataId()) +
+                                             R"(, "progression": 0, "unlocked": true})");
+
+    struct Case {
+        std::int32_t skin;
+        std::string owner;
+        bool purchasable;
+    };
+    const Engine::Ref<UIShop> entry = Detail();
+    entry->Show();
+    // The hat is owned; the bare skin's body lists no character; 424242 is no registered skin at all.
+    for (const Case& c :
+         {Case{hat->DataId(), survivor->Title(), false}, Case{bare->DataId(), "", true}, Case{424242, "", true}}) {
+        SCOPED_TRACE(c.skin);
+        entry->uiCharacterEntity->SetText("from before");
+        Korvane::ShopRestClient::ShopDto dto;
+        dto.id = 40;
+        dto.title = "Look";
+        dto.currencyType = 1;
+        dto.currencyAmount = 30;
+        dto.unlockableContents = "7:" + std::to_string(c.skin) + ":0:0";
+        entry->SetData(dto);
+        Settle();
+        EXPECT_EQ(Targets().back(), "GET /unlockable-content/owner/7/" + std::to_string(c.skin));
+        EXPECT_EQ(entry->uiCharacterEntity->Text(), c.owner);
+        EXPECT_EQ(entry->uiTextTitle->Text(), "Look") << "the steps after the owner still ran";
+        EXPECT_EQ(entry->btnItem->Interactable(), c.purchasable);
+        EXPECT_EQ(entry->uiSoldoutObject.front()->ActiveSelf(), !c.purchasable);
+    }
+    GameInstance::CharacterAppearances().erase(hat->DataId());
+    GameInstance::CharacterAppearances().erase(bare->DataId());
 }
 
 }  // namespace ShopScreensTest
