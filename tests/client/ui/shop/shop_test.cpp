@@ -11,6 +11,8 @@
 #include "shop_fixture.h"
 #include "support/logged_errors.h"
 
+#include <algorithm>
+
 namespace ShopScreensTest {
 
 using Korvane::MMO::UIShop;
@@ -373,6 +375,79 @@ TEST_F(ShopTest, ASkinOfferNamesItsCharacterAndIsSoldOutOnceOwned)
     }
     GameInstance::CharacterAppearances().erase(hat->DataId());
     GameInstance::CharacterAppearances().erase(bare->DataId());
+}
+
+}  // namespace ShopScreensTest
+
+namespace ShopScreensTest {
+
+TEST_F(ShopTest, StoreRefusalsEachShowTheirMessageAndAReasonlessRefusalStillFinishes)
+{
+    ASSERT_NO_FATAL_FAILURE(SignedInPlayer(0));
+    AddOffers();
+    // Without a store the offers are listed at their display prices and nothing is registered.
+    store->available = false;
+    ASSERT_NO_FATAL_FAILURE(OpenShop());
+    EXPECT_TRUE(store->InitializedIds().empty());
+    ASSERT_EQ(Rows().size(), 3u);
+    EXPECT_EQ(Rows()[1], "Gold crate |  $0.99 | ");
+
+    // A store that cannot start: its own error shows, and the offers stay.
+    store->available = true;
+    store->initializeError = "no network";
+    Engine::Testing::ExpectLoggedError("Store initialization failed with error. Error: no network");
+    panel->Refresh();
+    Settle();
+    EXPECT_EQ(DialogText(), "Store initialization failed with error. Error: no network");
+    EXPECT_EQ(Rows()[1], "Gold crate |  $0.99 | ");
+    ui.Click("OK");
+
+    store->initializeError.clear();
+    store->SetPrice("2", "$4.99");
+    panel->Refresh();
+    Settle();
+    ASSERT_EQ(Rows()[1], "Gold crate |  $4.99 | ");
+    const auto buyCrate = [this] { panel->OnConfirmBuyItem(panel->CacheSelectionManager().Get(1)->Data()); };
+    struct Case {
+        bool canPay;
+        bool refuse;
+        const char* message;
+    };
+    for (const Case& c :
+         {Case{false, false, "Service is not available"}, Case{true, true, "Content is not available"}}) {
+        SCOPED_TRACE(c.message);
+        store->canMakePayments = c.canPay;
+        store->refuseNextBuy = c.refuse;
+        buyCrate();
+        Settle();
+        EXPECT_EQ(DialogText(), c.message);
+        EXPECT_TRUE(store->Records().empty());
+        EXPECT_EQ(Validations(), 0u);
+        EXPECT_FALSE(Engine::Testing::UIDriver::FindByPath("Screen/LobbyShop/Shop/Header/Busy"));
+        ui.Click("OK");
+    }
+
+    // The same receipt a second time: the service refuses it without a reason, so no dialog shows, yet the
+    // transaction is finished as failed and the list reloads.
+    store->canMakePayments = true;
+    buyCrate();
+    Settle();
+    ASSERT_EQ(store->Records().size(), 1u);
+    ASSERT_EQ(store->Records()[0].verification, "success");
+    ui.Click("OK");
+    const auto lists = [this] {
+        const std::vector<std::string> targets = Targets();
+        return std::count(targets.begin(), targets.end(), "GET /shop?skip=0&take=50");
+    };
+    const auto listed = lists();
+    panel->ValidateReceipt(store->Records()[0].transaction);
+    Settle();
+    EXPECT_EQ(Validations(), 2u);
+    EXPECT_EQ(DialogText(), "");
+    EXPECT_TRUE(store->Records()[0].finished);
+    EXPECT_EQ(store->Records()[0].verification, "failed");
+    EXPECT_EQ(lists(), listed + 1);
+    EXPECT_EQ(service.Mails().size(), 1u);
 }
 
 }  // namespace ShopScreensTest
