@@ -104,9 +104,17 @@ class OnlineShopWindowPlay(_real_x.RealWindow, _online.OnlineScenario, _online.W
         """How many pixels of the premium sign show its gold "Premium member"."""
         return sum(1 for pixel in _real_x.region(shot[2], PREMIUM_SIGN, shot[:2]) if gold(pixel))
 
-    def store_records(self):
+    def store_records(self, expected, seconds=20):
+        """The scripted store's purchases in the data folder, as (transaction, finished, verification), once they
+        are `expected` or the time is up."""
         path = self.data_dir / "scripted_store.json"
-        return json.loads(path.read_text())["records"] if path.exists() else []
+        end = time.monotonic() + seconds
+        while True:
+            records = json.loads(path.read_text())["records"] if path.exists() else []
+            found = [(r["transactionId"], r["finished"], r["verification"]) for r in records]
+            if found == expected or time.monotonic() > end:
+                return found
+            time.sleep(0.2)
 
     def buy(self, size, suffix):
         service, content = self.open_lobby(OFFERS, size, suffix)
@@ -146,8 +154,7 @@ class OnlineShopWindowPlay(_real_x.RealWindow, _online.OnlineScenario, _online.W
         # The receipt went out once and no answer came: the purchase stays open in the store.
         bodies = self.received_bodies(service, VALIDATE)
         self.assertEqual(bodies, [{"type": 0, "appleReceipt": "fake-store:2:t1"}])
-        self.assertEqual([(r["transactionId"], r["finished"], r["verification"]) for r in self.store_records()],
-                         [("t1", False, "")])
+        self.assertEqual(self.store_records([("t1", False, "")]), [("t1", False, "")])
         self.press(MAIL_OK, 1)
         self.quit_game()
 
@@ -157,12 +164,11 @@ class OnlineShopWindowPlay(_real_x.RealWindow, _online.OnlineScenario, _online.W
         self.logs.clear()
         self.sign_in_and_open_shop(content, size, "_store_again" + suffix, OPEN_SHOP_SUBSCRIBED)
         self.assertTrue(self.wait_log(r"Buy product with id:2 finished successfully\.", 30), self.told())
-        time.sleep(2)
+        self.assertEqual(self.store_records([("t1", True, "success")]), [("t1", True, "success")])
+        time.sleep(1)
         self.screenshot("shop_store_delivered" + suffix)
         bodies = self.received_bodies(service, VALIDATE)
         self.assertEqual(bodies, [{"type": 0, "appleReceipt": "fake-store:2:t1"}] * 2)
-        self.assertEqual([(r["transactionId"], r["finished"], r["verification"]) for r in self.store_records()],
-                         [("t1", True, "success")])
         self.press(MAIL_OK, 1)
         self.screenshot("shop_store_after" + suffix)
         self.assert_no_error_logged()
