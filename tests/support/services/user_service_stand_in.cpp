@@ -18,9 +18,15 @@ Reply UserServiceStandIn::State::Handle(const httplib::Request& request)
         return Error(404, "Not found");
     const std::string_view target = std::string_view(request.target).substr(0, request.target.find('?'));
     const Json& broken = Table("broken");
-    for (auto row = broken.rbegin(); row != broken.rend(); ++row)  // the latest answer for a path holds
-        if (row->value("path", "") == target)
-            return Reply{200, Json(), row->value("body", "")};
+    for (auto row = broken.rbegin(); row != broken.rend(); ++row) {  // the latest answer for a path holds
+        if (row->value("path", "") != target)
+            continue;
+        if (row->value("mended", false))
+            break;
+        if (row->value("unreachable", false))
+            return Reply{0, Json(), std::nullopt, true};
+        return Reply{200, Json(), row->value("body", "")};
+    }
     if (path[0] == "auth")
         return Auth(request, path, body);
     if (path[0] == "gate")
@@ -691,6 +697,13 @@ UserServiceStandIn::UserServiceStandIn(std::string appSecret) : _state(std::make
             reply = state->Handle(request);
         } catch (const std::exception& error) {
             reply = Error(400, error.what());
+        }
+        if (reply.unreachable) {
+            // Headers promise a body that never comes: the client sees the connection drop, not an answer.
+            response.status = 200;
+            response.set_content_provider(1, "application/json",
+                                          [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+            return;
         }
         response.status = reply.status;
         response.set_content(reply.raw ? *reply.raw : reply.body.dump(), "application/json");

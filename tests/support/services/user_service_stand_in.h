@@ -102,7 +102,8 @@ public:
     /// "guild-skill-requirement", "guild-donation", "guild-reward", "guild-level" ({"guildId", "level"}: the level at
     /// which reward rows open), "guild-skill-level" (levels raised by the server call), "unlockable-content" (entries
     /// with their owner's "userId"), "unlockable-rarity", "party" (party records with their members), "broken"
-    /// ({"path": ..., "body": text}: that path answers 200 with the text, for hostile tests).
+    /// ({"path": ..., "body": text}: that path answers 200 with the text, for hostile tests; with "unreachable": true
+    /// its connection drops before any answer, the request undone; with "mended": true it does its work again).
     void AddRow(const std::string& table, const std::string& json);
     /// The rows of a table as JSON texts, as the service keeps them now.
     std::vector<std::string> Rows(const std::string& table) const;

@@ -39,6 +39,7 @@ struct Reply {
     int status = 200;
     Json body = Json::object();
     std::optional<std::string> raw;  ///< Sent in place of the body: an answer of the "broken" table.
+    bool unreachable = false;        ///< The connection closes before any answer, as when the service is down.
 };
 
 inline std::string Decode(std::string_view text)
