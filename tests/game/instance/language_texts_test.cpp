@@ -621,13 +621,15 @@ TEST_F(ScreenFileLabels, AUseOfATemplateThatRewordsALabelKeysItsWords)
 
 TEST_F(ContentTables, TheTownsNamesAndDescriptionsHaveTheirGermanTexts)
 {
-    // An item, monster, skill or dialog that names itself only in English shows its English words on a German screen.
+    // An item, monster, skill or dialog that names itself only in English shows its English words on a German screen;
+    // so do the new survivor's body, faction, look and attribute choices.
     const char* source = std::getenv("DRAVEL_SOURCE_DIR");
     const std::filesystem::path data = std::filesystem::path(source != nullptr ? source : ".") / "content/data";
     const std::map<std::string, std::string> ownTexts{{"defaultTitle", "languageSpecificTitles"},
                                                       {"defaultDescription", "languageSpecificDescriptions"},
                                                       {"title", "titles"},
-                                                      {"description", "descriptions"}};
+                                                      {"description", "descriptions"},
+                                                      {"entityTitle", "entityTitles"}};
     int checked = 0;
     std::function<void(const Engine::Value&, const std::string&)> visit = [&](const Engine::Value& value,
                                                                               const std::string& where) {
@@ -650,13 +652,16 @@ TEST_F(ContentTables, TheTownsNamesAndDescriptionsHaveTheirGermanTexts)
     };
     for (const char* folder :
          {"items", "armor", "weapons", "monsters", "npc_dialogs", "characters", "quests", "ammo_types", "currencies",
-          "status_effects", "item_craft_formulas", "skills", "harvestables", "weapon_types", "armor_types"})
+          "status_effects", "item_craft_formulas", "skills", "harvestables", "weapon_types", "armor_types",
+          "attributes", "factions", "character_appearances"})
         for (const auto& file : std::filesystem::directory_iterator(data / folder)) {
             if (file.path().extension() != ".json")
                 continue;
             visit(Engine::Json::Parse(Engine::FileIo::ReadWholeFile(file.path()).value_or("")),
                   file.path().filename().string());
         }
+    for (const char* file : {"templates/characters/player_character.json", "templates/world/npc_survivor.json"})
+        visit(Engine::Json::Parse(Engine::FileIo::ReadWholeFile(data.parent_path() / file).value_or("")), file);
     EXPECT_GT(checked, 150);
 }
 
