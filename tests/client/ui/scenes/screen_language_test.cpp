@@ -1,3 +1,4 @@
+#include "engine/input/key_code.h"
 #include "engine/scene/find_objects.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/button.h"
@@ -136,6 +137,24 @@ TEST_P(ScreenLanguageTest, NoGermanWordIsCutAtEitherScreenSize)
 TEST_P(ScreenLanguageTest, NoEnglishWordIsCutAtEitherScreenSize)
 {
     ExpectNoWordCut("EN");
+}
+
+/// The pause menu as Esc opens it in play, which opening the HUD's parts one by one does not reach: in German its
+/// buttons keep their words whole ("Aussehen" lost its last letter to a narrow button).
+class PauseMenuLanguage : public ScreenLanguageTest {};
+
+TEST_F(PauseMenuLanguage, ItsButtonsKeepTheirGermanWordsWhole)
+{
+    LoadHud();
+    LanguageManager::ChangeLanguage("DE");
+    StepFrame();
+    ui.PressKey(Engine::KeyCode::Escape);
+    ASSERT_TRUE(hud->uiSettings->IsVisible());
+    for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(960, 540)}) {
+        Engine::Input::SetScreenSize(size);
+        StepFrames(2);
+        german_layout::ExpectNoWordCut(size);
+    }
 }
 
 /// The screens met later, in the lobby, the town and with other players, whose labels a component also writes while
