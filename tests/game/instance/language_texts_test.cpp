@@ -660,8 +660,11 @@ TEST_F(ContentTables, TheTownsNamesAndDescriptionsHaveTheirGermanTexts)
             visit(Engine::Json::Parse(Engine::FileIo::ReadWholeFile(file.path()).value_or("")),
                   file.path().filename().string());
         }
-    for (const char* file : {"templates/characters/player_character.json", "templates/world/npc_survivor.json"})
-        visit(Engine::Json::Parse(Engine::FileIo::ReadWholeFile(data.parent_path() / file).value_or("")), file);
+    // The camp's survivors take their names from the map's NPC list, which a template's own title must not hide.
+    visit(Engine::Json::Parse(
+              Engine::FileIo::ReadWholeFile(data.parent_path() / "templates/characters/player_character.json")
+                  .value_or("")),
+          "templates/characters/player_character.json");
     EXPECT_GT(checked, 150);
 }
 
