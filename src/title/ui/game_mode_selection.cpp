@@ -6,6 +6,7 @@
 #include "client/ui/scenes/lobby_page_bindings.h"
 #include "client/ui/scenes/lobby_scene.h"
 #include "engine/base/describe.h"
+#include "engine/base/format.h"
 #include "engine/scene/scene_object.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/button.h"
@@ -114,7 +115,9 @@ void UISceneSelectGameModeController::UpdateLayoutForSelectionPage()
     std::string title = TextSelectGameModeTitle.empty()
                             ? std::string()
                             : Korvane::LanguageManager::GetText(TextSelectGameModeTitle, std::string());
-    game_mode_selection_cpp::SetText(TitleText, title.empty() ? "SELECT GAME MODE" : title);
+    game_mode_selection_cpp::SetText(
+        TitleText,
+        title.empty() ? Korvane::LanguageManager::GetText("UI_LABEL_SELECT_GAME_MODE", "SELECT GAME MODE") : title);
 }
 
 void UISceneSelectGameModeController::OnClickMode(const std::string& filterTag)

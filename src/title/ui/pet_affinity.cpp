@@ -5,6 +5,7 @@
 #include "title/ui/ui_value_gauge.h"
 
 #include "client/ui/framework/text_wrapper.h"
+#include "engine/base/format.h"
 #include "engine/base/log.h"
 #include "engine/render/render_assets.h"
 #include "engine/scene/object_lifetime.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/image_graphic.h"
 #include "engine/ui/ui_sprite.h"
 #include "game/instance/exp_table.h"
+#include "game/instance/language_manager.h"
 
 #include <fmt/format.h>
 
@@ -41,7 +43,9 @@ void UISubPetAffinityTab::SetUp(Engine::Ref<UIPetAffinityManager> manager, const
     affinityManager = std::move(manager);
     _petAffinity = affinity;
     paf::ShowIcon(iconImage, affinity, false);
-    paf::SetText(affinityNameText, fmt::format("LV.{0}: {1}", affinity.level, affinity.affinityName));
+    paf::SetText(affinityNameText, Engine::Strings::Format(
+                                       Korvane::LanguageManager::GetText("UI_FORMAT_PET_AFFINITY_LEVEL", "LV.{0}: {1}"),
+                                       affinity.level, affinity.affinityName));
 }
 
 void UISubPetAffinityTab::SetAffinityState(bool isEnable)
@@ -138,7 +142,8 @@ void UIPetAffinityManager::ShowLevel(std::int32_t level, bool next)
 {
     if (!skillLevelText)
         return;
-    skillLevelText->SetText(fmt::format("LV.{0}", level));
+    skillLevelText->SetText(
+        Engine::Strings::Format(Korvane::LanguageManager::GetText("UI_FORMAT_PET_LEVEL", "LV.{0}"), level));
     skillLevelText->SetColor(next ? nextLevelColor : normalTextColor);
 }
 

@@ -10,6 +10,7 @@
 #include "client/ui/framework/text_wrapper.h"
 #include "client/ui/framework/ui_list.h"
 #include "engine/base/describe.h"
+#include "engine/base/format.h"
 #include "engine/base/log.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_object.h"
@@ -21,6 +22,7 @@
 #include "game/data/buff.h"
 #include "game/data/skills/base_skill.h"
 #include "game/instance/exp_table.h"
+#include "game/instance/language_manager.h"
 
 #include <fmt/format.h>
 
@@ -62,7 +64,7 @@ std::int32_t Count(const std::vector<std::int32_t>& thresholds)
 
 std::string Level(std::int32_t level)
 {
-    return fmt::format("LV.{0}", level);
+    return Engine::Strings::Format(Korvane::LanguageManager::GetText("UI_FORMAT_PET_LEVEL", "LV.{0}"), level);
 }
 
 }  // namespace pet_attributes_cpp
@@ -187,7 +189,11 @@ std::int32_t UISubPetUseUpgradeItem::GetTotalExp() const
 void UISubSkillLevelPanel::SetSkillInfo(const PetSkill& skill, std::int32_t level)
 {
     const std::int32_t maxLevel = skill.skill ? skill.skill->maxLevel : 0;
-    pac::SetText(skillLevelText, "LV." + (level >= maxLevel ? std::string("MAX") : std::to_string(level)));
+    pac::SetText(skillLevelText,
+                 level >= maxLevel
+                     ? Engine::Strings::Format(Korvane::LanguageManager::GetText("UI_FORMAT_PET_LEVEL", "LV.{0}"),
+                                               Korvane::LanguageManager::GetText("UI_LABEL_PET_LEVEL_MAX", "MAX"))
+                     : pac::Level(level));
     for (const Engine::Ref<Korvane::TextWrapper>& text : skillStatOthers)
         if (text)
             Engine::Destroy(text->Owner());
@@ -196,19 +202,25 @@ void UISubSkillLevelPanel::SetSkillInfo(const PetSkill& skill, std::int32_t leve
     const Korvane::Buff* buff = skill.skill ? skill.skill->TryGetBuff() : nullptr;
     if (buff && level > 0) {
         const Korvane::CharacterStats stats = buff->increaseStats.GetCharacterStats(level);
-        const std::pair<const char*, float> rows[] = {{"HP", stats.hp},
-                                                      {"HP Recovery Rate", stats.hpRecovery},
-                                                      {"Food", stats.food},
-                                                      {"Water", stats.water},
-                                                      {"Stamina", stats.stamina},
-                                                      {"Stamina Recovery Rate", stats.staminaRecovery},
-                                                      {"Dollar Gain(%)", stats.softCurrencyRate}};
-        for (const auto& [label, value] : rows)
-            if (value > 0)
-                lines.push_back(fmt::format("{0} +{1}", label, value));
+        struct Row {
+            const char* key;
+            const char* english;
+            float value;
+        };
+        const Row rows[] = {{"UI_LABEL_PET_STAT_HP", "HP", stats.hp},
+                            {"UI_LABEL_PET_STAT_HP_RECOVERY_RATE", "HP Recovery Rate", stats.hpRecovery},
+                            {"UI_LABEL_PET_STAT_FOOD", "Food", stats.food},
+                            {"UI_LABEL_PET_STAT_WATER", "Water", stats.water},
+                            {"UI_LABEL_PET_STAT_STAMINA", "Stamina", stats.stamina},
+                            {"UI_LABEL_PET_STAT_STAMINA_RECOVERY_RATE", "Stamina Recovery Rate", stats.staminaRecovery},
+                            {"UI_LABEL_PET_STAT_DOLLAR_GAIN", "Dollar Gain(%)", stats.softCurrencyRate}};
+        for (const Row& row : rows)
+            if (row.value > 0)
+                lines.push_back(
+                    fmt::format("{0} +{1}", Korvane::LanguageManager::GetText(row.key, row.english), row.value));
     }
     if (lines.empty()) {
-        pac::SetText(skillStatTextFirst, "NONE");
+        pac::SetText(skillStatTextFirst, Korvane::LanguageManager::GetText("UI_LABEL_PET_SKILL_STATS_NONE", "NONE"));
         return;
     }
     pac::SetText(skillStatTextFirst, lines.front());
@@ -384,10 +396,14 @@ void UIPetAbilityManager::OnSelectedSkill(Engine::Ref<UISubPetSkillSelector> ski
     pac::SetActive(upgradeArrowObject, false);
     const Engine::Ref<Korvane::BaseSkill>& skill = _currentSelectedSkill.skill;
     const std::string title = skill ? skill->Title() : std::string();
-    pac::SetText(skillNameText, level == 0 ? "(LOCK) " + title : title);
+    pac::SetText(skillNameText,
+                 level == 0 ? Engine::Strings::Format(
+                                  Korvane::LanguageManager::GetText("UI_FORMAT_PET_LOCKED_SKILL", "(LOCK) {0}"), title)
+                            : title);
     if (skillStatusText) {
         skillStatusText->SetSceneObjectActive(level == 0);
-        skillStatusText->SetText(level == 0 ? "UPGRADE TO UNLOCK" : "");
+        skillStatusText->SetText(
+            level == 0 ? Korvane::LanguageManager::GetText("UI_LABEL_PET_UPGRADE_TO_UNLOCK", "UPGRADE TO UNLOCK") : "");
         skillStatusText->SetColor(level == 0 ? glm::vec4(1, 0, 0, 1) : glm::vec4(0, 1, 0, 1));
     }
     pac::SetText(skillDescriptionText, skill ? skill->Description() : std::string());

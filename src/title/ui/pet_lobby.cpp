@@ -10,6 +10,7 @@
 #include "client/ui/framework/ui_list.h"
 #include "client/ui/scenes/lobby_scene.h"
 #include "engine/base/describe.h"
+#include "engine/base/format.h"
 #include "engine/base/log.h"
 #include "engine/base/wait.h"
 #include "engine/render/render_assets.h"
@@ -24,6 +25,7 @@
 #include "engine/ui/ui_sprite.h"
 #include "game/character/player_character_data.h"
 #include "game/instance/game_instance.h"
+#include "game/instance/language_manager.h"
 #include "game/network/client_handlers.h"
 #include "game/network/records/lobby_records.h"
 #include "services/lanhost/lan_rpg_network_manager.h"
@@ -63,6 +65,13 @@ namespace pet_lobby_cpp {
 using namespace PetScreenParts;
 
 constexpr std::string_view LogTag = "Dravel.UIPetLobbyManager";
+
+/// The equip button's words: whether the record shown is the pet that goes out.
+std::string EquipWord(bool equipped)
+{
+    return equipped ? Korvane::LanguageManager::GetText("UI_LABEL_PET_SELECTED", "SELECTED")
+                    : Korvane::LanguageManager::GetText("UI_LABEL_PET_SELECT", "SELECT");
+}
 
 std::string ModelKey(const PetCharacterData& record)
 {
@@ -164,7 +173,9 @@ void UIPetChangeNamePopUp::OpenPopUp()
         nameInputField->SetText("");
     _nameChangeItemAmount = 1;
     const std::string name = petLobbyManager ? petLobbyManager->CurrentPetCharacter().petName : std::string();
-    pet_lobby_cpp::SetText(oldNameText, "NAME: " + name);
+    pet_lobby_cpp::SetText(
+        oldNameText,
+        Engine::Strings::Format(Korvane::LanguageManager::GetText("UI_FORMAT_PET_OLD_NAME", "NAME: {0}"), name));
     pet_lobby_cpp::SetText(itemAmountText, "X" + fmt::format("<#BCBEC0> {0}", _nameChangeItemAmount));
     pet_lobby_cpp::SetText(itemAmountButtonText, "X " + std::to_string(_nameChangeItemAmount));
 }
@@ -249,7 +260,10 @@ void UIPetLockManager::UpdateLockState(const PetCharacterData& petData)
     pet_lobby_cpp::SetText(shardAmountText, fmt::format("{0}/{1}", petData.shard.currentShard, petData.shard.maxShard));
     if (descriptionText) {
         descriptionText->SetColor(enough ? haveEnoughShardColor : notEnoughShardColor);
-        descriptionText->SetText(enough ? "Press to unlock" : "Collect more to unlock.");
+        descriptionText->SetText(
+            enough
+                ? Korvane::LanguageManager::GetText("UI_LABEL_PET_PRESS_TO_UNLOCK", "Press to unlock")
+                : Korvane::LanguageManager::GetText("UI_LABEL_PET_COLLECT_MORE_TO_UNLOCK", "Collect more to unlock."));
     }
 }
 
@@ -333,7 +347,7 @@ void UIPetLobbyManager::SetCurrentPetCharacter(PetCharacterData value)
 void UIPetLobbyManager::UpdateCurrentPetData()
 {
     const PetCharacterData& current = _currentSelectedPetData;
-    pet_lobby_cpp::SetText(equipButtonText, current.isEquiped ? "SELECTED" : "SELECT");
+    pet_lobby_cpp::SetText(equipButtonText, pet_lobby_cpp::EquipWord(current.isEquiped));
     if (equipButton)
         equipButton->SetInteractable(!current.isLocked && !current.isEquiped);
     if (lockCanvasManager)
@@ -483,7 +497,7 @@ void UIPetLobbyManager::OnSelectCharacter(Engine::Ref<UISubPickPetPanel> uiPickP
         eventOnShowInstantiatedCharacter.Invoke(_selectedModel);
         HandModelToAffinity();
     }
-    pet_lobby_cpp::SetText(equipButtonText, record.isEquiped ? "SELECTED" : "SELECT");
+    pet_lobby_cpp::SetText(equipButtonText, pet_lobby_cpp::EquipWord(record.isEquiped));
     if (equipButton)
         equipButton->SetInteractable(!record.isLocked && !record.isEquiped);
     if (record.isLocked) {
@@ -589,7 +603,7 @@ void UIPetLobbyManager::EquipButton()
     SetCurrentPetCharacter(std::move(chosen));
     if (_currentPickPetUI)
         _currentPickPetUI->SetEquipState(true);
-    pet_lobby_cpp::SetText(equipButtonText, "SELECTED");
+    pet_lobby_cpp::SetText(equipButtonText, pet_lobby_cpp::EquipWord(true));
     const std::int32_t dataId = _currentSelectedPetData.DataId();
     const std::shared_ptr<Korvane::IPlayerCharacterData> playing = pet_lobby_cpp::ChoosingCharacter();
     if (const Engine::Ref<Korvane::IClientLobbyHandlers>& handlers = Korvane::GameInstance::ClientLobbyHandlers()) {

@@ -8,6 +8,7 @@
 #include "client/ui/items/ui_character_item.h"
 #include "client/ui/scenes/lobby_page_bindings.h"
 #include "engine/base/describe.h"
+#include "engine/base/format.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_assets.h"
 #include "engine/scene/scene_object.h"
@@ -21,6 +22,7 @@
 #include "game/data/base_game_data.h"
 #include "game/data/items/base_item.h"
 #include "game/data/items/item_interfaces.h"
+#include "game/instance/language_manager.h"
 #include "title/ui/gameplay_hud_pieces.h"
 #include "title/ui/modify_rotation_object.h"
 
@@ -223,7 +225,7 @@ void UIModifyController::InitialModifyUI()
     self::SetText(titleNameTxt, item ? item->defaultTitle : std::string());
     self::SetText(descriptionTxt, item ? item->Description() : std::string());
     if (HeaderTopLeft)
-        HeaderTopLeft->SetTitle("MODIFY");
+        HeaderTopLeft->SetTitle(Korvane::LanguageManager::GetText("UI_LABEL_MODIFY_HEADER", "MODIFY"));
 
     for (int index = 0; index < 5; ++index)
         *SlotOf(index).has = false;
@@ -408,7 +410,7 @@ void UIModifyController::OnClickBackToInventoryButton()
     else
         close();
     if (HeaderTopLeft)
-        HeaderTopLeft->SetTitle("INVENTORY");
+        HeaderTopLeft->SetTitle(Korvane::LanguageManager::GetText("UI_LABEL_INVENTORY_HEADER", "INVENTORY"));
 }
 
 void UIModifyController::OnModifyClose()

@@ -214,7 +214,7 @@ TEST_F(ContentTables, TheGamesTablesNameOnlyKnownKeysAndGermanCoversEveryEnglish
         }
     // Keys that the game's code looks up by name, with an English text of its own beside them.
     const std::regex named("\"(UI_[A-Z0-9_]+)\"");
-    for (const char* folder : {"src/client", "src/game"})
+    for (const char* folder : {"src/client", "src/game", "src/title"})
         for (const auto& file : std::filesystem::recursive_directory_iterator(content.parent_path() / folder)) {
             std::ifstream in(file.path());
             std::stringstream text;
@@ -229,8 +229,10 @@ TEST_F(ContentTables, TheGamesTablesNameOnlyKnownKeysAndGermanCoversEveryEnglish
         const auto entries = tables.FindTable("String Table", code);
         ASSERT_TRUE(entries) << code;
         for (const LanguageData& entry : *entries) {
-            // "K->" and a text are the words of a screen's own, as shown in English.
-            EXPECT_TRUE(known.contains(entry.key) || entry.key.starts_with("K->"))
+            // "K->" and a text are the words of a screen's own, as shown in English; an item stat's title is looked up
+            // under "ITEM_STATS_" and the stat's name.
+            EXPECT_TRUE(known.contains(entry.key) || entry.key.starts_with("K->") ||
+                        entry.key.starts_with("ITEM_STATS_"))
                 << code << " names the unknown key " << entry.key;
             EXPECT_FALSE(entry.value.empty()) << code << " " << entry.key;
             keysByLocale[code].insert(entry.key);
@@ -239,6 +241,61 @@ TEST_F(ContentTables, TheGamesTablesNameOnlyKnownKeysAndGermanCoversEveryEnglish
     ASSERT_TRUE(keysByLocale.contains("DE"));
     for (const std::string& key : keysByLocale["EN"])
         EXPECT_TRUE(keysByLocale["DE"].contains(key)) << "the English rewording of " << key << " has no German line";
+}
+
+TEST_F(ContentTables, WordsThatTheCodeWritesOnLabelsAreKeyedWithAGermanLine)
+{
+    // Words that C++ sets on a label as they stand are English in every language. Each goes through a key looked up
+    // by name with its English beside it ("GetText(\"UI_LABEL_X\", \"Select\")"), and German holds every such key.
+    // Markup and placeholders ("<#BCBEC0>", "{0}") and a lone letter ("X {0}") are no words.
+    const char* source = std::getenv("DRAVEL_SOURCE_DIR");
+    const std::filesystem::path root = source != nullptr ? source : ".";
+    const std::regex call(R"(\b(SetText|SetTitle|Write)\()");
+    const std::regex keyed(R"re(GetText\(\s*"([A-Z][A-Z0-9_]*)"\s*(?:,\s*"((?:[^"\\]|\\.)*)")?\s*\))re");
+    const std::regex literal(R"re("((?:[^"\\]|\\.)*)")re");
+    const std::regex noWords(R"(<[^>]*>|\{[^}]*\})");
+    const std::regex word("[A-Za-z]{2}");
+    // The network figures of the home screen's corner are a developer's readout, not the game's words.
+    const std::set<std::string> readouts{"RTT: ", "RTT: N/A", "ServerTimestamp: ", "ServerTimestamp: N/A", "N0"};
+    const auto wordy = [&](const std::string& text) {
+        return std::regex_search(std::regex_replace(text, noWords, ""), word);
+    };
+
+    const Korvane::ContentStringTables tables({root / "content"});
+    const auto german = tables.FindTable("String Table", "DE");
+    ASSERT_TRUE(german);
+    std::set<std::string> germanKeys;
+    for (const LanguageData& entry : *german)
+        germanKeys.insert(entry.key);
+
+    int keyedWords = 0;
+    for (const char* folder : {"src/client", "src/title", "src/game"})
+        for (const auto& file : std::filesystem::recursive_directory_iterator(root / folder)) {
+            if (file.path().extension() != ".cpp")
+                continue;
+            std::ifstream in(file.path());
+            std::stringstream text;
+            text << in.rdbuf();
+            const std::string body = text.str();
+            const std::string where = std::filesystem::relative(file.path(), root).string();
+            for (std::sregex_iterator it(body.begin(), body.end(), keyed), end; it != end; ++it)
+                if ((*it)[2].matched && wordy((*it)[2].str())) {
+                    ++keyedWords;
+                    EXPECT_TRUE(germanKeys.contains((*it)[1].str()))
+                        << where << ": " << (*it)[1].str() << " (\"" << (*it)[2].str() << "\") has no German line";
+                }
+            for (std::sregex_iterator it(body.begin(), body.end(), call), end; it != end; ++it) {
+                const std::size_t from = static_cast<std::size_t>(it->position());
+                const std::string statement =
+                    std::regex_replace(body.substr(from, body.find(';', from) - from), keyed, "");
+                for (std::sregex_iterator in(statement.begin(), statement.end(), literal); in != end; ++in) {
+                    const std::string words = (*in)[1].str();
+                    if (wordy(words) && !readouts.contains(words))
+                        ADD_FAILURE() << where << " writes \"" << words << "\" on a label without a text key";
+                }
+            }
+        }
+    EXPECT_GT(keyedWords, 30);
 }
 
 /// Every label of the screen and scene files, as a player meets them in German: a label written in English without its
@@ -564,13 +621,15 @@ TEST_F(ScreenFileLabels, AUseOfATemplateThatRewordsALabelKeysItsWords)
 
 TEST_F(ContentTables, TheTownsNamesAndDescriptionsHaveTheirGermanTexts)
 {
-    // An item, monster, skill or dialog that names itself only in English shows its English words on a German screen.
+    // An item, monster, skill or dialog that names itself only in English shows its English words on a German screen;
+    // so do the new survivor's body, faction, look and attribute choices.
     const char* source = std::getenv("DRAVEL_SOURCE_DIR");
     const std::filesystem::path data = std::filesystem::path(source != nullptr ? source : ".") / "content/data";
     const std::map<std::string, std::string> ownTexts{{"defaultTitle", "languageSpecificTitles"},
                                                       {"defaultDescription", "languageSpecificDescriptions"},
                                                       {"title", "titles"},
-                                                      {"description", "descriptions"}};
+                                                      {"description", "descriptions"},
+                                                      {"entityTitle", "entityTitles"}};
     int checked = 0;
     std::function<void(const Engine::Value&, const std::string&)> visit = [&](const Engine::Value& value,
                                                                               const std::string& where) {
@@ -593,13 +652,19 @@ TEST_F(ContentTables, TheTownsNamesAndDescriptionsHaveTheirGermanTexts)
     };
     for (const char* folder :
          {"items", "armor", "weapons", "monsters", "npc_dialogs", "characters", "quests", "ammo_types", "currencies",
-          "status_effects", "item_craft_formulas", "skills", "harvestables", "weapon_types", "armor_types"})
+          "status_effects", "item_craft_formulas", "skills", "harvestables", "weapon_types", "armor_types",
+          "attributes", "factions", "character_appearances"})
         for (const auto& file : std::filesystem::directory_iterator(data / folder)) {
             if (file.path().extension() != ".json")
                 continue;
             visit(Engine::Json::Parse(Engine::FileIo::ReadWholeFile(file.path()).value_or("")),
                   file.path().filename().string());
         }
+    // The camp's survivors take their names from the map's NPC list, which a template's own title must not hide.
+    visit(Engine::Json::Parse(
+              Engine::FileIo::ReadWholeFile(data.parent_path() / "templates/characters/player_character.json")
+                  .value_or("")),
+          "templates/characters/player_character.json");
     EXPECT_GT(checked, 150);
 }
 

@@ -14,6 +14,7 @@
 #include "engine/ui/raw_image.h"
 #include "game/character/player_value_records.h"
 #include "game/data/items/item_type.h"
+#include "game/instance/language_manager.h"
 #include "services/mmo/auth/account_rules.h"
 
 #include <array>
@@ -65,8 +66,9 @@ void UIGachaConfirm::ShowDialogConfirm(CurrencyType currencyType, std::int32_t p
 {
     OnEventConfirm = std::move(onEventConfirm);
     ui_gacha_dialogs_cpp::Write(
-        textMessage,
-        Engine::Strings::Format("Spend {0} X {1} to open", TextSprite::CurrencyToTextSprice(currencyType), price));
+        textMessage, Engine::Strings::Format(
+                         Korvane::LanguageManager::GetText("UI_FORMAT_GACHA_SPEND_TO_OPEN", "Spend {0} X {1} to open"),
+                         TextSprite::CurrencyToTextSprice(currencyType), price));
     Show();
 }
 
@@ -92,20 +94,27 @@ void UIGachaInsufficient::ShowDialogInsufficien(CurrencyType currency, std::int3
     using ui_gacha_dialogs_cpp::Write;
     Show();
     if (currency == CurrencyType::SoftCurrency) {
-        Write(textHeader, "NOT ENOUGH DOLLAR");
+        Write(textHeader, Korvane::LanguageManager::GetText("UI_LABEL_GACHA_NOT_ENOUGH_DOLLAR", "NOT ENOUGH DOLLAR"));
         Write(textIcon, std::string(TextSprite::DOLLAR));
-        Write(textMessage, Engine::Strings::Format("Consume {0} X {1} for {2} X {3} to open lucky box?", TextSprite::ZC,
-                                                   rate != 0 ? price / rate : 0, TextSprite::DOLLAR, price));
-        Write(textSubMessage, "Insufficien <sprite name=zc> go to buy from the store");
+        Write(textMessage, Engine::Strings::Format(
+                               Korvane::LanguageManager::GetText("UI_FORMAT_GACHA_CONSUME_TO_OPEN",
+                                                                 "Consume {0} X {1} for {2} X {3} to open lucky box?"),
+                               TextSprite::ZC, rate != 0 ? price / rate : 0, TextSprite::DOLLAR, price));
+        Write(textSubMessage,
+              Korvane::LanguageManager::GetText("UI_LABEL_GACHA_INSUFFICIENT_ZC",
+                                                "Insufficien <sprite name=zc> go to buy from the store"));
         if (textSubMessage) {
             const Engine::Color red = UIGachasUtils::HexToRGB("C30007");
             textSubMessage->SetColor({red.r, red.g, red.b, red.a});
         }
     } else if (currency == CurrencyType::HardCurrency) {
-        Write(textHeader, "NOT ENOUGH ZC");
+        Write(textHeader, Korvane::LanguageManager::GetText("UI_LABEL_GACHA_NOT_ENOUGH_ZC", "NOT ENOUGH ZC"));
         Write(textIcon, std::string(TextSprite::ZC));
-        Write(textMessage, Engine::Strings::Format("You need {0} X {1}", TextSprite::ZC, price));
-        Write(textSubMessage, "Do you want to buy from store?");
+        Write(textMessage, Engine::Strings::Format(
+                               Korvane::LanguageManager::GetText("UI_FORMAT_GACHA_YOU_NEED", "You need {0} X {1}"),
+                               TextSprite::ZC, price));
+        Write(textSubMessage,
+              Korvane::LanguageManager::GetText("UI_LABEL_GACHA_BUY_FROM_STORE", "Do you want to buy from store?"));
     }
     ui_gacha_dialogs_cpp::SetActive(buttonGoToStore, true);
 }
@@ -116,9 +125,11 @@ void UIGachaInsufficient::ShowDialogExchange(std::int32_t price, std::int32_t ra
     using ui_gacha_dialogs_cpp::Write;
     Show();
     Write(textIcon, std::string(TextSprite::DOLLAR));
-    Write(textMessage, Engine::Strings::Format("Consume {0} X {1} for {2} X {3} to open lucky box?", TextSprite::ZC,
-                                               price, TextSprite::DOLLAR,
-                                               static_cast<std::int64_t>(price) * static_cast<std::int64_t>(rate)));
+    Write(textMessage, Engine::Strings::Format(
+                           Korvane::LanguageManager::GetText("UI_FORMAT_GACHA_CONSUME_TO_OPEN",
+                                                             "Consume {0} X {1} for {2} X {3} to open lucky box?"),
+                           TextSprite::ZC, price, TextSprite::DOLLAR,
+                           static_cast<std::int64_t>(price) * static_cast<std::int64_t>(rate)));
     if (textSubMessage)
         textSubMessage->Owner().SetActive(false);
     ui_gacha_dialogs_cpp::SetActive(buttonConfirm, true);
@@ -196,11 +207,18 @@ void UIGachaInfo::UpdateData()
 {
     ui_gacha_dialogs_cpp::Fill<UIGachaItemInfo>(UICraftList::Cache(_cacheList, Owner(), uiGachaItemInfo, content),
                                                 Data().items);
-    static constexpr std::array<const char*, 5> names{"Common", "Uncommon", "Rare", "Epic", "Legendary"};
+    static constexpr std::array<std::array<const char*, 2>, 5> names{{{"UI_LABEL_RARITY_COMMON", "Common"},
+                                                                      {"UI_LABEL_RARITY_UNCOMMON", "Uncommon"},
+                                                                      {"UI_LABEL_RARITY_RARE", "Rare"},
+                                                                      {"UI_LABEL_RARITY_EPIC", "Epic"},
+                                                                      {"UI_LABEL_RARITY_LEGENDARY", "Legendary"}}};
     const auto index = static_cast<std::size_t>(Data().rarity);
-    ui_gacha_dialogs_cpp::Write(textTitle,
-                                Engine::Strings::Format("CHANCE {0}{1}</color> {2}%", GetColorTextTitle(Data().rarity),
-                                                        index < names.size() ? names[index] : "", Data().rate));
+    ui_gacha_dialogs_cpp::Write(
+        textTitle, Engine::Strings::Format(
+                       Korvane::LanguageManager::GetText("UI_FORMAT_GACHA_CHANCE", "CHANCE {0}{1}</color> {2}%"),
+                       GetColorTextTitle(Data().rarity),
+                       index < names.size() ? Korvane::LanguageManager::GetText(names[index][0], names[index][1]) : "",
+                       Data().rate));
 }
 
 void UIGachaInfo::OnDestroy()

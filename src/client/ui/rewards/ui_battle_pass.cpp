@@ -19,6 +19,7 @@
 #include "game/character/player_value_records.h"
 #include "game/character/unlockable_content.h"
 #include "game/instance/game_instance.h"
+#include "game/instance/language_manager.h"
 #include "services/mmo/instances/mmo_client_instance.h"
 #include "services/rest/service_utils.h"
 #include "services/rest/subscription_rest_client.h"
@@ -101,8 +102,10 @@ void UIBattlePass::SetDateTimeEndSeason(float remainingTime)
 Engine::Task<> UIBattlePass::DateTimeCountDown(float remainingTime)
 {
     while (remainingTime > 0) {
-        ui_battle_pass_cpp::Write(textDateTimeSeason,
-                                  RewardTexts::CountDown("SEASON END IN {0}D {1:D2}H {2:D2}M", remainingTime));
+        ui_battle_pass_cpp::Write(textDateTimeSeason, RewardTexts::CountDown(Korvane::LanguageManager::GetText(
+                                                                                 "UI_FORMAT_BATTLE_PASS_SEASON_END",
+                                                                                 "SEASON END IN {0}D {1:D2}H {2:D2}M"),
+                                                                             remainingTime));
         remainingTime -= 1;
         co_await Engine::Wait::Seconds(1);
     }

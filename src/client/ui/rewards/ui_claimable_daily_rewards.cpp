@@ -20,6 +20,7 @@
 #include "game/character/character_data_queries.h"
 #include "game/character/mail.h"
 #include "game/character/player_value_records.h"
+#include "game/instance/language_manager.h"
 #include "game/network/base_game_network_manager.h"
 #include "services/mmo/auth/account_rules.h"
 #include "services/mmo/instances/mmo_client_instance.h"
@@ -65,7 +66,8 @@ void UIClaimableDailyReward::UpdateData()
     using ui_claimable_daily_rewards_cpp::SetActive;
     const DailyRewardingRestClient::ClaimableDailyRewardDto& day = Data();
     if (textDay)
-        textDay->SetText(Engine::Strings::Format("DAY {0}", day.reward.day));
+        textDay->SetText(Engine::Strings::Format(Korvane::LanguageManager::GetText("UI_FORMAT_REWARD_DAY", "DAY {0}"),
+                                                 day.reward.day));
     if (textRewardTitle)
         textRewardTitle->SetText(day.reward.title);
     if (textRewardCurrencies)

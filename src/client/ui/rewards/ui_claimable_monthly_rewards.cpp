@@ -17,6 +17,7 @@
 #include "game/character/player_character_operations.h"
 #include "game/character/player_value_records.h"
 #include "game/instance/game_instance.h"
+#include "game/instance/language_manager.h"
 #include "game/instance/ui_text_keys.h"
 #include "game/network/game_networking_reponse_utils.h"
 #include "services/mmo/auth/account_rules.h"
@@ -180,12 +181,13 @@ void UIClaimableMonthlyRewards::OnSelect(Engine::Ref<UIClaimableDailyReward> ui)
     if (buttonActivate)
         buttonActivate->Owner().SetActive(day.canClaim || premiumCanClaim || day.canRetro);
     if (textActivate)
-        textActivate->SetText(day.canRetro
-                                  ? Engine::Strings::Format("{0} {1} Claim",
-                                                            TextSprite::CurrencyToTextSprice(static_cast<CurrencyType>(
-                                                                day.reward.retroCurrencyType)),
-                                                            day.reward.retroCurrencyAmount)
-                                  : std::string("Claim"));
+        textActivate->SetText(
+            day.canRetro
+                ? Engine::Strings::Format(
+                      Korvane::LanguageManager::GetText("UI_FORMAT_REWARD_RETRO_CLAIM", "{0} {1} Claim"),
+                      TextSprite::CurrencyToTextSprice(static_cast<CurrencyType>(day.reward.retroCurrencyType)),
+                      day.reward.retroCurrencyAmount)
+                : Korvane::LanguageManager::GetText("UI_LABEL_REWARD_CLAIM", "Claim"));
     if (uiLockedContent)
         uiLockedContent->SetActive(!premiumCanClaim);
 }
@@ -266,7 +268,9 @@ Engine::Task<> UIClaimableMonthlyRewards::DateTimeCountDown(Engine::Ref<TextWrap
     while (textWrapper) {
         const double remainder =
             static_cast<double>(target.Ticks() - RewardTexts::LocalNow().Ticks()) / Engine::DateTime::TicksPerSecond;
-        textWrapper->SetText(RewardTexts::CountDown("Reset {0}D {1:D2}H {2:D2}M", remainder));
+        textWrapper->SetText(RewardTexts::CountDown(
+            Korvane::LanguageManager::GetText("UI_FORMAT_MONTHLY_REWARD_RESET", "Reset {0}D {1:D2}H {2:D2}M"),
+            remainder));
         if (remainder <= 0)
             co_return;
         co_await Engine::Wait::Seconds(1);

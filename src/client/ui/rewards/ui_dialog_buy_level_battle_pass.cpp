@@ -12,6 +12,7 @@
 #include "game/character/player_character_operations.h"
 #include "game/character/player_value_records.h"
 #include "game/instance/game_instance.h"
+#include "game/instance/language_manager.h"
 #include "game/instance/ui_text_keys.h"
 #include "game/network/game_networking_reponse_utils.h"
 #include "services/mmo/auth/account_rules.h"
@@ -43,7 +44,10 @@ void UIDialogBuyLevelBattlePass::UpdateUI()
 {
     if (textDiscription)
         textDiscription->SetText(Engine::Strings::Format(
-            "Purchase to increase Lv. <color=#ff0000>{0}</color> and receive the following rewards", _curLevelSelect));
+            Korvane::LanguageManager::GetText(
+                "UI_FORMAT_BATTLE_PASS_BUY_LEVELS",
+                "Purchase to increase Lv. <color=#ff0000>{0}</color> and receive the following rewards"),
+            _curLevelSelect));
     if (textLevelTarget)
         textLevelTarget->SetText(Engine::Strings::Format("{0}", _curLevelSelect));
     ShowReward();
@@ -97,7 +101,8 @@ void UIDialogBuyLevelBattlePass::ShowPrice()
 {
     if (textPrice)
         textPrice->SetText(Engine::Strings::Format(
-            "Required {0} {1}", TextSprite::CurrencyToTextSprice(static_cast<CurrencyType>(_currencyType)),
+            Korvane::LanguageManager::GetText("UI_FORMAT_BATTLE_PASS_REQUIRED", "Required {0} {1}"),
+            TextSprite::CurrencyToTextSprice(static_cast<CurrencyType>(_currencyType)),
             Engine::FormatArg(Price()).ToText("")));
     if (buttonBuy)
         buttonBuy->SetInteractable(HasEnoughCurrency());

@@ -12,6 +12,7 @@
 #include "engine/base/wait.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/button.h"
+#include "game/instance/language_manager.h"
 #include "services/mmo/instances/mmo_client_instance.h"
 #include "services/rest/service_utils.h"
 
@@ -179,7 +180,9 @@ Engine::Task<> UIMissions::DateTimeCountDown(float remainingTime)
 {
     while (remainingTime > 0) {
         if (textDateReset)
-            textDateReset->SetText(RewardTexts::CountDown("REFRESH IN {0}D {1:D2}H {2:D2}M", remainingTime));
+            textDateReset->SetText(RewardTexts::CountDown(
+                Korvane::LanguageManager::GetText("UI_FORMAT_MISSION_REFRESH", "REFRESH IN {0}D {1:D2}H {2:D2}M"),
+                remainingTime));
         remainingTime -= 1;
         co_await Engine::Wait::Seconds(1);
     }

@@ -18,6 +18,7 @@
 #include "game/data/character_appearance.h"
 #include "game/data/world/player_character.h"
 #include "game/instance/game_instance.h"
+#include "game/instance/language_manager.h"
 #include "services/mmo/auth/account_rules.h"
 #include "services/mmo/instances/mmo_client_instance.h"
 #include "services/rest/unlockable_content_rest_client.h"
@@ -197,7 +198,7 @@ Engine::Task<> UIShop::Fill(std::uint64_t run)
     if (uiCurrencyAmount) {
         const std::optional<std::int32_t> whole = ui_shop_cpp::WholeNumber(price);
         if (whole && *whole == 0)
-            uiCurrencyAmount->SetText("FREE");
+            uiCurrencyAmount->SetText(Korvane::LanguageManager::GetText("UI_LABEL_SHOP_FREE", "FREE"));
         else
             uiCurrencyAmount->SetText(fmt::format(
                 "{} {}", TextSprite::CurrencyToTextSprice(static_cast<CurrencyType>(data.currencyType)), price));

@@ -179,7 +179,7 @@ void UISocialCharacter::UpdateUI()
 std::string UISocialCharacter::GetOnlineStatusText(bool isOnline, std::int32_t offlineOffsets)
 {
     if (isOnline)
-        return "Online";
+        return Korvane::LanguageManager::GetText("UI_LABEL_SOCIAL_ONLINE", "Online");
     return GenericUtils::GetPrettyDate(GenericUtils::TimeSpan::FromSeconds(offlineOffsets));
 }
 

@@ -1,6 +1,7 @@
 #include "character_screen_fixture.h"
 #include "client/ui/scenes/ui_scene_gameplay.h"
 #include "engine/input/key_code.h"
+#include "game/character/unlockable_content.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,18 @@ TEST_F(CharacterScreenOnTheHud, KeyCAndTheCharacterButtonOpenAndCloseIt)
 
     // The screen lays itself out in the frame after it opens (offline it has no account row), as a player sees it.
     StepFrame();
+    // Found only while shown; the signed-in case below shows that the path is the row's.
+    const auto accountRow = [] {
+        return static_cast<bool>(
+            Engine::Testing::UIDriver::FindByPath("Screen/GameplayHUD/CharacterScreen/Player/Own"));
+    };
+    EXPECT_FALSE(accountRow()) << "with nobody signed in there is no \"Player\" row with a blank name and \"Lv: 0\"";
+    Korvane::UserHandleData handle;
+    handle.id = "user-7";
+    handle.handleName = "Marlow";
+    Korvane::GameInstance::SetUserHandle(handle);
+    EXPECT_TRUE(accountRow()) << "a signed-in player sees the account's name";
+    Korvane::GameInstance::SetUserHandle(Korvane::UserHandleData());
     ui.Click("Screen/GameplayHUD/CharacterScreen/Header/Close");
     EXPECT_FALSE(hudScreen->IsVisible());
 

@@ -7,6 +7,7 @@
 #include "client/ui/framework/text_wrapper.h"
 #include "client/ui/framework/ui_group.h"
 #include "engine/ui/image_graphic.h"
+#include "game/character/unlockable_content.h"
 #include "game/instance/language_manager.h"
 
 #include <gtest/gtest.h>
@@ -109,18 +110,23 @@ TEST_F(CharacterScreenTest, TheScreensFollowerHandsItEveryPlayingCharacter)
     EXPECT_EQ(follower->uiCharacter, screen);
     // Not for the owning character: only the follower can change what it shows.
     screen->SetNotForOwningCharacter(true);
+    Korvane::UserHandleData handle;
+    handle.id = "user-7";
+    handle.handleName = "Marlow";
+    Korvane::GameInstance::SetUserHandle(handle);
     const auto record = MakeSurvivor();
     Korvane::GameInstance::SetPlayingCharacter(record);
     EXPECT_EQ(screen->Data().Get(), record);
     StepFrame();
-    EXPECT_TRUE(Engine::Testing::UIDriver::FindByPath(std::string(Root) + "Player")) << "the user's row";
+    EXPECT_TRUE(Engine::Testing::UIDriver::FindByPath(std::string(Root) + "Player/Own")) << "the user's row";
 
     const auto other = MakeSurvivor();
     other->SetId("someone-else");
     screen->SetData(Korvane::CharacterDataHandle(other));
     StepFrame();
-    EXPECT_FALSE(Engine::Testing::UIDriver::FindByPath(std::string(Root) + "Player"))
+    EXPECT_FALSE(Engine::Testing::UIDriver::FindByPath(std::string(Root) + "Player/Own"))
         << "another character's screen has no row of the user's own handle";
+    Korvane::GameInstance::SetUserHandle(Korvane::UserHandleData());
     Korvane::GameInstance::SetPlayingCharacter(nullptr);
     EXPECT_FALSE(screen->Data().IsSet());
 }

@@ -75,8 +75,8 @@ TEST_F(HudSigns, SignsFollowThePlayingCharacterAndTheMenuOpensTheGyroscopeSettin
     Shot("hud_signs_reload");
 
     ui.PressKey(Engine::KeyCode::P);
-    EXPECT_EQ(TextAt("Screen/GameplayHUD/CharacterScreen/Player/HandleName"), "marlow");
-    EXPECT_EQ(TextAt("Screen/GameplayHUD/CharacterScreen/Player/HandleLevel"), "Lv: 4");
+    EXPECT_EQ(TextAt("Screen/GameplayHUD/CharacterScreen/Player/Own/HandleName"), "marlow");
+    EXPECT_EQ(TextAt("Screen/GameplayHUD/CharacterScreen/Player/Own/HandleLevel"), "Lv: 4");
     Shot("character_screen_user_handle");
     ui.PressKey(Engine::KeyCode::P);
 

@@ -1,3 +1,4 @@
+#include "engine/input/key_code.h"
 #include "engine/scene/find_objects.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/button.h"
@@ -89,7 +90,7 @@ protected:
         }
     }
 
-    void ExpectNoGermanWordCut();
+    void ExpectNoWordCut(const char* language);
 
     std::set<std::string> germanTexts;
 };
@@ -115,11 +116,12 @@ TEST_P(ScreenLanguageTest, EveryLabelHasItsGermanText)
 }
 
 /// German words run longer: a wrapped text may break lines only between words or after a hyphen, and a button's label
-/// must fit inside its button, at 1280x720 and at 960x540 alike.
-void ScreenLanguageTest::ExpectNoGermanWordCut()
+/// must fit inside its button, at 1280x720 and at 960x540 alike. The English words must fit as well: a title beside a
+/// button may be squeezed until its last letters go.
+void ScreenLanguageTest::ExpectNoWordCut(const char* language)
 {
     OpenScreen(GetParam());
-    LanguageManager::ChangeLanguage("DE");
+    LanguageManager::ChangeLanguage(language);
     for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(960, 540)}) {
         Engine::Input::SetScreenSize(size);
         StepFrames(2);
@@ -129,7 +131,30 @@ void ScreenLanguageTest::ExpectNoGermanWordCut()
 
 TEST_P(ScreenLanguageTest, NoGermanWordIsCutAtEitherScreenSize)
 {
-    ExpectNoGermanWordCut();
+    ExpectNoWordCut("DE");
+}
+
+TEST_P(ScreenLanguageTest, NoEnglishWordIsCutAtEitherScreenSize)
+{
+    ExpectNoWordCut("EN");
+}
+
+/// The pause menu as Esc opens it in play, which opening the HUD's parts one by one does not reach: in German its
+/// buttons keep their words whole ("Aussehen" lost its last letter to a narrow button).
+class PauseMenuLanguage : public ScreenLanguageTest {};
+
+TEST_F(PauseMenuLanguage, ItsButtonsKeepTheirGermanWordsWhole)
+{
+    LoadHud();
+    LanguageManager::ChangeLanguage("DE");
+    StepFrame();
+    ui.PressKey(Engine::KeyCode::Escape);
+    ASSERT_TRUE(hud->uiSettings->IsVisible());
+    for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(960, 540)}) {
+        Engine::Input::SetScreenSize(size);
+        StepFrames(2);
+        german_layout::ExpectNoWordCut(size);
+    }
 }
 
 /// The screens met later, in the lobby, the town and with other players, whose labels a component also writes while
@@ -138,7 +163,12 @@ class LaterScreenLayout : public ScreenLanguageTest {};
 
 TEST_P(LaterScreenLayout, NoGermanWordIsCutAtEitherScreenSize)
 {
-    ExpectNoGermanWordCut();
+    ExpectNoWordCut("DE");
+}
+
+TEST_P(LaterScreenLayout, NoEnglishWordIsCutAtEitherScreenSize)
+{
+    ExpectNoWordCut("EN");
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstScreens, ScreenLanguageTest,
