@@ -480,6 +480,7 @@ TEST_F(HudShotTest, TheCashPackagesOpenFromTheirButtonAndWaitForTheStore)
     gateway->onClick.Invoke();
     StepFrames(2);
     ASSERT_TRUE(panel->IsVisible()) << "this game shows its own panel on every platform";
+    EXPECT_TRUE(hud_fixture::HudTest::hud->IsBlockController()) << "the open panel frees the pointer for its buttons";
     EXPECT_EQ(shop->packageInfoRequests, 1);
     const auto packages = panel->Owner().GetComponent<Korvane::UICashPackages>();
     ASSERT_TRUE(packages);
