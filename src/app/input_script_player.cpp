@@ -13,6 +13,7 @@
 #include "client/ui/framework/text_wrapper.h"
 #include "client/ui/framework/ui_group.h"
 #include "client/ui/framework/ui_list.h"
+#include "client/ui/items/ui_cash_packages.h"
 #include "client/ui/social/ui_chat_handler.h"
 #include "client/ui/social/ui_chat_message.h"
 #include "client/ui/social/ui_dealing.h"
@@ -28,6 +29,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
+#include "engine/render/texture.h"
 #include "engine/scene/find_objects.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
@@ -37,6 +39,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text_graphic.h"
 #include "engine/ui/text_markup.h"
+#include "engine/ui/ui_sprite.h"
 #include "game/character/character_item.h"
 #include "game/character/player_character_data_extensions.h"
 #include "game/character/player_character_operations.h"
@@ -71,6 +74,7 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -221,14 +225,19 @@ void ReportSocial(const std::string& label, Korvane::BasePlayerCharacterEntity& 
                     if (line && line.Get() != panel.Get() && line->IsVisible())
                         panels += ":" + line->Owner().Name();
         }
-    // The kill feed's lines as drawn, oldest first, each as "killer > victim".
+    // The kill feed's lines as drawn, oldest first, each as "killer > victim", then "with <picture>" when the line
+    // shows its weapon's icon.
     std::string kills;
     if (const auto feed = Engine::FindObjectOfType<Korvane::UIKillNotifyManager>())
         for (const Engine::Ref<Korvane::UIKillNotify>& line : feed->ActiveKillNotifies())
-            if (line && line->Owner().ActiveInHierarchy() && line->IsActive())
+            if (line && line->Owner().ActiveInHierarchy() && line->IsActive()) {
                 kills += fmt::format("{}{} > {}", kills.empty() ? "" : "; ",
                                      line->killerText ? line->killerText->Text() : std::string(),
                                      line->victimText ? line->victimText->Text() : std::string());
+                const Engine::Ref<Engine::ImageGraphic>& icon = line->weaponIcon;
+                if (icon && icon->Owner().ActiveInHierarchy() && icon->Sprite() && icon->Sprite()->Texture())
+                    kills += " with " + std::filesystem::path(icon->Sprite()->Texture()->Name()).filename().string();
+            }
     Engine::Log::Info(LogTag, "Social '{}': dollars {}, chat [{}], bubbles [{}], panels [{}], kill feed [{}]", label,
                       Korvane::PlayerCharacterDataExtensions::GetCharacterSoftCurrency(character), chat, bubbles,
                       panels, kills);
@@ -350,13 +359,28 @@ void ReportGlow(const std::string& label, const Korvane::BasePlayerCharacterEnti
     Engine::Log::Info(LogTag, "Body '{}': {} of {} renderers drawn", label, drawn, renderers);
 }
 
-/// What the character and its user own: the character's dollars, the user's bank and the user's cash.
+/// What the character and its user own: the character's dollars, the user's bank and the user's cash; then, while
+/// the cash packages screen is open, its rows as drawn, each as "title: price".
 void ReportPurse(const std::string& label, const Korvane::BasePlayerCharacterEntity& character)
 {
-    Engine::Log::Info(LogTag, "Purse '{}': dollars {}, bank {}, cash {}", label,
+    std::string packages;
+    if (const auto screen = Engine::FindObjectOfType<Korvane::UICashPackages>(); screen && screen->IsVisible()) {
+        packages = ", packages [";
+        bool first = true;
+        for (const Engine::Ref<Engine::SceneObject>& row : screen->CacheList().VisibleUIs())
+            if (row && row->ActiveInHierarchy())
+                if (const auto entry = row->GetComponent<Korvane::UICashPackage>()) {
+                    packages += fmt::format("{}{}: {}", first ? "" : "; ",
+                                            entry->uiTextTitle ? entry->uiTextTitle->Text() : std::string(),
+                                            entry->uiTextSellPrice ? entry->uiTextSellPrice->Text() : std::string());
+                    first = false;
+                }
+        packages += "]";
+    }
+    Engine::Log::Info(LogTag, "Purse '{}': dollars {}, bank {}, cash {}{}", label,
                       Korvane::PlayerCharacterDataExtensions::GetCharacterSoftCurrency(character),
                       Korvane::PlayerCharacterDataExtensions::GetUserSoftCurrency(character),
-                      character.UserCurrencies().hardCurrency);
+                      character.UserCurrencies().hardCurrency, packages);
 }
 
 /// One line that a scenario can read back: where the playing character is, how it moves, what it holds and shows.

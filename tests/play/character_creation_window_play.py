@@ -1,7 +1,9 @@
 """Making a survivor by the real pointer and keys, as a new player does from the home screen: a blank name is
 refused, the preview turns when it is dragged, the Look panel stays where it is when the headwear changes, and a
-named survivor goes into the town."""
+named survivor goes into the town. There the HUD's Cash button, under Bank, opens the cash packages: the three of the
+content, each without a price since no store is built in; Close puts the screen away."""
 
+import re
 import time
 
 import _real_x
@@ -10,12 +12,17 @@ SINGLE_PLAYER = (306, 402)
 NAME_FIELD = (302, 478)
 CREATE = (302, 536)
 DIALOG_OK = (812, 404)
-START = (302, 420)
+START = (302, 366)
 HEADWEAR = {"beanie": (943, 297), "cap": (1046, 297), "bare head": (1148, 297)}
 HEAD = (660 / 1280, 40 / 720, 780 / 1280, 130 / 720)
 PREVIEW = (600 / 1280, 40 / 720, 840 / 1280, 660 / 720)
 # A column through the Look panel and the space above it, where its top edge shows.
 LOOK_COLUMN = 1180
+# In the town: the HUD's Cash button and the cash packages screen's Close.
+CASH = (195, 134)
+PACKAGES_CLOSE = (1002, 126)
+# The rows of the cash packages screen in the reports' purse line, while it is open.
+PACKAGES = re.compile(r"Purse '(?P<label>[^']*)': .*?cash -?\d+(?:, packages \[(?P<rows>.*)\])?$", re.M)
 
 
 def top_edge(rows, x, below=60):
@@ -83,7 +90,35 @@ class CharacterCreationWindowPlay(_real_x.RealWindow):
         self.click(*START)
         made = self.wait_for_play(90)
         self.assertEqual(made["name"], "Mara")
+
+        # Once the town is in play, the stall's screen frees the pointer from the view; the HUD's buttons stay in
+        # reach beside it.
+        self.wait_until(lambda report: report["view"] != "none", 90, "the town in play")
+        time.sleep(2)
+        self.tap("b")
+        time.sleep(1)
+        self.click(*CASH)
+        rows = self.packages(lambda shown: shown is not None, "the cash packages screen")
+        self.shot("cash_packages")
+        self.assertEqual(rows, ["Pouch of Cash: N/A", "Crate of Cash: N/A", "Vault of Cash: N/A"])
+        self.click(*PACKAGES_CLOSE)
+        self.packages(lambda shown: shown is None, "the cash packages screen closed")
+        self.shot("cash_packages_closed")
+        self.tap("b")
         self.quit_game()
+
+    def packages(self, test, what, seconds=10):
+        """The rows of the cash packages screen in the latest purse line, once one passes `test` (None: not open)."""
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            lines = list(PACKAGES.finditer(self.log()))
+            if lines:
+                shown = lines[-1]["rows"]
+                rows = None if shown is None else [row for row in shown.split("; ") if row]
+                if test(rows):
+                    return rows
+            time.sleep(0.25)
+        self.fail(f"{what} did not come in {seconds} s: " + self.log()[-2000:])
 
 
 if __name__ == "__main__":

@@ -170,9 +170,10 @@ class TradeDuelPlay(_windows.WindowedPeers):
             self.assertIn("Duelling:Lose", self.social(host_lines, "host-lost")["panels"], "the loser is told")
             for lines, label in ((guest_lines, "guest-duelling"), (host_lines, "host-duelling")):
                 self.assertEqual(self.social(lines, label)["kills"], "", "nobody fell before the duel's end")
+            # The line shows the pistol that the guest fired, by its icon.
             for lines, label in ((guest_lines, "guest-won"), (host_lines, "host-lost")):
-                self.assertEqual(self.social(lines, label)["kills"], f"{GUEST_NAME} > {HOST_NAME}",
-                                 "the kill feed shows the duel's end once")
+                self.assertEqual(self.social(lines, label)["kills"], f"{GUEST_NAME} > {HOST_NAME} with pistol",
+                                 "the kill feed shows the duel's end once, with the weapon's icon")
             self.assertEqual(reports["guest-won"]["hp"], reports["guest-duelling"]["hp"], "the host never shot")
             host_after = int(self.social(host_lines, "host-traded")["dollars"])
             self.assertEqual(host_after, 100 - 4 + 15)

@@ -241,8 +241,19 @@ def emote_wag():
             (_ellipse(12, 28, 2.5, 10, 10), "white_worn"), (_ellipse(52, 38, 2.5, 10, 10), "white_worn")]
 
 
+def frag_grenade():
+    """A pineapple grenade on its side of the lever: an olive segmented body, the fuse, the lever and the pin's ring."""
+    body = _ellipse(30, 40, 16, 19)
+    grooves = [(lambda x, y, g=g: body(x, y) and abs(y - g) <= 1.0, "jacket_dark") for g in (31, 40, 49)] + \
+        [(lambda x, y, g=g: body(x, y) and abs(x - g) <= 1.0, "jacket_dark") for g in (24, 36)]
+    return [(body, "plastic_olive")] + grooves + [
+        (_ellipse(24, 33, 3, 5, 20), _light("plastic_olive", 1.5)), (_rect(24, 14, 36, 22), "metal"),
+        (_rect(25, 15, 28, 21), _light("metal")), (_poly([(33, 13), (40, 12), (48, 34), (44, 36), (36, 20)]), "steel"),
+        (lambda x, y: 16 <= (x - 18) ** 2 + (y - 13) ** 2 <= 42, "steel")]
+
+
 UI = {"ui_health": ui_health, "ui_stamina": ui_stamina, "ui_food": ui_food, "ui_water": ui_water, "ui_ammo": ui_ammo,
-      "emote_sit": emote_sit, "emote_wag": emote_wag}
+      "emote_sit": emote_sit, "emote_wag": emote_wag, "frag_grenade": frag_grenade}
 
 
 # --- guild emblems and guild skills ----------------------------------------------------------------

@@ -45,6 +45,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -234,6 +237,43 @@ TEST_F(CharacterViews, AKillLineShowsTheWeaponOfItsLatestKillOnly)
          {Engine::Ref<Korvane::BaseItem>(slow), Engine::Ref<Korvane::BaseItem>(quick),
           Engine::Ref<Korvane::BaseItem>(potion)})
         Korvane::GameInstance::Items().erase(item->DataId());
+}
+
+TEST_F(CharacterViews, AKillByEveryWeaponOfTheContentShowsThatWeaponsIcon)
+{
+    Engine::Testing::GameContentCatalog content(SourceRoot());
+    std::vector<std::string> keys;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(SourceRoot() / "content/data")) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".json")
+            continue;
+        std::ifstream file(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (text.find("\"Korvane.WeaponItem\"") != std::string::npos)
+            keys.push_back(std::filesystem::relative(entry.path(), SourceRoot() / "content").generic_string());
+    }
+    ASSERT_GE(keys.size(), 6u);
+
+    const auto lineObject = Object("Line");
+    lineObject->AddComponent<Engine::RectTransform>();
+    const Engine::Ref<Korvane::UIKillNotify> line(lineObject->AddComponent<Korvane::UIKillNotify>());
+    const auto iconObject = Object("Weapon");
+    iconObject->GetTransform().SetParent(&lineObject->GetTransform());
+    line->weaponIcon = Engine::Ref<Engine::ImageGraphic>(iconObject->AddComponent<Engine::ImageGraphic>());
+    for (const std::string& key : keys) {
+        SCOPED_TRACE(key);
+        const Engine::Ref<Korvane::WeaponItem> weapon = content.catalog.Load<Korvane::WeaponItem>(key);
+        ASSERT_TRUE(weapon);
+        ASSERT_FALSE(weapon->remoteWeaponIcon.RuntimeKey().empty()) << "the weapon names no kill icon";
+        Korvane::GameInstance::Items().insert_or_assign(weapon->DataId(), Engine::Ref<Korvane::BaseItem>(weapon));
+        line->Setup("Ana", "Bo", weapon->DataId(), 0, 0, 3.0f, Korvane::HitBoxPosition::Body);
+        const auto picture = content.catalog.Load<Engine::TextureAsset>(weapon->remoteWeaponIcon.RuntimeKey());
+        ASSERT_TRUE(picture && picture->Texture()) << "the kill icon does not load";
+        StepFrames(5);
+        EXPECT_TRUE(iconObject->ActiveSelf()) << "the line hides the icon";
+        ASSERT_TRUE(line->weaponIcon->Sprite());
+        EXPECT_EQ(line->weaponIcon->Sprite()->Texture(), picture->Texture()) << "the line shows another picture";
+        Korvane::GameInstance::Items().erase(weapon->DataId());
+    }
 }
 
 TEST_F(CharacterViews, AnItemIconComesFromTheFirstItemAndAnUnknownItemLeavesThePicture)

@@ -1,4 +1,5 @@
 #include "client/ui/character/ui_gage_value.h"
+#include "client/ui/character/ui_kill_notify.h"
 #include "client/ui/framework/text_wrapper.h"
 #include "client/ui/framework/ui_message_dialog.h"
 #include "client/ui/framework/ui_selection_entry.h"
@@ -10,6 +11,7 @@
 #include "client/ui/scenes/ui_scene_global.h"
 #include "client/ui/social/ui_mail.h"
 #include "client/ui/social/ui_mail_exchange.h"
+#include "engine/assets/asset_catalog.h"
 #include "engine/assets/data_asset.h"
 #include "engine/base/date_time.h"
 #include "engine/base/time.h"
@@ -18,14 +20,20 @@
 #include "engine/render/render_system.h"
 #include "engine/render/render_world.h"
 #include "engine/render/renderer.h"
+#include "engine/render/texture.h"
 #include "engine/scene/find_objects.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image_graphic.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text_graphic.h"
+#include "engine/ui/ui_sprite.h"
 #include "game/character/character_quest.h"
 #include "game/character/social_messages.h"
 #include "game/data/items/cash_shop.h"
+#include "game/data/items/weapon_item.h"
 #include "game/data/world/quest.h"
+#include "game/entities/combat/damageable_entity.h"
 #include "game/entities/player/base_player_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/instance/ui_text_keys.h"
@@ -472,6 +480,7 @@ TEST_F(HudShotTest, TheCashPackagesOpenFromTheirButtonAndWaitForTheStore)
     gateway->onClick.Invoke();
     StepFrames(2);
     ASSERT_TRUE(panel->IsVisible()) << "this game shows its own panel on every platform";
+    EXPECT_TRUE(hud_fixture::HudTest::hud->IsBlockController()) << "the open panel frees the pointer for its buttons";
     EXPECT_EQ(shop->packageInfoRequests, 1);
     const auto packages = panel->Owner().GetComponent<Korvane::UICashPackages>();
     ASSERT_TRUE(packages);
@@ -510,6 +519,37 @@ TEST_F(HudShotTest, TheCashPackagesOpenFromTheirButtonAndWaitForTheStore)
     panel->Hide();
     Korvane::GameInstance::CashPackages().clear();
     Korvane::GameInstance::SetClientCashShopHandlers({});
+}
+
+/// A kill by the content's pistol: the feed's line draws the pistol's icon between the two names, within the line.
+TEST_F(HudShotTest, AKillLineShowsTheKillersWeaponAtBothSizes)
+{
+    const auto pistol =
+        Engine::SceneManager::AssetCatalogInUse()->Load<Korvane::WeaponItem>("data/weapons/service_pistol.json");
+    ASSERT_TRUE(pistol);
+    Korvane::GameInstance::Items().insert_or_assign(pistol->DataId(), Engine::Ref<Korvane::BaseItem>(pistol));
+    const auto feed = Engine::FindObjectOfType<Korvane::UIKillNotifyManager>(true);
+    ASSERT_TRUE(feed);
+    feed->HandleKillNotify(1, "Gus", "g", 2, "Hana", "h", pistol->DataId(), 0, 0, Korvane::HitBoxPosition::Head);
+    StepFrames(5, 0.1);
+    ASSERT_EQ(feed->ActiveKillNotifies().size(), 1u);
+    const Engine::Ref<Korvane::UIKillNotify> line = feed->ActiveKillNotifies()[0];
+    ASSERT_TRUE(line->weaponIcon->Owner().ActiveInHierarchy());
+    ASSERT_TRUE(line->weaponIcon->Sprite() && line->weaponIcon->Sprite()->Texture());
+    EXPECT_EQ(line->weaponIcon->Sprite()->Texture()->Name(), "pistol");
+    const auto corners = [](const Engine::SceneObject& object) {
+        return object.GetComponent<Engine::RectTransform>()->GetWorldCorners();
+    };
+    const auto icon = corners(line->weaponIcon->Owner());
+    const auto row = corners(line->Owner());
+    for (const glm::vec3& corner : icon) {
+        EXPECT_GE(corner.x, row[0].x);
+        EXPECT_LE(corner.x, row[2].x);
+        EXPECT_GE(corner.y, row[0].y);
+        EXPECT_LE(corner.y, row[2].y);
+    }
+    ShootBoth("hud_kill_line");
+    Korvane::GameInstance::Items().erase(pistol->DataId());
 }
 
 }  // namespace hud_shot_test
