@@ -302,13 +302,6 @@ Engine::Task<Engine::RequestResult<ResponseExchangeUnlockableMessage>> MapNetwor
         GameNetworkingConsts::ExchangeUnlockable, request, 30000);
 }
 
-void MapNetworkManager::HandleRequestExchangeCurrency(Engine::RequestHandlerData&,
-                                                      const RequestExchangeCurrencyMessage&,
-                                                      Engine::RequestResponder<ResponseExchangeCurrencyMessage> result)
-{
-    map_network_manager_cpp::ServiceNotAvailable(result);
-}
-
 void MapNetworkManager::HandleRequestExchangeItem(Engine::RequestHandlerData&, const RequestExchangeItemMessage&,
                                                   Engine::RequestResponder<ResponseExchangeItemMessage> result)
 {

@@ -122,10 +122,13 @@ public:
         const RequestExchangeItemV2Message& request);
     Engine::Task<Engine::RequestResult<ResponseExchangeUnlockableMessage>> RequestExchangeUnlockable(
         const RequestExchangeUnlockableMessage& request);
-    /// A map server does no exchange itself: each answers at once that the service is not available.
+    /// The currency exchange, for the connection's own user and character: the row is read from the exchange
+    /// service and the balances from the database, which takes the amount and gives the row's rewards in one write;
+    /// the items and currencies of the rewards go to the character. One exchange of a user at a time.
     void HandleRequestExchangeCurrency(Engine::RequestHandlerData& requestHandler,
                                        const RequestExchangeCurrencyMessage& request,
                                        Engine::RequestResponder<ResponseExchangeCurrencyMessage> result);
+    /// The item and unlockable exchanges are not made here: each answers at once that the service is not available.
     void HandleRequestExchangeItem(Engine::RequestHandlerData& requestHandler,
                                    const RequestExchangeItemMessage& request,
                                    Engine::RequestResponder<ResponseExchangeItemMessage> result);
@@ -198,6 +201,8 @@ private:
     /// The player's character is saved, leaves the player lists and stays in the world for
     /// `playerCharacterDespawnMillisecondsDelay`.
     void OnPlayerLeaving(Engine::ConnectionId connectionId);
+    Engine::Task<> ExchangeCurrency(Engine::ConnectionId connectionId, RequestExchangeCurrencyMessage request,
+                                    Engine::RequestResponder<ResponseExchangeCurrencyMessage> result);
     Engine::Task<> SafeDisconnectRoutine(Engine::ConnectionId connectionId,
                                          Engine::RequestResponder<Engine::EmptyMessage> result);
     Engine::Task<> WarpRoutine(Engine::ConnectionId connectionId, StoredCharacter snapshot);
@@ -218,6 +223,8 @@ private:
     std::unordered_map<std::string, StoredCharacter> _unsavedCharacters;
     /// The entities of left players, kept a while, by character id.
     std::unordered_map<std::string, Engine::Ref<Engine::NetworkIdentity>> _leftEntities;
+    /// Users with a currency exchange under way.
+    std::unordered_set<std::string> _exchangingUsers;
     float _lastSaveTime = 0;
 };
 

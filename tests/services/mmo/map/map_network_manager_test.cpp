@@ -226,7 +226,7 @@ TEST_F(MapNetworkManagerTest, EnteringTheGameSwitchesServersAfterASafeDisconnect
     EXPECT_EQ(client.refused, 0);
 }
 
-TEST_F(MapNetworkManagerTest, ExchangesAreAnsweredAsUnavailableAndInvitationsReachAListeningClient)
+TEST_F(MapNetworkManagerTest, ExchangesOfNobodysCharacterAreRefusedAndInvitationsReachAListeningClient)
 {
     SignIn("device-c");
     TestMapManager& server = Server(4630);
@@ -242,13 +242,19 @@ TEST_F(MapNetworkManagerTest, ExchangesAreAnsweredAsUnavailableAndInvitationsRea
     Engine::Task<Engine::RequestResult<ResponseExchangeCurrencyMessage>> currency =
         client.RequestExchangeCurrency(RequestExchangeCurrencyMessage{CurrencyType::HardCurrency, 2});
     ASSERT_TRUE(StepUntil([&] { return exchange.IsDone() && currency.IsDone(); }));
-    for (const ResponseExchangeMessage& response :
-         {static_cast<const ResponseExchangeMessage&>(exchange.GetResult().response),
-          static_cast<const ResponseExchangeMessage&>(currency.GetResult().response)}) {
-        EXPECT_EQ(response.message, UITextKeys::UI_ERROR_SERVICE_NOT_AVAILABLE);
-        EXPECT_EQ(response.userCurrencies, UserCurrencies{});
-        EXPECT_TRUE(response.currencies.empty());
+    // The item exchanges are not made here; a currency exchange is made only for a connection's own character, and
+    // this one has none.
+    const auto itemAnswer = exchange.GetResult();
+    const auto currencyAnswer = currency.GetResult();
+    const std::pair<const ResponseExchangeMessage*, UITextKeys> answers[] = {
+        {&itemAnswer.response, UITextKeys::UI_ERROR_SERVICE_NOT_AVAILABLE},
+        {&currencyAnswer.response, UITextKeys::UI_ERROR_NOT_LOGGED_IN}};
+    for (const auto& [response, key] : answers) {
+        EXPECT_EQ(response->message, key);
+        EXPECT_EQ(response->userCurrencies, UserCurrencies{});
+        EXPECT_TRUE(response->currencies.empty());
     }
+    EXPECT_EQ(currencyAnswer.code, Engine::ResponseCode::Error);
 
     std::vector<PartyMatchMakingInvitationMessage> received;
     Engine::Object listener;
