@@ -1,9 +1,11 @@
-"""The shop page's currency exchange in a real window, by pointer, against the stand-in services on loopback: a
-survivor whose user holds 25 gold stands in the lobby; the shop's Exchange button opens the gold exchange, whose row
-takes 10 gold for 100 dollars and 3 pet shards; Max sets the largest multiplier the balance pays (2) and Exchange
-makes it on the lobby's map server, which takes 20 gold and gives 200 dollars and 6 pet shards in the database. A
-second Exchange at the multiplier the screen went back to (1) is not sent: 5 gold pays none. Once at 1280 x 720 and
-once at 960 x 540, with screenshots for a person to look at."""
+"""The shop page's exchanges in a real window, by pointer, against the stand-in services on loopback: a survivor
+whose user holds 25 gold and who carries stacks of 3 and 9 bandages stands in the lobby. The shop's Exchange button
+opens the gold exchange, whose row takes 10 gold for 100 dollars and 3 pet shards; Max sets the largest multiplier
+the balance pays (2) and Exchange makes it on the lobby's map server, which takes 20 gold and gives 200 dollars and 6
+pet shards in the database. A second Exchange at the multiplier the screen went back to (1) is not sent: 5 gold pays
+none. Then the Items button opens the item exchange: a click on the bandages in the list chooses them, Max sets 2
+exchanges of 5, and Exchange gives 3 bandages of the first stack and 7 of the second for 14 skin shards, the
+character's record keeping 2. Once at 1280 x 720 and once at 960 x 540, with screenshots for a person to look at."""
 
 import json
 import time
@@ -18,9 +20,14 @@ FIRST_OF_ONE = (302, 311)
 OPEN_SHOP = (1146, 156)
 OPEN_EXCHANGE = (586, 96)
 MAX, EXCHANGE, CLOSE = (810, 260), (478, 552), (640, 552)
+OPEN_ITEMS = (748, 96)
+ITEM_SLOT, ITEM_MAX, ITEM_EXCHANGE, ITEM_CLOSE = (258, 172), (980, 322), (648, 540), (820, 540)
 BACK = (1112, 96)
 
 ROW = {"currencyType": 1, "currencyAmount": 10, "softCurrency": 100, "petShard": 3}
+# The content's item "bandage", as the game derives its id from its name.
+BANDAGE = -2072273936
+ITEM_ROW = {"dataId": "bandage", "itemAmount": 5, "skinShard": 7}
 
 
 class OnlineShopExchangeWindowPlay(_real_x.RealWindow, _online.OnlineScenario, _online.WindowSteps):
@@ -38,8 +45,11 @@ class OnlineShopExchangeWindowPlay(_real_x.RealWindow, _online.OnlineScenario, _
         content = _play.content_hosting_on(self.folder, _online.free_port())
         service, url = self.start_service(lobby_port, game_port)
         self.add_rows(service, "exchange-currency", [ROW])
+        self.add_rows(service, "exchange-item", [ITEM_ROW])
         # The guest is u1; the database keeps its balances with the user, and the lobby hands them to the survivor.
-        self.seed_character(service, "u1-marlow", "u1", "Marlow")
+        self.seed_character(service, "u1-marlow", "u1", "Marlow",
+                            NonEquipItems=[{"id": "i-1", "dataId": BANDAGE, "level": 1, "amount": 3},
+                                           {"id": "i-2", "dataId": BANDAGE, "level": 1, "amount": 9}])
         service.send("row userCurrencies " + json.dumps({"UserId": "u1", "Currencies": {"hardCurrency": 25}}))
         self.assertIsNotNone(service.wait_for(r"row added to userCurrencies", 10), service.text())
         before = self.balances(service)
@@ -68,6 +78,24 @@ class OnlineShopExchangeWindowPlay(_real_x.RealWindow, _online.OnlineScenario, _
         self.press(EXCHANGE, 3)
         self.assertEqual(self.balances(service), after)
         self.press(CLOSE, 1)
+
+        self.press(OPEN_ITEMS, 3)
+        self.screenshot("item_exchange_open" + suffix)
+        self.press(ITEM_SLOT, 3)
+        self.screenshot("item_exchange_chosen" + suffix)
+        self.press(ITEM_MAX, 1)
+        self.screenshot("item_exchange_at_max" + suffix)
+        self.press(ITEM_EXCHANGE, 3)
+        self.screenshot("item_exchange_made" + suffix)
+        # Twice five bandages, three from the first stack and seven from the second, for twice seven skin shards.
+        self.assertEqual(self.balances(service)["skinShard"], 14)
+        service.send("show characters u1-marlow")
+        line = service.wait_for(r"^characters u1-marlow: ", 10)
+        self.assertIsNotNone(line, service.text())
+        items = json.loads(line.split(": ", 1)[1])["NonEquipItems"]
+        self.assertEqual([(item["id"], item["amount"]) for item in items if item.get("dataId") == BANDAGE],
+                         [("i-2", 2)], items)
+        self.press(ITEM_CLOSE, 1)
         self.press(BACK, 3)
         self.screenshot("exchange_back_in_lobby" + suffix)
         self.assert_no_error_logged()

@@ -302,18 +302,6 @@ Engine::Task<Engine::RequestResult<ResponseExchangeUnlockableMessage>> MapNetwor
         GameNetworkingConsts::ExchangeUnlockable, request, 30000);
 }
 
-void MapNetworkManager::HandleRequestExchangeItem(Engine::RequestHandlerData&, const RequestExchangeItemMessage&,
-                                                  Engine::RequestResponder<ResponseExchangeItemMessage> result)
-{
-    map_network_manager_cpp::ServiceNotAvailable(result);
-}
-
-void MapNetworkManager::HandleRequestExchangeItemV2(Engine::RequestHandlerData&, const RequestExchangeItemV2Message&,
-                                                    Engine::RequestResponder<ResponseExchangeItemV2Message> result)
-{
-    map_network_manager_cpp::ServiceNotAvailable(result);
-}
-
 void MapNetworkManager::HandleRequestExchangeUnlockable(
     Engine::RequestHandlerData&, const RequestExchangeUnlockableMessage&,
     Engine::RequestResponder<ResponseExchangeUnlockableMessage> result)

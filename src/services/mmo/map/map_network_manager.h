@@ -18,7 +18,9 @@
 #include <vector>
 
 namespace Korvane {
+class Mail;
 struct ChatMessage;
+struct GaveRewardsResp;
 struct PartyMatchMakingInvitationMessage;
 struct UpdateGuildMessage;
 struct UpdatePartyMessage;
@@ -122,19 +124,21 @@ public:
         const RequestExchangeItemV2Message& request);
     Engine::Task<Engine::RequestResult<ResponseExchangeUnlockableMessage>> RequestExchangeUnlockable(
         const RequestExchangeUnlockableMessage& request);
-    /// The currency exchange, for the connection's own user and character: the row is read from the exchange
-    /// service and the balances from the database, which takes the amount and gives the row's rewards in one write;
-    /// the items and currencies of the rewards go to the character. One exchange of a user at a time.
+    /// The exchanges, for the connection's own user and character, one of a user at a time. The currency exchange
+    /// reads its row from the exchange service and the balance from the database; the item exchanges have the
+    /// exchange service check the given stacks against the rows, and take them from the character. The database
+    /// takes the currency and gives the rows' balances and contents in one write; the rewards' items and currencies
+    /// go to the character.
     void HandleRequestExchangeCurrency(Engine::RequestHandlerData& requestHandler,
                                        const RequestExchangeCurrencyMessage& request,
                                        Engine::RequestResponder<ResponseExchangeCurrencyMessage> result);
-    /// The item and unlockable exchanges are not made here: each answers at once that the service is not available.
     void HandleRequestExchangeItem(Engine::RequestHandlerData& requestHandler,
                                    const RequestExchangeItemMessage& request,
                                    Engine::RequestResponder<ResponseExchangeItemMessage> result);
     void HandleRequestExchangeItemV2(Engine::RequestHandlerData& requestHandler,
                                      const RequestExchangeItemV2Message& request,
                                      Engine::RequestResponder<ResponseExchangeItemV2Message> result);
+    /// The unlockable exchange is not made here: it answers at once that the service is not available.
     void HandleRequestExchangeUnlockable(Engine::RequestHandlerData& requestHandler,
                                          const RequestExchangeUnlockableMessage& request,
                                          Engine::RequestResponder<ResponseExchangeUnlockableMessage> result);
@@ -201,8 +205,23 @@ private:
     /// The player's character is saved, leaves the player lists and stays in the world for
     /// `playerCharacterDespawnMillisecondsDelay`.
     void OnPlayerLeaving(Engine::ConnectionId connectionId);
+    /// The user and the character that a connection exchanges for.
+    struct Exchanger {
+        std::string userId;
+        Engine::Ref<IPlayerCharacterData> character;
+    };
+    std::optional<Exchanger> ExchangerOf(Engine::ConnectionId connectionId) const;
     Engine::Task<> ExchangeCurrency(Engine::ConnectionId connectionId, RequestExchangeCurrencyMessage request,
                                     Engine::RequestResponder<ResponseExchangeCurrencyMessage> result);
+    template <class Request, class Response>
+    Engine::Task<> ExchangeItems(Engine::ConnectionId connectionId, Request request,
+                                 Engine::RequestResponder<Response> result);
+    /// Writes the balance change and the rewards' contents in the database, then gives the rewards' items and
+    /// currencies to the character when it still stands here; nothing when the database did not take it.
+    Engine::Task<std::optional<GaveRewardsResp>> GiveExchangeRewards(Engine::ConnectionId connectionId,
+                                                                     Exchanger exchanger, Mail rewards,
+                                                                     UserCurrencies change);
+    void SaveExchanger(const Engine::Ref<IPlayerCharacterData>& character);
     Engine::Task<> SafeDisconnectRoutine(Engine::ConnectionId connectionId,
                                          Engine::RequestResponder<Engine::EmptyMessage> result);
     Engine::Task<> WarpRoutine(Engine::ConnectionId connectionId, StoredCharacter snapshot);

@@ -2,6 +2,7 @@
 
 #include "engine/base/log.h"
 #include "engine/base/wait.h"
+#include "game/character/mail.h"
 #include "game/character/player_character_data.h"
 #include "game/character/player_character_data_extensions.h"
 #include "game/character/player_character_operations.h"
@@ -10,21 +11,37 @@
 #include "game/network/server_handlers.h"
 #include "game/rules/character_item_stacking.h"
 #include "services/mmo/database/database_client.h"
+#include "services/mmo/database/database_records.h"
 #include "services/mmo/instances/mmo_server_instance.h"
 #include "services/mmo/map/currency_exchange_terms.h"
 #include "services/rest/exchange_rest_client.h"
 #include "services/rest/rest_client.h"
 #include "services/rest/service_utils.h"
 
+#include <algorithm>
+
 namespace Korvane::MMO {
 
 namespace map_network_manager_exchanges_cpp {
 
-void Answer(const Engine::RequestResponder<ResponseExchangeCurrencyMessage>& result, UITextKeys key)
+template <class Response>
+void Answer(const Engine::RequestResponder<Response>& result, UITextKeys key)
 {
-    ResponseExchangeCurrencyMessage response;
+    Response response;
     response.message = key;
     result(Engine::ResponseCode::Error, response);
+}
+
+template <class Response>
+void Succeed(const Engine::RequestResponder<Response>& result, const GaveRewardsResp& given, const Mail& rewards)
+{
+    Response response;
+    response.message = UITextKeys::NONE;
+    response.userCurrencies = given.UserCurrencies;
+    response.currencies = rewards.Currencies();
+    response.items = rewards.Items();
+    response.unlockableContents = rewards.UnlockableContents();
+    result(Engine::ResponseCode::Success, response);
 }
 
 /// Lets the user's next exchange go once this one has ended, whichever way.
@@ -39,7 +56,126 @@ struct ExchangingGuard {
     }
 };
 
+/// The rewards of every exchanged row, each as many times as it is exchanged, as one block.
+template <class Rows, class Multipliers>
+Mail AllRewards(const Rows& rows, const Multipliers& multipliers)
+{
+    Mail all;
+    std::vector<CharacterCurrency> currencies;
+    std::vector<CharacterItem> items;
+    std::vector<UnlockableContent> contents;
+    for (const auto& [key, row] : rows) {
+        const auto times = multipliers.find(key);
+        if (times == multipliers.end())
+            continue;
+        const Mail one = ServiceUtils::GetMail(row.ToClaimableMailDto(), times->second);
+        std::int64_t UserCurrencies::* const fields[] = {
+            &UserCurrencies::softCurrency,  &UserCurrencies::hardCurrency,   &UserCurrencies::friendCurrency,
+            &UserCurrencies::guildCurrency, &UserCurrencies::equipmentShard, &UserCurrencies::characterShard,
+            &UserCurrencies::petShard,      &UserCurrencies::skinShard};
+        for (std::int64_t UserCurrencies::* field : fields)
+            all.UserCurrencies.*field += one.UserCurrencies.*field;
+        currencies.insert(currencies.end(), one.Currencies().begin(), one.Currencies().end());
+        items.insert(items.end(), one.Items().begin(), one.Items().end());
+        contents.insert(contents.end(), one.UnlockableContents().begin(), one.UnlockableContents().end());
+    }
+    all.SetCurrencies(std::move(currencies));
+    all.SetItems(std::move(items));
+    all.SetUnlockableContents(std::move(contents));
+    return all;
+}
+
+/// Takes the given amounts from the stacks they name; nothing when a stack is gone or holds fewer items by now.
+std::optional<std::vector<CharacterItem>> TakeStacks(IPlayerCharacterData& character,
+                                                     const tsl::ordered_map<std::string, std::int32_t>& given)
+{
+    IRecordList<CharacterItem>& list = character.NonEquipItems();
+    std::vector<CharacterItem> items;
+    for (int i = 0; i < list.Count(); ++i)
+        items.push_back(list.Get(i));
+    std::vector<CharacterItem> taken;
+    for (const auto& [stackId, amount] : given) {
+        const auto stack = std::find_if(items.begin(), items.end(), [&](const CharacterItem& item) {
+            return !item.id.empty() && item.id == stackId;
+        });
+        if (stack == items.end() || amount < 0 || stack->amount < amount)
+            return std::nullopt;
+        CharacterItem part = *stack;
+        part.amount = amount;
+        taken.push_back(part);
+        stack->amount -= amount;
+    }
+    std::erase_if(items, [](const CharacterItem& item) { return item.amount <= 0; });
+    character.SetNonEquipItems(std::move(items));
+    return taken;
+}
+
 }  // namespace map_network_manager_exchanges_cpp
+
+std::optional<MapNetworkManager::Exchanger> MapNetworkManager::ExchangerOf(Engine::ConnectionId connectionId) const
+{
+    Exchanger exchanger;
+    if (!ServerUserHandlers || !ServerUserHandlers->TryGetUserId(connectionId, exchanger.userId) ||
+        exchanger.userId.empty() || !ServerUserHandlers->TryGetPlayerCharacter(connectionId, exchanger.character) ||
+        !exchanger.character || exchanger.character->UserId() != exchanger.userId)
+        return std::nullopt;
+    return exchanger;
+}
+
+Engine::Task<std::optional<GaveRewardsResp>> MapNetworkManager::GiveExchangeRewards(Engine::ConnectionId connectionId,
+                                                                                    Exchanger exchanger, Mail rewards,
+                                                                                    UserCurrencies change)
+{
+    const Engine::Ref<MapNetworkManager> self = Engine::RefTo(*this);
+    const Engine::Ref<IDatabaseClient> database = CharacterStore().database;
+    if (!database)
+        co_return std::nullopt;
+    GaveRewardsReq gave;
+    gave.UserId = exchanger.userId;
+    gave.CharacterId = exchanger.character->Id();
+    gave.ChangeUserCurrencies = change;
+    // The contents' progression is added to what the user has of each.
+    gave.ChangeUnlockableContents.emplace();
+    for (UnlockableContent content : rewards.UnlockableContents()) {
+        const DatabaseApiResult<UserUnlockContentResp> current =
+            co_await database->GetUserUnlockContentAsync({exchanger.userId, content.type, content.dataId});
+        if (!self || current.IsError)
+            co_return std::nullopt;
+        content.progression += current.Response.UnlockableContent.progression;
+        content.unlocked = content.unlocked || current.Response.UnlockableContent.unlocked;
+        gave.ChangeUnlockableContents->push_back(content);
+    }
+    const DatabaseApiResult<GaveRewardsResp> given = co_await database->GaveRewardsAsync(gave);
+    if (!self)
+        co_return std::nullopt;
+    if (given.IsError) {
+        Engine::Log::Warning(LogTag, "The database did not make the exchange of user '{}': {}", exchanger.userId,
+                             given.Error.value_or("no answer"));
+        co_return std::nullopt;
+    }
+    // The player may have left while the database wrote; the balances are the user's and are written already.
+    Engine::Ref<IPlayerCharacterData> standing;
+    if (ServerUserHandlers && ServerUserHandlers->TryGetPlayerCharacter(connectionId, standing) && standing &&
+        standing->Id() == gave.CharacterId) {
+        standing->SetUserCurrencies(given.Response.UserCurrencies);
+        CharacterDataExtensions::IncreaseItems(*standing, std::span<const CharacterItem>(rewards.Items()));
+        PlayerCharacterDataExtensions::IncreaseCurrencies(*standing,
+                                                          std::span<const CharacterCurrency>(rewards.Currencies()));
+        SaveExchanger(standing);
+    }
+    co_return given.Response;
+}
+
+void MapNetworkManager::SaveExchanger(const Engine::Ref<IPlayerCharacterData>& character)
+{
+    // A game server's periodic save writes its players; nothing saves a character standing in the lobby.
+    if (!IsLobby() || !character)
+        return;
+    StoredCharacter snapshot;
+    snapshot.character = std::make_shared<PlayerCharacterData>();
+    PlayerCharacterDataExtensions::CloneTo(*character, *snapshot.character);
+    WriteCharacter(std::move(snapshot)).Forget();
+}
 
 void MapNetworkManager::HandleRequestExchangeCurrency(Engine::RequestHandlerData& requestHandler,
                                                       const RequestExchangeCurrencyMessage& request,
@@ -48,17 +184,29 @@ void MapNetworkManager::HandleRequestExchangeCurrency(Engine::RequestHandlerData
     ExchangeCurrency(requestHandler.connectionId, request, std::move(result)).Forget();
 }
 
+void MapNetworkManager::HandleRequestExchangeItem(Engine::RequestHandlerData& requestHandler,
+                                                  const RequestExchangeItemMessage& request,
+                                                  Engine::RequestResponder<ResponseExchangeItemMessage> result)
+{
+    ExchangeItems(requestHandler.connectionId, request, std::move(result)).Forget();
+}
+
+void MapNetworkManager::HandleRequestExchangeItemV2(Engine::RequestHandlerData& requestHandler,
+                                                    const RequestExchangeItemV2Message& request,
+                                                    Engine::RequestResponder<ResponseExchangeItemV2Message> result)
+{
+    ExchangeItems(requestHandler.connectionId, request, std::move(result)).Forget();
+}
+
 Engine::Task<> MapNetworkManager::ExchangeCurrency(Engine::ConnectionId connectionId,
                                                    RequestExchangeCurrencyMessage request,
                                                    Engine::RequestResponder<ResponseExchangeCurrencyMessage> result)
 {
-    using map_network_manager_exchanges_cpp::Answer;
+    using namespace map_network_manager_exchanges_cpp;
+    using Response = ResponseExchangeCurrencyMessage;
     const Engine::Ref<MapNetworkManager> self = Engine::RefTo(*this);
-    std::string userId;
-    Engine::Ref<IPlayerCharacterData> character;
-    if (!ServerUserHandlers || !ServerUserHandlers->TryGetUserId(connectionId, userId) || userId.empty() ||
-        !ServerUserHandlers->TryGetPlayerCharacter(connectionId, character) || !character ||
-        character->UserId() != userId)
+    const std::optional<Exchanger> exchanger = ExchangerOf(connectionId);
+    if (!exchanger)
         co_return Answer(result, UITextKeys::UI_ERROR_NOT_LOGGED_IN);
     const Engine::Ref<MMOServerInstance> instance = MMOServerInstance::Singleton();
     const Engine::Ref<Korvane::ExchangeRestClient> exchanges =
@@ -68,24 +216,24 @@ Engine::Task<> MapNetworkManager::ExchangeCurrency(Engine::ConnectionId connecti
         co_return Answer(result, UITextKeys::UI_ERROR_SERVICE_NOT_AVAILABLE);
 
     // A second exchange of the user waits for the first, so that both are paid from what is left.
-    while (self && _exchangingUsers.contains(userId))
+    while (self && _exchangingUsers.contains(exchanger->userId))
         co_await Engine::Wait::NextFrame();
     if (!self)
         co_return;
-    _exchangingUsers.insert(userId);
-    const map_network_manager_exchanges_cpp::ExchangingGuard guard{self, &_exchangingUsers, userId};
+    _exchangingUsers.insert(exchanger->userId);
+    const ExchangingGuard guard{self, &_exchangingUsers, exchanger->userId};
 
     const auto row = co_await exchanges->GetCurrencyExchange(request.currencyType);
     if (!self)
         co_return;
-    if (RestRecords::IsError(row) || !row.HasContent()) {
+    if (RestClientResultExtensions::IsError(row) || !row.HasContent()) {
         Engine::Log::Warning(LogTag, "The exchange row of currency {} could not be read: {}",
                              static_cast<int>(request.currencyType), row.Error());
         co_return Answer(result, row.IsHttpError() && row.ResponseCode() / 100 == 4
                                      ? UITextKeys::UI_ERROR_INVALID_DATA
                                      : UITextKeys::UI_ERROR_INTERNAL_SERVER_ERROR);
     }
-    const DatabaseApiResult<UserCurrenciesResp> owned = co_await database->GetUserCurrenciesAsync({userId});
+    const DatabaseApiResult<UserCurrenciesResp> owned = co_await database->GetUserCurrenciesAsync({exchanger->userId});
     if (!self)
         co_return;
     if (owned.IsError)
@@ -93,59 +241,74 @@ Engine::Task<> MapNetworkManager::ExchangeCurrency(Engine::ConnectionId connecti
     const CurrencyExchangeTerms terms = CurrencyExchangeTermsOf(row.Content(), request, owned.Response.Currencies);
     if (terms.message != UITextKeys::NONE)
         co_return Answer(result, terms.message);
-
     const Mail rewards = ServiceUtils::GetMail(row.Content().ToClaimableMailDto(), request.multiplier);
-    GaveRewardsReq gave;
-    gave.UserId = userId;
-    gave.CharacterId = character->Id();
-    gave.ChangeUserCurrencies = terms.change;
-    // The contents' progression is added to what the user has of each.
-    gave.ChangeUnlockableContents.emplace();
-    for (UnlockableContent content : rewards.UnlockableContents()) {
-        const DatabaseApiResult<UserUnlockContentResp> current =
-            co_await database->GetUserUnlockContentAsync({userId, content.type, content.dataId});
-        if (!self)
-            co_return;
-        if (current.IsError)
-            co_return Answer(result, UITextKeys::UI_ERROR_INTERNAL_SERVER_ERROR);
-        content.progression += current.Response.UnlockableContent.progression;
-        content.unlocked = content.unlocked || current.Response.UnlockableContent.unlocked;
-        gave.ChangeUnlockableContents->push_back(content);
-    }
-    const DatabaseApiResult<GaveRewardsResp> given = co_await database->GaveRewardsAsync(gave);
+    const std::optional<GaveRewardsResp> given =
+        co_await GiveExchangeRewards(connectionId, *exchanger, rewards, terms.change);
     if (!self)
         co_return;
-    if (given.IsError) {
-        Engine::Log::Warning(LogTag, "The database did not make the exchange of user '{}': {}", userId,
-                             given.Error.value_or("no answer"));
+    if (!given)
+        co_return Answer(result, UITextKeys::UI_ERROR_INTERNAL_SERVER_ERROR);
+    Succeed<Response>(result, *given, rewards);
+}
+
+template <class Request, class Response>
+Engine::Task<> MapNetworkManager::ExchangeItems(Engine::ConnectionId connectionId, Request request,
+                                                Engine::RequestResponder<Response> result)
+{
+    using namespace map_network_manager_exchanges_cpp;
+    const Engine::Ref<MapNetworkManager> self = Engine::RefTo(*this);
+    const std::optional<Exchanger> exchanger = ExchangerOf(connectionId);
+    if (!exchanger)
+        co_return Answer(result, UITextKeys::UI_ERROR_NOT_LOGGED_IN);
+    const Engine::Ref<MMOServerInstance> instance = MMOServerInstance::Singleton();
+    const Engine::Ref<Korvane::ExchangeRestClient> exchanges =
+        instance ? instance->ExchangeRestClient() : Engine::Ref<Korvane::ExchangeRestClient>();
+    if (!exchanges || !CharacterStore().database)
+        co_return Answer(result, UITextKeys::UI_ERROR_SERVICE_NOT_AVAILABLE);
+    for (const auto& [key, multiplier] : request.selectedExchanges)
+        if (multiplier < 1)
+            co_return Answer(result, UITextKeys::UI_ERROR_INVALID_DATA);
+
+    while (self && _exchangingUsers.contains(exchanger->userId))
+        co_await Engine::Wait::NextFrame();
+    if (!self)
+        co_return;
+    _exchangingUsers.insert(exchanger->userId);
+    const ExchangingGuard guard{self, &_exchangingUsers, exchanger->userId};
+
+    std::vector<CharacterItem> owned;
+    const IRecordList<CharacterItem>& list = exchanger->character->NonEquipItems();
+    for (int i = 0; i < list.Count(); ++i)
+        owned.push_back(list.Get(i));
+    const auto validation = co_await exchanges->Validate(request.selectedExchanges, request.selectedItems, owned);
+    if (!self)
+        co_return;
+    if (validation.IsError()) {
+        Engine::Log::Warning(LogTag, "The item exchange of user '{}' is refused: {}", exchanger->userId,
+                             validation.error);
+        co_return Answer(result, validation.error == "Cannot retrieve exchanges data properly"
+                                     ? UITextKeys::UI_ERROR_INTERNAL_SERVER_ERROR
+                                     : UITextKeys::UI_ERROR_INVALID_ITEM_DATA);
+    }
+    // The items go first, from the character as it stands now; they come back when the database refuses.
+    const std::optional<Exchanger> standing = ExchangerOf(connectionId);
+    if (!standing || standing->character->Id() != exchanger->character->Id())
+        co_return Answer(result, UITextKeys::UI_ERROR_NOT_LOGGED_IN);
+    const std::optional<std::vector<CharacterItem>> taken = TakeStacks(*standing->character, request.selectedItems);
+    if (!taken)
+        co_return Answer(result, UITextKeys::UI_ERROR_NOT_ENOUGH_ITEMS);
+    const Mail rewards = AllRewards(validation.exchanges, request.selectedExchanges);
+    const std::optional<GaveRewardsResp> given =
+        co_await GiveExchangeRewards(connectionId, *standing, rewards, rewards.UserCurrencies);
+    if (!self)
+        co_return;
+    if (!given) {
+        if (const std::optional<Exchanger> back = ExchangerOf(connectionId);
+            back && back->character->Id() == standing->character->Id())
+            CharacterDataExtensions::IncreaseItems(*back->character, std::span<const CharacterItem>(*taken));
         co_return Answer(result, UITextKeys::UI_ERROR_INTERNAL_SERVER_ERROR);
     }
-
-    // The player may have left while the database wrote; the balances are the user's and are written already.
-    Engine::Ref<IPlayerCharacterData> standing;
-    if (ServerUserHandlers && ServerUserHandlers->TryGetPlayerCharacter(connectionId, standing) && standing &&
-        standing->Id() == gave.CharacterId) {
-        standing->SetUserCurrencies(given.Response.UserCurrencies);
-        if (!rewards.Items().empty() || !rewards.Currencies().empty()) {
-            CharacterDataExtensions::IncreaseItems(*standing, std::span<const CharacterItem>(rewards.Items()));
-            PlayerCharacterDataExtensions::IncreaseCurrencies(*standing,
-                                                              std::span<const CharacterCurrency>(rewards.Currencies()));
-            // A game server's periodic save writes its players; nothing saves a character standing in the lobby.
-            if (IsLobby()) {
-                StoredCharacter snapshot;
-                snapshot.character = std::make_shared<PlayerCharacterData>();
-                PlayerCharacterDataExtensions::CloneTo(*standing, *snapshot.character);
-                WriteCharacter(std::move(snapshot)).Forget();
-            }
-        }
-    }
-    ResponseExchangeCurrencyMessage response;
-    response.message = UITextKeys::NONE;
-    response.userCurrencies = given.Response.UserCurrencies;
-    response.currencies = rewards.Currencies();
-    response.items = rewards.Items();
-    response.unlockableContents = rewards.UnlockableContents();
-    result(Engine::ResponseCode::Success, response);
+    Succeed<Response>(result, *given, rewards);
 }
 
 }  // namespace Korvane::MMO

@@ -242,19 +242,17 @@ TEST_F(MapNetworkManagerTest, ExchangesOfNobodysCharacterAreRefusedAndInvitation
     Engine::Task<Engine::RequestResult<ResponseExchangeCurrencyMessage>> currency =
         client.RequestExchangeCurrency(RequestExchangeCurrencyMessage{CurrencyType::HardCurrency, 2});
     ASSERT_TRUE(StepUntil([&] { return exchange.IsDone() && currency.IsDone(); }));
-    // The item exchanges are not made here; a currency exchange is made only for a connection's own character, and
-    // this one has none.
-    const auto itemAnswer = exchange.GetResult();
-    const auto currencyAnswer = currency.GetResult();
-    const std::pair<const ResponseExchangeMessage*, UITextKeys> answers[] = {
-        {&itemAnswer.response, UITextKeys::UI_ERROR_SERVICE_NOT_AVAILABLE},
-        {&currencyAnswer.response, UITextKeys::UI_ERROR_NOT_LOGGED_IN}};
-    for (const auto& [response, key] : answers) {
-        EXPECT_EQ(response->message, key);
-        EXPECT_EQ(response->userCurrencies, UserCurrencies{});
-        EXPECT_TRUE(response->currencies.empty());
+    // An exchange is made only for a connection's own character, and this one has none.
+    for (const auto& [response, code] :
+         {std::pair{static_cast<const ResponseExchangeMessage&>(exchange.GetResult().response),
+                    exchange.GetResult().code},
+          std::pair{static_cast<const ResponseExchangeMessage&>(currency.GetResult().response),
+                    currency.GetResult().code}}) {
+        EXPECT_EQ(code, Engine::ResponseCode::Error);
+        EXPECT_EQ(response.message, UITextKeys::UI_ERROR_NOT_LOGGED_IN);
+        EXPECT_EQ(response.userCurrencies, UserCurrencies{});
+        EXPECT_TRUE(response.currencies.empty());
     }
-    EXPECT_EQ(currencyAnswer.code, Engine::ResponseCode::Error);
 
     std::vector<PartyMatchMakingInvitationMessage> received;
     Engine::Object listener;
