@@ -5,7 +5,9 @@ the balance pays (2) and Exchange makes it on the lobby's map server, which take
 pet shards in the database. A second Exchange at the multiplier the screen went back to (1) is not sent: 5 gold pays
 none. Then the Items button opens the item exchange: a click on the bandages in the list chooses them, Max sets 2
 exchanges of 5, and Exchange gives 3 bandages of the first stack and 7 of the second for 14 skin shards, the
-character's record keeping 2. Once at 1280 x 720 and once at 960 x 540, with screenshots for a person to look at."""
+character's record keeping 2. Last the Unlocks button opens the unlockable exchange, whose barbed frame the user has
+progression 10 of: chosen by a click, Max sets 2 exchanges of 4, and Exchange takes 8 of it for 18 friend points. Once
+at 1280 x 720 and once at 960 x 540, with screenshots for a person to look at."""
 
 import json
 import time
@@ -22,12 +24,17 @@ OPEN_EXCHANGE = (586, 96)
 MAX, EXCHANGE, CLOSE = (810, 260), (478, 552), (640, 552)
 OPEN_ITEMS = (748, 96)
 ITEM_SLOT, ITEM_MAX, ITEM_EXCHANGE, ITEM_CLOSE = (258, 172), (980, 322), (648, 540), (820, 540)
+OPEN_UNLOCKS = (940, 96)
+UNLOCK_ENTRY, UNLOCK_MAX, UNLOCK_EXCHANGE, UNLOCK_CLOSE = (300, 170), (980, 322), (648, 540), (820, 540)
 BACK = (1112, 96)
 
 ROW = {"currencyType": 1, "currencyAmount": 10, "softCurrency": 100, "petShard": 3}
 # The content's item "bandage", as the game derives its id from its name.
 BANDAGE = -2072273936
 ITEM_ROW = {"dataId": "bandage", "itemAmount": 5, "skinShard": 7}
+# The content's frame "barbed_frame" (type 1), of which the user has progression 10.
+BARBED_FRAME = 347508240
+UNLOCK_ROW = {"type": 1, "dataId": "barbed_frame", "progression": 4, "friendCurrency": 9}
 
 
 class OnlineShopExchangeWindowPlay(_real_x.RealWindow, _online.OnlineScenario, _online.WindowSteps):
@@ -46,6 +53,9 @@ class OnlineShopExchangeWindowPlay(_real_x.RealWindow, _online.OnlineScenario, _
         service, url = self.start_service(lobby_port, game_port)
         self.add_rows(service, "exchange-currency", [ROW])
         self.add_rows(service, "exchange-item", [ITEM_ROW])
+        self.add_rows(service, "exchange-unlockable", [UNLOCK_ROW])
+        self.add_rows(service, "unlockable-content",
+                      [{"userId": "u1", "type": 1, "dataId": BARBED_FRAME, "progression": 10, "unlocked": False}])
         # The guest is u1; the database keeps its balances with the user, and the lobby hands them to the survivor.
         self.seed_character(service, "u1-marlow", "u1", "Marlow",
                             NonEquipItems=[{"id": "i-1", "dataId": BANDAGE, "level": 1, "amount": 3},
@@ -96,6 +106,24 @@ class OnlineShopExchangeWindowPlay(_real_x.RealWindow, _online.OnlineScenario, _
         self.assertEqual([(item["id"], item["amount"]) for item in items if item.get("dataId") == BANDAGE],
                          [("i-2", 2)], items)
         self.press(ITEM_CLOSE, 1)
+
+        self.press(OPEN_UNLOCKS, 3)
+        self.screenshot("unlock_exchange_open" + suffix)
+        self.press(UNLOCK_ENTRY, 3)
+        self.screenshot("unlock_exchange_chosen" + suffix)
+        self.press(UNLOCK_MAX, 1)
+        self.screenshot("unlock_exchange_at_max" + suffix)
+        self.press(UNLOCK_EXCHANGE, 3)
+        self.screenshot("unlock_exchange_made" + suffix)
+        # Twice four of the frame's ten, for twice nine friend points.
+        self.assertEqual(self.balances(service)["friendCurrency"], 18)
+        service.send("received /unlockable-content/change-progression/u1")
+        self.assertIsNotNone(service.wait_for(r"^received /unlockable-content/change-progression/u1 1$", 10),
+                             service.text())
+        body = next(json.loads(line.split(" ", 2)[2]) for line in service.lines
+                    if line.startswith("received-body /unlockable-content/change-progression/u1 "))
+        self.assertEqual((body["type"], body["dataId"], body["progression"]), (1, BARBED_FRAME, -8))
+        self.press(UNLOCK_CLOSE, 1)
         self.press(BACK, 3)
         self.screenshot("exchange_back_in_lobby" + suffix)
         self.assert_no_error_logged()

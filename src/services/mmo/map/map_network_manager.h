@@ -126,9 +126,10 @@ public:
         const RequestExchangeUnlockableMessage& request);
     /// The exchanges, for the connection's own user and character, one of a user at a time. The currency exchange
     /// reads its row from the exchange service and the balance from the database; the item exchanges have the
-    /// exchange service check the given stacks against the rows, and take them from the character. The database
-    /// takes the currency and gives the rows' balances and contents in one write; the rewards' items and currencies
-    /// go to the character.
+    /// exchange service check the given stacks against the rows, and take them from the character; the unlockable
+    /// exchange pays from the user's progression of each content in the user web service. The database takes the
+    /// currency and gives the rows' balances in one write, the user web service keeps the contents; the rewards'
+    /// items and currencies go to the character.
     void HandleRequestExchangeCurrency(Engine::RequestHandlerData& requestHandler,
                                        const RequestExchangeCurrencyMessage& request,
                                        Engine::RequestResponder<ResponseExchangeCurrencyMessage> result);
@@ -138,7 +139,6 @@ public:
     void HandleRequestExchangeItemV2(Engine::RequestHandlerData& requestHandler,
                                      const RequestExchangeItemV2Message& request,
                                      Engine::RequestResponder<ResponseExchangeItemV2Message> result);
-    /// The unlockable exchange is not made here: it answers at once that the service is not available.
     void HandleRequestExchangeUnlockable(Engine::RequestHandlerData& requestHandler,
                                          const RequestExchangeUnlockableMessage& request,
                                          Engine::RequestResponder<ResponseExchangeUnlockableMessage> result);
@@ -216,11 +216,14 @@ private:
     template <class Request, class Response>
     Engine::Task<> ExchangeItems(Engine::ConnectionId connectionId, Request request,
                                  Engine::RequestResponder<Response> result);
-    /// Writes the balance change and the rewards' contents in the database, then gives the rewards' items and
-    /// currencies to the character when it still stands here; nothing when the database did not take it.
+    /// Writes the balance change in the database and the rewards' contents in the user web service, then gives the
+    /// rewards' items and currencies to the character when it still stands here; nothing when the database did not
+    /// take it.
     Engine::Task<std::optional<GaveRewardsResp>> GiveExchangeRewards(Engine::ConnectionId connectionId,
                                                                      Exchanger exchanger, Mail rewards,
                                                                      UserCurrencies change);
+    Engine::Task<> ExchangeUnlockables(Engine::ConnectionId connectionId, RequestExchangeUnlockableMessage request,
+                                       Engine::RequestResponder<ResponseExchangeUnlockableMessage> result);
     void SaveExchanger(const Engine::Ref<IPlayerCharacterData>& character);
     Engine::Task<> SafeDisconnectRoutine(Engine::ConnectionId connectionId,
                                          Engine::RequestResponder<Engine::EmptyMessage> result);

@@ -6,6 +6,7 @@
 #include "game/character/player_character_data.h"
 #include "game/character/player_character_data_extensions.h"
 #include "game/character/player_character_operations.h"
+#include "game/data/base_game_data.h"
 #include "game/instance/game_instance.h"
 #include "game/instance/ui_text_keys.h"
 #include "game/network/server_handlers.h"
@@ -17,6 +18,7 @@
 #include "services/rest/exchange_rest_client.h"
 #include "services/rest/rest_client.h"
 #include "services/rest/service_utils.h"
+#include "services/rest/unlockable_content_rest_client.h"
 
 #include <algorithm>
 
@@ -110,6 +112,20 @@ std::optional<std::vector<CharacterItem>> TakeStacks(IPlayerCharacterData& chara
     return taken;
 }
 
+/// Adds back the progression an exchange took, when a later step of it failed.
+Engine::Task<> GiveBackProgression(Engine::Ref<Korvane::UnlockableContentRestClient> unlocks, std::string userId,
+                                   std::vector<UnlockableContent> taken)
+{
+    for (const UnlockableContent& content : taken)
+        if (unlocks) {
+            const auto back = co_await unlocks->ChangeUserUnlockContentProgression(userId, content);
+            if (RestClientResultExtensions::IsError(back))
+                Engine::Log::Error(MapNetworkManager::LogTag,
+                                   "User '{}' did not get back progression {} of content {} of a failed exchange",
+                                   userId, content.progression, content.dataId);
+        }
+}
+
 }  // namespace map_network_manager_exchanges_cpp
 
 std::optional<MapNetworkManager::Exchanger> MapNetworkManager::ExchangerOf(Engine::ConnectionId connectionId) const
@@ -128,23 +144,36 @@ Engine::Task<std::optional<GaveRewardsResp>> MapNetworkManager::GiveExchangeRewa
 {
     const Engine::Ref<MapNetworkManager> self = Engine::RefTo(*this);
     const Engine::Ref<IDatabaseClient> database = CharacterStore().database;
-    if (!database)
+    const Engine::Ref<MMOServerInstance> instance = MMOServerInstance::Singleton();
+    const Engine::Ref<Korvane::UnlockableContentRestClient> unlocks =
+        instance ? instance->UnlockableContentRestClient() : Engine::Ref<Korvane::UnlockableContentRestClient>();
+    if (!database || (!rewards.UnlockableContents().empty() && !unlocks))
         co_return std::nullopt;
+    // The contents' progression is added to what the user has of each, read before anything is written.
+    std::vector<UnlockableContent> contents;
+    for (const UnlockableContent& content : rewards.UnlockableContents()) {
+        const auto current =
+            co_await unlocks->GetUserUnlockContentForServer(exchanger.userId, content.type, content.dataId);
+        if (!self)
+            co_return std::nullopt;
+        UnlockableContent owned{content.type, content.dataId, 0, false};
+        if (!RestClientResultExtensions::IsError(current) && current.HasContent()) {
+            owned.progression = current.Content().progression;
+            owned.unlocked = current.Content().unlocked;
+        } else if (current.ResponseCode() != 404) {
+            co_return std::nullopt;
+        }
+        const auto earlier = std::find_if(contents.begin(), contents.end(), [&](const UnlockableContent& known) {
+            return known.type == content.type && known.dataId == content.dataId;
+        });
+        UnlockableContent& target = earlier != contents.end() ? *earlier : contents.emplace_back(owned);
+        target.progression += content.progression;
+        target.unlocked = target.unlocked || content.unlocked;
+    }
     GaveRewardsReq gave;
     gave.UserId = exchanger.userId;
     gave.CharacterId = exchanger.character->Id();
     gave.ChangeUserCurrencies = change;
-    // The contents' progression is added to what the user has of each.
-    gave.ChangeUnlockableContents.emplace();
-    for (UnlockableContent content : rewards.UnlockableContents()) {
-        const DatabaseApiResult<UserUnlockContentResp> current =
-            co_await database->GetUserUnlockContentAsync({exchanger.userId, content.type, content.dataId});
-        if (!self || current.IsError)
-            co_return std::nullopt;
-        content.progression += current.Response.UnlockableContent.progression;
-        content.unlocked = content.unlocked || current.Response.UnlockableContent.unlocked;
-        gave.ChangeUnlockableContents->push_back(content);
-    }
     const DatabaseApiResult<GaveRewardsResp> given = co_await database->GaveRewardsAsync(gave);
     if (!self)
         co_return std::nullopt;
@@ -153,7 +182,15 @@ Engine::Task<std::optional<GaveRewardsResp>> MapNetworkManager::GiveExchangeRewa
                              given.Error.value_or("no answer"));
         co_return std::nullopt;
     }
-    // The player may have left while the database wrote; the balances are the user's and are written already.
+    for (const UnlockableContent& content : contents) {
+        const auto upserted = co_await unlocks->UpsertUserUnlockContentProgression(exchanger.userId, content);
+        if (!self)
+            co_return std::nullopt;
+        if (RestClientResultExtensions::IsError(upserted))
+            Engine::Log::Error(LogTag, "User '{}' did not get content {} of type {} of an exchange: {}",
+                               exchanger.userId, content.dataId, static_cast<int>(content.type), upserted.Error());
+    }
+    // The player may have left meanwhile; the balances and contents are the user's and are written already.
     Engine::Ref<IPlayerCharacterData> standing;
     if (ServerUserHandlers && ServerUserHandlers->TryGetPlayerCharacter(connectionId, standing) && standing &&
         standing->Id() == gave.CharacterId) {
@@ -189,6 +226,13 @@ void MapNetworkManager::HandleRequestExchangeItem(Engine::RequestHandlerData& re
                                                   Engine::RequestResponder<ResponseExchangeItemMessage> result)
 {
     ExchangeItems(requestHandler.connectionId, request, std::move(result)).Forget();
+}
+
+void MapNetworkManager::HandleRequestExchangeUnlockable(
+    Engine::RequestHandlerData& requestHandler, const RequestExchangeUnlockableMessage& request,
+    Engine::RequestResponder<ResponseExchangeUnlockableMessage> result)
+{
+    ExchangeUnlockables(requestHandler.connectionId, request, std::move(result)).Forget();
 }
 
 void MapNetworkManager::HandleRequestExchangeItemV2(Engine::RequestHandlerData& requestHandler,
@@ -309,6 +353,96 @@ Engine::Task<> MapNetworkManager::ExchangeItems(Engine::ConnectionId connectionI
         co_return Answer(result, UITextKeys::UI_ERROR_INTERNAL_SERVER_ERROR);
     }
     Succeed<Response>(result, *given, rewards);
+}
+
+Engine::Task<> MapNetworkManager::ExchangeUnlockables(
+    Engine::ConnectionId connectionId, RequestExchangeUnlockableMessage request,
+    Engine::RequestResponder<ResponseExchangeUnlockableMessage> result)
+{
+    using namespace map_network_manager_exchanges_cpp;
+    const Engine::Ref<MapNetworkManager> self = Engine::RefTo(*this);
+    const std::optional<Exchanger> exchanger = ExchangerOf(connectionId);
+    if (!exchanger)
+        co_return Answer(result, UITextKeys::UI_ERROR_NOT_LOGGED_IN);
+    const Engine::Ref<MMOServerInstance> instance = MMOServerInstance::Singleton();
+    const Engine::Ref<Korvane::ExchangeRestClient> exchanges =
+        instance ? instance->ExchangeRestClient() : Engine::Ref<Korvane::ExchangeRestClient>();
+    const Engine::Ref<Korvane::UnlockableContentRestClient> unlocks =
+        instance ? instance->UnlockableContentRestClient() : Engine::Ref<Korvane::UnlockableContentRestClient>();
+    if (!exchanges || !unlocks || !CharacterStore().database)
+        co_return Answer(result, UITextKeys::UI_ERROR_SERVICE_NOT_AVAILABLE);
+    if (request.selectedUnlockables.empty())
+        co_return Answer(result, UITextKeys::UI_ERROR_INVALID_DATA);
+    for (const SelectedUnlockableContentMultiplier& selected : request.selectedUnlockables)
+        if (selected.multiplier < 1)
+            co_return Answer(result, UITextKeys::UI_ERROR_INVALID_DATA);
+
+    while (self && _exchangingUsers.contains(exchanger->userId))
+        co_await Engine::Wait::NextFrame();
+    if (!self)
+        co_return;
+    _exchangingUsers.insert(exchanger->userId);
+    const ExchangingGuard guard{self, &_exchangingUsers, exchanger->userId};
+
+    const auto rows = co_await exchanges->GetUnlockableExchanges();
+    if (!self)
+        co_return;
+    if (RestClientResultExtensions::IsError(rows) || !rows.HasContent())
+        co_return Answer(result, UITextKeys::UI_ERROR_INTERNAL_SERVER_ERROR);
+    // Each selected content pays its row's progression as many times as it is exchanged, from what the user has.
+    tsl::ordered_map<std::size_t, ExchangeRestClient::UnlockableExchangeDto> exchanged;
+    tsl::ordered_map<std::size_t, std::int32_t> multipliers;
+    std::vector<UnlockableContent> spends;
+    for (std::size_t i = 0; i < request.selectedUnlockables.size(); ++i) {
+        const SelectedUnlockableContentMultiplier& selected = request.selectedUnlockables[i];
+        const auto row = std::find_if(rows.Content().rbegin(), rows.Content().rend(), [&](const auto& candidate) {
+            return candidate.type == static_cast<std::uint8_t>(selected.type) &&
+                   BaseGameData::MakeDataId(candidate.dataId) == selected.dataId;
+        });
+        const bool twice = std::any_of(spends.begin(), spends.end(), [&](const UnlockableContent& earlier) {
+            return earlier.type == selected.type && earlier.dataId == selected.dataId;
+        });
+        if (row == rows.Content().rend() || row->progression < 1 || twice)
+            co_return Answer(result, UITextKeys::UI_ERROR_INVALID_DATA);
+        const auto owned =
+            co_await unlocks->GetUserUnlockContentForServer(exchanger->userId, selected.type, selected.dataId);
+        if (!self)
+            co_return;
+        if (RestClientResultExtensions::IsError(owned) && owned.ResponseCode() != 404)
+            co_return Answer(result, UITextKeys::UI_ERROR_INTERNAL_SERVER_ERROR);
+        const std::int64_t progression = owned.HasContent() ? owned.Content().progression : 0;
+        std::int64_t required = 0;
+        if (__builtin_mul_overflow(std::int64_t{row->progression}, std::int64_t{selected.multiplier}, &required) ||
+            progression < required)
+            co_return Answer(result, UITextKeys::UI_ERROR_NOT_ENOUGH_UNLOCK_PROGRESSION);
+        spends.push_back(UnlockableContent{selected.type, selected.dataId, static_cast<std::int32_t>(required), false});
+        exchanged.insert_or_assign(i, *row);
+        multipliers.insert_or_assign(i, selected.multiplier);
+    }
+    // The progression goes first; what was taken comes back when a later step fails.
+    std::vector<UnlockableContent> taken;
+    for (UnlockableContent spend : spends) {
+        spend.progression = -spend.progression;
+        const auto changed = co_await unlocks->ChangeUserUnlockContentProgression(exchanger->userId, spend);
+        if (!self)
+            co_return;
+        if (RestClientResultExtensions::IsError(changed)) {
+            co_await GiveBackProgression(unlocks, exchanger->userId, taken);
+            co_return Answer(result, UITextKeys::UI_ERROR_INTERNAL_SERVER_ERROR);
+        }
+        spend.progression = -spend.progression;
+        taken.push_back(spend);
+    }
+    const Mail rewards = AllRewards(exchanged, multipliers);
+    const std::optional<GaveRewardsResp> given =
+        co_await GiveExchangeRewards(connectionId, *exchanger, rewards, rewards.UserCurrencies);
+    if (!self)
+        co_return;
+    if (!given) {
+        co_await GiveBackProgression(unlocks, exchanger->userId, taken);
+        co_return Answer(result, UITextKeys::UI_ERROR_INTERNAL_SERVER_ERROR);
+    }
+    Succeed<ResponseExchangeUnlockableMessage>(result, *given, rewards);
 }
 
 }  // namespace Korvane::MMO
