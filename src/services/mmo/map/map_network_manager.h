@@ -211,6 +211,9 @@ private:
         Engine::Ref<IPlayerCharacterData> character;
     };
     std::optional<Exchanger> ExchangerOf(Engine::ConnectionId connectionId) const;
+    /// Waits until no other exchange of the user is under way and marks the user's as started; false when the
+    /// manager went meanwhile.
+    Engine::Task<bool> TakeExchangeTurn(std::string userId);
     Engine::Task<> ExchangeCurrency(Engine::ConnectionId connectionId, RequestExchangeCurrencyMessage request,
                                     Engine::RequestResponder<ResponseExchangeCurrencyMessage> result);
     template <class Request, class Response>

@@ -46,6 +46,14 @@ void Succeed(const Engine::RequestResponder<Response>& result, const GaveRewards
     result(Engine::ResponseCode::Success, response);
 }
 
+/// The server instance's client of that kind; none without an instance.
+template <class Client>
+Engine::Ref<Client> ServerClient(const Engine::Ref<Client>& (MMOServerInstance::*client)() const)
+{
+    const Engine::Ref<MMOServerInstance> instance = MMOServerInstance::Singleton();
+    return instance ? ((*instance).*client)() : Engine::Ref<Client>();
+}
+
 /// Lets the user's next exchange go once this one has ended, whichever way.
 struct ExchangingGuard {
     Engine::Ref<MapNetworkManager> manager;
@@ -128,6 +136,18 @@ Engine::Task<> GiveBackProgression(Engine::Ref<Korvane::UnlockableContentRestCli
 
 }  // namespace map_network_manager_exchanges_cpp
 
+Engine::Task<bool> MapNetworkManager::TakeExchangeTurn(std::string userId)
+{
+    // A second exchange of the user waits for the first, so that both are paid from what is left.
+    const Engine::Ref<MapNetworkManager> self = Engine::RefTo(*this);
+    while (self && _exchangingUsers.contains(userId))
+        co_await Engine::Wait::NextFrame();
+    if (!self)
+        co_return false;
+    _exchangingUsers.insert(std::move(userId));
+    co_return true;
+}
+
 std::optional<MapNetworkManager::Exchanger> MapNetworkManager::ExchangerOf(Engine::ConnectionId connectionId) const
 {
     Exchanger exchanger;
@@ -144,9 +164,8 @@ Engine::Task<std::optional<GaveRewardsResp>> MapNetworkManager::GiveExchangeRewa
 {
     const Engine::Ref<MapNetworkManager> self = Engine::RefTo(*this);
     const Engine::Ref<IDatabaseClient> database = CharacterStore().database;
-    const Engine::Ref<MMOServerInstance> instance = MMOServerInstance::Singleton();
     const Engine::Ref<Korvane::UnlockableContentRestClient> unlocks =
-        instance ? instance->UnlockableContentRestClient() : Engine::Ref<Korvane::UnlockableContentRestClient>();
+        map_network_manager_exchanges_cpp::ServerClient(&MMOServerInstance::UnlockableContentRestClient);
     if (!database || (!rewards.UnlockableContents().empty() && !unlocks))
         co_return std::nullopt;
     // The contents' progression is added to what the user has of each, read before anything is written.
@@ -252,19 +271,13 @@ Engine::Task<> MapNetworkManager::ExchangeCurrency(Engine::ConnectionId connecti
     const std::optional<Exchanger> exchanger = ExchangerOf(connectionId);
     if (!exchanger)
         co_return Answer(result, UITextKeys::UI_ERROR_NOT_LOGGED_IN);
-    const Engine::Ref<MMOServerInstance> instance = MMOServerInstance::Singleton();
-    const Engine::Ref<Korvane::ExchangeRestClient> exchanges =
-        instance ? instance->ExchangeRestClient() : Engine::Ref<Korvane::ExchangeRestClient>();
+    const auto exchanges = ServerClient(&MMOServerInstance::ExchangeRestClient);
     const Engine::Ref<IDatabaseClient> database = CharacterStore().database;
     if (!exchanges || !database)
         co_return Answer(result, UITextKeys::UI_ERROR_SERVICE_NOT_AVAILABLE);
 
-    // A second exchange of the user waits for the first, so that both are paid from what is left.
-    while (self && _exchangingUsers.contains(exchanger->userId))
-        co_await Engine::Wait::NextFrame();
-    if (!self)
+    if (!co_await TakeExchangeTurn(exchanger->userId))
         co_return;
-    _exchangingUsers.insert(exchanger->userId);
     const ExchangingGuard guard{self, &_exchangingUsers, exchanger->userId};
 
     const auto row = co_await exchanges->GetCurrencyExchange(request.currencyType);
@@ -304,20 +317,15 @@ Engine::Task<> MapNetworkManager::ExchangeItems(Engine::ConnectionId connectionI
     const std::optional<Exchanger> exchanger = ExchangerOf(connectionId);
     if (!exchanger)
         co_return Answer(result, UITextKeys::UI_ERROR_NOT_LOGGED_IN);
-    const Engine::Ref<MMOServerInstance> instance = MMOServerInstance::Singleton();
-    const Engine::Ref<Korvane::ExchangeRestClient> exchanges =
-        instance ? instance->ExchangeRestClient() : Engine::Ref<Korvane::ExchangeRestClient>();
+    const auto exchanges = ServerClient(&MMOServerInstance::ExchangeRestClient);
     if (!exchanges || !CharacterStore().database)
         co_return Answer(result, UITextKeys::UI_ERROR_SERVICE_NOT_AVAILABLE);
     for (const auto& [key, multiplier] : request.selectedExchanges)
         if (multiplier < 1)
             co_return Answer(result, UITextKeys::UI_ERROR_INVALID_DATA);
 
-    while (self && _exchangingUsers.contains(exchanger->userId))
-        co_await Engine::Wait::NextFrame();
-    if (!self)
+    if (!co_await TakeExchangeTurn(exchanger->userId))
         co_return;
-    _exchangingUsers.insert(exchanger->userId);
     const ExchangingGuard guard{self, &_exchangingUsers, exchanger->userId};
 
     std::vector<CharacterItem> owned;
@@ -364,11 +372,8 @@ Engine::Task<> MapNetworkManager::ExchangeUnlockables(
     const std::optional<Exchanger> exchanger = ExchangerOf(connectionId);
     if (!exchanger)
         co_return Answer(result, UITextKeys::UI_ERROR_NOT_LOGGED_IN);
-    const Engine::Ref<MMOServerInstance> instance = MMOServerInstance::Singleton();
-    const Engine::Ref<Korvane::ExchangeRestClient> exchanges =
-        instance ? instance->ExchangeRestClient() : Engine::Ref<Korvane::ExchangeRestClient>();
-    const Engine::Ref<Korvane::UnlockableContentRestClient> unlocks =
-        instance ? instance->UnlockableContentRestClient() : Engine::Ref<Korvane::UnlockableContentRestClient>();
+    const auto exchanges = ServerClient(&MMOServerInstance::ExchangeRestClient);
+    const auto unlocks = ServerClient(&MMOServerInstance::UnlockableContentRestClient);
     if (!exchanges || !unlocks || !CharacterStore().database)
         co_return Answer(result, UITextKeys::UI_ERROR_SERVICE_NOT_AVAILABLE);
     if (request.selectedUnlockables.empty())
@@ -377,11 +382,8 @@ Engine::Task<> MapNetworkManager::ExchangeUnlockables(
         if (selected.multiplier < 1)
             co_return Answer(result, UITextKeys::UI_ERROR_INVALID_DATA);
 
-    while (self && _exchangingUsers.contains(exchanger->userId))
-        co_await Engine::Wait::NextFrame();
-    if (!self)
+    if (!co_await TakeExchangeTurn(exchanger->userId))
         co_return;
-    _exchangingUsers.insert(exchanger->userId);
     const ExchangingGuard guard{self, &_exchangingUsers, exchanger->userId};
 
     const auto rows = co_await exchanges->GetUnlockableExchanges();
