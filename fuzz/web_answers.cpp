@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,19 @@ void Check(const std::string& body, bool httpError)
 
 using Reader = void (*)(const std::string&, bool);
 
+/// An item's `extra` text, which the shop screens read on their own: a record or nothing, and a record writes JSON
+/// that reads back to the same record.
+void CheckShopExtra(const std::string& extra, bool)
+{
+    const std::optional<ShopRestClient::ShopExtra> once = ShopRestClient::ReadExtra(extra);
+    if (!once)
+        return;
+    const std::string written = Written(*once);
+    const std::optional<ShopRestClient::ShopExtra> twice = ShopRestClient::ReadExtra(written);
+    if (!twice || Written(*twice) != written)
+        std::abort();
+}
+
 const std::vector<Reader>& Readers()
 {
     using Exchange = ExchangeRestClient;
@@ -114,6 +128,11 @@ const std::vector<Reader>& Readers()
         &Check<std::vector<DailyRewardingRestClient::DailyRewardingInfoDto>>,
         &Check<DailyRewardingRestClient::DailyRetroLogDto>,
         &Check<ProfanityDetectResult>,
+        // Appended, so that the seeds keep the readers they were written for.
+        &Check<Shop::ShopDto>,
+        &CheckShopExtra,
+        &Check<std::vector<MailRestClient::ClaimableMailDto>>,
+        &Check<BattlePass::BattlePassDto>,
     };
     return readers;
 }

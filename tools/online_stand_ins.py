@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Runs the online road on this machine, on 127.0.0.1 alone: the user web service and room service stand-ins, a lobby
-map server and a game map server, each in a folder of its own below a temporary folder, with a copy of the content whose client
-configuration names the stand-ins. Prints the command that plays on them and runs until Ctrl+C.
+"""Runs the online road on this machine, on 127.0.0.1 alone: the user web service, room service and database
+stand-ins, a lobby map server and a game map server, each in a folder of its own below a temporary folder, with a copy
+of the content whose client configuration names the stand-ins. Prints the command that plays on them and runs until
+Ctrl+C.
 
     tools/online_stand_ins.py [--build build/release]
 """
@@ -60,11 +61,13 @@ def main():
     lobby_port, game_port = free_port(), free_port()
     processes = []
     service = subprocess.Popen([str(build / "dravel_stand_ins"), "--channel", f"lobby:lobby-1:{lobby_port}",
-                                "--channel", f"game:game-1:{game_port}:{GAME_MAP}", "--rooms"], stdin=subprocess.PIPE,
-                               stdout=subprocess.PIPE, text=True)
+                                "--channel", f"game:game-1:{game_port}:{GAME_MAP}", "--rooms", "--database"],
+                               stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
     processes.append(service)
     url = service.stdout.readline().split()[-1]
     rooms = service.stdout.readline().split()[-1]
+    # The map servers keep characters and user handles there, and the user service answers the handles from it.
+    database = service.stdout.readline().split()[-1]
     (content / "clientConfig.json").write_text(json.dumps({"userApiUrl": url, "realtimeServiceAddress": rooms}))
     for name, kind, port, extra in (("lobby", 0, lobby_port, ["-channelId", "lobby-1"]),
                                     ("game", 1, game_port, ["-channelId", "game-1", "-mapName", GAME_MAP])):
@@ -73,7 +76,8 @@ def main():
         processes.append(subprocess.Popen(
             [str(build / "dravel"), "--headless", "--content", str(content), "--data-dir", str(folder / name / "data"),
              "-startMapServer", "-mapServerType", str(kind), "-mapPort", str(port), *extra],
-            cwd=folder / name, env={**os.environ, "userApiUrl": url, "realtimeServiceAddress": rooms}, stdout=log, stderr=subprocess.STDOUT))
+            cwd=folder / name, env={**os.environ, "userApiUrl": url, "realtimeServiceAddress": rooms, "dbApiUrl": database},
+            stdout=log, stderr=subprocess.STDOUT))
     print(f"The user web service stand-in answers at {url}; the servers log into {folder}/*/log.txt.")
     print(f"Play:  {build / 'dravel'} --online --content {content}")
     print(f"Or from the home screen's Play online:  {build / 'dravel'} --content {content}")

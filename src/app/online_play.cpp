@@ -337,7 +337,8 @@ void OnlinePlay::ShowLoginPanel()
 
 void OnlinePlay::Fail(const std::string& error)
 {
-    _stage = Stage::Failed;
+    // With the login scene the road goes on from there: its sign-in or token check starts the map client again.
+    _stage = withLoginScene ? Stage::Lobby : Stage::Failed;
     Korvane::GameNetworkingReponseUtils::ShowUnhandledResponseMessageDialog(
         Korvane::WebResultView{{}, error, false, true});
     Engine::Log::Warning(LogTag, "The online road failed: {}", error);

@@ -17,6 +17,7 @@
 #include "engine/device/data_folder.h"
 #include "engine/device/platform.h"
 #include "engine/device/sign_in_provider.h"
+#include "engine/device/store_billing.h"
 #include "engine/input/input.h"
 #include "engine/render/graphics_device.h"
 #include "engine/render/model_asset.h"
@@ -231,6 +232,15 @@ int RunGame(const Arguments& arguments)
         if (!kits->Problem().empty())
             Engine::Log::Error("Dravel", "{}", kits->Problem());
         Engine::SignInProviders::Install(std::move(kits));
+    }
+    // Likewise it buys through a scripted store, whose open purchases stay in the data folder from run to run.
+    if (const char* script = std::getenv("DRAVEL_STORE_SCRIPT"); script != nullptr && *script != '\0') {
+        std::string problem;
+        if (auto store =
+                Engine::ScriptedStoreBilling::FromScript(script, arguments.dataDir / "scripted_store.json", problem))
+            Engine::StoreBilling::Install(std::move(store));
+        else
+            Engine::Log::Error("Dravel", "{}", problem);
     }
     // The player's graphics choices hold from the first frame on.
     if (device->HasGraphics())

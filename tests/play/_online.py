@@ -125,6 +125,29 @@ class OnlineScenario(_play.Scenario):
         self.assertIsNotNone(service.wait_for(r"^row added to userHandles$", 10, count=SEEDED_HANDLES), service.text())
         return service, line.split()[-1]
 
+    def start_rooms_lobby_and_game(self, *characters):
+        """The stand-ins with their room service, a lobby and a game map server on loopback that both register in its
+        gate room, and a content folder whose client configuration names the services; `characters` are (character
+        id, user id, name) of survivors seeded first. Returns the content folder and the stand-in service."""
+        lobby_port, game_port = free_port(), free_port()
+        content = _play.content_hosting_on(self.folder, free_port())
+        service, url = self.start_service(lobby_port, game_port, "--rooms")
+        rooms = service.wait_for(r"rooms on 127\.0\.0\.1:\d+", 10)
+        self.assertIsNotNone(rooms, service.text())
+        rooms = rooms.split()[-1]
+        (content / "clientConfig.json").write_text(json.dumps({"userApiUrl": url, "realtimeServiceAddress": rooms}))
+        for character in characters:
+            self.seed_character(service, *character)
+        environment = {"realtimeServiceAddress": rooms}
+        lobby = self.map_server("lobby", content, url, 0, lobby_port, "-channelId", "lobby-1", **environment)
+        game = self.map_server("game", content, url, 1, game_port, "-channelId", "game-1", "-mapName", GAME_MAP,
+                               **environment)
+        for server in (lobby, game):
+            self.assertIsNotNone(server.wait_for(r"map server '.*' is listening on port", 60), server.text())
+        for channel in ("lobby-1", "game-1"):
+            self.assertIsNotNone(service.wait_for(rf"gate-room: registered {channel}$", 30), service.text())
+        return content, service
+
     def add_rows(self, service, table, rows):
         """Adds rows to one of the stand-in service's tables and waits until each is in."""
         added = sum(1 for line in list(service.lines) if line == f"row added to {table}")

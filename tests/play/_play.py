@@ -3,13 +3,50 @@
 import json
 import os
 import pathlib
+import select
 import shutil
+import signal
 import subprocess
 import tempfile
 import unittest
 
 BINARY = pathlib.Path(os.environ.get("DRAVEL_BINARY", "build/release/dravel"))
 SOURCE_DIR = pathlib.Path(os.environ.get("DRAVEL_SOURCE_DIR", pathlib.Path(__file__).resolve().parents[2]))
+# The size of a virtual screen, unless a scenario asks for another.
+SCREEN_SIZE = (1280, 720)
+
+
+class VirtualScreen:
+    """An X server of a test's own on a free display number, reached by local clients alone, up until stop(). The game
+    is started on it directly, not under a wrapper, so that the exit code a test reads is the game's own."""
+
+    def __init__(self, size=SCREEN_SIZE, seconds=60):
+        read, write = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", f"{size[0]}x{size[1]}x24", "-nolisten", "tcp",
+             "-noreset"], pass_fds=(write,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL, start_new_session=True)
+        os.close(write)
+        with os.fdopen(read) as pipe:
+            # The server writes its display number once it listens; a loaded machine may take a while.
+            number = pipe.readline().strip() if select.select([pipe], [], [], seconds)[0] else ""
+        if not number:
+            self.stop()
+            raise RuntimeError(f"the virtual screen did not start in {seconds} s")
+        self.display = f":{number}"
+
+    def stop(self):
+        """Ends the server, by SIGTERM so that it removes its lock file and socket, at last by SIGKILL."""
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                try:
+                    os.killpg(self.process.pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
+        self.process.wait()
 
 
 class WindowEnvironment(dict):
@@ -71,6 +108,22 @@ class Scenario(unittest.TestCase):
         env = WindowEnvironment(self.environment(**extra))
         env["ASAN_OPTIONS"] = ":".join(part for part in (env.get("ASAN_OPTIONS", ""), "detect_leaks=0") if part)
         return env
+
+    def virtual_screen(self, size=SCREEN_SIZE):
+        """Starts a virtual screen that stops when the test ends (or before, by its stop()) and returns it."""
+        screen = VirtualScreen(size)
+        self.addCleanup(screen.stop)
+        return screen
+
+    def on_virtual_screen(self, env, size=SCREEN_SIZE):
+        """Makes a window's run, of environment `env`, open its window on a virtual screen of its own where the
+        machine has no display, as a player's desktop would give it; returns that screen (None on a display)."""
+        if os.environ.get("DISPLAY") or not shutil.which("Xvfb"):
+            return None
+        screen = self.virtual_screen(size)
+        env["DISPLAY"] = screen.display
+        env["SDL_VIDEODRIVER"] = "x11"
+        return screen
 
     def run_dravel(self, *args, timeout=60, cwd=None, env=None):
         """Runs dravel to its end and returns the completed process (text output); a run past its time fails the

@@ -69,17 +69,7 @@ class RealWindow(_scripted.ScriptedPlay):
 
     def start_screen(self, size):
         """Starts a virtual screen on a free display number, reached by local clients alone."""
-        read, write = os.pipe()
-        screen = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", f"{size[0]}x{size[1]}x24", "-nolisten", "tcp",
-             "-noreset"], pass_fds=(write,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL, start_new_session=True)
-        os.close(write)
-        with os.fdopen(read) as pipe:
-            number = pipe.readline().strip()
-        self.assertTrue(number, "the virtual screen did not start")
-        self.addCleanup(_stop, screen)
-        self.display = f":{number}"
+        self.display = self.virtual_screen(size).display
 
     def start_game(self, *options, size=None, offline=True, character=None, setup=()):
         """Starts the game on its own screen with these options and waits for its window to show and take the

@@ -1,5 +1,5 @@
-"""Shared by the scenarios that play a game through an input script: a window (under Xvfb where there is no display),
-the script written to the test's folder, and the state reports read back from the log."""
+"""Shared by the scenarios that play a game through an input script: a window (on a virtual screen where there is no
+display), the script written to the test's folder, and the state reports read back from the log."""
 
 import contextlib
 import os
@@ -123,13 +123,9 @@ class ScriptedPlay(_play.Scenario):
         path.write_text(script)
         args = [*self.in_daylight(options), "--data-dir", str(self.data_dir), "--input-script", str(path)]
         env = self.window_environment(SDL_AUDIODRIVER="dummy")
+        self.on_virtual_screen(env)
         command = [str(_play.BINARY), *args]
-        if not os.environ.get("DISPLAY") and shutil.which("xvfb-run"):
-            # A real window on a virtual screen, as a player's desktop would give it.
-            env["SDL_VIDEODRIVER"] = "x11"
-            command = ["xvfb-run", "-a", "-s", "-screen 0 1280x720x24", *command]
-        # A group of its own, so that a run past its time is ended whole (the game with its virtual screen) and its
-        # log read to the end.
+        # A group of its own, so that a run past its time is ended whole and its log read to the end.
         process = subprocess.Popen(command, cwd=self.folder, env=env, stdin=subprocess.DEVNULL,
                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, start_new_session=True)
         try:

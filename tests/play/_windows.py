@@ -28,9 +28,8 @@ class WindowedPeers(_scripted.ScriptedPlay):
         if display:
             env["DISPLAY"] = display
             env["SDL_VIDEODRIVER"] = "x11"
-        elif not os.environ.get("DISPLAY") and shutil.which("xvfb-run"):
-            env["SDL_VIDEODRIVER"] = "x11"
-            command = ["xvfb-run", "-a", "-s", "-screen 0 1280x720x24", *command]
+        else:
+            self.on_virtual_screen(env)
         process = subprocess.Popen(command, cwd=self.folder, env=env, stdin=subprocess.DEVNULL,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
                                    start_new_session=True)
@@ -73,18 +72,7 @@ class WindowedPeers(_scripted.ScriptedPlay):
 
     @staticmethod
     def kill_window(process):
-        """Kills the game of a window at once. Under the virtual screen's wrapper only the game gets the signal, so
-        that the wrapper still stops its screen and removes its folder and lock files in /tmp, as it does after a game
-        that ends by itself; what is left of the window's group a few seconds later is killed too."""
-        binary = os.path.realpath(_play.BINARY)
-        for pid in [pid for pid, exe in _live_members(process.pid) if exe == binary]:
-            try:
-                os.kill(pid, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
-        deadline = time.monotonic() + 10
-        while time.monotonic() < deadline and (process.poll() is None or _live_members(process.pid)):
-            time.sleep(0.05)
+        """Kills the game of a window at once, with whatever it started."""
         try:
             os.killpg(process.pid, signal.SIGKILL)
         except ProcessLookupError:
@@ -123,18 +111,3 @@ class WindowedPeers(_scripted.ScriptedPlay):
             for name, lines in self.logs.items():
                 (pathlib.Path(shots) / f"{name}.log").write_text("".join(lines))
 
-
-def _live_members(group):
-    """(pid, program) of each process of the group that has not ended."""
-    members = []
-    for entry in pathlib.Path("/proc").iterdir():
-        if not entry.name.isdigit():
-            continue
-        try:
-            stat = (entry / "stat").read_text()
-            state, _, pgid = stat[stat.rindex(")") + 2:].split()[:3]
-            if int(pgid) == group and state != "Z":
-                members.append((int(entry.name), os.path.realpath(entry / "exe")))
-        except (OSError, ValueError):
-            continue
-    return members

@@ -219,9 +219,10 @@ class FolderWatch:
 
 
 class Running:
-    """A windowed game playing a script, its log read as it comes."""
+    """A windowed game playing a script, its log read as it comes, on `screen` (stopped with the run) when given."""
 
-    def __init__(self, command, env, cwd):
+    def __init__(self, command, env, cwd, screen=None):
+        self.screen = screen
         self.process = subprocess.Popen(command, cwd=cwd, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.PIPE, text=True, errors="replace", start_new_session=True)
         self.lines = []
@@ -254,17 +255,8 @@ class Running:
         return None
 
     def game_pid(self):
-        """The game's own process: the one started here, or the game below the virtual screen's wrapper."""
-        binary = os.path.realpath(_play.BINARY)
-        for entry in pathlib.Path("/proc").iterdir():
-            if not entry.name.isdigit():
-                continue
-            try:
-                if os.getpgid(int(entry.name)) == self.process.pid and os.path.realpath(entry / "exe") == binary:
-                    return int(entry.name)
-            except OSError:
-                continue
-        return None
+        """The game's process while it has not ended."""
+        return self.process.pid if self.process.poll() is None else None
 
     def kill(self):
         """SIGKILL to the game; returns whether the game was still there to be killed."""
@@ -291,6 +283,8 @@ class Running:
             time.sleep(0.002)
         self._reader.join(timeout=10)
         self.process.stderr.close()
+        if self.screen:
+            self.screen.stop()
 
 
 class CrashPlay(_survival.SurvivalPlay):
@@ -301,10 +295,7 @@ class CrashPlay(_survival.SurvivalPlay):
         command = [str(_play.BINARY), "--offline", "--dev", "-no-spawn", "--character", NAME, "--data-dir",
                    str(self.data_dir), "--input-script", str(path)]
         env = self.window_environment(SDL_AUDIODRIVER="dummy")
-        if not os.environ.get("DISPLAY") and shutil.which("xvfb-run"):
-            env["SDL_VIDEODRIVER"] = "x11"
-            command = ["xvfb-run", "-a", "-s", "-screen 0 1280x720x24", *command]
-        running = Running(command, env, self.folder)
+        running = Running(command, env, self.folder, self.on_virtual_screen(env))
         self.addCleanup(running.end)
         return running
 

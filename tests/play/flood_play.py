@@ -3,10 +3,8 @@ small 2D game's guest still plays: it enters, its walk reaches the host, and the
 the guest put it. The same game is played first without the flood, and the flooded one is judged against it: the
 guest joined about as soon, walked as far, and its leaving reached the host about as soon."""
 
-import os
 import random
 import re
-import shutil
 import signal
 import socket
 import subprocess
@@ -110,9 +108,7 @@ class FloodedGame(_play.Scenario):
         env = self.window_environment(SDL_AUDIODRIVER="dummy")
         command = [str(_play.BINARY), "--join", "127.0.0.1", "--scene", "two_d_game", "--character", "Rover",
                    "--content", content, "--data-dir", str(self.folder / name / "guest"), "--input-script", str(script)]
-        if not os.environ.get("DISPLAY") and shutil.which("xvfb-run"):
-            env["SDL_VIDEODRIVER"] = "x11"
-            command = ["xvfb-run", "-a", "-s", "-screen 0 1280x720x24", *command]
+        self.on_virtual_screen(env)
         started = time.monotonic()
         guest = subprocess.run(command, cwd=self.folder, env=env, stdin=subprocess.DEVNULL, capture_output=True,
                                text=True, timeout=180)

@@ -7,6 +7,7 @@ address. No error may be logged."""
 
 import json
 import re
+import signal
 import time
 
 import _peers
@@ -22,11 +23,16 @@ NIGHT = re.compile(
     r"ambient \((?P<r>[\d.]+), (?P<g>[\d.]+), (?P<b>[\d.]+)\), sun (?P<sun>on|off), flashlight (?P<flashlight>on|off) "
     r"beam (?P<beam>on|off), night vision (?P<vision>on|off) weight (?P<weight>[\d.]+), others \[(?P<others>[^\]]*)\]")
 
-# The host waits for noon, puts both items on from the bag, then waits for dusk and midnight, where it switches both
-# on with their keys. It stays until the guest has looked.
-HOST = """0 await MenuButton
+# Where the host stands, in the camp's open ground some metres from each spawn point: a guest that came in at the
+# host's own spawn point would stand against it, too close for its view to be turned onto it.
+HOST_AT = (11, -8)
+
+# The host steps off its spawn point, waits for noon, puts both items on from the bag, then waits for dusk and
+# midnight, where it switches both on with their keys. It stays until the guest has looked, and the test ends it.
+HOST = f"""0 await MenuButton
 0.5 say /add_item flashlight 1
 0.8 say /add_item night_vision_goggles 1
+1.0 say /warp_character {HOST_NAME} abandoned_town {HOST_AT[0]} 0 {HOST_AT[1]}
 0 await hour 12
 1.0 screenshot host_noon.png
 1.1 report host-noon
@@ -50,7 +56,6 @@ HOST = """0 await MenuButton
 2.5 tap n
 4.0 screenshot host_night_vision.png
 4.1 report host-lit
-30.0 quit
 """
 
 # The guest turns towards the host once the host has switched its lights on, and pictures what it sees.
@@ -102,7 +107,9 @@ class NightWindowPlay(_windows.WindowedPeers):
         guest_options = ["--join", "127.0.0.1", "--character", GUEST_NAME, *content]
         guest, guest_lines = self.start_window("guest", GUEST, guest_options, "")
         self.wait_window(guest, guest_lines, "the guest", seconds=420)
-        self.wait_window(host, host_lines, "the host", seconds=420)
+        # The guest has looked (or given up): the host quits as a closed window does.
+        host.send_signal(signal.SIGTERM)
+        self.wait_window(host, host_lines, "the host", seconds=60)
         host_log, guest_log = "".join(host_lines), "".join(guest_lines)
         with self.explained(host_log + guest_log):
             noon, dusk, midnight = (self.night(host_lines, f"host-{t}") for t in ("noon", "dusk", "midnight"))
@@ -128,6 +135,7 @@ class NightWindowPlay(_windows.WindowedPeers):
                              "the host's night vision reached the guest")
             self.assert_no_logged_error(guest_log, "the guest")
             self.assert_no_logged_error(host_log, "the host")
+            self.assertEqual((guest.returncode, host.returncode), (0, 0))
         for shot in ("host_noon", "host_dusk", "host_midnight", "host_night_vision", "guest_host_beam"):
             self.assert_picture(self.folder / f"{shot}.png", least_colours=8)
 

@@ -4,8 +4,7 @@ zombie until one falls; the map server reports the kill to the user web service 
 task report for that user alone."""
 
 import json
-import os
-import shutil
+import signal
 import time
 
 import _online
@@ -45,20 +44,23 @@ def fight(shots=30):
 
 
 class OnlineMissionPlay(_online.OnlineScenario):
-    def window_client(self, content, name, script):
-        """A client in a window (under Xvfb where there is no display) that plays `script`; its reports by label."""
+    def window_client(self, content, name, script, done=None):
+        """A client in a window (on a virtual screen where there is no display) that plays `script` to its end, or
+        until `done()` holds, when it is quit as a closed window is; returns it and its reports by label."""
         path = self.folder / f"{name}.txt"
         path.write_text(script)
         command = [str(_play.BINARY), *self.in_daylight(["--online", "--channel", "game-1", "--content", str(content)]),
                    "--data-dir", str(self.folder / "client" / "data"), "-characterId", CHARACTER["Id"],
                    "--input-script", str(path)]
         env = self.window_environment(SDL_AUDIODRIVER="dummy")
-        if not os.environ.get("DISPLAY") and shutil.which("xvfb-run"):
-            env["SDL_VIDEODRIVER"] = "x11"
-            command = ["xvfb-run", "-a", "-s", "-screen 0 1280x720x24", *command]
+        self.on_virtual_screen(env)
         client = self.start(command, name, env)
-        self.assertIsNotNone(client.wait_for(r"The input script quits the game|input script: .*quitting", 200),
-                             client.text()[-4000:])
+        deadline = time.monotonic() + 200
+        while client.wait_for(r"The input script quits the game|input script: .*quitting", 0.5) is None:
+            self.assertLess(time.monotonic(), deadline, client.text()[-4000:])
+            if done and done():
+                client.process.send_signal(signal.SIGTERM)
+                break
         client.process.wait(timeout=30)
         return client, {match["label"]: _scripted.Report(match) for match in _scripted.REPORT.finditer(client.text())}
 
@@ -92,14 +94,22 @@ class OnlineMissionPlay(_online.OnlineScenario):
         first, reports = self.window_client(content, "enter", SIGN_IN + "2.5 quit\n")
         self.assertIn("made", reports, first.text()[-4000:])
         self.assertIsNotNone(game.wait_for(r"Character 'Ada' of user 'u1' entered map", 10), game.text()[-3000:])
-        player, reports = self.window_client(content, "fight", SIGN_IN + controls_play.leave_camp(reports["made"],
-                                                                                                  fight()))
-        self.assertIn("shot0", reports, player.text()[-4000:])
+        # The fight goes on until the service has heard of a kill: on a loaded machine its shots come slowly, and the
+        # zombies that they draw may bite the character down before the last of them.
         count, bodies = 0, []
-        deadline = time.monotonic() + 10
-        while not count and time.monotonic() < deadline:
+
+        def killed():
+            nonlocal asked, count, bodies
             asked += 1
             count, bodies = self.reports(service, asked)
+            return any(body.get("taskType") == "Kill" for body in bodies)
+
+        player, reports = self.window_client(content, "fight", SIGN_IN + controls_play.leave_camp(reports["made"],
+                                                                                                  fight()), killed)
+        self.assertIn("shot0", reports, player.text()[-4000:])
+        deadline = time.monotonic() + 10
+        while not count and time.monotonic() < deadline:
+            killed()
             time.sleep(0.5)
         kills = [body for body in bodies if body.get("taskType") == "Kill"]
         self.assertTrue(kills, f"{bodies}\n{game.text()[-2000:]}\n{player.text()[-3000:]}")

@@ -120,9 +120,7 @@ class ShopLanPlay(_scripted.ScriptedPlay):
         env = self.window_environment(SDL_AUDIODRIVER="dummy")
         command = [str(_play.BINARY), *self.in_daylight(options), "--data-dir", str(self.folder / f"{name}-data"),
                    "--input-script", str(path)]
-        if not os.environ.get("DISPLAY") and shutil.which("xvfb-run"):
-            env["SDL_VIDEODRIVER"] = "x11"
-            command = ["xvfb-run", "-a", "-s", "-screen 0 1280x720x24", *command]
+        self.on_virtual_screen(env)
         process = subprocess.Popen(command, cwd=self.folder, env=env, stdin=subprocess.DEVNULL,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
                                    start_new_session=True)

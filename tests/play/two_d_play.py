@@ -3,9 +3,7 @@ wanderer on the fenced yard. The host waits in its lobby for the guest; the gues
 stop where the guest's own report put it, on the x-y plane."""
 
 import json
-import os
 import re
-import shutil
 import signal
 import subprocess
 import threading
@@ -79,9 +77,7 @@ class TwoDPlay(_play.Scenario):
         env = self.window_environment(SDL_AUDIODRIVER="dummy")
         command = [str(_play.BINARY), "--join", "127.0.0.1", "--scene", "two_d_game", "--character", "Rover",
                    "--content", content, "--data-dir", str(self.folder / "guest"), "--input-script", str(script)]
-        if not os.environ.get("DISPLAY") and shutil.which("xvfb-run"):
-            env["SDL_VIDEODRIVER"] = "x11"
-            command = ["xvfb-run", "-a", "-s", "-screen 0 1280x720x24", *command]
+        self.on_virtual_screen(env)
         guest = subprocess.run(command, cwd=self.folder, env=env, stdin=subprocess.DEVNULL, capture_output=True,
                                text=True, timeout=180)
         log = guest.stderr

@@ -2,7 +2,10 @@
 
 #include <unicode/coll.h>
 #include <unicode/locid.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <unicode/utf8.h>
+#include <cstdint>
 #include <map>
 #include <memory>
 
@@ -159,6 +162,29 @@ std::string ToUpper(std::string_view text, std::string_view locale)
 std::string ToLower(std::string_view text, std::string_view locale)
 {
     return text::ToUtf8(text::FromUtf8(text).toLower(text::LocaleOf(locale)));
+}
+
+std::string ToUpperCodePoints(std::string_view text)
+{
+    std::string upper;
+    upper.reserve(text.size());
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto length = static_cast<std::int32_t>(text.size());
+    for (std::int32_t i = 0; i < length;) {
+        const std::int32_t start = i;
+        UChar32 c = 0;
+        U8_NEXT(bytes, i, length, c);
+        if (c < 0) {
+            upper.append(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start)));
+            continue;
+        }
+        char encoded[U8_MAX_LENGTH];
+        std::int32_t written = 0;
+        UBool failed = false;
+        U8_APPEND(encoded, written, U8_MAX_LENGTH, u_toupper(c), failed);
+        upper.append(encoded, static_cast<std::size_t>(written));
+    }
+    return upper;
 }
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b)

@@ -30,6 +30,9 @@ int CompareOrdinal(std::string_view a, std::string_view b);
 /// Full Unicode case mapping; the locale matters for a few languages (Turkish dotted i).
 std::string ToUpper(std::string_view text, std::string_view locale = {});
 std::string ToLower(std::string_view text, std::string_view locale = {});
+/// Each code point to its own upper case, one for one, whatever the locale (so "ß" stays and no name grows); bytes
+/// that are not UTF-8 are kept as they are. Two texts equal ignoring case in code-point order have the same result.
+std::string ToUpperCodePoints(std::string_view text);
 /// Equal after Unicode case folding, whatever the locale.
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 

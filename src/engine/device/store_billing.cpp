@@ -68,6 +68,36 @@ ScriptedStoreBilling::ScriptedStoreBilling(std::filesystem::path file) : _file(s
     Load();
 }
 
+std::shared_ptr<ScriptedStoreBilling> ScriptedStoreBilling::FromScript(const std::filesystem::path& script,
+                                                                       std::filesystem::path purchases,
+                                                                       std::string& problem)
+{
+    const std::optional<std::string> text = FileIo::ReadWholeFile(script, nullptr, 1 << 20);
+    if (!text) {
+        problem = "the store script " + script.string() + " cannot be read";
+        return nullptr;
+    }
+    const nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
+    const std::string kind = json.is_object() ? json.value("kind", std::string("Apple")) : std::string();
+    if (!json.is_object() || (kind != "Apple" && kind != "Google")) {
+        problem = "the store script " + script.string() + " holds no JSON object with the kind Apple or Google";
+        return nullptr;
+    }
+    auto store = std::make_shared<ScriptedStoreBilling>(std::move(purchases));
+    store->kind = kind == "Google" ? StoreKind::Google : StoreKind::Apple;
+    const auto flag = [&json](const char* key) {
+        const auto found = json.find(key);
+        return found == json.end() || !found->is_boolean() || found->get<bool>();
+    };
+    store->available = flag("available");
+    store->canMakePayments = flag("canMakePayments");
+    if (const auto prices = json.find("prices"); prices != json.end() && prices->is_object())
+        for (const auto& [id, price] : prices->items())
+            if (price.is_string())
+                store->SetPrice(id, price.get<std::string>());
+    return store;
+}
+
 void ScriptedStoreBilling::SetPrice(const std::string& productId, const std::string& localizedPrice)
 {
     for (auto& [id, price] : _prices)

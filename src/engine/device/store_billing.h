@@ -90,6 +90,12 @@ public:
 
     explicit ScriptedStoreBilling(std::filesystem::path file = {});
 
+    /// A store set up by a script file, for a run driven from outside: {"kind": "Apple" or "Google", "prices":
+    /// {product id: price text}, "available", "canMakePayments"}; its purchases are kept in `purchases`. Null, with
+    /// the reason in `problem`, when the script cannot be read.
+    static std::shared_ptr<ScriptedStoreBilling> FromScript(const std::filesystem::path& script,
+                                                            std::filesystem::path purchases, std::string& problem);
+
     StoreKind kind = StoreKind::Apple;
     bool available = true;
     bool canMakePayments = true;

@@ -30,6 +30,19 @@ constexpr int SparePeers = 4;
 // up only once a packet has been resent that far and the peer time-out has passed.
 constexpr enet_uint32 RetransmitLimit = 4;
 
+// The library sends only a share of a peer's unreliable and sequenced packets, its packet throttle, and lets the same
+// share of its reliable window be in flight. An acknowledgement whose round trip is more than twice the variance above
+// the lowest round trip of the last interval lowers the share by the deceleration, one at or below that lowest raises
+// it by the acceleration, out of 32. Left at five seconds and two either way, any rise of the round trip (the first
+// frames after a handshake, a slow frame, a longer route) reads as congestion until the interval ends: a busy peer's
+// share falls to nothing within a second and every unreliable packet is dropped for seconds. A one-second interval
+// takes a new round trip as the norm within about a second, and a slower fall keeps most of the state flowing
+// meanwhile; a queue that keeps growing in front of a full link still raises every interval's round trips above the
+// last, and so still sheds.
+constexpr enet_uint32 ThrottleIntervalMs = 1000;
+constexpr enet_uint32 ThrottleAcceleration = 2;
+constexpr enet_uint32 ThrottleDeceleration = 1;
+
 // The data of the packets we send, kept for reuse. The library frees a packet once it has been sent (a reliable one
 // once it has been acknowledged), and a full batch is larger than the sizes the allocator serves from its quick
 // lists, so a fresh buffer for each of several hundred datagrams a frame costs more than the copy into it.
@@ -210,6 +223,12 @@ enet_uint32 Since(enet_uint32 then)
     enet_uint32 now = enet_time_get();
     enet_uint32 elapsed = now - then;
     return elapsed >= 86400000u ? 0 : elapsed;
+}
+
+// Sent to the other end as well, which applies it to its side of the connection.
+void ConfigureThrottle(ENetPeer* peer)
+{
+    enet_peer_throttle_configure(peer, ThrottleIntervalMs, ThrottleAcceleration, ThrottleDeceleration);
 }
 
 std::string AddressText(const ENetAddress& address)
@@ -480,6 +499,7 @@ void EnetTransport::PollServer()
                 ConnectionId id = NewConnectionId();
                 enet_transport::SetId(event.peer, id);
                 enet_peer_timeout(event.peer, enet_transport::RetransmitLimit, _peerTimeoutMs, _peerTimeoutMs);
+                enet_transport::ConfigureThrottle(event.peer);
                 _state->peers.emplace(id, event.peer);
                 PushServerEvent(TransportEvent::Connected(id));
                 break;
@@ -521,6 +541,7 @@ void EnetTransport::PollClient()
         switch (event.type) {
             case ENET_EVENT_TYPE_CONNECT: {
                 _state->clientConnected = true;
+                enet_transport::ConfigureThrottle(_state->serverPeer);
                 PushClientEvent(TransportEvent::Connected());
                 break;
             }

@@ -1,5 +1,7 @@
 #include "services/rest/service_utils.h"
 
+#include "game/instance/ui_text_keys.h"
+
 namespace Korvane::ServiceUtils {
 
 Mail GetMail(const MailRestClient::ClaimableMailDto& mailDto, std::int32_t rewardMultiplier)
@@ -70,6 +72,65 @@ void GetRewards(const Mail& mail, UserCurrencies& rewardUserCurrencies,
                 std::vector<UnlockableContent>& rewardUnlockableContents, std::vector<CharacterItem>& rewardItems)
 {
     GetRewards(std::vector<Mail>{mail}, rewardUserCurrencies, rewardCurrencies, rewardUnlockableContents, rewardItems);
+}
+
+namespace service_utils_cpp {
+
+/// The answer of every claim: the user web service owns mail rewards here, a map server grants none itself.
+Engine::Task<UITextKeys> ServiceNotAvailable()
+{
+    co_return UITextKeys::UI_ERROR_SERVICE_NOT_AVAILABLE;
+}
+
+}  // namespace service_utils_cpp
+
+Engine::Task<UITextKeys> ClaimMailRewards(IDatabaseClient& databaseClient,
+                                          const MailRestClient::ClaimableMailDto& mailDto,
+                                          IPlayerCharacterData& playerCharacter, UserCurrencies& changeUserCurrencies,
+                                          std::vector<UnlockableContent>& changeUnlockableContents,
+                                          std::vector<ItemAmount>& decreaseItems,
+                                          tsl::ordered_map<std::int32_t, std::int32_t>& decreaseItemsByIndexes,
+                                          tsl::ordered_map<std::string, std::int32_t>& decreaseItemsByIds,
+                                          bool pickupToBackpack, std::int32_t rewardMultiplier)
+{
+    return ClaimMailRewards(databaseClient, GetMail(mailDto, rewardMultiplier), playerCharacter, changeUserCurrencies,
+                            changeUnlockableContents, decreaseItems, decreaseItemsByIndexes, decreaseItemsByIds,
+                            pickupToBackpack);
+}
+
+Engine::Task<UITextKeys> ClaimMailRewards(IDatabaseClient& databaseClient, const Mail& mail,
+                                          IPlayerCharacterData& playerCharacter, UserCurrencies& changeUserCurrencies,
+                                          std::vector<UnlockableContent>& changeUnlockableContents,
+                                          std::vector<ItemAmount>& decreaseItems,
+                                          tsl::ordered_map<std::int32_t, std::int32_t>& decreaseItemsByIndexes,
+                                          tsl::ordered_map<std::string, std::int32_t>& decreaseItemsByIds,
+                                          bool pickupToBackpack)
+{
+    return ClaimMailRewards(databaseClient, std::vector<Mail>{mail}, playerCharacter, changeUserCurrencies,
+                            changeUnlockableContents, decreaseItems, decreaseItemsByIndexes, decreaseItemsByIds,
+                            pickupToBackpack);
+}
+
+Engine::Task<UITextKeys> ClaimMailRewards(IDatabaseClient&, const std::vector<Mail>&, IPlayerCharacterData&,
+                                          UserCurrencies&, std::vector<UnlockableContent>&, std::vector<ItemAmount>&,
+                                          tsl::ordered_map<std::int32_t, std::int32_t>&,
+                                          tsl::ordered_map<std::string, std::int32_t>&, bool)
+{
+    return service_utils_cpp::ServiceNotAvailable();
+}
+
+Engine::Task<UITextKeys> ClaimRewards(IDatabaseClient&, const UserCurrencies&, const std::vector<CharacterCurrency>&,
+                                      const std::vector<UnlockableContent>&, const std::vector<CharacterItem>&,
+                                      IPlayerCharacterData&, UserCurrencies&, std::vector<UnlockableContent>&,
+                                      std::vector<ItemAmount>&, tsl::ordered_map<std::int32_t, std::int32_t>&,
+                                      tsl::ordered_map<std::string, std::int32_t>&, bool)
+{
+    return service_utils_cpp::ServiceNotAvailable();
+}
+
+Engine::Task<UITextKeys> UpdateQuestTaskCurrencie(std::string, UserCurrencies)
+{
+    return service_utils_cpp::ServiceNotAvailable();
 }
 
 }  // namespace Korvane::ServiceUtils

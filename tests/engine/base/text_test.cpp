@@ -50,6 +50,10 @@ TEST(Text, CultureAwareOrderAndCase)
     EXPECT_EQ(Engine::Strings::ToUpper("stra\u00dfe \u00e9"), "STRASSE \u00c9");
     EXPECT_EQ(Engine::Strings::ToLower("\u00c9COLE"), "\u00e9cole");
     EXPECT_EQ(Engine::Strings::ToUpper("i", "tr"), "\u0130");
+    // One code point to one, whatever the locale; bytes that are no UTF-8 stay as they are.
+    EXPECT_EQ(Engine::Strings::ToUpperCodePoints("stra\u00dfe \u00e9i"), "STRA\u00dfE \u00c9I");
+    EXPECT_EQ(Engine::Strings::ToUpperCodePoints("a\xff\xc3"), "A\xff\xc3");
+    EXPECT_EQ(Engine::Strings::ToUpperCodePoints(""), "");
     EXPECT_TRUE(Engine::Strings::EqualsIgnoreCase("Stra\u00dfe", "STRASSE"));
     EXPECT_FALSE(Engine::Strings::EqualsIgnoreCase("a", "b"));
 }

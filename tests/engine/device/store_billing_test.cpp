@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -134,6 +136,39 @@ TEST_F(StoreBillingTest, AnUnfinishedPurchaseIsHandedOverAgainAlsoInTheNextRun)
     EXPECT_EQ(next.Records()[0].verification, "success");
     ASSERT_TRUE(next.Buy("7", 1));
     EXPECT_EQ(next.Records().back().transaction.transactionId, "t4") << "numbers go on";
+}
+
+TEST_F(StoreBillingTest, AScriptSetsUpTheStoreAndItsPurchasesStayInTheirFile)
+{
+    const auto write = [this](const std::string& name, const std::string& text) {
+        std::ofstream(_folder / name) << text;
+        return _folder / name;
+    };
+    std::string problem;
+    const auto google = write("google.json", R"({"kind": "Google", "prices": {"2": "$0.99", "3": 5},
+        "canMakePayments": false})");
+    const auto store = ScriptedStoreBilling::FromScript(google, _folder / "kept.json", problem);
+    ASSERT_TRUE(store) << problem;
+    EXPECT_EQ(store->Kind(), Engine::StoreKind::Google);
+    EXPECT_TRUE(store->IsAvailable());
+    EXPECT_FALSE(store->CanMakePayments());
+    Heard heard(*store);
+    store->Initialize({{"2"}, {"3"}});
+    Engine::Scheduler::RunUpdatePhase();
+    EXPECT_EQ(heard.initialized.back(), "ok 2 ($0.99) invalid 3") << "a price that is no text is none";
+    ASSERT_TRUE(store->Buy("2", 1));
+    EXPECT_EQ(ScriptedStoreBilling(_folder / "kept.json").Records().size(), 1u);
+
+    for (const auto& [name, text] : {std::pair<const char*, const char*>{"list.json", "[]"},
+                                     {"kind.json", R"({"kind": "Nokia"})"},
+                                     {"cut.json", R"({"kind": )"}}) {
+        problem.clear();
+        EXPECT_FALSE(ScriptedStoreBilling::FromScript(write(name, text), _folder / "none.json", problem)) << name;
+        EXPECT_NE(problem.find(name), std::string::npos) << problem;
+    }
+    problem.clear();
+    EXPECT_FALSE(ScriptedStoreBilling::FromScript(_folder / "missing.json", {}, problem));
+    EXPECT_NE(problem.find("cannot be read"), std::string::npos) << problem;
 }
 
 }  // namespace

@@ -295,7 +295,7 @@ TEST_F(ClientMessagesTest, OnlineStatusIsThrottledAndReadFromTheReportedOffsets)
 TEST_F(ClientMessagesTest, AnOnlineStatusAskedAmidReliableTrafficIsAnsweredAtTheFirstAsk)
 {
     // Over the real transport, with both sides' channel busy with reliable messages around the ask and its answer: the
-    // next ask would come only 22.5 s later, so the first one and its answer must arrive, in order with the rest.
+    // next ask would come only 22.5 s later, so the first one and its answer must arrive.
     using client_messages_test::UdpNetworkManager;
     constexpr std::uint16_t Busy = 60000;
     Engine::SceneObject& serverObject = Engine::CreateObject("udp server");

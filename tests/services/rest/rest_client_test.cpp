@@ -187,6 +187,27 @@ TEST(RestClientResults, TypedResultsReadTheBodySkippingNulls)
     EXPECT_EQ(html.StringContent(), "<html>gone</html>");
 }
 
+// A success whose body is empty, cut short or of another shape than the record gives no content: never a record of
+// defaults that a caller could take for the answer.
+TEST(RestClientResults, ASuccessOfTheWrongShapeHasNoContent)
+{
+    Engine::Testing::ExpectLoggedError("Can't deserialize content");
+    for (const char* body : {"", "null", "42", "\"Ada\"", "[]", R"({"characterName":"Ada")", "{} {}"}) {
+        SCOPED_TRACE(body);
+        const RestClient::Result<CharacterAnswer> record(Built(200, false, false, body));
+        EXPECT_FALSE(record.HasContent());
+        EXPECT_FALSE(RestClientResultExtensions::IsError(record));
+    }
+    for (const char* body : {"", "null", "{}", "[1", R"({"titles":[]})", "[{}] 1"}) {
+        SCOPED_TRACE(body);
+        EXPECT_FALSE(RestClient::Result<std::vector<CharacterAnswer>>(Built(200, false, false, body)).HasContent());
+    }
+    const RestClient::Result<std::vector<CharacterAnswer>> list(Built(200, false, false, R"([{"level":3}])"));
+    ASSERT_TRUE(list.HasContent());
+    EXPECT_EQ(list.Content().at(0).level, 3);
+    EXPECT_TRUE(RestClient::Result<CharacterAnswer>(Built(200, false, false, "{}")).HasContent());
+}
+
 class RestClientRequestTest : public Engine::Testing::EngineTest {
 protected:
     void SetUp() override

@@ -245,6 +245,13 @@ TEST_F(TradeWebServicesTest, AStorePurchaseIsFinishedOnlyAfterTheServiceAnswers)
     EXPECT_FALSE(away.accepted);
     EXPECT_FALSE(away.finishTransaction);
     iap->apiUrl = service.Url();
+    // A connection that drops before any answer is no answer either.
+    service.AddRow("broken", R"({"path":"/iap-shop/validate","unreachable":true})");
+    const auto dropped = Finish(iap->ValidatePurchase(apple));
+    EXPECT_FALSE(dropped.accepted);
+    EXPECT_FALSE(dropped.finishTransaction);
+    EXPECT_TRUE(service.Mails().empty());
+    service.AddRow("broken", R"({"path":"/iap-shop/validate","mended":true})");
 
     const auto accepted = Finish(iap->ValidatePurchase(apple));
     EXPECT_TRUE(accepted.accepted);

@@ -11,6 +11,7 @@
 
 #include "support/engine_test.h"
 #include "support/logged_errors.h"
+#include "support/services/database_service.h"
 #include "support/services/user_service_stand_in.h"
 
 #include <gtest/gtest.h>
@@ -183,9 +184,37 @@ TEST_F(UserWebServicesTest, PathParametersCannotSteerARequestElsewhere)
         EXPECT_TRUE(RestClientResultExtensions::IsError(handle));
     }
     EXPECT_EQ(service.Requests().size(), sent);
-    const auto handle = Finish(user->GetUserHandle(userId));
-    EXPECT_EQ(handle.Content().id, userId);
+}
+
+TEST_F(UserWebServicesTest, ASendersHandleIsTheOneTheDatabaseKeeps)
+{
+    const std::string userId = SignIn("device-6");
+    const std::string token = GameInstance::AccessToken().value_or("");
+    Korvane::Testing::DatabaseServiceStandIn database;
+    service.UseHandlesOf([&database](const std::string& id) { return database.Row("userHandles", id); });
+    // Until the lobby makes it in the database the user has none; the service makes none up.
+    const auto before = Finish(user->GetUserHandle(userId));
+    EXPECT_TRUE(RestClientResultExtensions::IsError(before));
+    EXPECT_EQ(before.ResponseCode(), 404);
+    database.AddRow("userHandles", R"({"id":")" + userId +
+                                       R"(","handleName":"Rook","level":7,"exp":3,"iconDataId":11,)"
+                                       R"("frameDataId":12,"titleDataId":13})");
+    const auto other = Finish(user->GetUserHandle(userId));
     EXPECT_TRUE(Last().authorization.empty());
+    const auto own = Finish(user->GetUserHandle());
+    EXPECT_EQ(Last().authorization, "Bearer " + token);
+    for (const auto* handle : {&other, &own}) {
+        ASSERT_TRUE(handle->HasContent());
+        const UserHandleData& read = handle->Content();
+        EXPECT_EQ(read.id, userId);
+        EXPECT_EQ(read.handleName, "Rook");
+        EXPECT_EQ(read.level, 7);
+        EXPECT_EQ(read.exp, 3);
+        EXPECT_EQ(read.iconDataId, 11);
+        EXPECT_EQ(read.frameDataId, 12);
+        EXPECT_EQ(read.titleDataId, 13);
+    }
+    service.UseHandlesOf({});
 }
 
 TEST_F(UserWebServicesTest, CombatCountersThatAreNotSetStayOutAndUnset)

@@ -17,9 +17,10 @@
 //   asked PREFIX          prints "asked PREFIX N": the requests of the service whose method and target, joined by
 //                         a space, begin with PREFIX
 // With --database it also runs the database service stand-in (its secret: the environment's dbAppSecret, else the
-// built-in default) and prints "database on http://127.0.0.1:PORT/". Its lines:
-//   show TABLE KEY        prints "TABLE KEY: JSON" for a database row ("characters" by id, "userCurrencies" by
-//                         user id), or "TABLE KEY: none"
+// built-in default), whose user handles the user service answers, and prints "database on http://127.0.0.1:PORT/".
+// Its lines:
+//   show TABLE KEY        prints "TABLE KEY: JSON" for a database row ("characters" by id, "userHandles" and
+//                         "userCurrencies" by user id), or "TABLE KEY: none"
 //   count PATH            prints "count PATH N": the requests the database received on that operation path
 
 #include "support/services/database_service.h"
@@ -222,6 +223,8 @@ int main(int argc, char** argv)
         const char* databaseSecret = std::getenv("dbAppSecret");
         database = std::make_unique<Korvane::Testing::DatabaseServiceStandIn>(
             databaseSecret != nullptr && *databaseSecret != '\0' ? databaseSecret : "plomby");
+        // The chat's sender view reads the handle that the lobby made in the database.
+        service.UseHandlesOf([&database](const std::string& userId) { return database->Row("userHandles", userId); });
         std::printf("database on %s\n", database->ApiUrl().c_str());
     }
     std::fflush(stdout);
@@ -243,8 +246,9 @@ int main(int argc, char** argv)
             }
         }
     }
-    database.reset();
+    // The service asks the database for handles: it stops first.
     rooms.reset();
     service.Stop();
+    database.reset();
     return 0;
 }

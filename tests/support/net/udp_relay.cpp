@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <map>
+#include <mutex>
 #include <queue>
 #include <random>
 #include <thread>
@@ -66,7 +67,10 @@ struct Delivery {
 }  // namespace udp_relay
 
 struct UdpRelay::State {
+    std::mutex conditionsLock;  // Change writes them from the caller's thread
     RelayConditions conditions;
+    // When each direction's link is next free to take a datagram: towards the target, towards the peers.
+    udp_relay::Clock::time_point linkFree[2];
     std::uint16_t targetPort = 0;
     int frontFd = -1;
     std::map<std::uint64_t, int> upstreamByPeer;  // peer address -> our socket towards the target
@@ -76,28 +80,47 @@ struct UdpRelay::State {
     std::uint64_t order = 0;
     std::atomic<bool> running{true};
     std::atomic<bool> cut{false};
-    std::atomic<std::uint64_t> forwarded{0}, dropped{0}, duplicated{0}, cutFromPeers{0};
+    std::atomic<std::uint64_t> forwarded{0}, dropped{0}, duplicated{0}, cutFromPeers{0}, bytesFromTarget{0};
     std::thread thread;
 
     void Schedule(int fromFd, const sockaddr_in& to, const std::uint8_t* data, std::size_t size)
     {
+        const bool towardsPeers = fromFd == frontFd;
+        if (towardsPeers)
+            bytesFromTarget += size;
         if (cut) {
             ++dropped;
-            if (fromFd != frontFd)
+            if (!towardsPeers)
                 ++cutFromPeers;
             return;
         }
+        RelayConditions now;
+        {
+            std::lock_guard lock(conditionsLock);
+            now = conditions;
+        }
         std::uniform_real_distribution<double> chance(0.0, 1.0);
-        if (chance(random) < conditions.lossRate) {
+        if (chance(random) < now.lossRate) {
             ++dropped;
             return;
         }
-        int copies = chance(random) < conditions.duplicateRate ? 2 : 1;
+        auto departs = udp_relay::Clock::now();
+        if (now.bytesPerSecond > 0) {
+            auto& free = linkFree[towardsPeers ? 1 : 0];
+            auto start = std::max(departs, free);
+            if (start - departs > std::chrono::milliseconds(now.maxQueueMs)) {
+                ++dropped;
+                return;
+            }
+            free = start + std::chrono::microseconds(static_cast<std::int64_t>(size) * 1000000 / now.bytesPerSecond);
+            departs = free;
+        }
+        int copies = chance(random) < now.duplicateRate ? 2 : 1;
         duplicated += copies - 1;
-        std::uniform_int_distribution<int> jitter(0, std::max(0, conditions.jitterMs));
+        std::uniform_int_distribution<int> jitter(0, std::max(0, now.jitterMs));
         for (int i = 0; i < copies; ++i) {
             udp_relay::Delivery delivery;
-            delivery.at = udp_relay::Clock::now() + std::chrono::milliseconds(conditions.delayMs + jitter(random));
+            delivery.at = departs + std::chrono::milliseconds(now.delayMs + jitter(random));
             delivery.order = order++;
             delivery.fromFd = fromFd;
             delivery.to = to;
@@ -203,6 +226,12 @@ std::uint16_t UdpRelay::Port() const
     return _state->frontFd >= 0 ? udp_relay::PortOf(_state->frontFd) : 0;
 }
 
+void UdpRelay::Change(RelayConditions conditions)
+{
+    std::lock_guard lock(_state->conditionsLock);
+    _state->conditions = conditions;
+}
+
 void UdpRelay::Cut(bool cut)
 {
     _state->cut = cut;
@@ -224,6 +253,10 @@ std::uint64_t UdpRelay::Dropped() const
 std::uint64_t UdpRelay::Duplicated() const
 {
     return _state->duplicated;
+}
+std::uint64_t UdpRelay::BytesFromTarget() const
+{
+    return _state->bytesFromTarget;
 }
 
 }  // namespace Engine::Testing

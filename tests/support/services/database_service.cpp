@@ -954,6 +954,13 @@ std::optional<std::string> DatabaseServiceStandIn::Row(const std::string& table,
             return std::nullopt;
         return Engine::Json::Write(user->second["currencies"]);
     }
+    if (table == "userHandles") {
+        const auto user = _state->users.find(key);
+        const Engine::Value* handle = user == _state->users.end() ? nullptr : user->second.Find("handle");
+        if (handle == nullptr || handle->IsNull())
+            return std::nullopt;
+        return Engine::Json::Write(*handle);
+    }
     const std::map<std::string, Engine::Value>* rows = table == "characters"    ? &_state->characters
                                                        : table == "summonBuffs" ? &_state->summonBuffs
                                                                                 : nullptr;

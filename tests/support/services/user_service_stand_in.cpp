@@ -18,9 +18,15 @@ Reply UserServiceStandIn::State::Handle(const httplib::Request& request)
         return Error(404, "Not found");
     const std::string_view target = std::string_view(request.target).substr(0, request.target.find('?'));
     const Json& broken = Table("broken");
-    for (auto row = broken.rbegin(); row != broken.rend(); ++row)  // the latest answer for a path holds
-        if (row->value("path", "") == target)
-            return Reply{200, Json(), row->value("body", "")};
+    for (auto row = broken.rbegin(); row != broken.rend(); ++row) {  // the latest answer for a path holds
+        if (row->value("path", "") != target)
+            continue;
+        if (row->value("mended", false))
+            break;
+        if (row->value("unreachable", false))
+            return Reply{0, Json(), std::nullopt, true};
+        return Reply{200, Json(), row->value("body", "")};
+    }
     if (path[0] == "auth")
         return Auth(request, path, body);
     if (path[0] == "gate")
@@ -669,16 +675,11 @@ Reply UserServiceStandIn::State::UserRecords(const httplib::Request& request, co
         const auto found = combatStats.find(userId);
         return Reply{200, found == combatStats.end() ? Json{{"userId", userId}} : found->second};
     }
-    const Account* account = FindAccount(userId);
-    if (account == nullptr)
-        return Error(404, "No such user");
-    return Reply{200, Json{{"id", account->userId},
-                           {"handleName", account->username.empty() ? account->userId : account->username},
-                           {"level", 1},
-                           {"exp", 0},
-                           {"iconDataId", 0},
-                           {"frameDataId", 0},
-                           {"titleDataId", 0}}};
+    // The handle is the database's: a user whose handle the lobby has not made has none.
+    const std::optional<std::string> handle = handleOf ? handleOf(userId) : std::nullopt;
+    if (!handle)
+        return Error(404, "No such user handle");
+    return Reply{200, Json::parse(*handle)};
 }
 
 UserServiceStandIn::UserServiceStandIn(std::string appSecret) : _state(std::make_shared<State>())
@@ -696,6 +697,13 @@ UserServiceStandIn::UserServiceStandIn(std::string appSecret) : _state(std::make
             reply = state->Handle(request);
         } catch (const std::exception& error) {
             reply = Error(400, error.what());
+        }
+        if (reply.unreachable) {
+            // Headers promise a body that never comes: the client sees the connection drop, not an answer.
+            response.status = 200;
+            response.set_content_provider(1, "application/json",
+                                          [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+            return;
         }
         response.status = reply.status;
         response.set_content(reply.raw ? *reply.raw : reply.body.dump(), "application/json");
@@ -791,6 +799,12 @@ void UserServiceStandIn::AddRow(const std::string& table, const std::string& jso
 {
     std::lock_guard lock(_state->mutex);
     _state->Table(table).push_back(Json::parse(json));
+}
+
+void UserServiceStandIn::UseHandlesOf(HandleSource handleOf)
+{
+    std::lock_guard lock(_state->mutex);
+    _state->handleOf = std::move(handleOf);
 }
 
 void UserServiceStandIn::SetClock(std::int64_t unixMilliseconds)

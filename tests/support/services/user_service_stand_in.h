@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -86,6 +87,11 @@ public:
     /// by it: a table's next day can be claimed once the previous one was claimed on an earlier UTC date.
     void SetClock(std::int64_t unixMilliseconds);
     std::int64_t Clock() const;
+    /// The user handles ("/user/handle") are the database's, where the online lobby reads and makes them:
+    /// `handleOf` answers a user's handle as the database keeps it (JSON), or nothing when the user has none, which
+    /// the service answers 404. Until it is set no user has a handle.
+    using HandleSource = std::function<std::optional<std::string>(const std::string& userId)>;
+    void UseHandlesOf(HandleSource handleOf);
     /// Adds a row, given as a JSON object, to one of the service's tables: "shop" (shop items), "gacha" (gacha
     /// categories with their boxes), "daily" (day rewards, each naming its tableId), "battle-pass" (the current
     /// season, replaced), "battle-pass-reward", "exchange-item", "exchange-item-v2", "exchange-currency",
@@ -96,7 +102,8 @@ public:
     /// "guild-skill-requirement", "guild-donation", "guild-reward", "guild-level" ({"guildId", "level"}: the level at
     /// which reward rows open), "guild-skill-level" (levels raised by the server call), "unlockable-content" (entries
     /// with their owner's "userId"), "unlockable-rarity", "party" (party records with their members), "broken"
-    /// ({"path": ..., "body": text}: that path answers 200 with the text, for hostile tests).
+    /// ({"path": ..., "body": text}: that path answers 200 with the text, for hostile tests; with "unreachable": true
+    /// its connection drops before any answer, the request undone; with "mended": true it does its work again).
     void AddRow(const std::string& table, const std::string& json);
     /// The rows of a table as JSON texts, as the service keeps them now.
     std::vector<std::string> Rows(const std::string& table) const;

@@ -39,6 +39,7 @@ struct Reply {
     int status = 200;
     Json body = Json::object();
     std::optional<std::string> raw;  ///< Sent in place of the body: an answer of the "broken" table.
+    bool unreachable = false;        ///< The connection closes before any answer, as when the service is down.
 };
 
 inline std::string Decode(std::string_view text)
@@ -107,6 +108,8 @@ struct UserServiceStandIn::State {
     std::uint64_t nextMailId = 1;
     std::map<std::string, Json> combatStats;
     std::vector<StandInRequest> requests;
+    /// The database's user handles, set by UseHandlesOf.
+    UserServiceStandIn::HandleSource handleOf;
     std::map<std::string, Json> tables;  // name -> array of rows
     std::int64_t nextLogId = 1;
     std::map<std::string, std::map<std::int64_t, std::int64_t>> gachaCounts;     // user -> box -> draws

@@ -26,6 +26,7 @@
 
 #include "engine/assets/data_asset.h"
 #include "engine/base/describe.h"
+#include "engine/base/time.h"
 #include "engine/device/preferences.h"
 #include "engine/scene/object_lifetime.h"
 #include "engine/scene/scene_object.h"
@@ -35,6 +36,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text_graphic.h"
 
+#include <fmt/core.h>
 #include <gtest/gtest.h>
 
 namespace markers_test {
@@ -109,6 +111,20 @@ protected:
         Korvane::GameInstance::SetPlayingCharacterAsEntity({});
         Engine::Preferences::Shared().DeleteAll();
         SceneTest::TearDown();
+    }
+
+    /// The HUD's list of nearby drops, with an entry template of its own.
+    static Korvane::UIPickupItemList& MakeNearbyList()
+    {
+        Engine::SceneObject& entry = Engine::CreateTemplate("entry");
+        entry.AddComponent<Engine::RectTransform>();
+        entry.AddComponent<Korvane::UICharacterItem>();
+        Engine::SceneObject& listObject = Engine::CreateObject("nearby");
+        listObject.AddComponent<Engine::RectTransform>();
+        auto& list = listObject.AddComponent<Korvane::UIPickupItemList>();
+        list.uiPrefab = entry.GetComponent<Korvane::UICharacterItem>();
+        list.uiContainer = Engine::Ref<Engine::Transform>(listObject.GetTransform());
+        return list;
     }
 
     /// A marker that moves itself (its own canvas group) with a distance label below.
@@ -338,14 +354,7 @@ TEST_F(MarkersTest, APickedUpWeaponOrArmourGoesIntoAFreePlaceOnce)
     const auto rifle = weapon("rifle", "primary");
     const auto bow = weapon("bow", "thrown");
 
-    Engine::SceneObject& entry = Engine::CreateTemplate("entry");
-    entry.AddComponent<Engine::RectTransform>();
-    entry.AddComponent<Korvane::UICharacterItem>();
-    Engine::SceneObject& listObject = Engine::CreateObject("nearby");
-    listObject.AddComponent<Engine::RectTransform>();
-    auto& list = listObject.AddComponent<Korvane::UIPickupItemList>();
-    list.uiPrefab = entry.GetComponent<Korvane::UICharacterItem>();
-    list.uiContainer = Engine::Ref<Engine::Transform>(listObject.GetTransform());
+    auto& list = MakeNearbyList();
     auto& picker = Engine::CreateObject("auto pick").AddComponent<UIAutoPickItemsComponent>();
     picker.itemList = Engine::Ref<Korvane::UIPickupItemList>(list);
 
@@ -377,6 +386,74 @@ TEST_F(MarkersTest, APickedUpWeaponOrArmourGoesIntoAFreePlaceOnce)
     EXPECT_EQ(pickAndRecalculate(helmet, true), Requests{}) << "a helmet of the same kind is worn";
 
     Korvane::GameInstance::SetClientInventoryHandlers({});
+    Korvane::GameInstance::Items().clear();
+    Korvane::GameInstance::SetSingleton({});
+}
+
+/// Drops near by are picked up one after another, one every pickUpInterval seconds of game time whatever the frame
+/// rate, within a frame and a physics step or two; a new list of nearby drops starts the wait over.
+TEST_F(MarkersTest, AutomaticPickUpKeepsItsPaceAtEveryFrameRate)
+{
+    const auto instance = Engine::MakeShared<Korvane::GameInstance>();
+    instance->inventoryManager = Engine::DataAsset::Create<Korvane::DefaultInventoryManager>("inventory_manager");
+    instance->noInventoryWeightLimit = true;
+    Korvane::GameInstance::SetSingleton(instance);
+    const auto scrap = Engine::DataAsset::Create<Korvane::JunkItem>("scrap");
+    scrap->category = "metal";
+    scrap->maxStack = 10;
+    Korvane::GameInstance::Items().insert_or_assign(scrap->DataId(), scrap);
+    auto& list = MakeNearbyList();
+    auto& picker = Engine::CreateObject("auto pick").AddComponent<UIAutoPickItemsComponent>();
+    picker.itemList = Engine::Ref<Korvane::UIPickupItemList>(list);
+    const auto drops = [&](int count) {
+        std::vector<Korvane::CharacterItem> items;
+        for (int i = 0; i < count; ++i)
+            items.push_back(Korvane::CharacterItem::Create(*scrap, 1, 1 + i));
+        list.UpdateData(items);
+        return items;
+    };
+    const double interval = picker.pickUpInterval;
+    const double step = Engine::Time::FixedDeltaTime();
+
+    for (const double frame : {1.0 / 144, 1.0 / 30, 0.1}) {
+        SCOPED_TRACE(fmt::format("frames of {:.4f} s", frame));
+        picker.AutoPickUpItem(drops(4));
+        ASSERT_EQ(picker.ItemsToPick(), 4u);
+        // The game time at which each pick left the list.
+        std::vector<double> picks;
+        double now = 0;
+        std::size_t left = picker.ItemsToPick();
+        while (picker.IsPicking() && now < 10) {
+            StepFrame(frame);
+            now += frame;
+            for (; left > picker.ItemsToPick(); --left)
+                picks.push_back(now);
+        }
+        ASSERT_EQ(picks.size(), 4u) << "every drop is picked";
+        // Counted down in physics steps: a pick comes in the frame that runs the step where the interval is spent.
+        for (std::size_t i = 0; i < picks.size(); ++i)
+            EXPECT_NEAR(picks[i] - (i == 0 ? 0.0 : picks[i - 1]), interval, frame + 2 * step) << "pick " << i;
+        EXPECT_FALSE(picker.IsPicking());
+    }
+
+    // Part-way through the wait a new list comes: the next pick is a whole interval after it.
+    picker.AutoPickUpItem(drops(3));
+    double now = 0;
+    while (now < interval / 2) {
+        StepFrame(1.0 / 60);
+        now += 1.0 / 60;
+    }
+    ASSERT_EQ(picker.ItemsToPick(), 3u);
+    picker.AutoPickUpItem(drops(3));
+    const double renewed = now;
+    while (picker.ItemsToPick() == 3u && now < 10) {
+        StepFrame(1.0 / 60);
+        now += 1.0 / 60;
+    }
+    EXPECT_NEAR(now - renewed, interval, 1.0 / 60 + 2 * step);
+    picker.StopPicking();
+    StepFrames(2);
+
     Korvane::GameInstance::Items().clear();
     Korvane::GameInstance::SetSingleton({});
 }

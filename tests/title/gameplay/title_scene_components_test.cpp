@@ -6,6 +6,9 @@
 #include "client/ui/items/ui_storage_items.h"
 #include "engine/assets/data_asset.h"
 #include "engine/base/describe.h"
+#include "engine/net/local_transport.h"
+#include "engine/net/network_identity.h"
+#include "engine/net/network_manager.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
@@ -21,11 +24,15 @@
 #include "game/character/player_value_records.h"
 #include "game/character/small_records.h"
 #include "game/data/items/aim_position.h"
+#include "game/data/items/ammo_type.h"
+#include "game/data/items/equipment_types.h"
+#include "game/data/items/usable_items.h"
 #include "game/data/items/weapon_item.h"
 #include "game/entities/player/player_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/network/client_handlers.h"
 #include "game/network/records/inventory_request_records.h"
+#include "game/rules/default_inventory_manager.h"
 #include "services/rest/rest_client.h"
 #include "support/http/loopback_server.h"
 #include "support/scene_test.h"
@@ -198,14 +205,151 @@ TEST_F(ToolHotkeyTest, AnEquippedToolsHotkeyUnequipsItWithoutSwitchingSets)
     EXPECT_EQ(controller->HotkeyEquipWeaponSet, 1);
 }
 
-TEST_F(TitleSceneComponentsTest, TheReloadButtonAsksTheCharacterOfItsHand)
+class HostManager : public Engine::NetworkManager {
+protected:
+    std::shared_ptr<Engine::Transport> MakeTransport(bool) override
+    {
+        return std::make_shared<Engine::LocalTransport>();
+    }
+};
+
+/// The reload button over a host whose local player owns its character: a pistol of six rounds that loads its
+/// ammunition type, and boxes of those rounds.
+class ReloadButtonTest : public TitleSceneComponentsTest {
+protected:
+    static constexpr std::int32_t SurvivorAsset = 861;
+    static constexpr std::int32_t Capacity = 6;
+
+    void SetUp() override
+    {
+        TitleSceneComponentsTest::SetUp();
+        instance->inventoryManager = Engine::DataAsset::Create<Korvane::DefaultInventoryManager>("inventory_manager");
+        instance->noInventoryWeightLimit = true;
+        auto roundsType = Engine::DataAsset::Create<Korvane::AmmoType>("rounds");
+        auto handgun = Engine::DataAsset::Create<Korvane::WeaponType>("handgun");
+        handgun->ammoType = roundsType;
+        pistol = Engine::DataAsset::Create<Korvane::WeaponItem>("pistol");
+        pistol->weaponType = handgun;
+        pistol->ammoCapacity = Capacity;
+        pistol->maxStack = 1;
+        rounds = Engine::DataAsset::Create<Korvane::AmmoItem>("pistol_rounds");
+        rounds->ammoType = roundsType;
+        rounds->maxStack = 50;
+        for (const Engine::Ref<Korvane::BaseItem>& item :
+             {Engine::Ref<Korvane::BaseItem>(pistol), Engine::Ref<Korvane::BaseItem>(rounds)})
+            Korvane::GameInstance::Items().insert_or_assign(item->DataId(), item);
+
+        Engine::SceneObject& survivorTemplate = Engine::CreateTemplate("survivor");
+        survivorTemplate.AddComponent<Engine::NetworkIdentity>().hashAssetId = SurvivorAsset;
+        survivorTemplate.AddComponent<Korvane::PlayerCharacterEntity>();
+        host = &Engine::CreateObject("host").AddComponent<HostManager>();
+        host->RegisterSpawnable(survivorTemplate);
+        ASSERT_TRUE(host->StartHost(true));
+        StepFrame();
+        Engine::Ref<Engine::NetworkIdentity> identity =
+            host->InstantiateSpawnable(SurvivorAsset, {0, 0, 0}, Engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+        ASSERT_TRUE(identity);
+        ASSERT_TRUE(host->Spawn(*identity, 0, host->LocalClientConnectionId()));
+        survivor = identity->GetComponent<Korvane::PlayerCharacterEntity>();
+        ASSERT_TRUE(survivor && survivor->IsOwnerClient());
+        survivor->SetCurrentHp(100);
+        Korvane::GameInstance::SetPlayingCharacterAsEntity(survivor.As<Korvane::BasePlayerCharacterEntity>());
+        StepFrame(3.5);  // past the start immunity and the first action delay
+    }
+
+    void TearDown() override
+    {
+        survivor = {};
+        Korvane::GameInstance::SetPlayingCharacterAsEntity({});
+        if (host)
+            host->StopHost();
+        TitleSceneComponentsTest::TearDown();
+    }
+
+    /// The pistol in the right hand with `loaded` rounds, and `carried` rounds in the bag.
+    void Hold(std::int32_t loaded, std::int32_t carried)
+    {
+        Korvane::CharacterItem weapon = Korvane::CharacterItem::Create(*pistol);
+        weapon.ammoDataId = rounds->DataId();
+        weapon.ammo = loaded;
+        Korvane::EquipWeapons hands;
+        hands.rightHand = weapon;
+        survivor->SetEquipWeapons(hands);
+        survivor->SetNonEquipItems(
+            carried > 0 ? std::vector<Korvane::CharacterItem>{Korvane::CharacterItem::Create(*rounds, 1, carried)}
+                        : std::vector<Korvane::CharacterItem>{});
+        survivor->ForceMakeCaches();  // what the entity's frame does under the game's network manager
+        StepFrame(0.2);
+    }
+
+    std::int32_t Loaded() const { return survivor->EquipWeapons().rightHand.ammo; }
+    std::int32_t Carried() const
+    {
+        return survivor->NonEquipItems().Count() > 0 ? survivor->NonEquipItems().Get(0).amount : 0;
+    }
+
+    /// Lets a reload under way finish.
+    void StepThrough()
+    {
+        for (int i = 0; i < 90; ++i)
+            StepFrame(1.0 / 30);
+        survivor->ForceMakeCaches();
+    }
+
+    Engine::Ref<Korvane::WeaponItem> pistol;
+    Engine::Ref<Korvane::AmmoItem> rounds;
+    HostManager* host = nullptr;
+    Engine::Ref<Korvane::PlayerCharacterEntity> survivor;
+};
+
+TEST_F(ReloadButtonTest, TheButtonReloadsTheWeaponOfItsHandFromTheBag)
 {
-    Engine::SceneObject& button = Engine::CreateObject("reload");
-    auto& reload = button.AddComponent<Dravel::CharacterReload>();
-    reload.OnClickReload();  // nothing to reload: no weapon in hand, no error
+    auto& reload = Engine::CreateObject("reload").AddComponent<Dravel::CharacterReload>();
+    Hold(2, 20);
+    reload.OnClickReload();
+    EXPECT_TRUE(survivor->IsReloading()) << "the click starts the reload";
+    reload.OnClickReload();  // a second click while it runs starts nothing more
+    StepThrough();
+    EXPECT_FALSE(survivor->IsReloading());
+    EXPECT_EQ(Loaded(), Capacity);
+    EXPECT_EQ(Carried(), 20 - (Capacity - 2)) << "only what the magazine lacked left the bag, once";
+
+    Hold(1, 3);
+    reload.OnClickReload();
+    StepThrough();
+    EXPECT_EQ(Loaded(), 4) << "a bag with fewer rounds than the room gives what it has";
+    EXPECT_EQ(Carried(), 0);
+}
+
+TEST_F(ReloadButtonTest, TheButtonIsRefusedWhereTheGameRefusesAReload)
+{
+    auto& reload = Engine::CreateObject("reload").AddComponent<Dravel::CharacterReload>();
+    struct Case {
+        const char* what;
+        std::int32_t loaded, carried;
+        bool leftHand;
+        std::int32_t hp;
+    };
+    for (const Case& c :
+         {Case{"a full magazine", Capacity, 20, false, 100}, Case{"no rounds in the bag", 2, 0, false, 100},
+          Case{"the other hand is empty", 2, 20, true, 100}, Case{"a dead character", 2, 20, false, 0}}) {
+        SCOPED_TRACE(c.what);
+        survivor->SetCurrentHp(c.hp);
+        Hold(c.loaded, c.carried);
+        reload.isLeftHand = c.leftHand;
+        reload.OnClickReload();
+        EXPECT_FALSE(survivor->IsReloading());
+        StepThrough();
+        EXPECT_EQ(Loaded(), c.loaded);
+        EXPECT_EQ(Carried(), c.carried);
+    }
+    survivor->SetCurrentHp(100);
+    Hold(2, 20);
     Korvane::GameInstance::SetPlayingCharacterAsEntity({});
-    reload.OnClickReload();  // and without a character nothing at all
-    SUCCEED();
+    reload.isLeftHand = false;
+    reload.OnClickReload();
+    StepThrough();
+    EXPECT_EQ(Loaded(), 2) << "without a playing character the button asks no one";
 }
 
 /// A storage list that counts its regenerations.

@@ -117,17 +117,13 @@ std::int32_t DefaultClientOnlinePlayerHandlers::GetUserOfflineOffsets(const std:
     return default_client_online_player_handlers::Offset(&Cache::users, userId, _defaultOfflineOffsets);
 }
 
-// The ask goes reliably: it is made at most once in 22.5 s, and the transport stops sending unreliable packets
-// altogether once a peer's round trip has grown for a few seconds (its packet throttle), which left every status
-// unknown.
 void DefaultClientOnlinePlayerHandlers::RequestOnlineCharacter(const std::string& characterId)
 {
     using default_client_online_player_handlers::Cache;
     if (characterId.empty() || !default_client_online_player_handlers::TakeRequestSlot(&Cache::characters, characterId))
         return;
     if (Engine::Ref<BaseGameNetworkManager> manager = ResolveManager())
-        manager->ClientSendMessage(GameNetworkingConsts::NotifyOnlineCharacter, 0,
-                                   Engine::DeliveryMethod::ReliableOrdered,
+        manager->ClientSendMessage(GameNetworkingConsts::NotifyOnlineCharacter, 0, Engine::DeliveryMethod::Sequenced,
                                    [&](Engine::BinaryWriter& writer) { Wire::PutString(writer, characterId); });
 }
 
@@ -137,7 +133,7 @@ void DefaultClientOnlinePlayerHandlers::RequestOnlineUser(const std::string& use
     if (userId.empty() || !default_client_online_player_handlers::TakeRequestSlot(&Cache::users, userId))
         return;
     if (Engine::Ref<BaseGameNetworkManager> manager = ResolveManager())
-        manager->ClientSendMessage(GameNetworkingConsts::NotifyOnlineUser, 0, Engine::DeliveryMethod::ReliableOrdered,
+        manager->ClientSendMessage(GameNetworkingConsts::NotifyOnlineUser, 0, Engine::DeliveryMethod::Sequenced,
                                    [&](Engine::BinaryWriter& writer) { Wire::PutString(writer, userId); });
 }
 

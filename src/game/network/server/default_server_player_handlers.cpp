@@ -101,8 +101,7 @@ void DefaultServerPlayerHandlers::AnswerOnlineQuery(Engine::MessageContext& cont
         return;
     const float elapsed = static_cast<float>(Engine::Time::UnscaledSeconds()) - *markedAt;
     const std::int32_t seconds = Engine::Numbers::FloorToInt(elapsed);
-    // Answered reliably, as it is asked: a lost answer would leave the status unknown until the next ask.
-    _manager->ServerSendMessage(context.connectionId, messageId, 0, Engine::DeliveryMethod::ReliableOrdered,
+    _manager->ServerSendMessage(context.connectionId, messageId, 0, Engine::DeliveryMethod::Sequenced,
                                 [&id, seconds](Engine::BinaryWriter& writer) {
                                     writer.PutString(id);
                                     writer.PutPackedInt(seconds);

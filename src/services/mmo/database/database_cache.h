@@ -28,22 +28,22 @@ using SharedItemList = std::shared_ptr<std::vector<CharacterItem>>;
 using SharedBuffList = std::shared_ptr<std::vector<CharacterBuff>>;
 
 // The name sets (compared ignoring letter case) and the per-user values (user ids compared exactly) are families of
-// three operations each; these lists name every family once.
+// three operations each; these lists name every family once, the amounts with the table that holds them.
 #define KORVANE_DATABASE_CACHE_NAME_SETS(X) \
     X(Username)                             \
     X(Email)                                \
     X(CharacterName)                        \
     X(GuildName)                            \
     X(UserHandleName)
-#define KORVANE_DATABASE_CACHE_USER_AMOUNTS(X) \
-    X(UserSoftCurrency)                        \
-    X(UserHardCurrency)                        \
-    X(UserFriendCurrency)                      \
-    X(UserGuildCurrency)                       \
-    X(UserEquipmentShard)                      \
-    X(UserCharacterShard)                      \
-    X(UserPetShard)                            \
-    X(UserSkinShard)
+#define KORVANE_DATABASE_CACHE_USER_AMOUNTS(X)         \
+    X(UserSoftCurrency, _cachedUserSoftCurrencies)     \
+    X(UserHardCurrency, _cachedUserHardCurrencies)     \
+    X(UserFriendCurrency, _cachedUserFriendCurrencies) \
+    X(UserGuildCurrency, _cachedUserGuildCurrencies)   \
+    X(UserEquipmentShard, _cachedUserEquipmentShards)  \
+    X(UserCharacterShard, _cachedUserCharacterShards)  \
+    X(UserPetShard, _cachedUserPetShards)              \
+    X(UserSkinShard, _cachedUserSkinShards)
 
 #define KORVANE_DATABASE_CACHE_NAME_SET_OPERATIONS(Name, Tail)           \
     virtual CompletedResult<bool> Add##Name(std::string name) Tail;      \

@@ -74,7 +74,8 @@ private:
     Container _entries;
 };
 
-/// A set of names that differ only in letter case holds one of them.
+/// A set of names that differ only in letter case holds one of them. Case is compared code point by code point, so
+/// "Straße" and "STRASSE" stay two names.
 class NameSet {
 public:
     bool Add(const std::string& name)
@@ -94,7 +95,7 @@ public:
     }
 
 private:
-    static std::string Key(const std::string& name) { return Engine::Strings::ToUpper(name); }
+    static std::string Key(const std::string& name) { return Engine::Strings::ToUpperCodePoints(name); }
 
     mutable std::shared_mutex _mutex;
     std::set<std::string> _names;
@@ -116,20 +117,20 @@ struct LocalDatabaseCache::Tables {
     template <class V>
     using ById = local_database_cache::LockedMap<std::string, V>;
 
-#define KORVANE_DATABASE_CACHE_NAME_TABLE(Name) local_database_cache::NameSet cached##Name##s;
+#define KORVANE_DATABASE_CACHE_NAME_TABLE(Name) local_database_cache::NameSet _cached##Name##s;
     KORVANE_DATABASE_CACHE_NAME_SETS(KORVANE_DATABASE_CACHE_NAME_TABLE)
 #undef KORVANE_DATABASE_CACHE_NAME_TABLE
-    ById<std::string> cachedUserAccessTokens;
-#define KORVANE_DATABASE_CACHE_AMOUNT_TABLE(Name) ById<std::int64_t> cached##Name;
+    ById<std::string> _cachedUserAccessTokens;
+#define KORVANE_DATABASE_CACHE_AMOUNT_TABLE(Name, Table) ById<std::int64_t> Table;
     KORVANE_DATABASE_CACHE_USER_AMOUNTS(KORVANE_DATABASE_CACHE_AMOUNT_TABLE)
 #undef KORVANE_DATABASE_CACHE_AMOUNT_TABLE
-    ById<SharedPlayerCharacter> cachedPlayerCharacters;
-    ById<SocialCharacterData> cachedSocialCharacters;
-    local_database_cache::LockedMap<local_database_cache::MapKey, local_database_cache::BuildingTable> cachedBuilding;
-    local_database_cache::LockedMap<std::int32_t, SharedParty> cachedParties;
-    local_database_cache::LockedMap<std::int32_t, SharedGuild> cachedGuilds;
-    local_database_cache::LockedMap<local_database_cache::StorageKey, SharedItemList> cachedStorageItems;
-    ById<SharedBuffList> cachedSummonBuffs;
+    ById<SharedPlayerCharacter> _cachedPlayerCharacters;
+    ById<SocialCharacterData> _cachedSocialCharacters;
+    local_database_cache::LockedMap<local_database_cache::MapKey, local_database_cache::BuildingTable> _cachedBuilding;
+    local_database_cache::LockedMap<std::int32_t, SharedParty> _cachedParties;
+    local_database_cache::LockedMap<std::int32_t, SharedGuild> _cachedGuilds;
+    local_database_cache::LockedMap<local_database_cache::StorageKey, SharedItemList> _cachedStorageItems;
+    ById<SharedBuffList> _cachedSummonBuffs;
 };
 
 LocalDatabaseCache::LocalDatabaseCache() : _tables(std::make_unique<Tables>()) {}
@@ -138,46 +139,46 @@ LocalDatabaseCache::~LocalDatabaseCache() = default;
 #define KORVANE_DATABASE_CACHE_NAME_SET_DEFINITIONS(Name)                      \
     CompletedResult<bool> LocalDatabaseCache::Add##Name(std::string name)      \
     {                                                                          \
-        return _tables->cached##Name##s.Add(name);                             \
+        return _tables->_cached##Name##s.Add(name);                            \
     }                                                                          \
     CompletedResult<bool> LocalDatabaseCache::Contains##Name(std::string name) \
     {                                                                          \
-        return _tables->cached##Name##s.Contains(name);                        \
+        return _tables->_cached##Name##s.Contains(name);                       \
     }                                                                          \
     CompletedResult<bool> LocalDatabaseCache::Remove##Name(std::string name)   \
     {                                                                          \
-        return _tables->cached##Name##s.Remove(name);                          \
+        return _tables->_cached##Name##s.Remove(name);                         \
     }
 KORVANE_DATABASE_CACHE_NAME_SETS(KORVANE_DATABASE_CACHE_NAME_SET_DEFINITIONS)
 #undef KORVANE_DATABASE_CACHE_NAME_SET_DEFINITIONS
 
-#define KORVANE_DATABASE_CACHE_AMOUNT_DEFINITIONS(Name)                                                  \
+#define KORVANE_DATABASE_CACHE_AMOUNT_DEFINITIONS(Name, Table)                                           \
     CompletedResult<bool> LocalDatabaseCache::Set##Name(std::string userId, std::int64_t amount)         \
     {                                                                                                    \
-        return _tables->cached##Name.Set(userId, amount);                                                \
+        return _tables->Table.Set(userId, amount);                                                       \
     }                                                                                                    \
     CompletedResult<DatabaseCacheResult<std::int64_t>> LocalDatabaseCache::Get##Name(std::string userId) \
     {                                                                                                    \
-        return _tables->cached##Name.Get(userId);                                                        \
+        return _tables->Table.Get(userId);                                                               \
     }                                                                                                    \
     CompletedResult<bool> LocalDatabaseCache::Remove##Name(std::string userId)                           \
     {                                                                                                    \
-        return _tables->cached##Name.Remove(userId);                                                     \
+        return _tables->Table.Remove(userId);                                                            \
     }
 KORVANE_DATABASE_CACHE_USER_AMOUNTS(KORVANE_DATABASE_CACHE_AMOUNT_DEFINITIONS)
 #undef KORVANE_DATABASE_CACHE_AMOUNT_DEFINITIONS
 
 CompletedResult<bool> LocalDatabaseCache::SetUserAccessToken(std::string userId, std::string accessToken)
 {
-    return _tables->cachedUserAccessTokens.Set(userId, std::move(accessToken));
+    return _tables->_cachedUserAccessTokens.Set(userId, std::move(accessToken));
 }
 CompletedResult<DatabaseCacheResult<std::string>> LocalDatabaseCache::GetUserAccessToken(std::string userId)
 {
-    return _tables->cachedUserAccessTokens.Get(userId);
+    return _tables->_cachedUserAccessTokens.Get(userId);
 }
 CompletedResult<bool> LocalDatabaseCache::RemoveUserAccessToken(std::string userId)
 {
-    return _tables->cachedUserAccessTokens.Remove(userId);
+    return _tables->_cachedUserAccessTokens.Remove(userId);
 }
 
 CompletedResult<bool> LocalDatabaseCache::SetPlayerCharacter(SharedPlayerCharacter playerCharacter)
@@ -185,7 +186,7 @@ CompletedResult<bool> LocalDatabaseCache::SetPlayerCharacter(SharedPlayerCharact
     if (!playerCharacter)
         return false;
     const std::string id = playerCharacter->Id();
-    return _tables->cachedPlayerCharacters.WithEntry(id, [&](auto& entries, const std::string& key) {
+    return _tables->_cachedPlayerCharacters.WithEntry(id, [&](auto& entries, const std::string& key) {
         const auto found = entries.find(key);
         if (found != entries.end()) {
             const SharedPlayerCharacter& cached = found->second;
@@ -203,26 +204,26 @@ CompletedResult<bool> LocalDatabaseCache::SetPlayerCharacter(SharedPlayerCharact
 CompletedResult<DatabaseCacheResult<SharedPlayerCharacter>> LocalDatabaseCache::GetPlayerCharacter(
     std::string characterId)
 {
-    return _tables->cachedPlayerCharacters.Get(characterId);
+    return _tables->_cachedPlayerCharacters.Get(characterId);
 }
 CompletedResult<bool> LocalDatabaseCache::RemovePlayerCharacter(std::string characterId)
 {
-    return _tables->cachedPlayerCharacters.Remove(characterId);
+    return _tables->_cachedPlayerCharacters.Remove(characterId);
 }
 CompletedResult<bool> LocalDatabaseCache::SetPlayerCharacterPartyId(std::string characterId, std::int32_t partyId)
 {
-    return _tables->cachedPlayerCharacters.Update(characterId,
-                                                  [&](SharedPlayerCharacter& cached) { cached->SetPartyId(partyId); });
+    return _tables->_cachedPlayerCharacters.Update(characterId,
+                                                   [&](SharedPlayerCharacter& cached) { cached->SetPartyId(partyId); });
 }
 CompletedResult<bool> LocalDatabaseCache::SetPlayerCharacterGuildId(std::string characterId, std::int32_t guildId)
 {
-    return _tables->cachedPlayerCharacters.Update(characterId,
-                                                  [&](SharedPlayerCharacter& cached) { cached->SetGuildId(guildId); });
+    return _tables->_cachedPlayerCharacters.Update(characterId,
+                                                   [&](SharedPlayerCharacter& cached) { cached->SetGuildId(guildId); });
 }
 CompletedResult<bool> LocalDatabaseCache::SetPlayerCharacterGuildIdAndRole(std::string characterId,
                                                                            std::int32_t guildId, std::uint8_t guildRole)
 {
-    return _tables->cachedPlayerCharacters.Update(characterId, [&](SharedPlayerCharacter& cached) {
+    return _tables->_cachedPlayerCharacters.Update(characterId, [&](SharedPlayerCharacter& cached) {
         cached->SetGuildId(guildId);
         cached->SetGuildRole(guildRole);
     });
@@ -231,7 +232,7 @@ CompletedResult<bool> LocalDatabaseCache::SetPlayerCharacterGuildIdAndRole(std::
 CompletedResult<bool> LocalDatabaseCache::SetSocialCharacter(SocialCharacterData socialCharacter)
 {
     const std::string id = socialCharacter.id;
-    return _tables->cachedSocialCharacters.WithEntry(id, [&](auto& entries, const std::string& key) {
+    return _tables->_cachedSocialCharacters.WithEntry(id, [&](auto& entries, const std::string& key) {
         const auto found = entries.find(key);
         if (found != entries.end()) {
             socialCharacter.partyId = found->second.partyId;
@@ -245,26 +246,26 @@ CompletedResult<bool> LocalDatabaseCache::SetSocialCharacter(SocialCharacterData
 CompletedResult<DatabaseCacheResult<SocialCharacterData>> LocalDatabaseCache::GetSocialCharacter(
     std::string characterId)
 {
-    return _tables->cachedSocialCharacters.Get(characterId);
+    return _tables->_cachedSocialCharacters.Get(characterId);
 }
 CompletedResult<bool> LocalDatabaseCache::RemoveSocialCharacter(std::string characterId)
 {
-    return _tables->cachedSocialCharacters.Remove(characterId);
+    return _tables->_cachedSocialCharacters.Remove(characterId);
 }
 CompletedResult<bool> LocalDatabaseCache::SetSocialCharacterPartyId(std::string characterId, std::int32_t partyId)
 {
-    return _tables->cachedSocialCharacters.Update(characterId,
-                                                  [&](SocialCharacterData& cached) { cached.partyId = partyId; });
+    return _tables->_cachedSocialCharacters.Update(characterId,
+                                                   [&](SocialCharacterData& cached) { cached.partyId = partyId; });
 }
 CompletedResult<bool> LocalDatabaseCache::SetSocialCharacterGuildId(std::string characterId, std::int32_t guildId)
 {
-    return _tables->cachedSocialCharacters.Update(characterId,
-                                                  [&](SocialCharacterData& cached) { cached.guildId = guildId; });
+    return _tables->_cachedSocialCharacters.Update(characterId,
+                                                   [&](SocialCharacterData& cached) { cached.guildId = guildId; });
 }
 CompletedResult<bool> LocalDatabaseCache::SetSocialCharacterGuildIdAndRole(std::string characterId,
                                                                            std::int32_t guildId, std::uint8_t guildRole)
 {
-    return _tables->cachedSocialCharacters.Update(characterId, [&](SocialCharacterData& cached) {
+    return _tables->_cachedSocialCharacters.Update(characterId, [&](SocialCharacterData& cached) {
         cached.guildId = guildId;
         cached.guildRole = guildRole;
     });
@@ -274,19 +275,19 @@ CompletedResult<bool> LocalDatabaseCache::SetBuilding(std::string channel, std::
 {
     if (!building)
         return false;
-    return _tables->cachedBuilding.WithEntry({std::move(channel), std::move(mapName)},
-                                             [&](auto& tables, const auto& key) {
-                                                 local_database_cache::BuildingTable& table = tables[key];
-                                                 const std::string id = building->Id();
-                                                 table.insert_or_assign(id, std::move(building));
-                                                 return true;
-                                             });
+    return _tables->_cachedBuilding.WithEntry({std::move(channel), std::move(mapName)},
+                                              [&](auto& tables, const auto& key) {
+                                                  local_database_cache::BuildingTable& table = tables[key];
+                                                  const std::string id = building->Id();
+                                                  table.insert_or_assign(id, std::move(building));
+                                                  return true;
+                                              });
 }
 CompletedResult<DatabaseCacheResult<SharedBuilding>> LocalDatabaseCache::GetBuilding(std::string channel,
                                                                                      std::string mapName,
                                                                                      std::string buildingId)
 {
-    return _tables->cachedBuilding.Read([&](const auto& tables) -> DatabaseCacheResult<SharedBuilding> {
+    return _tables->_cachedBuilding.Read([&](const auto& tables) -> DatabaseCacheResult<SharedBuilding> {
         const auto table = tables.find(local_database_cache::MapKey{channel, mapName});
         if (table == tables.end())
             return {};
@@ -300,31 +301,31 @@ CompletedResult<bool> LocalDatabaseCache::RemoveBuilding(std::string channel, st
                                                          std::string buildingId)
 {
     // The map's table stays, also when this was its last building.
-    return _tables->cachedBuilding.WithEntry({std::move(channel), std::move(mapName)},
-                                             [&](auto& tables, const auto& key) {
-                                                 const auto table = tables.find(key);
-                                                 return table != tables.end() && table->second.erase(buildingId) > 0;
-                                             });
+    return _tables->_cachedBuilding.WithEntry({std::move(channel), std::move(mapName)},
+                                              [&](auto& tables, const auto& key) {
+                                                  const auto table = tables.find(key);
+                                                  return table != tables.end() && table->second.erase(buildingId) > 0;
+                                              });
 }
 CompletedResult<bool> LocalDatabaseCache::SetBuildings(std::string channel, std::string mapName,
                                                        SharedBuildings buildings)
 {
-    return _tables->cachedBuilding.WithEntry({std::move(channel), std::move(mapName)},
-                                             [&](auto& tables, const auto& key) {
-                                                 local_database_cache::BuildingTable& table = tables[key];
-                                                 for (SharedBuilding& building : buildings) {
-                                                     if (building) {
-                                                         const std::string id = building->Id();
-                                                         table.insert_or_assign(id, std::move(building));
-                                                     }
-                                                 }
-                                                 return true;
-                                             });
+    return _tables->_cachedBuilding.WithEntry({std::move(channel), std::move(mapName)},
+                                              [&](auto& tables, const auto& key) {
+                                                  local_database_cache::BuildingTable& table = tables[key];
+                                                  for (SharedBuilding& building : buildings) {
+                                                      if (building) {
+                                                          const std::string id = building->Id();
+                                                          table.insert_or_assign(id, std::move(building));
+                                                      }
+                                                  }
+                                                  return true;
+                                              });
 }
 CompletedResult<DatabaseCacheResult<SharedBuildings>> LocalDatabaseCache::GetBuildings(std::string channel,
                                                                                        std::string mapName)
 {
-    return _tables->cachedBuilding.Read([&](const auto& tables) -> DatabaseCacheResult<SharedBuildings> {
+    return _tables->_cachedBuilding.Read([&](const auto& tables) -> DatabaseCacheResult<SharedBuildings> {
         const auto table = tables.find(local_database_cache::MapKey{channel, mapName});
         if (table == tables.end())
             return {};
@@ -337,7 +338,7 @@ CompletedResult<DatabaseCacheResult<SharedBuildings>> LocalDatabaseCache::GetBui
 }
 CompletedResult<bool> LocalDatabaseCache::RemoveBuildings(std::string channel, std::string mapName)
 {
-    return _tables->cachedBuilding.Remove({std::move(channel), std::move(mapName)});
+    return _tables->_cachedBuilding.Remove({std::move(channel), std::move(mapName)});
 }
 
 CompletedResult<bool> LocalDatabaseCache::SetParty(SharedParty party)
@@ -345,58 +346,58 @@ CompletedResult<bool> LocalDatabaseCache::SetParty(SharedParty party)
     if (!party)
         return false;
     const std::int32_t id = party->id;
-    return _tables->cachedParties.Set(id, std::move(party));
+    return _tables->_cachedParties.Set(id, std::move(party));
 }
 CompletedResult<DatabaseCacheResult<SharedParty>> LocalDatabaseCache::GetParty(std::int32_t id)
 {
-    return _tables->cachedParties.Get(id);
+    return _tables->_cachedParties.Get(id);
 }
 CompletedResult<bool> LocalDatabaseCache::RemoveParty(std::int32_t id)
 {
-    return _tables->cachedParties.Remove(id);
+    return _tables->_cachedParties.Remove(id);
 }
 CompletedResult<bool> LocalDatabaseCache::SetGuild(SharedGuild guild)
 {
     if (!guild)
         return false;
     const std::int32_t id = guild->id;
-    return _tables->cachedGuilds.Set(id, std::move(guild));
+    return _tables->_cachedGuilds.Set(id, std::move(guild));
 }
 CompletedResult<DatabaseCacheResult<SharedGuild>> LocalDatabaseCache::GetGuild(std::int32_t id)
 {
-    return _tables->cachedGuilds.Get(id);
+    return _tables->_cachedGuilds.Get(id);
 }
 CompletedResult<bool> LocalDatabaseCache::RemoveGuild(std::int32_t id)
 {
-    return _tables->cachedGuilds.Remove(id);
+    return _tables->_cachedGuilds.Remove(id);
 }
 
 CompletedResult<bool> LocalDatabaseCache::SetStorageItems(StorageType storageType, std::string storageOwnerId,
                                                           SharedItemList items)
 {
-    return _tables->cachedStorageItems.Set({storageType, std::move(storageOwnerId)}, std::move(items));
+    return _tables->_cachedStorageItems.Set({storageType, std::move(storageOwnerId)}, std::move(items));
 }
 CompletedResult<DatabaseCacheResult<SharedItemList>> LocalDatabaseCache::GetStorageItems(StorageType storageType,
                                                                                          std::string storageOwnerId)
 {
-    return _tables->cachedStorageItems.Get({storageType, std::move(storageOwnerId)});
+    return _tables->_cachedStorageItems.Get({storageType, std::move(storageOwnerId)});
 }
 CompletedResult<bool> LocalDatabaseCache::RemoveStorageItems(StorageType storageType, std::string storageOwnerId)
 {
-    return _tables->cachedStorageItems.Remove({storageType, std::move(storageOwnerId)});
+    return _tables->_cachedStorageItems.Remove({storageType, std::move(storageOwnerId)});
 }
 
 CompletedResult<bool> LocalDatabaseCache::SetSummonBuffs(std::string characterId, SharedBuffList buffs)
 {
-    return _tables->cachedSummonBuffs.Set(characterId, std::move(buffs));
+    return _tables->_cachedSummonBuffs.Set(characterId, std::move(buffs));
 }
 CompletedResult<DatabaseCacheResult<SharedBuffList>> LocalDatabaseCache::GetSummonBuffs(std::string characterId)
 {
-    return _tables->cachedSummonBuffs.Get(characterId);
+    return _tables->_cachedSummonBuffs.Get(characterId);
 }
 CompletedResult<bool> LocalDatabaseCache::RemoveSummonBuffs(std::string characterId)
 {
-    return _tables->cachedSummonBuffs.Remove(characterId);
+    return _tables->_cachedSummonBuffs.Remove(characterId);
 }
 
 }  // namespace Korvane

@@ -447,6 +447,14 @@ Engine::Task<> MapNetworkManager::SwitchServer(std::string address, std::int32_t
     loadOfflineSceneWhenClientStopped = loadOffline;
 }
 
+void MapNetworkManager::OnClientDisconnected(Engine::DisconnectReason reason, int socketError,
+                                             std::span<const std::uint8_t> data)
+{
+    BaseGameNetworkManager::OnClientDisconnected(reason, socketError, data);
+    if (!IsServer())
+        StopClient();
+}
+
 void MapNetworkManager::OnClientConnectionRefused()
 {
     BaseGameNetworkManager::OnClientConnectionRefused();

@@ -169,6 +169,10 @@ protected:
     Engine::Task<bool> DeserializeClientReadyData(Engine::Ref<Engine::NetworkIdentity> playerIdentity,
                                                   Engine::ConnectionId connectionId,
                                                   std::vector<std::uint8_t> data) override;
+    /// A lost connection stops the client, which would otherwise stay started in a map that nobody serves: the stop
+    /// tells the online road, which goes back to the login scene.
+    void OnClientDisconnected(Engine::DisconnectReason reason, int socketError,
+                              std::span<const std::uint8_t> data) override;
     /// A map server that refuses the client has ended that connection: the client stops (from the next frame, out of
     /// the transport's dispatch), as after any other lost connection.
     void OnClientConnectionRefused() override;

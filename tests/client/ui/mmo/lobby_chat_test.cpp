@@ -6,12 +6,31 @@
 #include "engine/ui/layout_element.h"
 #include "engine/ui/rect_transform.h"
 
+#include "support/services/database_service.h"
+
 namespace MmoScreensTest {
 
 using Korvane::MMO::UILobbyChatMessage;
 
 class LobbyChatTest : public MmoFixture {
 protected:
+    // The sender's handle is the database's, where the lobby made it.
+    void SetUp() override
+    {
+        MmoFixture::SetUp();
+        service.UseHandlesOf([this](const std::string& userId) { return database.Row("userHandles", userId); });
+    }
+    void TearDown() override
+    {
+        service.UseHandlesOf({});
+        MmoFixture::TearDown();
+    }
+    std::string UserWithHandle(const std::string& name)
+    {
+        const std::string userId = service.AddUser(name, "pw");
+        database.AddRow("userHandles", R"({"id":")" + userId + R"(","handleName":")" + name + R"(-handle","level":1})");
+        return userId;
+    }
     UILobbyChatMessage& Line(bool withHandle = true)
     {
         Engine::SceneObject& object = Engine::CreateObject("Line");
@@ -36,12 +55,14 @@ protected:
         message.message = text;
         return message;
     }
+
+    Korvane::Testing::DatabaseServiceStandIn database;
 };
 
 TEST_F(LobbyChatTest, OneAnswerReachesEveryLineOfItsSenderAndOnlyThem)
 {
-    const std::string ada = service.AddUser("ada", "pw");
-    const std::string bo = service.AddUser("bo", "pw");
+    const std::string ada = UserWithHandle("ada");
+    const std::string bo = UserWithHandle("bo");
     UILobbyChatMessage& first = Line();
     UILobbyChatMessage& second = Line();
     first.SetData(Message(ada, "hello"));
@@ -51,6 +72,7 @@ TEST_F(LobbyChatTest, OneAnswerReachesEveryLineOfItsSenderAndOnlyThem)
     ASSERT_TRUE(Until([&] { return first.prevUserId == ada && second.prevUserId == ada; }));
     EXPECT_EQ(first.uiUserHandle->Data().id, ada);
     EXPECT_EQ(second.uiUserHandle->Data().id, ada);
+    EXPECT_EQ(first.uiUserHandle->Data().handleName, "ada-handle");
     EXPECT_EQ(first.prevUserId, ada);
 
     // Reused for another sender before that answer: the line waits under the new sender alone.

@@ -3,10 +3,15 @@
 #include "client/ui/shop/ui_shops.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text_graphic.h"
+#include "game/data/character_appearance.h"
+#include "game/data/world/player_character.h"
+#include "game/instance/game_instance.h"
 #include "game/instance/ui_text_keys.h"
 #include "game/network/client_generic_actions.h"
 #include "shop_fixture.h"
 #include "support/logged_errors.h"
+
+#include <algorithm>
 
 namespace ShopScreensTest {
 
@@ -315,6 +320,134 @@ TEST_F(ShopTest, ALimitedOfferCountsDownUntilNewDataStopsIt)
         StepFrame(1.0 / 30);
     EXPECT_EQ(entry->uiCurrencyAmount->Text(), "<sprite name=zc> 40") << "the old countdown no longer writes";
     EXPECT_FALSE(entry->uiSoldoutObject.front()->ActiveSelf());
+}
+
+}  // namespace ShopScreensTest
+
+namespace ShopScreensTest {
+
+TEST_F(ShopTest, ASkinOfferNamesItsCharacterAndIsSoldOutOnceOwned)
+{
+    using Korvane::GameInstance;
+    ASSERT_NO_FATAL_FAILURE(SignedInPlayer(0));
+    ASSERT_NO_FATAL_FAILURE(OpenShop());
+    ASSERT_FALSE(GameInstance::PlayerCharacters().empty());
+    const Engine::Ref<Korvane::PlayerCharacter> survivor = GameInstance::PlayerCharacters().begin()->second;
+    ASSERT_FALSE(survivor->Title().empty());
+    auto body = Engine::DataAsset::Create<Korvane::PlayerCharacterEntityMetaData>("shop test body");
+    body->characterDatabases = {survivor};
+    auto hat = Engine::DataAsset::Create<Korvane::CharacterAppearance>("shop test hat");
+    hat->SetPlayerCharacterEntityMetaData(body);
+    auto bare = Engine::DataAsset::Create<Korvane::CharacterAppearance>("shop test bare");
+    bare->SetPlayerCharacterEntityMetaData(
+        Engine::DataAsset::Create<Korvane::PlayerCharacterEntityMetaData>("shop test body without characters"));
+    GameInstance::CharacterAppearances().insert_or_assign(hat->DataId(), hat);
+    GameInstance::CharacterAppearances().insert_or_assign(bare->DataId(), bare);
+    service.AddRow("unlockable-content", R"({"userId": ")" + userId + R"(", "type": 7, "dataId": )" +
+                                             std::to_string(hat->DataId()) +
+                                             R"(, "progression": 0, "unlocked": true})");
+
+    struct Case {
+        std::int32_t skin;
+        std::string owner;
+        bool purchasable;
+    };
+    const Engine::Ref<UIShop> entry = Detail();
+    entry->Show();
+    // The hat is owned; the bare skin's body lists no character; 424242 is no registered skin at all.
+    for (const Case& c :
+         {Case{hat->DataId(), survivor->Title(), false}, Case{bare->DataId(), "", true}, Case{424242, "", true}}) {
+        SCOPED_TRACE(c.skin);
+        entry->uiCharacterEntity->SetText("from before");
+        Korvane::ShopRestClient::ShopDto dto;
+        dto.id = 40;
+        dto.title = "Look";
+        dto.currencyType = 1;
+        dto.currencyAmount = 30;
+        dto.unlockableContents = "7:" + std::to_string(c.skin) + ":0:0";
+        entry->SetData(dto);
+        Settle();
+        EXPECT_EQ(Targets().back(), "GET /unlockable-content/owner/7/" + std::to_string(c.skin));
+        EXPECT_EQ(entry->uiCharacterEntity->Text(), c.owner);
+        EXPECT_EQ(entry->uiTextTitle->Text(), "Look") << "the steps after the owner still ran";
+        EXPECT_EQ(entry->btnItem->Interactable(), c.purchasable);
+        EXPECT_EQ(entry->uiSoldoutObject.front()->ActiveSelf(), !c.purchasable);
+    }
+    GameInstance::CharacterAppearances().erase(hat->DataId());
+    GameInstance::CharacterAppearances().erase(bare->DataId());
+}
+
+}  // namespace ShopScreensTest
+
+namespace ShopScreensTest {
+
+TEST_F(ShopTest, StoreRefusalsEachShowTheirMessageAndAReasonlessRefusalStillFinishes)
+{
+    ASSERT_NO_FATAL_FAILURE(SignedInPlayer(0));
+    AddOffers();
+    // Without a store the offers are listed at their display prices and nothing is registered.
+    store->available = false;
+    ASSERT_NO_FATAL_FAILURE(OpenShop());
+    EXPECT_TRUE(store->InitializedIds().empty());
+    ASSERT_EQ(Rows().size(), 3u);
+    EXPECT_EQ(Rows()[1], "Gold crate |  $0.99 | ");
+
+    // A store that cannot start: its own error shows, and the offers stay.
+    store->available = true;
+    store->initializeError = "no network";
+    Engine::Testing::ExpectLoggedError("Store initialization failed with error. Error: no network");
+    panel->Refresh();
+    Settle();
+    EXPECT_EQ(DialogText(), "Store initialization failed with error. Error: no network");
+    EXPECT_EQ(Rows()[1], "Gold crate |  $0.99 | ");
+    ui.Click("OK");
+
+    store->initializeError.clear();
+    store->SetPrice("2", "$4.99");
+    panel->Refresh();
+    Settle();
+    ASSERT_EQ(Rows()[1], "Gold crate |  $4.99 | ");
+    const auto buyCrate = [this] { panel->OnConfirmBuyItem(panel->CacheSelectionManager().Get(1)->Data()); };
+    struct Case {
+        bool canPay;
+        bool refuse;
+        const char* message;
+    };
+    for (const Case& c :
+         {Case{false, false, "Service is not available"}, Case{true, true, "Content is not available"}}) {
+        SCOPED_TRACE(c.message);
+        store->canMakePayments = c.canPay;
+        store->refuseNextBuy = c.refuse;
+        buyCrate();
+        Settle();
+        EXPECT_EQ(DialogText(), c.message);
+        EXPECT_TRUE(store->Records().empty());
+        EXPECT_EQ(Validations(), 0u);
+        EXPECT_FALSE(Engine::Testing::UIDriver::FindByPath("Screen/LobbyShop/Shop/Header/Busy"));
+        ui.Click("OK");
+    }
+
+    // The same receipt a second time: the service refuses it without a reason, so no dialog shows, yet the
+    // transaction is finished as failed and the list reloads.
+    store->canMakePayments = true;
+    buyCrate();
+    Settle();
+    ASSERT_EQ(store->Records().size(), 1u);
+    ASSERT_EQ(store->Records()[0].verification, "success");
+    ui.Click("OK");
+    const auto lists = [this] {
+        const std::vector<std::string> targets = Targets();
+        return std::count(targets.begin(), targets.end(), "GET /shop?skip=0&take=50");
+    };
+    const auto listed = lists();
+    panel->ValidateReceipt(store->Records()[0].transaction);
+    Settle();
+    EXPECT_EQ(Validations(), 2u);
+    EXPECT_EQ(DialogText(), "");
+    EXPECT_TRUE(store->Records()[0].finished);
+    EXPECT_EQ(store->Records()[0].verification, "failed");
+    EXPECT_EQ(lists(), listed + 1);
+    EXPECT_EQ(service.Mails().size(), 1u);
 }
 
 }  // namespace ShopScreensTest

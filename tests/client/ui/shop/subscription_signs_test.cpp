@@ -1,4 +1,5 @@
 #include "client/ui/framework/text_wrapper.h"
+#include "client/ui/rewards/ui_claimable_monthly_rewards.h"
 #include "client/ui/shop/ui_subscription_signs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text_graphic.h"
@@ -120,6 +121,36 @@ TEST_F(SubscriptionSignsTest, TheSubscriptionSignCountsDownTheTimeLeft)
     EXPECT_FALSE(Subscribed(vip));
     EXPECT_FALSE(vip.uiTextEnding->Text().empty());
     EXPECT_EQ(UIUserSubscription::EndingText(90000 - 61), "1D 00H 58M");
+}
+
+TEST_F(SubscriptionSignsTest, TheMonthlyPanelOffersPremiumOnlyToThoseWithoutIt)
+{
+    ASSERT_NO_FATAL_FAILURE(SignedInPlayer(0));
+    WriteScene("monthly_sign", R"([{"name": "Screen", "components": [{"$type": "Engine.RectTransform"},
+        {"$type": "Engine.Canvas"}], "children": [{"template": "ui/lobby/monthly_rewards.json"}]}])");
+    Engine::SceneManager::LoadScene("monthly_sign");
+    ASSERT_TRUE(StepUntil([] { return Engine::SceneManager::ActiveScene().Name() == "monthly_sign"; }));
+    const auto getPremium = [] {
+        const Engine::Ref<Engine::SceneObject> button =
+            Engine::Testing::UIDriver::FindByPath("Screen/MonthlyRewards/Root/Panel/Body/Detail/Actions/Premium");
+        return button ? button->GetComponent<Engine::Button>() : Engine::Ref<Engine::Button>();
+    };
+    const Engine::Ref<Engine::SceneObject> root = Engine::Testing::UIDriver::FindByPath("Screen/MonthlyRewards");
+    ASSERT_TRUE(root);
+    const auto panel = root->GetComponent<Korvane::MMO::UIClaimableMonthlyRewards>();
+    ASSERT_TRUE(panel);
+    for (const bool subscribed : {false, true}) {
+        SCOPED_TRACE(subscribed);
+        if (subscribed)
+            service.AddRow("subscription", R"({"userId": ")" + userId + R"(", "subId": "monthly-pass",
+                "remainingTime": 600, "subContent": {"id": "monthly-pass", "data": {"enablePremiumMonthlyRewards": true}}})");
+        panel->Show();
+        Settle();
+        ASSERT_TRUE(getPremium());
+        EXPECT_EQ(getPremium()->Interactable(), !subscribed);
+        panel->Hide();
+        Settle();
+    }
 }
 
 }  // namespace ShopScreensTest

@@ -174,6 +174,11 @@ TEST_F(DatabaseRestClientTest, RequestBodiesLeaveOutAbsentTextsAndWriteEveryNumb
         {"no guild id", [&] { Finish(client.ClearCharacterGuildAsync({"c"})); }, R"({"CharacterId":"c"})"},
         {"no party id", [&] { Finish(client.CreatePartyAsync({false, false, "c"})); },
          R"({"ShareExp":false,"ShareItem":false,"LeaderCharacterId":"c"})"},
+        {"character update without storages", [&] { Finish(client.UpdateCharacterAsync({})); },
+         R"({"DeleteStorageReservation":false})"},
+        {"building update with an empty storage",
+         [&] { Finish(client.UpdateBuildingAsync({"c", "m", nullptr, std::vector<CharacterItem>{}})); },
+         R"({"ChannelId":"c","MapName":"m","StorageItems":[]})"},
     };
     for (const Case& c : cases) {
         c.send();
@@ -360,6 +365,8 @@ TEST_F(DatabaseRestClientTest, FailedAnswersCompleteAsErrorsAndNeverAsEmptySucce
         {"empty", {.body = ""}, true, 0, unreadable},
         {"a list", {.body = "[1,2]"}, true, 0, unreadable},
         {"a member of the wrong kind", {.body = R"({"SoftCurrency":"lots"})"}, true, 0, unreadable},
+        {"a number past 64 bits", {.body = R"({"SoftCurrency":99999999999999999999})"}, true, 0, unreadable},
+        {"a fraction for a whole number", {.body = R"({"SoftCurrency":2.5})"}, true, 0, unreadable},
         {"missing keys", {.body = "{}"}, false, 0, nullptr},
         {"keys in another case", {.body = R"({"softcurrency":9,"Extra":true})"}, false, 9, nullptr},
         {"error status with a readable body", {.status = 500, .body = R"({"SoftCurrency":7})"}, true, 7, status500},
@@ -414,6 +421,17 @@ TEST_F(DatabaseRestClientTest, GroupAnswersAreReadOverFreshRecords)
 
     service.ReplaceReply("get-friends", {.body = "{}"});
     EXPECT_FALSE(Finish(client.GetFriendsAsync({})).Response.List.has_value()) << "no list, not an empty one";
+    service.ReplaceReply("get-friends", {.body = R"({"list":[{"ID":"f-1","Level":7}]})"});
+    const SocialCharactersResp friends = Finish(client.GetFriendsAsync({})).Response;
+    ASSERT_TRUE(friends.List.has_value()) << "keys of any case fill the list";
+    ASSERT_EQ(friends.List->size(), 1u);
+    EXPECT_EQ(friends.List->front().id, "f-1");
+    EXPECT_EQ(friends.List->front().level, 7);
+    // An outcome key this build does not know is still the service's word, not an unreadable answer.
+    service.ReplaceReply("get-storage-items", {.body = R"({"Error":65000,"StorageItems":[]})"});
+    const DatabaseApiResult<GetStorageItemsResp> storage = Finish(client.GetStorageItemsAsync({}));
+    EXPECT_TRUE(storage.IsSuccess());
+    EXPECT_EQ(static_cast<std::uint16_t>(storage.Response.Error), 65000);
     service.ReplaceReply("get-user-handle", {.body = "{}"});
     const UserHandleData handle = Finish(client.GetUserHandleAsync({"u"})).Response.UserHandleData;
     EXPECT_TRUE(handle.id.empty());

@@ -54,6 +54,13 @@ TEST(LocalDatabaseCache, NameSetsIgnoreLetterCaseAndUserIdsDoNot)
     EXPECT_FALSE(cache.ContainsGuildName("élodie").Get()) << "each name set is its own";
     EXPECT_TRUE(cache.RemoveCharacterName("élodie").Get());
     EXPECT_FALSE(cache.ContainsCharacterName("Élodie").Get());
+    // Letter by letter: no letter stands for two, and bytes that are no text are compared as they are.
+    EXPECT_TRUE(cache.AddGuildName("Straße").Get());
+    EXPECT_TRUE(cache.AddGuildName("STRASSE").Get());
+    EXPECT_TRUE(cache.ContainsGuildName("STRAßE").Get());
+    EXPECT_TRUE(cache.AddUsername("ab\xff").Get());
+    EXPECT_FALSE(cache.ContainsUsername("ab\xfe").Get());
+    EXPECT_TRUE(cache.ContainsUsername("AB\xff").Get());
 
     EXPECT_TRUE(cache.SetUserSoftCurrency("User1", 10).Get());
     EXPECT_TRUE(cache.SetUserSoftCurrency("User1", 25).Get());

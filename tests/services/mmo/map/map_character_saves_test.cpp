@@ -26,7 +26,7 @@
 #include "game/rules/default_inventory_manager.h"
 #include "support/logged_errors.h"
 #include "support/services/database_service.h"
-#include "support/services/online_services_test.h"
+#include "support/services/map_server_test.h"
 #include "support/services/user_service_stand_in.h"
 
 #include <gtest/gtest.h>
@@ -83,27 +83,12 @@ protected:
 
 /// A game map server whose characters live in the database stand-in, and one guest signed in through the user
 /// service stand-in who plays the stored character "hero-1".
-class MapCharacterSavesTest : public Testing::OnlineServicesTest {
+class MapCharacterSavesTest : public Testing::MapServerTest {
 protected:
     void SetUp() override
     {
         OnlineServicesTest::SetUp();
-        users.Start();
-        instance = Engine::MakeShared<GameInstance>();
-        GameInstance::SetSingleton(instance);
-        instance->networkSetting = Engine::DataAsset::Create<NetworkSetting>("network_setting");
-        instance->inventoryManager = Engine::DataAsset::Create<DefaultInventoryManager>("inventory_manager");
-        survivor = Engine::DataAsset::Create<PlayerCharacter>("survivor");
-        GameInstance::PlayerCharacters().insert_or_assign(survivor->DataId(), survivor);
-        GameInstance::RemotePlayerCharacterEntities().insert_or_assign(PlayerAsset,
-                                                                       AssetReferenceBasePlayerCharacterEntity());
-        player = &Engine::CreateTemplate("player");
-        player->AddComponent<Engine::NetworkIdentity>().hashAssetId = PlayerAsset;
-        player->AddComponent<TestPlayer>();
-        field = Engine::DataAsset::Create<MapInfo>("field");
-        field->SetId("field");
-        field->scene = Engine::SceneManager::ActiveScene().Name();
-        GameInstance::MapInfos().insert_or_assign("field", field);
+        SetUpMapServerWorld<TestPlayer>(PlayerAsset);
 
         // The server role's instance names the gate that a warp asks for the next map's server.
         auto& online = Engine::CreateObject("MMO Server").AddComponent<MMOServerInstance>();
@@ -152,12 +137,7 @@ protected:
         game->StopServer();
         StepFrames(3);
         GameInstance::SetPlayingCharacter({});
-        GameInstance::SetUserId(std::nullopt);
-        GameInstance::SetAccessToken(std::nullopt);
-        GameInstance::MapInfos().clear();
-        GameInstance::PlayerCharacters().clear();
-        GameInstance::RemotePlayerCharacterEntities().clear();
-        GameInstance::SetSingleton({});
+        TearDownMapServerWorld();
         OnlineServicesTest::TearDown();
     }
 
@@ -195,11 +175,6 @@ protected:
         EXPECT_NEAR(row["CurrentPosition"]["z"].AsDouble(), -7.0, 0.01) << when;
     }
 
-    Testing::DatabaseServiceStandIn store;
-    Engine::Ref<GameInstance> instance;
-    Engine::Ref<PlayerCharacter> survivor;
-    Engine::Ref<MapInfo> field;
-    Engine::SceneObject* player = nullptr;
     SavingMapManager* game = nullptr;
     SavingMapManager* client = nullptr;
     std::string userId;

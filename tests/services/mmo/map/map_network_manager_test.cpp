@@ -226,6 +226,28 @@ TEST_F(MapNetworkManagerTest, EnteringTheGameSwitchesServersAfterASafeDisconnect
     EXPECT_EQ(client.refused, 0);
 }
 
+TEST_F(MapNetworkManagerTest, AClientWhoseServerGoesAwayStopsAndSaysSo)
+{
+    SignIn("device-c");
+    TestMapManager& map = Server(4630, {}, GameServerType::Game);
+    TestMapManager& client = Client();
+    client.loadOfflineSceneWhenClientStopped = true;
+    int stops = 0;
+    Engine::Object watcher;
+    ClientGenericActions::onClientStopped().AddListener(watcher, [&stops] { ++stops; });
+    ASSERT_TRUE(client.StartClient("127.0.0.1", 4630));
+    ASSERT_TRUE(StepUntil([&] { return !map.entered.empty() && map.IsReady(map.entered.front()); }));
+    ASSERT_EQ(stops, 0);
+
+    map.StopServer();
+    ASSERT_TRUE(StepUntil([&] { return !client.IsClient(); }, 120))
+        << "a client left in a map that nobody serves has no way home";
+    EXPECT_EQ(stops, 1) << "the stop is told once, so the online road can go back to the login scene";
+    StepFrames(3);
+    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(client.refused, 0);
+}
+
 TEST_F(MapNetworkManagerTest, ExchangesOfNobodysCharacterAreRefusedAndInvitationsReachAListeningClient)
 {
     SignIn("device-c");

@@ -31,7 +31,7 @@
 #include "support/logged_errors.h"
 #include "support/net/request_answer.h"
 #include "support/services/database_service.h"
-#include "support/services/online_services_test.h"
+#include "support/services/map_server_test.h"
 #include "support/services/user_service_stand_in.h"
 
 #include <gtest/gtest.h>
@@ -80,27 +80,12 @@ protected:
 
 /// A lobby map server whose characters live in the database stand-in, and one guest signed in to it through the
 /// user service stand-in. Another user's character is in the database from the start.
-class MMOLobbyCharactersTest : public Testing::OnlineServicesTest {
+class MMOLobbyCharactersTest : public Testing::MapServerTest {
 protected:
     void SetUp() override
     {
         OnlineServicesTest::SetUp();
-        users.Start();
-        instance = Engine::MakeShared<GameInstance>();
-        GameInstance::SetSingleton(instance);
-        instance->networkSetting = Engine::DataAsset::Create<NetworkSetting>("network_setting");
-        instance->inventoryManager = Engine::DataAsset::Create<DefaultInventoryManager>("inventory_manager");
-        survivor = Engine::DataAsset::Create<PlayerCharacter>("survivor");
-        GameInstance::PlayerCharacters().insert_or_assign(survivor->DataId(), survivor);
-        GameInstance::RemotePlayerCharacterEntities().insert_or_assign(PlayerAsset,
-                                                                       AssetReferenceBasePlayerCharacterEntity());
-        player = &Engine::CreateTemplate("player");
-        player->AddComponent<Engine::NetworkIdentity>().hashAssetId = PlayerAsset;
-        player->AddComponent<TestPlayer>();
-        field = Engine::DataAsset::Create<MapInfo>("field");
-        field->SetId("field");
-        field->scene = Engine::SceneManager::ActiveScene().Name();
-        GameInstance::MapInfos().insert_or_assign("field", field);
+        SetUpMapServerWorld<TestPlayer>(PlayerAsset);
 
         Engine::SceneObject& object = Engine::CreateObject("lobby");
         auto& auth = object.AddComponent<AuthRestClient>();
@@ -135,12 +120,7 @@ protected:
         client->StopClient();
         lobby->StopServer();
         StepFrames(3);
-        GameInstance::SetUserId(std::nullopt);
-        GameInstance::SetAccessToken(std::nullopt);
-        GameInstance::MapInfos().clear();
-        GameInstance::PlayerCharacters().clear();
-        GameInstance::RemotePlayerCharacterEntities().clear();
-        GameInstance::SetSingleton({});
+        TearDownMapServerWorld();
         OnlineServicesTest::TearDown();
     }
 
@@ -196,11 +176,6 @@ protected:
         return read.GetResult().Response.CharacterData;
     }
 
-    Testing::DatabaseServiceStandIn store;
-    Engine::Ref<GameInstance> instance;
-    Engine::Ref<PlayerCharacter> survivor;
-    Engine::Ref<MapInfo> field;
-    Engine::SceneObject* player = nullptr;
     Engine::Ref<DatabaseRestClient> db;
     LocalMapManager* lobby = nullptr;
     LocalMapManager* client = nullptr;
