@@ -19,7 +19,8 @@
 // With --database it also runs the database service stand-in (its secret: the environment's dbAppSecret, else the
 // built-in default), whose user handles the user service answers, and prints "database on http://127.0.0.1:PORT/".
 // Its lines:
-//   show TABLE KEY        prints "TABLE KEY: JSON" for a database row ("characters" by id), or "TABLE KEY: none"
+//   show TABLE KEY        prints "TABLE KEY: JSON" for a database row ("characters" by id, "userHandles" and
+//                         "userCurrencies" by user id), or "TABLE KEY: none"
 //   count PATH            prints "count PATH N": the requests the database received on that operation path
 
 #include "support/services/database_service.h"

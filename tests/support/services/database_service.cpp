@@ -948,6 +948,12 @@ void DatabaseServiceStandIn::AddRow(const std::string& table, const std::string&
 std::optional<std::string> DatabaseServiceStandIn::Row(const std::string& table, const std::string& key) const
 {
     std::lock_guard lock(_state->mutex);
+    if (table == "userCurrencies") {
+        const auto user = _state->users.find(key);
+        if (user == _state->users.end())
+            return std::nullopt;
+        return Engine::Json::Write(user->second["currencies"]);
+    }
     if (table == "userHandles") {
         const auto user = _state->users.find(key);
         const Engine::Value* handle = user == _state->users.end() ? nullptr : user->second.Find("handle");

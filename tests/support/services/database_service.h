@@ -40,8 +40,8 @@ public:
     /// (keyed by its "id", the user's id), "userCurrencies" {"UserId": ..., "Currencies": {...}} added to that user's
     /// balances. Throws on another table or a row that is not such an object.
     void AddRow(const std::string& table, const std::string& json);
-    /// The row of that key as JSON ("characters" by id, "summonBuffs" by character id, "userHandles" by user id), if
-    /// there is one.
+    /// The row of that key as JSON ("characters" by id, "summonBuffs" by character id, "userHandles" by user id,
+    /// "userCurrencies" a user's eight balances by user id), if there is one.
     std::optional<std::string> Row(const std::string& table, const std::string& key) const;
 
 private:

@@ -103,6 +103,10 @@ public:
     const Engine::Ref<Korvane::IAPShopRestClient>& IAPShopRestClient() const { return _iapShop; }
     const Engine::Ref<Korvane::SubscriptionRestClient>& SubscriptionRestClient() const { return _subscription; }
     const Engine::Ref<Korvane::MissionRestClient>& MissionRestClient() const { return _mission; }
+    const Engine::Ref<Korvane::UnlockableContentRestClient>& UnlockableContentRestClient() const
+    {
+        return _unlockableContent;
+    }
     const Engine::Ref<IChatProfanityDetector>& ChatProfanityDetector() const { return _profanity; }
     const Engine::Ref<IDatabaseClient>& DatabaseClient() const { return _database; }
     /// What this server has read from and written to the database, shared by its roles; made with the instance.

@@ -262,18 +262,6 @@ void MapNetworkManager::SendPartyMatchMakingInvitation(const PartyMatchMakingInv
                       [&message](Engine::BinaryWriter& writer) { message.Serialize(writer); });
 }
 
-namespace map_network_manager_cpp {
-
-template <class Response>
-void ServiceNotAvailable(Engine::RequestResponder<Response>& result)
-{
-    Response response;
-    response.message = UITextKeys::UI_ERROR_SERVICE_NOT_AVAILABLE;
-    result(Engine::ResponseCode::Error, response);
-}
-
-}  // namespace map_network_manager_cpp
-
 Engine::Task<Engine::RequestResult<ResponseExchangeCurrencyMessage>> MapNetworkManager::RequestExchangeCurrency(
     const RequestExchangeCurrencyMessage& request)
 {
@@ -300,32 +288,6 @@ Engine::Task<Engine::RequestResult<ResponseExchangeUnlockableMessage>> MapNetwor
 {
     return ClientSendRequestAsync<RequestExchangeUnlockableMessage, ResponseExchangeUnlockableMessage>(
         GameNetworkingConsts::ExchangeUnlockable, request, 30000);
-}
-
-void MapNetworkManager::HandleRequestExchangeCurrency(Engine::RequestHandlerData&,
-                                                      const RequestExchangeCurrencyMessage&,
-                                                      Engine::RequestResponder<ResponseExchangeCurrencyMessage> result)
-{
-    map_network_manager_cpp::ServiceNotAvailable(result);
-}
-
-void MapNetworkManager::HandleRequestExchangeItem(Engine::RequestHandlerData&, const RequestExchangeItemMessage&,
-                                                  Engine::RequestResponder<ResponseExchangeItemMessage> result)
-{
-    map_network_manager_cpp::ServiceNotAvailable(result);
-}
-
-void MapNetworkManager::HandleRequestExchangeItemV2(Engine::RequestHandlerData&, const RequestExchangeItemV2Message&,
-                                                    Engine::RequestResponder<ResponseExchangeItemV2Message> result)
-{
-    map_network_manager_cpp::ServiceNotAvailable(result);
-}
-
-void MapNetworkManager::HandleRequestExchangeUnlockable(
-    Engine::RequestHandlerData&, const RequestExchangeUnlockableMessage&,
-    Engine::RequestResponder<ResponseExchangeUnlockableMessage> result)
-{
-    map_network_manager_cpp::ServiceNotAvailable(result);
 }
 
 MapConnectionData MapNetworkManager::OwnConnectionData() const

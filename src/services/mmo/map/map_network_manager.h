@@ -18,7 +18,9 @@
 #include <vector>
 
 namespace Korvane {
+class Mail;
 struct ChatMessage;
+struct GaveRewardsResp;
 struct PartyMatchMakingInvitationMessage;
 struct UpdateGuildMessage;
 struct UpdatePartyMessage;
@@ -122,7 +124,12 @@ public:
         const RequestExchangeItemV2Message& request);
     Engine::Task<Engine::RequestResult<ResponseExchangeUnlockableMessage>> RequestExchangeUnlockable(
         const RequestExchangeUnlockableMessage& request);
-    /// A map server does no exchange itself: each answers at once that the service is not available.
+    /// The exchanges, for the connection's own user and character, one of a user at a time. The currency exchange
+    /// reads its row from the exchange service and the balance from the database; the item exchanges have the
+    /// exchange service check the given stacks against the rows, and take them from the character; the unlockable
+    /// exchange pays from the user's progression of each content in the user web service. The database takes the
+    /// currency and gives the rows' balances in one write, the user web service keeps the contents; the rewards'
+    /// items and currencies go to the character.
     void HandleRequestExchangeCurrency(Engine::RequestHandlerData& requestHandler,
                                        const RequestExchangeCurrencyMessage& request,
                                        Engine::RequestResponder<ResponseExchangeCurrencyMessage> result);
@@ -202,6 +209,29 @@ private:
     /// The player's character is saved, leaves the player lists and stays in the world for
     /// `playerCharacterDespawnMillisecondsDelay`.
     void OnPlayerLeaving(Engine::ConnectionId connectionId);
+    /// The user and the character that a connection exchanges for.
+    struct Exchanger {
+        std::string userId;
+        Engine::Ref<IPlayerCharacterData> character;
+    };
+    std::optional<Exchanger> ExchangerOf(Engine::ConnectionId connectionId) const;
+    /// Waits until no other exchange of the user is under way and marks the user's as started; false when the
+    /// manager went meanwhile.
+    Engine::Task<bool> TakeExchangeTurn(std::string userId);
+    Engine::Task<> ExchangeCurrency(Engine::ConnectionId connectionId, RequestExchangeCurrencyMessage request,
+                                    Engine::RequestResponder<ResponseExchangeCurrencyMessage> result);
+    template <class Request, class Response>
+    Engine::Task<> ExchangeItems(Engine::ConnectionId connectionId, Request request,
+                                 Engine::RequestResponder<Response> result);
+    /// Writes the balance change in the database and the rewards' contents in the user web service, then gives the
+    /// rewards' items and currencies to the character when it still stands here; nothing when the database did not
+    /// take it.
+    Engine::Task<std::optional<GaveRewardsResp>> GiveExchangeRewards(Engine::ConnectionId connectionId,
+                                                                     Exchanger exchanger, Mail rewards,
+                                                                     UserCurrencies change);
+    Engine::Task<> ExchangeUnlockables(Engine::ConnectionId connectionId, RequestExchangeUnlockableMessage request,
+                                       Engine::RequestResponder<ResponseExchangeUnlockableMessage> result);
+    void SaveExchanger(const Engine::Ref<IPlayerCharacterData>& character);
     Engine::Task<> SafeDisconnectRoutine(Engine::ConnectionId connectionId,
                                          Engine::RequestResponder<Engine::EmptyMessage> result);
     Engine::Task<> WarpRoutine(Engine::ConnectionId connectionId, StoredCharacter snapshot);
@@ -222,6 +252,8 @@ private:
     std::unordered_map<std::string, StoredCharacter> _unsavedCharacters;
     /// The entities of left players, kept a while, by character id.
     std::unordered_map<std::string, Engine::Ref<Engine::NetworkIdentity>> _leftEntities;
+    /// Users with a currency exchange under way.
+    std::unordered_set<std::string> _exchangingUsers;
     float _lastSaveTime = 0;
 };
 

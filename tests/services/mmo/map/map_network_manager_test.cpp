@@ -248,7 +248,7 @@ TEST_F(MapNetworkManagerTest, AClientWhoseServerGoesAwayStopsAndSaysSo)
     EXPECT_EQ(client.refused, 0);
 }
 
-TEST_F(MapNetworkManagerTest, ExchangesAreAnsweredAsUnavailableAndInvitationsReachAListeningClient)
+TEST_F(MapNetworkManagerTest, ExchangesOfNobodysCharacterAreRefusedAndInvitationsReachAListeningClient)
 {
     SignIn("device-c");
     TestMapManager& server = Server(4630);
@@ -264,10 +264,14 @@ TEST_F(MapNetworkManagerTest, ExchangesAreAnsweredAsUnavailableAndInvitationsRea
     Engine::Task<Engine::RequestResult<ResponseExchangeCurrencyMessage>> currency =
         client.RequestExchangeCurrency(RequestExchangeCurrencyMessage{CurrencyType::HardCurrency, 2});
     ASSERT_TRUE(StepUntil([&] { return exchange.IsDone() && currency.IsDone(); }));
-    for (const ResponseExchangeMessage& response :
-         {static_cast<const ResponseExchangeMessage&>(exchange.GetResult().response),
-          static_cast<const ResponseExchangeMessage&>(currency.GetResult().response)}) {
-        EXPECT_EQ(response.message, UITextKeys::UI_ERROR_SERVICE_NOT_AVAILABLE);
+    // An exchange is made only for a connection's own character, and this one has none.
+    for (const auto& [response, code] :
+         {std::pair{static_cast<const ResponseExchangeMessage&>(exchange.GetResult().response),
+                    exchange.GetResult().code},
+          std::pair{static_cast<const ResponseExchangeMessage&>(currency.GetResult().response),
+                    currency.GetResult().code}}) {
+        EXPECT_EQ(code, Engine::ResponseCode::Error);
+        EXPECT_EQ(response.message, UITextKeys::UI_ERROR_NOT_LOGGED_IN);
         EXPECT_EQ(response.userCurrencies, UserCurrencies{});
         EXPECT_TRUE(response.currencies.empty());
     }
