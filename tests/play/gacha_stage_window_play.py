@@ -19,8 +19,9 @@ DIALOG_CANCEL, DIALOG_CONFIRM = (552, 413), (728, 413)
 SKIP = (1186, 48)
 RESULTS_OK = (748, 506)
 DRAG_FROM, DRAG_TO = (420, 380), (900, 380)
-# The countdown's number, the slot of a single reward and the tenth slot of ten, and the OK button's face.
-COUNT = (600 / 1280, 384 / 720, 680 / 1280, 406 / 720)
+# The countdown's number between the door's handles, the slot of a single reward and the tenth of ten, and the OK
+# button's face.
+COUNT = (629 / 1280, 300 / 720, 651 / 1280, 410 / 720)
 ONLY_SLOT = (600 / 1280, 222 / 720, 680 / 1280, 302 / 720)
 TENTH_SLOT = (856 / 1280, 350 / 720, 936 / 1280, 430 / 720)
 OK_FACE = (690 / 1280, 494 / 720, 806 / 1280, 518 / 720)
@@ -39,6 +40,10 @@ class GachaStageWindowPlay(_real_x.RealWindow):
             if root.kind.endswith("PlayerCharacterData"):
                 return path, root["userCash"]
         self.fail("no saved character")
+
+    def area(self, count):
+        """A count of pixels on the 1280 x 720 layout, as many as cover the same place on this screen."""
+        return count * (self.screen_size()[0] / 1280) ** 2
 
     def box(self, name, box):
         _, _, rows = self.screenshot(name)
@@ -71,9 +76,9 @@ class GachaStageWindowPlay(_real_x.RealWindow):
         for draw, name in ((DRAW_ONE, "one"), (DRAW_TEN, "ten")):
             self.press(draw, 1.5)
             dialog = self.box(f"gacha_stage_short_{name}{suffix}", DIALOG)
-            self.assertGreater(sum(min(p) > 180 for p in dialog), 150, "the dialog's words show")
+            self.assertGreater(sum(min(p) > 180 for p in dialog), self.area(30), "the dialog's words show")
             self.press(DIALOG_CONFIRM, 1.0)
-            self.assertLess(amber(self.box(f"gacha_stage_short_{name}_confirmed{suffix}", COUNT)), 10,
+            self.assertLess(amber(self.box(f"gacha_stage_short_{name}_confirmed{suffix}", COUNT)), self.area(10),
                             "no countdown without the cash")
         self.press(BACK, 1.0)
         self.quit_game()
@@ -87,17 +92,19 @@ class GachaStageWindowPlay(_real_x.RealWindow):
         self.press(DRAW_ONE, 1.5)
         self.screenshot("gacha_stage_dialog_one" + suffix)
         self.press(DIALOG_CONFIRM, 0.4)
-        self.assertGreater(amber(self.box("gacha_stage_countdown" + suffix, COUNT)), 60, "the countdown shows")
+        countdown = self.box("gacha_stage_countdown" + suffix, COUNT)
+        self.assertGreater(amber(countdown), self.area(60), "the countdown shows")
         time.sleep(3.5)
         self.screenshot("gacha_stage_door" + suffix)
         self.drag_the_door()
         time.sleep(0.3)
         self.screenshot("gacha_stage_door_opening" + suffix)
         time.sleep(2.5)
-        self.assertGreater(amber(self.box("gacha_stage_reward_one" + suffix, OK_FACE)), 400, "OK shows once landed")
         _, _, rows = self.screenshot("gacha_stage_reward_one" + suffix)
-        self.assertGreater(sum(max(p) > 90 for p in _real_x.region(rows, ONLY_SLOT, self.screen_size())), 800,
-                           "the reward landed in its slot")
+        self.assertGreater(amber(_real_x.region(rows, OK_FACE, self.screen_size())), self.area(400),
+                           "OK shows once landed")
+        self.assertGreater(sum(max(p) > 90 for p in _real_x.region(rows, ONLY_SLOT, self.screen_size())),
+                           self.area(800), "the reward landed in its slot")
         self.press(RESULTS_OK, 1.5)
 
         self.press(DRAW_TEN, 1.5)
@@ -106,9 +113,10 @@ class GachaStageWindowPlay(_real_x.RealWindow):
         self.drag_the_door()
         time.sleep(3.5)
         _, _, rows = self.screenshot("gacha_stage_reward_ten" + suffix)
-        self.assertGreater(sum(max(p) > 90 for p in _real_x.region(rows, TENTH_SLOT, self.screen_size())), 800,
-                           "the tenth reward landed in its slot")
-        self.assertGreater(amber(_real_x.region(rows, OK_FACE, self.screen_size())), 400, "OK shows once all landed")
+        self.assertGreater(sum(max(p) > 90 for p in _real_x.region(rows, TENTH_SLOT, self.screen_size())),
+                           self.area(800), "the tenth reward landed in its slot")
+        self.assertGreater(amber(_real_x.region(rows, OK_FACE, self.screen_size())), self.area(400),
+                           "OK shows once all landed")
         self.press(RESULTS_OK, 1.5)
         self.press(BACK, 1.0)
         self.quit_game()

@@ -111,10 +111,12 @@ void UISceneSelectGameModeController::SetBack(void (UISceneSelectGameModeControl
 void UISceneSelectGameModeController::UpdateLayoutForSelectionPage()
 {
     SetBack(&UISceneSelectGameModeController::OnClickExit);
-    std::string title = TextSelectGameModeTitle.empty()
-                            ? std::string()
-                            : Korvane::LanguageManager::GetText(TextSelectGameModeTitle, std::string());
-    game_mode_selection_cpp::SetText(TitleText, title.empty() ? "SELECT GAME MODE" : title);
+    // A key that no table resolves reads as the key itself; the page's own words stand in for it then.
+    constexpr std::string_view fallback = "SELECT GAME MODE";
+    std::string title = Korvane::LanguageManager::GetText(TextSelectGameModeTitle, fallback);
+    if (title == TextSelectGameModeTitle)
+        title.clear();
+    game_mode_selection_cpp::SetText(TitleText, title.empty() ? std::string(fallback) : title);
 }
 
 void UISceneSelectGameModeController::OnClickMode(const std::string& filterTag)
