@@ -1,6 +1,6 @@
 """The online lobby's own panels in a real window, by pointer, against the stand-in services on loopback: a guest
 signs in to the lobby, where the service has left a mail for it; the Chat button slides in the chat panel on its
-global tab and Back slides it out; the Mail button opens the mail list, and the mail opens in the reader with its
+global tab, whose mark slides to the Local tab when that is clicked, and Back slides it out; the Mail button opens the mail list, and the mail opens in the reader with its
 sender, title and words. Game modes opens the mode page: Official leads to the official channels, which lists the one
 channel tagged so, and Safe zone to none; Back returns to the modes and, from there, to the main page. Once at
 1280 x 720 and once at 960 x 540, with screenshots for a person to look at."""
@@ -17,6 +17,9 @@ import _real_x
 GUEST = (640, 458)
 MAIL, MAIL_CLOSE = (668, 48), (1012, 126)
 CHAT, CHAT_CLOSE = (1176, 288), (396, 162)
+LOCAL_TAB = (53, 205)
+# The marks under the Local and Global tabs.
+LOCAL_MARK, GLOBAL_MARK = (20 / 1280, 214 / 720, 86 / 1280, 220 / 720), (106 / 1280, 214 / 720, 172 / 1280, 220 / 720)
 GAME_MODES = (1176, 468)
 OFFICIAL, SAFE_ZONE, MODES_BACK = (192, 380), (416, 380), (118, 46)
 # The mode cards' row, and the first row of the channel list.
@@ -62,6 +65,12 @@ class LobbyPanelsWindowPlay(_real_x.RealWindow, _online.OnlineScenario, _online.
         _, _, chat = self.screenshot("lobby_panels_chat" + suffix)
         panel = lambda rows: sum(p == (26, 28, 30) for p in _real_x.region(rows, CHAT_PANEL, screen))
         self.assertGreater(panel(chat), panel(before) + 2000, "the chat panel slid in")
+        mark = lambda rows, box: sum(min(p) > 200 for p in _real_x.region(rows, box, screen))
+        self.assertGreater(mark(chat, GLOBAL_MARK), 40, "the global tab is marked")
+        self.press(LOCAL_TAB, 1)
+        _, _, local = self.screenshot("lobby_panels_chat_local" + suffix)
+        self.assertGreater(mark(local, LOCAL_MARK), 40, "the mark slid to the local tab")
+        self.assertLess(mark(local, GLOBAL_MARK), 10, "and left the global tab")
         self.press(CHAT_CLOSE, 1.5)
         _, _, closed = self.screenshot("lobby_panels_chat_closed" + suffix)
         self.assertLess(panel(closed), panel(chat) - 2000, "the chat panel slid out")
