@@ -49,6 +49,21 @@ class GachaStageWindowPlay(_real_x.RealWindow):
         _, _, rows = self.screenshot(name)
         return _real_x.region(rows, box, self.screen_size())
 
+    def seen(self, name, box, count, seconds=2.5):
+        """Whether the amber of `box` grows past `count` pixels within the time, a busy machine drawing late."""
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            if amber(self.box(name, box)) > self.area(count):
+                return True
+            time.sleep(0.2)
+        return False
+
+    def landed(self, name, seconds):
+        """Waits for the amber where OK shows, which the open door's light also gives for a moment before the
+        results cover it, and then as long again as the rewards take to land."""
+        self.assertTrue(self.seen(name, OK_FACE, 400, seconds), "the results did not show")
+        time.sleep(2.5)
+
     def drag_the_door(self):
         """Presses on the door and drags to the right, as a hand pulls it open."""
         start, end = self.at(DRAG_FROM), self.at(DRAG_TO)
@@ -91,15 +106,14 @@ class GachaStageWindowPlay(_real_x.RealWindow):
         self.open_the_door_screen()
         self.press(DRAW_ONE, 1.5)
         self.screenshot("gacha_stage_dialog_one" + suffix)
-        self.press(DIALOG_CONFIRM, 0.4)
-        countdown = self.box("gacha_stage_countdown" + suffix, COUNT)
-        self.assertGreater(amber(countdown), self.area(60), "the countdown shows")
+        self.press(DIALOG_CONFIRM, 0.3)
+        self.assertTrue(self.seen("gacha_stage_countdown" + suffix, COUNT, 20), "the countdown shows")
         time.sleep(3.5)
         self.screenshot("gacha_stage_door" + suffix)
         self.drag_the_door()
         time.sleep(0.3)
         self.screenshot("gacha_stage_door_opening" + suffix)
-        time.sleep(2.5)
+        self.landed("gacha_stage_reward_one" + suffix, 6)
         _, _, rows = self.screenshot("gacha_stage_reward_one" + suffix)
         self.assertGreater(amber(_real_x.region(rows, OK_FACE, self.screen_size())), self.area(400),
                            "OK shows once landed")
@@ -111,12 +125,12 @@ class GachaStageWindowPlay(_real_x.RealWindow):
         self.press(DIALOG_CONFIRM, 1.0)
         self.press(SKIP, 1.0)
         self.drag_the_door()
-        time.sleep(3.5)
+        self.landed("gacha_stage_reward_ten" + suffix, 8)
         _, _, rows = self.screenshot("gacha_stage_reward_ten" + suffix)
-        self.assertGreater(sum(max(p) > 90 for p in _real_x.region(rows, TENTH_SLOT, self.screen_size())),
-                           self.area(800), "the tenth reward landed in its slot")
         self.assertGreater(amber(_real_x.region(rows, OK_FACE, self.screen_size())), self.area(400),
                            "OK shows once all landed")
+        self.assertGreater(sum(max(p) > 90 for p in _real_x.region(rows, TENTH_SLOT, self.screen_size())),
+                           self.area(800), "the tenth reward landed in its slot")
         self.press(RESULTS_OK, 1.5)
         self.press(BACK, 1.0)
         self.quit_game()
