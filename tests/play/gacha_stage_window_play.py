@@ -75,17 +75,18 @@ class GachaStageWindowPlay(_real_x.RealWindow):
             time.sleep(0.05)
         self.xdotool("mouseup", "1")
 
-    def open_the_door_screen(self):
+    def open_the_door_screen(self, suffix):
         """The door screen opens from the pause menu, which frees the cursor."""
         self.wait_for_play()
         time.sleep(1)
         self.tap("Escape")
         time.sleep(1)
+        self.screenshot("gacha_stage_menu" + suffix)
         self.press(DOOR_DRAW, 1.5)
 
     def play(self, size, suffix):
         self.start_game(size=size)
-        self.open_the_door_screen()
+        self.open_the_door_screen(suffix)
         self.screenshot("gacha_stage" + suffix)
         # With no cash, neither draw starts: the dialog tells what is missing and Confirm only closes it.
         for draw, name in ((DRAW_ONE, "one"), (DRAW_TEN, "ten")):
@@ -103,7 +104,7 @@ class GachaStageWindowPlay(_real_x.RealWindow):
 
         self.logs.clear()
         self.start_game(size=size)
-        self.open_the_door_screen()
+        self.open_the_door_screen(suffix)
         self.press(DRAW_ONE, 1.5)
         self.screenshot("gacha_stage_dialog_one" + suffix)
         self.press(DIALOG_CONFIRM, 0.3)
