@@ -175,3 +175,25 @@ def recovered(folder, into):
         if is_leftover(path.name):
             path.unlink()
     return bool(names)
+
+
+def set_whole_number(path, entry, value):
+    """Writes `value` into the 64-bit entry of that name in a save file, resealed as the game seals it (its last good
+    copy beside it too), for a state that no hand can bring about offline. Returns the number it held."""
+    path = pathlib.Path(path)
+    held = None
+    for target in (path, path.with_name(path.name + COPY)):
+        if not target.exists():
+            continue
+        data = bytearray(target.read_bytes())
+        name = entry.encode()
+        spot = bytes(data).find(struct.pack("<I", len(name)) + name + b"\x02")
+        if spot < 0:
+            raise ValueError(f"{target} holds no whole number '{entry}'")
+        at = spot + 4 + len(name) + 1
+        held = struct.unpack_from("<q", data, at)[0]
+        struct.pack_into("<q", data, at, value)
+        struct.pack_into("<I", data, len(data) - 4, zlib.crc32(bytes(data[:-4])))
+        target.write_bytes(bytes(data))
+        read_save(target)
+    return held

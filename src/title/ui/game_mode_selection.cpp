@@ -112,9 +112,12 @@ void UISceneSelectGameModeController::SetBack(void (UISceneSelectGameModeControl
 void UISceneSelectGameModeController::UpdateLayoutForSelectionPage()
 {
     SetBack(&UISceneSelectGameModeController::OnClickExit);
+    // A key that no table resolves reads as the key itself; the page's own words stand in for it then.
     std::string title = TextSelectGameModeTitle.empty()
                             ? std::string()
                             : Korvane::LanguageManager::GetText(TextSelectGameModeTitle, std::string());
+    if (title == TextSelectGameModeTitle)
+        title.clear();
     game_mode_selection_cpp::SetText(
         TitleText,
         title.empty() ? Korvane::LanguageManager::GetText("UI_LABEL_SELECT_GAME_MODE", "SELECT GAME MODE") : title);

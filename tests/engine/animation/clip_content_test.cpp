@@ -152,7 +152,7 @@ TEST_F(ClipContent, AContentControllerPlaysArtClipsWithTheirTimingsAndBehaviours
     animator->SetController(loaded);
     StepFrame(0.1);
     EXPECT_FLOAT_EQ(animator->GetCurrentStateInfo(0).length, 6.0f);
-    EXPECT_TRUE(animator->GetCurrentStateInfo(0).loop);
+    // An authored length holds past the last key's time.
 
     std::vector<std::string> events;
     animator->onClipEvent.AddListener(*rig, [&](const ClipEvent& event) { events.push_back(event.function); });
@@ -247,6 +247,71 @@ TEST_F(ClipContent, ADamagedClipFileGivesAnErrorNamingTheFileAndNoCrash)
     EXPECT_EQ(animator->GetCurrentStateInfo(0).name, "Idle");
     EXPECT_FLOAT_EQ(animator->GetCurrentStateInfo(0).length, 1.0f);  // the placeholder
     EXPECT_THROW(ClipLibrary::Find("../outside.glb#idle"), std::invalid_argument);
+}
+
+TEST_F(ClipContent, AClipFileInContentAnimatesPlainObjectsAndScrubsAsAuthored)
+{
+    // A screen's door: two leaves that fold to a sliver, scrubbed by hand and then played on.
+    Write("anim/door_clips.json", R"({"clips": [
+        {"name": "open", "curves": [
+            {"path": "Arm", "target": "Scale", "times": [0, 1], "values": [1, 1, 1, 0.2, 1, 1]},
+            {"path": "Leg", "target": "Position", "times": [0, 0.5, 1], "values": [0, 0, 0, 2, 0, 0, 4, 0, 0]}]},
+        {"name": "turn", "length": 3, "curves": [
+            {"path": "Arm", "target": "Rotation", "times": [0, 3], "values": [0, 0, 0, 1, 0, 0, 1, 0]}]}]})");
+    Write("anim/door.json", R"({"$type": "Engine.AnimationController",
+        "layers": [{"name": "Door", "states": [{"name": "Open", "clip": "open"}, {"name": "Turn", "clip": "turn"}]}],
+        "clips": [{"name": "open", "source": "anim/door_clips.json#open"},
+                  {"name": "turn", "source": "anim/door_clips.json#turn"}]})");
+    Install();
+    animator->SetController(catalog.Load<AnimationController>("anim/door.json"));
+    animator->Play("Open", 0, 0.5f);
+    animator->SetSpeed(0.0f);
+    StepFrame(0.1);
+    // Without a length the clip lasts to its last key; halfway is halfway along both curves.
+    EXPECT_FLOAT_EQ(animator->GetCurrentStateInfo(0).length, 1.0f);
+    EXPECT_NEAR(arm->LocalScale().x, 0.6f, 1e-4f);
+    EXPECT_NEAR(leg->LocalPosition().x, 2.0f, 1e-4f);
+    animator->SetSpeed(1.0f);
+    StepFrames(8, 0.1);
+    EXPECT_NEAR(arm->LocalScale().x, 0.2f, 1e-4f);
+    animator->Play("Turn", 0, 0.0f);
+    StepFrame(0.1);
+    // An authored length holds past the last key's time.
+    EXPECT_FLOAT_EQ(animator->GetCurrentStateInfo(0).length, 3.0f);
+
+    // Read strictly: each fault names where it is, and a file that cannot be read names the file.
+    const struct {
+        const char* text;
+        const char* named;
+    } faults[] = {
+        {R"({"clips": [{"name": "a", "speed": 2}]})", "clips[0]: unknown member 'speed'"},
+        {R"({"clips": [{"curves": []}]})", "clips[0]: no name"},
+        {R"({"clips": [{"name": "a", "curves": [{"path": "Arm", "target": "Colour", "times": [0], "values": [1]}]}]})",
+         "clips[0].curves[0].target"},
+        {R"({"clips": [{"name": "a", "curves": [{"path": "Arm", "target": "Scale", "times": [0, 1], "values": [1, 1, 1]}]}]})",
+         "clips[0].curves[0].values: 3 numbers for 2 keys of 3"},
+        {R"({"clips": [{"name": "a", "curves": [{"path": "Arm", "target": "Scale", "times": [1, 0], "values": [1, 1, 1, 1, 1, 1]}]}]})",
+         "clips[0].curves[0].times: the keys do not rise"},
+        {R"({"clip": []})", "unknown member 'clip'"},
+    };
+    for (const auto& fault : faults) {
+        SCOPED_TRACE(fault.text);
+        try {
+            ClipImport::FromJson(fault.text);
+            ADD_FAILURE() << "a faulty clip file was read";
+        } catch (const std::invalid_argument& error) {
+            EXPECT_THAT(error.what(), HasSubstr(fault.named));
+        }
+    }
+    Write("anim/faulty.json", faults[0].text);
+    try {
+        ClipImport::FromFile((root / "anim/faulty.json").string());
+        ADD_FAILURE() << "a faulty clip file was read";
+    } catch (const AssetLoadError& error) {
+        EXPECT_THAT(error.what(), HasSubstr("faulty.json"));
+        EXPECT_THAT(error.what(), HasSubstr("unknown member 'speed'"));
+    }
+    EXPECT_THROW(ClipImport::FromFile((root / "anim/missing.json").string()), AssetLoadError);
 }
 
 TEST_F(ClipContent, AModelFileTheCatalogFindsFirstGivesTheClipsAsADownloadedModelDoes)

@@ -1,5 +1,5 @@
 // Runs the user web service stand-in until standard input closes or a quit signal comes.
-//   dravel_stand_ins [--port N] [--secret TEXT] [--channel lobby|game:ID:PORT[:MAP[:PASSWORD]]]... [--rooms]
+//   dravel_stand_ins [--port N] [--secret TEXT] [--channel lobby|game:ID:PORT[:MAP[:PASSWORD[:TAG]]]]... [--rooms]
 //                    [--database]
 // Prints "listening on http://127.0.0.1:PORT" once it answers. The secret defaults to the environment's
 // userAppSecret, else the built-in default. With --rooms it also runs the room service, prints
@@ -182,7 +182,7 @@ int main(int argc, char** argv)
         } else if (arg == "--channel" && hasValue) {
             const std::vector<std::string> parts = Split(argv[++i], ':');
             if (parts.size() < 3 || (parts[0] != "lobby" && parts[0] != "game")) {
-                std::fprintf(stderr, "dravel_stand_ins: --channel lobby|game:ID:PORT[:MAP[:PASSWORD]]\n");
+                std::fprintf(stderr, "dravel_stand_ins: --channel lobby|game:ID:PORT[:MAP[:PASSWORD[:TAG]]]\n");
                 return 2;
             }
             Engine::Testing::StandInChannel channel;
@@ -195,6 +195,8 @@ int main(int argc, char** argv)
                 channel.mapId = parts[3];
             if (parts.size() > 4)
                 channel.password = parts[4];
+            if (parts.size() > 5)
+                channel.tag = parts[5];
             channels.push_back(channel);
         } else {
             std::fprintf(stderr, "dravel_stand_ins: unknown argument '%s'\n", arg.c_str());

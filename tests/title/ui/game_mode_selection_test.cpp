@@ -47,6 +47,8 @@ TEST_F(GameModeSelection, AModeLeadsToItsChannelsAndBackReturnsToTheModes)
             look.Btn->onClick.AddListener(page, [&page, tag] { page.OnClickMode(tag); });
         *slots[i] = Engine::RefTo(look);
     }
+    // A title key that no table holds shows the page's own words, not the key.
+    page.TextSelectGameModeTitle = "UI_TEXT_NO_TABLE_HOLDS_THIS";
     root.SetActive(true);
     StepFrames(60, 0.02);
     EXPECT_TRUE(modes.ActiveSelf()) << "the page opens on the mode list";
