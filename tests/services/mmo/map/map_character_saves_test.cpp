@@ -209,6 +209,30 @@ TEST_F(MapCharacterSavesTest, APlayerWhoLeavesIsWrittenWithWhatTheyDidAndReadBac
     EXPECT_EQ(Playing()->CurrentHp(), 37);
 }
 
+TEST_F(MapCharacterSavesTest, EachEntryCarriesTheAccountsLevelAsTheDatabaseHasItNow)
+{
+    // The entry of the set-up came before the account had a level: it may give no game-master command.
+    EXPECT_EQ(Playing()->UserLevel, 0);
+    store.AddRow("userLevels", fmt::format(R"({{"UserId":"{}","UserLevel":2}})", userId));
+    const auto reenter = [&] {
+        client->StopClient();
+        BaseGameNetworkManager::SetCurrentMapInfo(field);
+        ASSERT_TRUE(StepUntil([&] { return game->UnsavedCharacterCount() == 0; }));
+        StepFrames(3);
+        game->entered.clear();
+        ASSERT_TRUE(client->StartClient("127.0.0.1", GamePort));
+        ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(Playing()); }));
+    };
+    reenter();
+    EXPECT_EQ(Playing()->UserLevel, 2);
+
+    // A level that cannot be read grants nothing, and the player still plays.
+    store.ReplaceReply("get-user-level", Engine::Testing::LoopbackReply{.status = 500, .body = R"({"e":1})"});
+    Engine::Testing::ExpectLoggedError("GetUserLevelAsync");
+    reenter();
+    EXPECT_EQ(Playing()->UserLevel, 0);
+}
+
 TEST_F(MapCharacterSavesTest, ASafeDisconnectIsAnsweredOnlyOnceTheRowHoldsTheLatestPlay)
 {
     Play();
