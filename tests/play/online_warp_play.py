@@ -1,8 +1,8 @@
 """A character warps whole from one game map server to the server of another map. A game master's account plays a
-stored character on the town's server, takes two bandages and some money by command, and warps to the outskirts:
-the town's server writes the record, the client switches to the outskirts' server, which reads it back, bag and
-money as they were. The town's server is killed while the character plays on in the outskirts, and a new one takes
-it back, whole again."""
+stored character on the town's server, takes two bandages and some money by command, and walks into the portal to
+the outskirts: the town's server writes the record, the client switches to the outskirts' server, which reads it
+back, bag and money as they were. The town's server is killed while the character plays on in the outskirts, and a
+new one takes it back by a game master's warp, whole again."""
 
 import json
 import re
@@ -21,9 +21,13 @@ CHARACTER = {
     "Id": "warper-1", "UserId": OWNER, "CharacterName": "Ada", "Level": 3, "CurrentHp": 100, "CurrentStamina": 100,
     "CurrentFood": 100, "CurrentWater": 100,
     "NonEquipItems": [{"id": "i-1", "dataId": BANDAGE, "level": 1, "amount": 3}],
+    # Saved on the road out of the town, a few steps west of its portal to the outskirts, facing it.
+    "CurrentMapName": "abandoned_town", "CurrentChannel": "game-1", "CurrentPosition": {"x": 37.5, "y": 0, "z": -4},
+    "CurrentRotation": {"x": 0, "y": 90, "z": 0},
 }
-# Open ground by the end of the road into the outskirts, a few metres short of the portal back to the town.
-OUTSKIRTS_ROAD = (-56, 30)
+# Where the town's portal leads.
+OUTSKIRTS_ARRIVAL = (-60, 30)
+ITEM_SPAWNS = "Korvane.ItemDropSpawnArea"
 ENTERED = r"Character 'Ada' of user 'u1' entered map '{}'"
 PURSE = re.compile(r"Purse '(?P<label>[^']*)': dollars (?P<dollars>-?\d+), bank (?P<bank>-?\d+), cash (?P<cash>-?\d+)")
 
@@ -76,6 +80,12 @@ class OnlineWarpPlay(_online.OnlineScenario):
     def test_a_character_warps_to_another_map_server_and_back_whole(self):
         lobby_port, town_port, outskirts_port = (_online.free_port() for _ in range(3))
         content = _play.content_hosting_on(self.folder, _online.free_port())
+        # Nothing lies about on either map for the walk to pick up: the record changes by command alone.
+        for world_file in (content / "scenes/test_town_world.json", content / "scenes/town_outskirts_world.json"):
+            world = json.loads(world_file.read_text())
+            world["objects"] = [thing for thing in world["objects"]
+                                if ITEM_SPAWNS not in [c.get("$type") for c in thing.get("components", [])]]
+            world_file.write_text(json.dumps(world))
         service, url = self.start_service(lobby_port, town_port, "--channel",
                                           f"game:game-2:{outskirts_port}:{OUTSKIRTS}")
         (content / "clientConfig.json").write_text(json.dumps({"userApiUrl": url}))
@@ -88,19 +98,21 @@ class OnlineWarpPlay(_online.OnlineScenario):
         town = self.game_server("town", content, url, town_port, "game-1", TOWN)
         outskirts = self.game_server("outskirts", content, url, outskirts_port, "game-2", OUTSKIRTS)
 
-        # Given more, the character warps out and plays on there while the town's server is killed.
+        # Given more, the character walks through the portal and plays on there while the town's server is killed.
         player = self.play(content, "out", "game-1", "1.0 say /add_item bandage 2", "1.5 say /sc 250",
-                           "3.0 report before", "3.5 " + _survival.warp_to("Ada", OUTSKIRTS, *OUTSKIRTS_ROAD),
+                           "3.0 report before", "3.5 key-down w", "6.0 key-up w",
                            "18 report there", "30 report later")
         before = self.report(player, "before")
         self.assertEqual((before["map"], before["carried"].get("bandage"), before["purse"][0]), (TOWN, 5, 250),
                          player.text()[-4000:])
-        self.assertIsNotNone(outskirts.wait_for(ENTERED.format(OUTSKIRTS), 30), outskirts.text()[-5000:])
+        self.assertIsNotNone(outskirts.wait_for(ENTERED.format(OUTSKIRTS), 30), player.text()[-5000:])
         there = self.report(player, "there")
         self.assertIsNotNone(player.wait_for(rf"Switching to the map server at 127\.0\.0\.1:{outskirts_port}", 1),
                              player.text()[-4000:])
         self.assertEqual(there["map"], OUTSKIRTS, player.text()[-4000:])
-        self.assertLess(((there["x"] - OUTSKIRTS_ROAD[0]) ** 2 + (there["z"] - OUTSKIRTS_ROAD[1]) ** 2) ** 0.5, 2.0, there)
+        # Where the portal leads, give or take the steps that the walk still took there.
+        self.assertLess(((there["x"] - OUTSKIRTS_ARRIVAL[0]) ** 2 + (there["z"] - OUTSKIRTS_ARRIVAL[1]) ** 2) ** 0.5,
+                        4.0, there)
         self.assertEqual((there["carried"], there["purse"], there["level"]),
                          (before["carried"], before["purse"], before["level"]))
         # What the town's server wrote on the way out, before the outskirts' server read it.
@@ -113,8 +125,8 @@ class OnlineWarpPlay(_online.OnlineScenario):
         town.process.send_signal(signal.SIGKILL)
         town.process.wait(timeout=10)
         later = self.report(player, "later")
-        self.assertEqual((later["map"], later["carried"], later["purse"]), (OUTSKIRTS, before["carried"], before["purse"]),
-                         player.text()[-4000:])
+        self.assertEqual((later["map"], later["carried"], later["purse"]),
+                         (OUTSKIRTS, before["carried"], before["purse"]), player.text()[-4000:])
         self.assertIsNotNone(player.wait_for(r"The input script quits the game|input script: .*quitting", 60))
         player.process.wait(timeout=30)
         self.assertEqual(sum("Switching to the map server" in line for line in player.lines), 2,
