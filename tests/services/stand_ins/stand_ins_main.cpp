@@ -12,8 +12,8 @@
 //   received PATH         prints "received-body PATH BODY" for each request the service received on PATH (its query
 //                         left aside), then "received PATH N"
 //   row TABLE JSON        adds a row to one of the service's tables (a gacha category, a shop item, a reward day)
-//                         or, for "characters", "summonBuffs", "userHandles" and "userCurrencies" (a user's
-//                         balances added to), to the database's
+//                         or, for "characters", "summonBuffs", "userHandles", "userCurrencies" (a user's
+//                         balances added to) and "userLevels" (a user's level set), to the database's
 //   asked PREFIX          prints "asked PREFIX N": the requests of the service whose method and target, joined by
 //                         a space, begin with PREFIX
 // With --database it also runs the database service stand-in (its secret: the environment's dbAppSecret, else the
@@ -102,7 +102,7 @@ void Command(const std::string& line, Engine::Testing::UserServiceStandIn& servi
         std::getline(words >> std::ws, json);
         try {
             if (database != nullptr && (table == "characters" || table == "summonBuffs" || table == "userHandles" ||
-                                        table == "userCurrencies"))
+                                        table == "userCurrencies" || table == "userLevels"))
                 database->AddRow(table, json);
             else
                 service.AddRow(table, json);

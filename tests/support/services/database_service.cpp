@@ -938,6 +938,8 @@ void DatabaseServiceStandIn::AddRow(const std::string& table, const std::string&
         _state->summonBuffs[row["CharacterId"].AsString()] = row["SummonBuffs"];
     else if (table == "userHandles" && row["id"].IsString() && !row["id"].AsString().empty())
         _state->Handle(row["id"]) = row;
+    else if (table == "userLevels" && row["UserId"].IsString() && row["UserLevel"].IsNumber())
+        _state->User(row["UserId"]).Set("level", row["UserLevel"]);
     else if (table == "userCurrencies" && row["UserId"].IsString() && row["Currencies"].IsObject())
         database_service_cpp::AddCurrencies(_state->User(row["UserId"]).MutableObject()["currencies"],
                                             row["Currencies"]);

@@ -38,7 +38,8 @@ public:
     /// Seeds a table with one JSON row: "characters" takes a character record (keyed by its "Id"), "summonBuffs" an
     /// object {"CharacterId": ..., "SummonBuffs": [...]}, "userHandles" a user's handle as get-user-handle answers it
     /// (keyed by its "id", the user's id), "userCurrencies" {"UserId": ..., "Currencies": {...}} added to that user's
-    /// balances. Throws on another table or a row that is not such an object.
+    /// balances, "userLevels" {"UserId": ..., "UserLevel": N} that user's level. Throws on another table or a row that
+    /// is not such an object.
     void AddRow(const std::string& table, const std::string& json);
     /// The row of that key as JSON ("characters" by id, "summonBuffs" by character id, "userHandles" by user id,
     /// "userCurrencies" a user's eight balances by user id), if there is one.

@@ -20,4 +20,17 @@ Engine::Task<void> TakeUserCurrencies(Engine::Ref<IDatabaseClient> database,
     character->SetUserCurrencies(read.Response.Currencies);
 }
 
+Engine::Task<std::uint8_t> ReadUserLevel(Engine::Ref<IDatabaseClient> database, std::string userId)
+{
+    if (!database || userId.empty())
+        co_return 0;
+    const DatabaseApiResult<GetUserLevelResp> read = co_await database->GetUserLevelAsync({userId});
+    if (read.IsError) {
+        Engine::Log::Warning("Korvane.MMO.Database", "The level of user '{}' could not be read: {}", userId,
+                             read.Error.value_or("no answer"));
+        co_return 0;
+    }
+    co_return read.Response.UserLevel;
+}
+
 }  // namespace Korvane

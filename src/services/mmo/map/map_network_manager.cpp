@@ -7,6 +7,7 @@
 #include "engine/scene/application.h"
 #include "engine/scene/scene_object.h"
 #include "game/character/player_character_data.h"
+#include "game/character/player_character_data_extensions.h"
 #include "game/character/social_messages.h"
 #include "game/core/generic_utils_scene.h"
 #include "game/data/game_data_consts.h"
@@ -431,6 +432,13 @@ Engine::Task<> MapNetworkManager::EnterGameRoutine(ResponseEnterGameMessage resp
 
 Engine::Task<> MapNetworkManager::SwitchServer(std::string address, std::int32_t port)
 {
+    // The player's entity goes with this connection, and with it the record of who plays: a copy names the
+    // character that the next server is to spawn.
+    if (GameInstance::PlayingCharacterEntity()) {
+        auto record = std::make_shared<PlayerCharacterData>();
+        PlayerCharacterDataExtensions::CloneTo(*GameInstance::PlayingCharacter(), *record);
+        GameInstance::SetPlayingCharacter(std::move(record));
+    }
     // Out of the dispatch that asked for it first: the connection is stopped and replaced.
     co_await Engine::Wait::NextFrame();
     if (port <= 0 || port > 65535) {

@@ -185,6 +185,7 @@ private:
     struct PendingSpawn {
         std::shared_ptr<PlayerCharacterData> character;
         std::vector<CharacterBuff> summonBuffs;
+        std::uint8_t userLevel = 0;  ///< The account's level, which allows game-master commands above 0.
     };
 
     static void LogRefusal(std::string_view key, const std::string& text);
@@ -193,12 +194,14 @@ private:
     /// False refuses the connection: the character is not the user's, cannot be read, or is playing already.
     Engine::Task<bool> LoadPlayerCharacter(Engine::ConnectionId connectionId);
     void SpawnPlayerCharacter(Engine::ConnectionId connectionId, const PlayerCharacterData& playerCharacterData,
-                              const std::vector<CharacterBuff>& summonBuffs);
+                              const std::vector<CharacterBuff>& summonBuffs, std::uint8_t userLevel);
     void SpawnPendingPlayerCharacters();
     bool HasCharacterOrPending(Engine::ConnectionId connectionId) const;
     bool IsCharacterOfAnotherConnection(const std::string& characterId, Engine::ConnectionId connectionId) const;
     Engine::Ref<BasePlayerCharacterEntity> PlayerCharacterOf(Engine::ConnectionId connectionId) const;
     std::optional<Engine::ConnectionId> PlayingConnectionOf(const std::string& characterId) const;
+    /// Whether the character's warp record is written: the next server keeps it from then.
+    bool IsWarpedAway(const std::string& characterId) const;
     /// A copy of the entity's character as it stands here, with its summons' buffs.
     StoredCharacter SnapshotOf(const BasePlayerCharacterEntity& entity) const;
     /// Writes one snapshot after any earlier write of the same character; true once the database took it.
@@ -248,6 +251,9 @@ private:
     std::unordered_map<Engine::ConnectionId, PendingSpawn> _pendingSpawns;
     /// Characters with a write under way.
     std::unordered_set<std::string> _writingCharacters;
+    /// Characters on their way to another map server, by id: true once the record that names where the warp leads
+    /// is written. From then the next server is the character's keeper, and nothing here writes it again.
+    std::unordered_map<std::string, bool> _warpingCharacters;
     /// Left players' last snapshots, until the database has taken them.
     std::unordered_map<std::string, StoredCharacter> _unsavedCharacters;
     /// The entities of left players, kept a while, by character id.

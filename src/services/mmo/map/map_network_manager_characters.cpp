@@ -78,6 +78,10 @@ Engine::Task<bool> MapNetworkManager::LoadPlayerCharacter(Engine::ConnectionId c
     co_await TakeUserCurrencies(CharacterStore().database, loaded.stored.character);
     if (!self || !_confirmed.contains(connectionId))
         co_return false;
+    // The account's level decides what the player may do as a game master, on every map it enters.
+    const std::uint8_t userLevel = co_await ReadUserLevel(CharacterStore().database, pending.userId);
+    if (!self || !_confirmed.contains(connectionId))
+        co_return false;
     if (IsCharacterOfAnotherConnection(pending.selectCharacterId, connectionId)) {
         LogRefusal("playing", fmt::format("Refused connection {}: character '{}' is already playing here", connectionId,
                                           pending.selectCharacterId));
@@ -96,8 +100,9 @@ Engine::Task<bool> MapNetworkManager::LoadPlayerCharacter(Engine::ConnectionId c
     PlayerCharacterDataExtensions::CloneTo(*loaded.stored.character, *spawn.character);
     if (loaded.stored.summonBuffs)
         spawn.summonBuffs = *loaded.stored.summonBuffs;
+    spawn.userLevel = userLevel;
     if (IsServerReadyToInstantiatePlayers()) {
-        SpawnPlayerCharacter(connectionId, *spawn.character, spawn.summonBuffs);
+        SpawnPlayerCharacter(connectionId, *spawn.character, spawn.summonBuffs, spawn.userLevel);
     } else {
         _pendingSpawns.insert_or_assign(connectionId, std::move(spawn));
     }
@@ -125,7 +130,7 @@ bool MapNetworkManager::IsCharacterOfAnotherConnection(const std::string& charac
 
 void MapNetworkManager::SpawnPlayerCharacter(Engine::ConnectionId connectionId,
                                              const PlayerCharacterData& playerCharacterData,
-                                             const std::vector<CharacterBuff>& summonBuffs)
+                                             const std::vector<CharacterBuff>& summonBuffs, std::uint8_t userLevel)
 {
     const Engine::Ref<BaseMapInfo>& map = CurrentMapInfo();
     if (!map) {
@@ -142,6 +147,7 @@ void MapNetworkManager::SpawnPlayerCharacter(Engine::ConnectionId connectionId,
     if (!entity)
         return;
     entity->SetUserId(data.UserId());
+    entity->UserLevel = userLevel;
     StartPlayerCharacter(*entity, summonBuffs);
     RegisterPlayerCharacter(connectionId, entity);
     const glm::vec3 at = data.CurrentPosition();
@@ -158,7 +164,7 @@ void MapNetworkManager::SpawnPendingPlayerCharacters()
     _pendingSpawns.clear();
     for (const auto& [connectionId, spawn] : pending)
         if (std::find(connections.begin(), connections.end(), connectionId) != connections.end())
-            SpawnPlayerCharacter(connectionId, *spawn.character, spawn.summonBuffs);
+            SpawnPlayerCharacter(connectionId, *spawn.character, spawn.summonBuffs, spawn.userLevel);
 }
 
 Engine::Ref<BasePlayerCharacterEntity> MapNetworkManager::PlayerCharacterOf(Engine::ConnectionId connectionId) const
@@ -208,6 +214,12 @@ Engine::Task<bool> MapNetworkManager::WriteCharacter(StoredCharacter snapshot)
     co_return saved;
 }
 
+bool MapNetworkManager::IsWarpedAway(const std::string& characterId) const
+{
+    const auto warping = _warpingCharacters.find(characterId);
+    return warping != _warpingCharacters.end() && warping->second;
+}
+
 std::optional<Engine::ConnectionId> MapNetworkManager::PlayingConnectionOf(const std::string& characterId) const
 {
     Engine::ConnectionId connectionId = 0;
@@ -223,8 +235,9 @@ void MapNetworkManager::SaveAllPlayerCharacters()
     if (ServerUserHandlers)
         for (const Engine::Ref<IPlayerCharacterData>& character : ServerUserHandlers->GetPlayerCharacters()) {
             const Engine::Ref<BasePlayerCharacterEntity> entity = character.As<BasePlayerCharacterEntity>();
-            // A write still on its way is not overtaken: this player is saved at the next round.
-            if (entity && !_writingCharacters.contains(entity->Id()))
+            // A write still on its way is not overtaken: this player is saved at the next round. A warp's record
+            // is not overtaken either.
+            if (entity && !_writingCharacters.contains(entity->Id()) && !_warpingCharacters.contains(entity->Id()))
                 WriteCharacter(SnapshotOf(*entity)).Forget();
         }
     std::vector<StoredCharacter> retries;
@@ -252,7 +265,8 @@ Engine::Task<> MapNetworkManager::SaveEveryCharacterBeforeQuit()
     std::vector<StoredCharacter> snapshots;
     if (ServerUserHandlers)
         for (const Engine::Ref<IPlayerCharacterData>& character : ServerUserHandlers->GetPlayerCharacters())
-            if (const Engine::Ref<BasePlayerCharacterEntity> entity = character.As<BasePlayerCharacterEntity>())
+            if (const Engine::Ref<BasePlayerCharacterEntity> entity = character.As<BasePlayerCharacterEntity>();
+                entity && !IsWarpedAway(entity->Id()))
                 snapshots.push_back(SnapshotOf(*entity));
     for (const auto& [id, snapshot] : _unsavedCharacters)
         snapshots.push_back(snapshot);
@@ -272,6 +286,8 @@ void MapNetworkManager::OnPlayerLeaving(Engine::ConnectionId connectionId)
         return;
     StoredCharacter snapshot = SnapshotOf(*entity);
     const std::string id = entity->Id();
+    const bool warpedAway = IsWarpedAway(id);
+    _warpingCharacters.erase(id);
     UnregisterPlayerCharacter(connectionId);
     // The entity stays in the world a little while, the server's own, and then goes.
     if (const Engine::Ref<Engine::NetworkIdentity> identity = entity->Identity()) {
@@ -283,6 +299,12 @@ void MapNetworkManager::OnPlayerLeaving(Engine::ConnectionId connectionId)
     // could land after the game server has saved what the player did since.
     if (IsLobby())
         return;
+    // The record of a warp names the next map; this map's snapshot written now could land over what the next server
+    // saved since. Nor is a copy kept, which could go stale before the character comes back.
+    if (warpedAway) {
+        CharacterStore().Forget(id);
+        return;
+    }
     _unsavedCharacters.insert_or_assign(id, snapshot);
     SaveLeftCharacter(std::move(snapshot)).Forget();
 }
@@ -291,7 +313,8 @@ Engine::Task<> MapNetworkManager::SafeDisconnectRoutine(Engine::ConnectionId con
                                                         Engine::RequestResponder<Engine::EmptyMessage> result)
 {
     const Engine::Ref<BasePlayerCharacterEntity> entity = PlayerCharacterOf(connectionId);
-    if (!entity || IsLobby()) {
+    // A warped character's record is the next server's to write.
+    if (!entity || IsLobby() || IsWarpedAway(entity->Id())) {
         result(Engine::ResponseCode::Success, Engine::EmptyMessage{});
         co_return;
     }
@@ -358,12 +381,23 @@ Engine::Task<> MapNetworkManager::WarpRoutine(Engine::ConnectionId connectionId,
                              snapshot.character->Id());
         co_return;
     }
-    // The next server reads the record that names where the warp leads.
-    if (!co_await WriteCharacter(snapshot) || !self)
+    // The next server reads the record that names where the warp leads: its map, its channel and the place there (a
+    // record of another channel would enter at one of the map's spawn points instead).
+    snapshot.character->SetCurrentChannel(target->channelId);
+    const std::string id = snapshot.character->Id();
+    if (_warpingCharacters.contains(id))
+        co_return;
+    _warpingCharacters.insert_or_assign(id, false);
+    const bool written = co_await WriteCharacter(snapshot);
+    if (!self)
         co_return;
     const Engine::Ref<BasePlayerCharacterEntity> entity = PlayerCharacterOf(connectionId);
-    if (!entity || entity->Id() != snapshot.character->Id())
+    // A character whose record was not written, or whose player left meanwhile (and was saved here), stays here.
+    if (!written || !entity || entity->Id() != id) {
+        _warpingCharacters.erase(id);
         co_return;
+    }
+    _warpingCharacters.insert_or_assign(id, true);
     MMOWarpMessage message;
     message.networkAddress = target->publicAddress;
     message.networkPort = target->publicPort;

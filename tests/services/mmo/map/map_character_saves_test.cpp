@@ -72,13 +72,22 @@ protected:
     }
     std::shared_ptr<Engine::Transport> MakeTransport(bool) override
     {
+        if (serversMap)
+            SetCurrentMapInfo(serversMap);
         return std::make_shared<Engine::LocalTransport>();
     }
-    void HandleWarpAtClient(Engine::MessageContext&) override
+    void HandleWarpAtClient(Engine::MessageContext& context) override
     {
         if (onWarp)
             onWarp();
+        if (followWarps)
+            MapNetworkManager::HandleWarpAtClient(context);
     }
+
+public:
+    bool followWarps = false;
+    /// Put back as the process's current map whenever a connection starts (set on the client).
+    Engine::Ref<BaseMapInfo> serversMap;
 };
 
 /// A game map server whose characters live in the database stand-in, and one guest signed in through the user
@@ -209,6 +218,30 @@ TEST_F(MapCharacterSavesTest, APlayerWhoLeavesIsWrittenWithWhatTheyDidAndReadBac
     EXPECT_EQ(Playing()->CurrentHp(), 37);
 }
 
+TEST_F(MapCharacterSavesTest, EachEntryCarriesTheAccountsLevelAsTheDatabaseHasItNow)
+{
+    // The entry of the set-up came before the account had a level: it may give no game-master command.
+    EXPECT_EQ(Playing()->UserLevel, 0);
+    store.AddRow("userLevels", fmt::format(R"({{"UserId":"{}","UserLevel":2}})", userId));
+    const auto reenter = [&] {
+        client->StopClient();
+        BaseGameNetworkManager::SetCurrentMapInfo(field);
+        ASSERT_TRUE(StepUntil([&] { return game->UnsavedCharacterCount() == 0; }));
+        StepFrames(3);
+        game->entered.clear();
+        ASSERT_TRUE(client->StartClient("127.0.0.1", GamePort));
+        ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(Playing()); }));
+    };
+    reenter();
+    EXPECT_EQ(Playing()->UserLevel, 2);
+
+    // A level that cannot be read grants nothing, and the player still plays.
+    store.ReplaceReply("get-user-level", Engine::Testing::LoopbackReply{.status = 500, .body = R"({"e":1})"});
+    Engine::Testing::ExpectLoggedError("GetUserLevelAsync");
+    reenter();
+    EXPECT_EQ(Playing()->UserLevel, 0);
+}
+
 TEST_F(MapCharacterSavesTest, ASafeDisconnectIsAnsweredOnlyOnceTheRowHoldsTheLatestPlay)
 {
     Play();
@@ -259,6 +292,44 @@ TEST_F(MapCharacterSavesTest, AWarpIsSentOnlyOnceTheRowNamesTheNextMapAndHoldsTh
     StepFrames(30, 1.0 / 30);
     EXPECT_FALSE(rowAtWarp);
     EXPECT_EQ(Writes(), writes);
+}
+
+TEST_F(MapCharacterSavesTest, AWarpedPlayerEntersTheNextServerAsTheSameCharacterAndIsWrittenThereAlone)
+{
+    // The next map's server is this one again, reached through the gate as any other.
+    Engine::Testing::StandInChannel town;
+    town.channelId = "ch-town";
+    town.mapId = "town";
+    town.publicPort = GamePort;
+    town.type = 1;
+    users.AddChannel(town);
+    client->followWarps = true;
+    // The current map is the process's: the client that stops for the switch clears it, which a server never sees.
+    client->serversMap = field;
+    // A player's machine plays the spawned entity itself; it goes with the connection that the warp replaces.
+    GameInstance::SetPlayingCharacterAsEntity(Playing());
+    Play();
+    std::size_t writesAtWarp = 0;
+    client->onWarp = [&] { writesAtWarp = Writes(); };
+    const std::size_t reads = store.CountRequests("get-character");
+
+    game->WarpCharacter(*Playing(), "town", {21.0f, 0.0f, 5.0f}, false, {});
+    const auto entry = [&]() -> Engine::Ref<BasePlayerCharacterEntity> {
+        Engine::Ref<IPlayerCharacterData> character;
+        if (game->entered.size() < 2 ||
+            !game->ServerUserHandlers->TryGetPlayerCharacter(game->entered.back(), character))
+            return {};
+        return character.As<BasePlayerCharacterEntity>();
+    };
+    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(entry()); })) << "the warped player entered with nobody";
+    EXPECT_EQ(entry()->Id(), "hero-1");
+    EXPECT_EQ(entry()->Level(), 9);
+    // The record names the channel as well, so that the character is placed where the warp leads.
+    EXPECT_EQ(Row()["CurrentChannel"].AsString(), "ch-town");
+    EXPECT_NEAR(Row()["CurrentPosition"]["x"].AsDouble(), 21.0, 0.01);
+    // The old connection's leaving wrote nothing over the warp's record, and kept no copy: the entry read the row.
+    EXPECT_EQ(Writes(), writesAtWarp);
+    EXPECT_EQ(store.CountRequests("get-character"), reads + 1);
 }
 
 TEST_F(MapCharacterSavesTest, AQuittingServerWritesEveryCharacterBeforeItAsksToQuit)
