@@ -63,6 +63,13 @@ class WindowedPeers(_scripted.ScriptedPlay):
             process.reader.join(5)
             self.fail(f"{name} did not end in {seconds} s; " + self.failure_text("".join(lines)))
 
+    def close_window(self, process, lines, name, seconds=60):
+        """Once the other side is done with it: closes a window that its script keeps open a while longer for a slow
+        peer, as a player closes it (it quits), and waits for it to end."""
+        if process.poll() is None:
+            process.send_signal(signal.SIGTERM)
+        self.wait_window(process, lines, name, seconds)
+
     @staticmethod
     def end_window(process, reader):
         if process.poll() is None:

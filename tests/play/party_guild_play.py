@@ -108,7 +108,7 @@ GUEST_GUILD = f"""1.0 tap g
 2.5 click Titles/Head/Use
 3.2 screenshot guest_looks.png
 3.5 click PlayerCosmetics/Buttons/Close
-20.0 report guest-done
+3.8 report guest-done
 20.3 quit
 """
 
@@ -216,8 +216,9 @@ class PartyGuildPlay(_windows.WindowedPeers):
         # The guest's character is made in the host's lobby, while the host waits for the invitation.
         self.made_report("guest-made", lan_play.GUEST_MAKES, content, "", "guest")
         guest, guest_lines = self.start_window("guest", lan_play.GUEST_ENTERS + GUEST_PARTY + GUEST_GUILD, content, "")
-        self.wait_window(guest, guest_lines, "the guest")
+        # The guest stays in the game until the host has seen its looks, then quits as a closed window does.
         self.wait_window(host, host_lines, "the host")
+        self.close_window(guest, guest_lines, "the guest")
         guest_log, host_log = "".join(guest_lines), "".join(host_lines)
         with self.explained(host_log + guest_log):
             self.assertIn("Report 'guest-done'", guest_log, self.failure_text(guest_log))
@@ -246,7 +247,7 @@ class PartyGuildPlay(_windows.WindowedPeers):
         self.assertTrue(self.wait_for(host_lines, "Report 'host-guild'", 90), self.failure_text("".join(host_lines)))
         guest, guest_lines = self.start_window("guest", ENTERED + GUEST_ASKS, guest_options, "", "guest")
         self.wait_window(guest, guest_lines, "the guest")
-        self.wait_window(host, host_lines, "the host")
+        self.close_window(host, host_lines, "the host")
         host_log, guest_log = "".join(host_lines), "".join(guest_lines)
         with self.explained(host_log + guest_log):
             self.assertIn("Report 'guest-joined'", guest_log, self.failure_text(guest_log))
@@ -260,7 +261,7 @@ class PartyGuildPlay(_windows.WindowedPeers):
         self.assertTrue(self.wait_for(host_lines, "Report 'host-again'", 90), self.failure_text("".join(host_lines)))
         guest, guest_lines = self.start_window("guest-again", ENTERED + GUEST_AGAIN, guest_options, "", "guest")
         self.wait_window(guest, guest_lines, "the guest again")
-        self.wait_window(host, host_lines, "the host again")
+        self.close_window(host, host_lines, "the host again")
         host_log, guest_log = "".join(host_lines), "".join(guest_lines)
         with self.explained(host_log + guest_log):
             self.assertIn("Report 'host-again'", host_log, self.failure_text(host_log))

@@ -27,8 +27,8 @@ WATER_GAUGE = (0.1, 0.92, 0.2, 0.95)
 HOME_WORDS = (0.1, 0.5, 0.4, 0.8)
 
 ARRIVAL = (18, -10)
-# When a game master's word ends the character's life, in seconds of play: after the other screens.
-DEATH_AT = 55
+# The game master's word that ends the character's life, typed in the chat once the other screens are seen.
+DEATH_WORD = "/suicide"
 MARTA = (18, 1.2, -2)
 
 
@@ -66,7 +66,7 @@ class QuarterHourScreensPlay(_real_x.RealWindow):
         return home
 
     def game_screens(self, content):
-        self.start_game("--content", str(content), size=self.size, setup=[f"{DEATH_AT} say /suicide"])
+        self.start_game("--content", str(content), size=self.size)
         self.wait_until(lambda r: r["x"] == ARRIVAL[0] and r["z"] == ARRIVAL[1], 60, "the arrival in the town")
         time.sleep(1)
         self.assertGreater(self.water(self.shot("hud")), 50, "the Water gauge shows on the HUD")
@@ -116,7 +116,14 @@ class QuarterHourScreensPlay(_real_x.RealWindow):
         self.click(*SETTINGS_CLOSE)
         time.sleep(0.5)
         self.click(*RESUME)
-        self.wait_until(lambda r: r["hp"] <= 0, DEATH_AT + 30, "the death")
+        time.sleep(0.5)
+        # Enter opens the chat's typing line, the word is typed key by key, and Enter sends it.
+        self.tap("Return")
+        time.sleep(0.3)
+        self.xdotool("type", "--delay", "40", DEATH_WORD)
+        time.sleep(0.3)
+        self.tap("Return")
+        self.wait_until(lambda r: r["hp"] <= 0, 30, "the death")
         time.sleep(2)
         self.assertLess(self.water(self.shot("dead")), 20, "the Water gauge shows bright beside the word of a death")
         self.quit_game()
