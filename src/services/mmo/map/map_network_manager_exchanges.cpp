@@ -66,9 +66,10 @@ struct ExchangingGuard {
     }
 };
 
-/// The rewards of every exchanged row, each as many times as it is exchanged, as one block.
+/// The rewards of every exchanged row, each as many times as it is exchanged, as one block; nothing when a product or
+/// the sum of the balances would not fit its number.
 template <class Rows, class Multipliers>
-Mail AllRewards(const Rows& rows, const Multipliers& multipliers)
+std::optional<Mail> AllRewards(const Rows& rows, const Multipliers& multipliers)
 {
     Mail all;
     std::vector<CharacterCurrency> currencies;
@@ -78,16 +79,20 @@ Mail AllRewards(const Rows& rows, const Multipliers& multipliers)
         const auto times = multipliers.find(key);
         if (times == multipliers.end())
             continue;
-        const Mail one = ServiceUtils::GetMail(row.ToClaimableMailDto(), times->second);
+        const std::optional<Mail> one = ExchangeRewardsTimes(row.ToClaimableMailDto(), times->second);
+        if (!one)
+            return std::nullopt;
         std::int64_t UserCurrencies::* const fields[] = {
             &UserCurrencies::softCurrency,  &UserCurrencies::hardCurrency,   &UserCurrencies::friendCurrency,
             &UserCurrencies::guildCurrency, &UserCurrencies::equipmentShard, &UserCurrencies::characterShard,
             &UserCurrencies::petShard,      &UserCurrencies::skinShard};
         for (std::int64_t UserCurrencies::* field : fields)
-            all.UserCurrencies.*field += one.UserCurrencies.*field;
-        currencies.insert(currencies.end(), one.Currencies().begin(), one.Currencies().end());
-        items.insert(items.end(), one.Items().begin(), one.Items().end());
-        contents.insert(contents.end(), one.UnlockableContents().begin(), one.UnlockableContents().end());
+            if (__builtin_add_overflow(all.UserCurrencies.*field, one->UserCurrencies.*field,
+                                       &(all.UserCurrencies.*field)))
+                return std::nullopt;
+        currencies.insert(currencies.end(), one->Currencies().begin(), one->Currencies().end());
+        items.insert(items.end(), one->Items().begin(), one->Items().end());
+        contents.insert(contents.end(), one->UnlockableContents().begin(), one->UnlockableContents().end());
     }
     all.SetCurrencies(std::move(currencies));
     all.SetItems(std::move(items));
@@ -298,7 +303,7 @@ Engine::Task<> MapNetworkManager::ExchangeCurrency(Engine::ConnectionId connecti
     const CurrencyExchangeTerms terms = CurrencyExchangeTermsOf(row.Content(), request, owned.Response.Currencies);
     if (terms.message != UITextKeys::NONE)
         co_return Answer(result, terms.message);
-    const Mail rewards = ServiceUtils::GetMail(row.Content().ToClaimableMailDto(), request.multiplier);
+    const Mail& rewards = terms.rewards;
     const std::optional<GaveRewardsResp> given =
         co_await GiveExchangeRewards(connectionId, *exchanger, rewards, terms.change);
     if (!self)
@@ -346,10 +351,13 @@ Engine::Task<> MapNetworkManager::ExchangeItems(Engine::ConnectionId connectionI
     const std::optional<Exchanger> standing = ExchangerOf(connectionId);
     if (!standing || standing->character->Id() != exchanger->character->Id())
         co_return Answer(result, UITextKeys::UI_ERROR_NOT_LOGGED_IN);
+    const std::optional<Mail> all = AllRewards(validation.exchanges, request.selectedExchanges);
+    if (!all)
+        co_return Answer(result, UITextKeys::UI_ERROR_INVALID_DATA);
+    const Mail& rewards = *all;
     const std::optional<std::vector<CharacterItem>> taken = TakeStacks(*standing->character, request.selectedItems);
     if (!taken)
         co_return Answer(result, UITextKeys::UI_ERROR_NOT_ENOUGH_ITEMS);
-    const Mail rewards = AllRewards(validation.exchanges, request.selectedExchanges);
     const std::optional<GaveRewardsResp> given =
         co_await GiveExchangeRewards(connectionId, *standing, rewards, rewards.UserCurrencies);
     if (!self)
@@ -421,6 +429,10 @@ Engine::Task<> MapNetworkManager::ExchangeUnlockables(
         exchanged.insert_or_assign(i, *row);
         multipliers.insert_or_assign(i, selected.multiplier);
     }
+    const std::optional<Mail> all = AllRewards(exchanged, multipliers);
+    if (!all)
+        co_return Answer(result, UITextKeys::UI_ERROR_INVALID_DATA);
+    const Mail& rewards = *all;
     // The progression goes first; what was taken comes back when a later step fails.
     std::vector<UnlockableContent> taken;
     for (UnlockableContent spend : spends) {
@@ -435,7 +447,6 @@ Engine::Task<> MapNetworkManager::ExchangeUnlockables(
         spend.progression = -spend.progression;
         taken.push_back(spend);
     }
-    const Mail rewards = AllRewards(exchanged, multipliers);
     const std::optional<GaveRewardsResp> given =
         co_await GiveExchangeRewards(connectionId, *exchanger, rewards, rewards.UserCurrencies);
     if (!self)
