@@ -125,6 +125,14 @@ std::optional<std::vector<CharacterItem>> TakeStacks(IPlayerCharacterData& chara
     return taken;
 }
 
+/// A copy of the character's record.
+std::shared_ptr<PlayerCharacterData> RecordOf(const IPlayerCharacterData& character)
+{
+    auto record = std::make_shared<PlayerCharacterData>();
+    PlayerCharacterDataExtensions::CloneTo(character, *record);
+    return record;
+}
+
 /// Adds back the progression an exchange took, when a later step of it failed.
 Engine::Task<> GiveBackProgression(Engine::Ref<Korvane::UnlockableContentRestClient> unlocks, std::string userId,
                                    std::vector<UnlockableContent> taken)
@@ -171,8 +179,9 @@ Engine::Task<std::optional<GaveRewardsResp>> MapNetworkManager::GiveExchangeRewa
     const Engine::Ref<IDatabaseClient> database = CharacterStore().database;
     const Engine::Ref<Korvane::UnlockableContentRestClient> unlocks =
         map_network_manager_exchanges_cpp::ServerClient(&MMOServerInstance::UnlockableContentRestClient);
-    if (!database || (!rewards.UnlockableContents().empty() && !unlocks))
+    if (!database || (!rewards.UnlockableContents().empty() && !unlocks) || !exchanger.character)
         co_return std::nullopt;
+    const std::shared_ptr<PlayerCharacterData> left = map_network_manager_exchanges_cpp::RecordOf(*exchanger.character);
     // The contents' progression is added to what the user has of each, read before anything is written.
     std::vector<UnlockableContent> contents;
     for (const UnlockableContent& content : rewards.UnlockableContents()) {
@@ -214,17 +223,37 @@ Engine::Task<std::optional<GaveRewardsResp>> MapNetworkManager::GiveExchangeRewa
             Engine::Log::Error(LogTag, "User '{}' did not get content {} of type {} of an exchange: {}",
                                exchanger.userId, content.dataId, static_cast<int>(content.type), upserted.Error());
     }
-    // The player may have left meanwhile; the balances and contents are the user's and are written already.
-    Engine::Ref<IPlayerCharacterData> standing;
-    if (ServerUserHandlers && ServerUserHandlers->TryGetPlayerCharacter(connectionId, standing) && standing &&
-        standing->Id() == gave.CharacterId) {
-        standing->SetUserCurrencies(given.Response.UserCurrencies);
-        CharacterDataExtensions::IncreaseItems(*standing, std::span<const CharacterItem>(rewards.Items()));
-        PlayerCharacterDataExtensions::IncreaseCurrencies(*standing,
+    const GaveRewardsResp& balances = given.Response;
+    ChangeExchanger(left, [&](IPlayerCharacterData& character) {
+        character.SetUserCurrencies(balances.UserCurrencies);
+        CharacterDataExtensions::IncreaseItems(character, std::span<const CharacterItem>(rewards.Items()));
+        PlayerCharacterDataExtensions::IncreaseCurrencies(character,
                                                           std::span<const CharacterCurrency>(rewards.Currencies()));
-        SaveExchanger(standing);
-    }
+    });
     co_return given.Response;
+}
+
+void MapNetworkManager::ChangeExchanger(const std::shared_ptr<PlayerCharacterData>& left,
+                                        const std::function<void(IPlayerCharacterData&)>& change)
+{
+    Engine::Ref<IPlayerCharacterData> standing;
+    if (const std::optional<Engine::ConnectionId> playing = PlayingConnectionOf(left->Id());
+        playing && ServerUserHandlers->TryGetPlayerCharacter(*playing, standing) && standing) {
+        change(*standing);
+        SaveExchanger(standing);
+        return;
+    }
+    // The record written when the player left lacks this change, so it is written again with it.
+    StoredCharacter snapshot;
+    const auto unsaved = _unsavedCharacters.find(left->Id());
+    if (unsaved != _unsavedCharacters.end())
+        snapshot.summonBuffs = unsaved->second.summonBuffs;
+    snapshot.character = map_network_manager_exchanges_cpp::RecordOf(
+        unsaved != _unsavedCharacters.end() ? *unsaved->second.character : *left);
+    change(*snapshot.character);
+    if (!IsLobby())
+        _unsavedCharacters.insert_or_assign(left->Id(), snapshot);
+    SaveLeftCharacter(std::move(snapshot)).Forget();
 }
 
 void MapNetworkManager::SaveExchanger(const Engine::Ref<IPlayerCharacterData>& character)
@@ -232,10 +261,7 @@ void MapNetworkManager::SaveExchanger(const Engine::Ref<IPlayerCharacterData>& c
     // A game server's periodic save writes its players; nothing saves a character standing in the lobby.
     if (!IsLobby() || !character)
         return;
-    StoredCharacter snapshot;
-    snapshot.character = std::make_shared<PlayerCharacterData>();
-    PlayerCharacterDataExtensions::CloneTo(*character, *snapshot.character);
-    WriteCharacter(std::move(snapshot)).Forget();
+    WriteCharacter(StoredCharacter{map_network_manager_exchanges_cpp::RecordOf(*character), {}}).Forget();
 }
 
 void MapNetworkManager::HandleRequestExchangeCurrency(Engine::RequestHandlerData& requestHandler,
@@ -358,14 +384,15 @@ Engine::Task<> MapNetworkManager::ExchangeItems(Engine::ConnectionId connectionI
     const std::optional<std::vector<CharacterItem>> taken = TakeStacks(*standing->character, request.selectedItems);
     if (!taken)
         co_return Answer(result, UITextKeys::UI_ERROR_NOT_ENOUGH_ITEMS);
+    const std::shared_ptr<PlayerCharacterData> left = map_network_manager_exchanges_cpp::RecordOf(*standing->character);
     const std::optional<GaveRewardsResp> given =
         co_await GiveExchangeRewards(connectionId, *standing, rewards, rewards.UserCurrencies);
     if (!self)
         co_return;
     if (!given) {
-        if (const std::optional<Exchanger> back = ExchangerOf(connectionId);
-            back && back->character->Id() == standing->character->Id())
-            CharacterDataExtensions::IncreaseItems(*back->character, std::span<const CharacterItem>(*taken));
+        ChangeExchanger(left, [&](IPlayerCharacterData& character) {
+            CharacterDataExtensions::IncreaseItems(character, std::span<const CharacterItem>(*taken));
+        });
         co_return Answer(result, UITextKeys::UI_ERROR_INTERNAL_SERVER_ERROR);
     }
     Succeed<Response>(result, *given, rewards);
