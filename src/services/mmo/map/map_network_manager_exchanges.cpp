@@ -358,9 +358,14 @@ Engine::Task<> MapNetworkManager::ExchangeItems(Engine::ConnectionId connectionI
     if (!co_await TakeExchangeTurn(exchanger->userId))
         co_return;
     const ExchangingGuard guard{self, &_exchangingUsers, exchanger->userId};
+    // The turn may have come after the player left: the items are those of the character playing now.
+    const std::optional<Exchanger> turn = ExchangerOf(connectionId);
+    if (!turn || !exchanger->character || turn->character->Id() != exchanger->character->Id())
+        co_return Answer(result, UITextKeys::UI_ERROR_NOT_LOGGED_IN);
+    const std::string characterId = turn->character->Id();
 
     std::vector<CharacterItem> owned;
-    const IRecordList<CharacterItem>& list = exchanger->character->NonEquipItems();
+    const IRecordList<CharacterItem>& list = turn->character->NonEquipItems();
     for (int i = 0; i < list.Count(); ++i)
         owned.push_back(list.Get(i));
     const auto validation = co_await exchanges->Validate(request.selectedExchanges, request.selectedItems, owned);
@@ -375,7 +380,7 @@ Engine::Task<> MapNetworkManager::ExchangeItems(Engine::ConnectionId connectionI
     }
     // The items go first, from the character as it stands now; they come back when the database refuses.
     const std::optional<Exchanger> standing = ExchangerOf(connectionId);
-    if (!standing || standing->character->Id() != exchanger->character->Id())
+    if (!standing || standing->character->Id() != characterId)
         co_return Answer(result, UITextKeys::UI_ERROR_NOT_LOGGED_IN);
     const std::optional<Mail> all = AllRewards(validation.exchanges, request.selectedExchanges);
     if (!all)

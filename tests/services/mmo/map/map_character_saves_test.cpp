@@ -305,6 +305,8 @@ TEST_F(MapCharacterSavesTest, AnItemExchangeWhosePlayerLeavesMidwayIsWrittenWith
     request.selectedExchanges[wood->DataId()] = 1;
     request.selectedItems["w1"] = 2;
     Engine::Task<Engine::RequestResult<ResponseExchangeItemMessage>> exchange = client->RequestExchangeItem(request);
+    // A second press waits for the first and finds its player gone: it takes and gives nothing.
+    Engine::Task<Engine::RequestResult<ResponseExchangeItemMessage>> again = client->RequestExchangeItem(request);
     ASSERT_TRUE(StepUntil([&] { return store.CountRequests("gave-rewards") > 0; }));
     client->StopClient();
     BaseGameNetworkManager::SetCurrentMapInfo(field);
@@ -320,6 +322,8 @@ TEST_F(MapCharacterSavesTest, AnItemExchangeWhosePlayerLeavesMidwayIsWrittenWith
     EXPECT_TRUE(
         StepUntil([&] { return amountOf(Row(), iron->DataId()) > 0 && game->UnsavedCharacterCount() == 0; }, 1200))
         << "the leaving player's row never got the exchanged iron: " << store.Row("characters", "hero-1").value_or("");
+    StepFrames(10);
+    EXPECT_EQ(store.CountRequests("gave-rewards"), 1u);
     EXPECT_EQ(amountOf(Row(), wood->DataId()), 1);
     EXPECT_EQ(amountOf(Row(), iron->DataId()), 1);
     GameInstance::Items().clear();
