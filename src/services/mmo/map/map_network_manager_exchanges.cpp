@@ -382,8 +382,11 @@ Engine::Task<> MapNetworkManager::ExchangeItems(Engine::ConnectionId connectionI
     const std::optional<Exchanger> standing = ExchangerOf(connectionId);
     if (!standing || standing->character->Id() != characterId)
         co_return Answer(result, UITextKeys::UI_ERROR_NOT_LOGGED_IN);
+    // A row that takes no items would give its rewards for nothing, as many times as asked.
+    const bool takesNothing = std::any_of(validation.exchanges.begin(), validation.exchanges.end(),
+                                          [](const auto& exchanged) { return exchanged.second.itemAmount < 1; });
     const std::optional<Mail> all = AllRewards(validation.exchanges, request.selectedExchanges);
-    if (!all)
+    if (takesNothing || !all)
         co_return Answer(result, UITextKeys::UI_ERROR_INVALID_DATA);
     const Mail& rewards = *all;
     const std::optional<std::vector<CharacterItem>> taken = TakeStacks(*standing->character, request.selectedItems);

@@ -23,6 +23,7 @@
 #include "game/data/world/player_character.h"
 #include "game/entities/player/player_character_entity.h"
 #include "game/instance/game_instance.h"
+#include "game/instance/ui_text_keys.h"
 #include "game/network/game_records.h"
 #include "game/network/server_handlers.h"
 #include "game/rules/default_inventory_manager.h"
@@ -326,6 +327,31 @@ TEST_F(MapCharacterSavesTest, AnItemExchangeWhosePlayerLeavesMidwayIsWrittenWith
     EXPECT_EQ(store.CountRequests("gave-rewards"), 1u);
     EXPECT_EQ(amountOf(Row(), wood->DataId()), 1);
     EXPECT_EQ(amountOf(Row(), iron->DataId()), 1);
+    GameInstance::Items().clear();
+}
+
+TEST_F(MapCharacterSavesTest, AnItemExchangeRowThatTakesNoItemsGivesNothing)
+{
+    auto wood = Engine::DataAsset::Create<JunkItem>("wood");
+    wood->maxStack = 99;
+    GameInstance::Items().insert_or_assign(wood->DataId(), wood);
+    users.AddRow("exchange-item", R"({"dataId":"wood","itemAmount":0,"hardCurrency":50})");
+    MMOServerInstance::Singleton()->ExchangeRestClient()->apiUrl = users.Url();
+    CharacterItem stack = CharacterItem::Create(wood->DataId(), 1, 3);
+    stack.id = "w1";
+    Playing()->SetNonEquipItems({stack});
+
+    // Nothing given from the stack matches the nothing the row takes, at any multiplier.
+    RequestExchangeItemMessage request;
+    request.selectedExchanges[wood->DataId()] = 1000;
+    request.selectedItems["w1"] = 0;
+    Engine::Task<Engine::RequestResult<ResponseExchangeItemMessage>> exchange = client->RequestExchangeItem(request);
+    ASSERT_TRUE(StepUntil([&] { return exchange.IsDone(); }));
+    EXPECT_EQ(exchange.GetResult().code, Engine::ResponseCode::Error);
+    EXPECT_EQ(exchange.GetResult().response.message, UITextKeys::UI_ERROR_INVALID_DATA);
+    EXPECT_EQ(store.CountRequests("gave-rewards"), 0u);
+    ASSERT_EQ(Playing()->NonEquipItems().Count(), 1);
+    EXPECT_EQ(Playing()->NonEquipItems().Get(0).amount, 3);
     GameInstance::Items().clear();
 }
 
