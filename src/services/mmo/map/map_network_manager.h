@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -227,14 +228,18 @@ private:
     Engine::Task<> ExchangeItems(Engine::ConnectionId connectionId, Request request,
                                  Engine::RequestResponder<Response> result);
     /// Writes the balance change in the database and the rewards' contents in the user web service, then gives the
-    /// rewards' items and currencies to the character when it still stands here; nothing when the database did not
-    /// take it.
+    /// rewards' items and currencies to the character (`ChangeExchanger`); nothing when the database did not take it.
     Engine::Task<std::optional<GaveRewardsResp>> GiveExchangeRewards(Engine::ConnectionId connectionId,
                                                                      Exchanger exchanger, Mail rewards,
                                                                      UserCurrencies change);
     Engine::Task<> ExchangeUnlockables(Engine::ConnectionId connectionId, RequestExchangeUnlockableMessage request,
                                        Engine::RequestResponder<ResponseExchangeUnlockableMessage> result);
     void SaveExchanger(const Engine::Ref<IPlayerCharacterData>& character);
+    /// Makes `change` to the exchanging character where it plays here; when the player left meanwhile, to the
+    /// record written at the leave (the snapshot still waiting to be written, else `left`, taken before the exchange
+    /// went to its services), which is written again.
+    void ChangeExchanger(const std::shared_ptr<PlayerCharacterData>& left,
+                         const std::function<void(IPlayerCharacterData&)>& change);
     Engine::Task<> SafeDisconnectRoutine(Engine::ConnectionId connectionId,
                                          Engine::RequestResponder<Engine::EmptyMessage> result);
     Engine::Task<> WarpRoutine(Engine::ConnectionId connectionId, StoredCharacter snapshot);

@@ -66,9 +66,10 @@ struct ExchangingGuard {
     }
 };
 
-/// The rewards of every exchanged row, each as many times as it is exchanged, as one block.
+/// The rewards of every exchanged row, each as many times as it is exchanged, as one block; nothing when a product or
+/// the sum of the balances would not fit its number.
 template <class Rows, class Multipliers>
-Mail AllRewards(const Rows& rows, const Multipliers& multipliers)
+std::optional<Mail> AllRewards(const Rows& rows, const Multipliers& multipliers)
 {
     Mail all;
     std::vector<CharacterCurrency> currencies;
@@ -78,16 +79,20 @@ Mail AllRewards(const Rows& rows, const Multipliers& multipliers)
         const auto times = multipliers.find(key);
         if (times == multipliers.end())
             continue;
-        const Mail one = ServiceUtils::GetMail(row.ToClaimableMailDto(), times->second);
+        const std::optional<Mail> one = ExchangeRewardsTimes(row.ToClaimableMailDto(), times->second);
+        if (!one)
+            return std::nullopt;
         std::int64_t UserCurrencies::* const fields[] = {
             &UserCurrencies::softCurrency,  &UserCurrencies::hardCurrency,   &UserCurrencies::friendCurrency,
             &UserCurrencies::guildCurrency, &UserCurrencies::equipmentShard, &UserCurrencies::characterShard,
             &UserCurrencies::petShard,      &UserCurrencies::skinShard};
         for (std::int64_t UserCurrencies::* field : fields)
-            all.UserCurrencies.*field += one.UserCurrencies.*field;
-        currencies.insert(currencies.end(), one.Currencies().begin(), one.Currencies().end());
-        items.insert(items.end(), one.Items().begin(), one.Items().end());
-        contents.insert(contents.end(), one.UnlockableContents().begin(), one.UnlockableContents().end());
+            if (__builtin_add_overflow(all.UserCurrencies.*field, one->UserCurrencies.*field,
+                                       &(all.UserCurrencies.*field)))
+                return std::nullopt;
+        currencies.insert(currencies.end(), one->Currencies().begin(), one->Currencies().end());
+        items.insert(items.end(), one->Items().begin(), one->Items().end());
+        contents.insert(contents.end(), one->UnlockableContents().begin(), one->UnlockableContents().end());
     }
     all.SetCurrencies(std::move(currencies));
     all.SetItems(std::move(items));
@@ -118,6 +123,14 @@ std::optional<std::vector<CharacterItem>> TakeStacks(IPlayerCharacterData& chara
     std::erase_if(items, [](const CharacterItem& item) { return item.amount <= 0; });
     character.SetNonEquipItems(std::move(items));
     return taken;
+}
+
+/// A copy of the character's record.
+std::shared_ptr<PlayerCharacterData> RecordOf(const IPlayerCharacterData& character)
+{
+    auto record = std::make_shared<PlayerCharacterData>();
+    PlayerCharacterDataExtensions::CloneTo(character, *record);
+    return record;
 }
 
 /// Adds back the progression an exchange took, when a later step of it failed.
@@ -166,8 +179,9 @@ Engine::Task<std::optional<GaveRewardsResp>> MapNetworkManager::GiveExchangeRewa
     const Engine::Ref<IDatabaseClient> database = CharacterStore().database;
     const Engine::Ref<Korvane::UnlockableContentRestClient> unlocks =
         map_network_manager_exchanges_cpp::ServerClient(&MMOServerInstance::UnlockableContentRestClient);
-    if (!database || (!rewards.UnlockableContents().empty() && !unlocks))
+    if (!database || (!rewards.UnlockableContents().empty() && !unlocks) || !exchanger.character)
         co_return std::nullopt;
+    const std::shared_ptr<PlayerCharacterData> left = map_network_manager_exchanges_cpp::RecordOf(*exchanger.character);
     // The contents' progression is added to what the user has of each, read before anything is written.
     std::vector<UnlockableContent> contents;
     for (const UnlockableContent& content : rewards.UnlockableContents()) {
@@ -209,17 +223,37 @@ Engine::Task<std::optional<GaveRewardsResp>> MapNetworkManager::GiveExchangeRewa
             Engine::Log::Error(LogTag, "User '{}' did not get content {} of type {} of an exchange: {}",
                                exchanger.userId, content.dataId, static_cast<int>(content.type), upserted.Error());
     }
-    // The player may have left meanwhile; the balances and contents are the user's and are written already.
-    Engine::Ref<IPlayerCharacterData> standing;
-    if (ServerUserHandlers && ServerUserHandlers->TryGetPlayerCharacter(connectionId, standing) && standing &&
-        standing->Id() == gave.CharacterId) {
-        standing->SetUserCurrencies(given.Response.UserCurrencies);
-        CharacterDataExtensions::IncreaseItems(*standing, std::span<const CharacterItem>(rewards.Items()));
-        PlayerCharacterDataExtensions::IncreaseCurrencies(*standing,
+    const GaveRewardsResp& balances = given.Response;
+    ChangeExchanger(left, [&](IPlayerCharacterData& character) {
+        character.SetUserCurrencies(balances.UserCurrencies);
+        CharacterDataExtensions::IncreaseItems(character, std::span<const CharacterItem>(rewards.Items()));
+        PlayerCharacterDataExtensions::IncreaseCurrencies(character,
                                                           std::span<const CharacterCurrency>(rewards.Currencies()));
-        SaveExchanger(standing);
-    }
+    });
     co_return given.Response;
+}
+
+void MapNetworkManager::ChangeExchanger(const std::shared_ptr<PlayerCharacterData>& left,
+                                        const std::function<void(IPlayerCharacterData&)>& change)
+{
+    Engine::Ref<IPlayerCharacterData> standing;
+    if (const std::optional<Engine::ConnectionId> playing = PlayingConnectionOf(left->Id());
+        playing && ServerUserHandlers->TryGetPlayerCharacter(*playing, standing) && standing) {
+        change(*standing);
+        SaveExchanger(standing);
+        return;
+    }
+    // The record written when the player left lacks this change, so it is written again with it.
+    StoredCharacter snapshot;
+    const auto unsaved = _unsavedCharacters.find(left->Id());
+    if (unsaved != _unsavedCharacters.end())
+        snapshot.summonBuffs = unsaved->second.summonBuffs;
+    snapshot.character = map_network_manager_exchanges_cpp::RecordOf(
+        unsaved != _unsavedCharacters.end() ? *unsaved->second.character : *left);
+    change(*snapshot.character);
+    if (!IsLobby())
+        _unsavedCharacters.insert_or_assign(left->Id(), snapshot);
+    SaveLeftCharacter(std::move(snapshot)).Forget();
 }
 
 void MapNetworkManager::SaveExchanger(const Engine::Ref<IPlayerCharacterData>& character)
@@ -227,10 +261,7 @@ void MapNetworkManager::SaveExchanger(const Engine::Ref<IPlayerCharacterData>& c
     // A game server's periodic save writes its players; nothing saves a character standing in the lobby.
     if (!IsLobby() || !character)
         return;
-    StoredCharacter snapshot;
-    snapshot.character = std::make_shared<PlayerCharacterData>();
-    PlayerCharacterDataExtensions::CloneTo(*character, *snapshot.character);
-    WriteCharacter(std::move(snapshot)).Forget();
+    WriteCharacter(StoredCharacter{map_network_manager_exchanges_cpp::RecordOf(*character), {}}).Forget();
 }
 
 void MapNetworkManager::HandleRequestExchangeCurrency(Engine::RequestHandlerData& requestHandler,
@@ -298,7 +329,7 @@ Engine::Task<> MapNetworkManager::ExchangeCurrency(Engine::ConnectionId connecti
     const CurrencyExchangeTerms terms = CurrencyExchangeTermsOf(row.Content(), request, owned.Response.Currencies);
     if (terms.message != UITextKeys::NONE)
         co_return Answer(result, terms.message);
-    const Mail rewards = ServiceUtils::GetMail(row.Content().ToClaimableMailDto(), request.multiplier);
+    const Mail& rewards = terms.rewards;
     const std::optional<GaveRewardsResp> given =
         co_await GiveExchangeRewards(connectionId, *exchanger, rewards, terms.change);
     if (!self)
@@ -327,9 +358,14 @@ Engine::Task<> MapNetworkManager::ExchangeItems(Engine::ConnectionId connectionI
     if (!co_await TakeExchangeTurn(exchanger->userId))
         co_return;
     const ExchangingGuard guard{self, &_exchangingUsers, exchanger->userId};
+    // The turn may have come after the player left: the items are those of the character playing now.
+    const std::optional<Exchanger> turn = ExchangerOf(connectionId);
+    if (!turn || !exchanger->character || turn->character->Id() != exchanger->character->Id())
+        co_return Answer(result, UITextKeys::UI_ERROR_NOT_LOGGED_IN);
+    const std::string characterId = turn->character->Id();
 
     std::vector<CharacterItem> owned;
-    const IRecordList<CharacterItem>& list = exchanger->character->NonEquipItems();
+    const IRecordList<CharacterItem>& list = turn->character->NonEquipItems();
     for (int i = 0; i < list.Count(); ++i)
         owned.push_back(list.Get(i));
     const auto validation = co_await exchanges->Validate(request.selectedExchanges, request.selectedItems, owned);
@@ -344,20 +380,27 @@ Engine::Task<> MapNetworkManager::ExchangeItems(Engine::ConnectionId connectionI
     }
     // The items go first, from the character as it stands now; they come back when the database refuses.
     const std::optional<Exchanger> standing = ExchangerOf(connectionId);
-    if (!standing || standing->character->Id() != exchanger->character->Id())
+    if (!standing || standing->character->Id() != characterId)
         co_return Answer(result, UITextKeys::UI_ERROR_NOT_LOGGED_IN);
+    // A row that takes no items would give its rewards for nothing, as many times as asked.
+    const bool takesNothing = std::any_of(validation.exchanges.begin(), validation.exchanges.end(),
+                                          [](const auto& exchanged) { return exchanged.second.itemAmount < 1; });
+    const std::optional<Mail> all = AllRewards(validation.exchanges, request.selectedExchanges);
+    if (takesNothing || !all)
+        co_return Answer(result, UITextKeys::UI_ERROR_INVALID_DATA);
+    const Mail& rewards = *all;
     const std::optional<std::vector<CharacterItem>> taken = TakeStacks(*standing->character, request.selectedItems);
     if (!taken)
         co_return Answer(result, UITextKeys::UI_ERROR_NOT_ENOUGH_ITEMS);
-    const Mail rewards = AllRewards(validation.exchanges, request.selectedExchanges);
+    const std::shared_ptr<PlayerCharacterData> left = map_network_manager_exchanges_cpp::RecordOf(*standing->character);
     const std::optional<GaveRewardsResp> given =
         co_await GiveExchangeRewards(connectionId, *standing, rewards, rewards.UserCurrencies);
     if (!self)
         co_return;
     if (!given) {
-        if (const std::optional<Exchanger> back = ExchangerOf(connectionId);
-            back && back->character->Id() == standing->character->Id())
-            CharacterDataExtensions::IncreaseItems(*back->character, std::span<const CharacterItem>(*taken));
+        ChangeExchanger(left, [&](IPlayerCharacterData& character) {
+            CharacterDataExtensions::IncreaseItems(character, std::span<const CharacterItem>(*taken));
+        });
         co_return Answer(result, UITextKeys::UI_ERROR_INTERNAL_SERVER_ERROR);
     }
     Succeed<Response>(result, *given, rewards);
@@ -421,6 +464,10 @@ Engine::Task<> MapNetworkManager::ExchangeUnlockables(
         exchanged.insert_or_assign(i, *row);
         multipliers.insert_or_assign(i, selected.multiplier);
     }
+    const std::optional<Mail> all = AllRewards(exchanged, multipliers);
+    if (!all)
+        co_return Answer(result, UITextKeys::UI_ERROR_INVALID_DATA);
+    const Mail& rewards = *all;
     // The progression goes first; what was taken comes back when a later step fails.
     std::vector<UnlockableContent> taken;
     for (UnlockableContent spend : spends) {
@@ -435,7 +482,6 @@ Engine::Task<> MapNetworkManager::ExchangeUnlockables(
         spend.progression = -spend.progression;
         taken.push_back(spend);
     }
-    const Mail rewards = AllRewards(exchanged, multipliers);
     const std::optional<GaveRewardsResp> given =
         co_await GiveExchangeRewards(connectionId, *exchanger, rewards, rewards.UserCurrencies);
     if (!self)

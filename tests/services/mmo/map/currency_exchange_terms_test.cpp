@@ -85,5 +85,38 @@ TEST(CurrencyExchangeTermsTest, EachTypeIsPaidFromItsOwnBalance)
     }
 }
 
+TEST(CurrencyExchangeTermsTest, RewardsThatWouldWrapAtTheChosenMultiplierRefuseTheExchange)
+{
+    // One soft currency buys the row once; the user can pay the largest multiplier.
+    constexpr std::int32_t largest = std::numeric_limits<std::int32_t>::max();
+    UserCurrencies owned;
+    owned.softCurrency = std::numeric_limits<std::int64_t>::max();
+    ExchangeRestClient::CurrencyExchangeDto row;
+    row.currencyType = 0;
+    row.currencyAmount = 1;
+    row.hardCurrency = 2;
+    row.items = "7:3:1:0.00:0:0.00:0:0:;";  // three of item 7
+
+    // Three items a time fit 32 bits at 700 million exchanges and wrap at the largest multiplier; the balances
+    // fit 64 bits either way.
+    const CurrencyExchangeTerms paid = CurrencyExchangeTermsOf(row, {CurrencyType::SoftCurrency, 700'000'000}, owned);
+    ASSERT_EQ(paid.message, UITextKeys::NONE);
+    ASSERT_EQ(paid.rewards.Items().size(), 1u);
+    EXPECT_EQ(paid.rewards.Items()[0].amount, 2'100'000'000);
+    EXPECT_EQ(paid.change.hardCurrency, 1'400'000'000);
+    EXPECT_EQ(paid.change.softCurrency, -700'000'000);
+    const CurrencyExchangeTerms wrapped = CurrencyExchangeTermsOf(row, {CurrencyType::SoftCurrency, largest}, owned);
+    EXPECT_EQ(wrapped.message, UITextKeys::UI_ERROR_INVALID_DATA);
+    EXPECT_EQ(wrapped.change, UserCurrencies{});
+
+    // A balance reward past 64 bits is refused the same way, also when the items fit.
+    row.items.clear();
+    row.hardCurrency = std::numeric_limits<std::int64_t>::max() / 2;
+    EXPECT_EQ(CurrencyExchangeTermsOf(row, {CurrencyType::SoftCurrency, 2}, owned).message, UITextKeys::NONE);
+    EXPECT_EQ(CurrencyExchangeTermsOf(row, {CurrencyType::SoftCurrency, 3}, owned).message,
+              UITextKeys::UI_ERROR_INVALID_DATA);
+    EXPECT_FALSE(ExchangeRewardsTimes(row.ToClaimableMailDto(), 3));
+}
+
 }  // namespace
 }  // namespace Korvane::MMO

@@ -3,6 +3,7 @@
 #include "services/mmo/database/local_database_cache.h"
 #include "services/mmo/instances/mmo_server_instance.h"
 #include "services/mmo/map/map_network_manager.h"
+#include "services/rest/exchange_rest_client.h"
 #include "services/rest/gate_rest_client.h"
 
 #include "engine/assets/data_asset.h"
@@ -16,11 +17,13 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "game/character/player_character_data.h"
+#include "game/data/items/usable_items.h"
 #include "game/data/settings/network_setting.h"
 #include "game/data/world/map_info.h"
 #include "game/data/world/player_character.h"
 #include "game/entities/player/player_character_entity.h"
 #include "game/instance/game_instance.h"
+#include "game/instance/ui_text_keys.h"
 #include "game/network/game_records.h"
 #include "game/network/server_handlers.h"
 #include "game/rules/default_inventory_manager.h"
@@ -346,6 +349,81 @@ TEST_F(MapCharacterSavesTest, AQuittingServerWritesEveryCharacterBeforeItAsksToQ
     ASSERT_TRUE(StepUntil([&] { return game->ReadyToQuit; }));
     ASSERT_TRUE(rowAtQuit) << "the server never asked to quit";
     ExpectPlayed(Engine::Json::Parse(*rowAtQuit), "when the server asked to quit");
+}
+
+TEST_F(MapCharacterSavesTest, AnItemExchangeWhosePlayerLeavesMidwayIsWrittenWithWhatWasTakenAndGiven)
+{
+    // Two wood buy one iron; the database answers the balances only after the player has gone.
+    auto wood = Engine::DataAsset::Create<JunkItem>("wood");
+    auto iron = Engine::DataAsset::Create<JunkItem>("iron");
+    for (const Engine::Ref<JunkItem>& item : {wood, iron}) {
+        item->maxStack = 99;
+        GameInstance::Items().insert_or_assign(item->DataId(), item);
+    }
+    users.AddRow("exchange-item", fmt::format(R"({{"dataId":"wood","itemAmount":2,"softCurrency":5,)"
+                                              R"("items":"{}:1:1:0.00:0:0.00:0:0:;"}})",
+                                              iron->DataId()));
+    MMOServerInstance::Singleton()->ExchangeRestClient()->apiUrl = users.Url();
+    CharacterItem stack = CharacterItem::Create(wood->DataId(), 1, 3);
+    stack.id = "w1";
+    Playing()->SetNonEquipItems({stack});
+    store.ReplaceReply("gave-rewards",
+                       Engine::Testing::LoopbackReply{.status = 200,
+                                                      .body = R"({"UserCurrencies":{"softCurrency":5}})",
+                                                      .contentType = "application/json",
+                                                      .delay = 300ms});
+
+    RequestExchangeItemMessage request;
+    request.selectedExchanges[wood->DataId()] = 1;
+    request.selectedItems["w1"] = 2;
+    Engine::Task<Engine::RequestResult<ResponseExchangeItemMessage>> exchange = client->RequestExchangeItem(request);
+    // A second press waits for the first and finds its player gone: it takes and gives nothing.
+    Engine::Task<Engine::RequestResult<ResponseExchangeItemMessage>> again = client->RequestExchangeItem(request);
+    ASSERT_TRUE(StepUntil([&] { return store.CountRequests("gave-rewards") > 0; }));
+    client->StopClient();
+    BaseGameNetworkManager::SetCurrentMapInfo(field);
+
+    const auto amountOf = [&](const Engine::Value& row, std::int32_t dataId) {
+        std::int64_t amount = 0;
+        if (row.IsObject())
+            for (const Engine::Value& item : row["NonEquipItems"].AsArray())
+                if (item["dataId"].AsInt64() == dataId)
+                    amount += item["amount"].AsInt64();
+        return amount;
+    };
+    EXPECT_TRUE(
+        StepUntil([&] { return amountOf(Row(), iron->DataId()) > 0 && game->UnsavedCharacterCount() == 0; }, 1200))
+        << "the leaving player's row never got the exchanged iron: " << store.Row("characters", "hero-1").value_or("");
+    StepFrames(10);
+    EXPECT_EQ(store.CountRequests("gave-rewards"), 1u);
+    EXPECT_EQ(amountOf(Row(), wood->DataId()), 1);
+    EXPECT_EQ(amountOf(Row(), iron->DataId()), 1);
+    GameInstance::Items().clear();
+}
+
+TEST_F(MapCharacterSavesTest, AnItemExchangeRowThatTakesNoItemsGivesNothing)
+{
+    auto wood = Engine::DataAsset::Create<JunkItem>("wood");
+    wood->maxStack = 99;
+    GameInstance::Items().insert_or_assign(wood->DataId(), wood);
+    users.AddRow("exchange-item", R"({"dataId":"wood","itemAmount":0,"hardCurrency":50})");
+    MMOServerInstance::Singleton()->ExchangeRestClient()->apiUrl = users.Url();
+    CharacterItem stack = CharacterItem::Create(wood->DataId(), 1, 3);
+    stack.id = "w1";
+    Playing()->SetNonEquipItems({stack});
+
+    // Nothing given from the stack matches the nothing the row takes, at any multiplier.
+    RequestExchangeItemMessage request;
+    request.selectedExchanges[wood->DataId()] = 1000;
+    request.selectedItems["w1"] = 0;
+    Engine::Task<Engine::RequestResult<ResponseExchangeItemMessage>> exchange = client->RequestExchangeItem(request);
+    ASSERT_TRUE(StepUntil([&] { return exchange.IsDone(); }));
+    EXPECT_EQ(exchange.GetResult().code, Engine::ResponseCode::Error);
+    EXPECT_EQ(exchange.GetResult().response.message, UITextKeys::UI_ERROR_INVALID_DATA);
+    EXPECT_EQ(store.CountRequests("gave-rewards"), 0u);
+    ASSERT_EQ(Playing()->NonEquipItems().Count(), 1);
+    EXPECT_EQ(Playing()->NonEquipItems().Get(0).amount, 3);
+    GameInstance::Items().clear();
 }
 
 }  // namespace
