@@ -184,7 +184,7 @@ TEST_F(RespawnAndMessagesTest, GameMessagesAreNotRepeatedWhileUpAndErrorKeysTake
 
 /// Lines that come together (a whole pile taken) stay in their strip under the compass, which clips the oldest away
 /// and shows the newest whole, and the strip covers neither the compass, the gauges, the minimap, the top row's
-/// buttons nor, with the inventory open, its drop button, at either screen size.
+/// buttons nor, with the inventory open, its panels and drop button, at either screen size.
 TEST_F(RespawnAndMessagesTest, ManyLinesAtOnceCoverNoOtherPartOfTheHud)
 {
     auto bandage = Engine::DataAsset::Create<PotionItem>("bandage");
@@ -208,15 +208,18 @@ TEST_F(RespawnAndMessagesTest, ManyLinesAtOnceCoverNoOtherPartOfTheHud)
         const auto corners = transform.Owner().GetComponent<Engine::RectTransform>()->GetWorldCorners();
         return Box{glm::vec2(corners[0]), glm::vec2(corners[2])};
     };
-    const Engine::Transform& root = *messages->messageContainer->Parent();
-    EXPECT_TRUE(messages->messageContainer->Owner().GetComponent<Engine::RectMask2D>()) << "the strip clips its lines";
+    ASSERT_TRUE(messages->messageContainer->Parent());
+    const Engine::Transform& clip = *messages->messageContainer->Parent();
+    ASSERT_TRUE(clip.Parent());
+    const Engine::Transform& root = *clip.Parent();
+    EXPECT_TRUE(clip.Owner().GetComponent<Engine::RectMask2D>()) << "the strip clips its lines";
     for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(960, 540)}) {
         Engine::Input::SetScreenSize(size);
         StepFrames(2, 1.0 / 30);
-        const Box strip = boxOf(*messages->messageContainer);
-        for (const char* path :
-             {"Compass", "Status", "Minimap", "MarkerLegend", "KillFeed", "MenuButton", "CharacterButton",
-              "SkillsButton", "MailButton", "Clock", "InventoryScreen/DropArea"}) {
+        const Box strip = boxOf(clip);
+        for (const char* path : {"Compass", "Status", "Minimap", "MarkerLegend", "KillFeed", "MenuButton",
+                                 "CharacterButton", "SkillsButton", "MailButton", "Clock", "InventoryScreen/DropArea",
+                                 "InventoryScreen/Inventory", "InventoryScreen/Equipment"}) {
             const Engine::Ref<Engine::Transform> other = root.Find(path);
             ASSERT_TRUE(other) << path;
             if (other->Owner().ActiveInHierarchy())
