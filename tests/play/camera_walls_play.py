@@ -1,6 +1,7 @@
 """The camera indoors, driven by a player's hands on the real window: in the cabin by the camp, the third-person
 camera stays inside the room while the character walks into a wall beside it or behind it and while the view looks
-steeply down, and the first-person camera stays inside while the character walks into a wall ahead."""
+steeply down, and the first-person camera stays inside while the character walks into a wall ahead, with the held
+pistol still drawn."""
 
 import time
 
@@ -63,7 +64,14 @@ class CameraWallsPlay(_real_x.RealWindow):
         walked = self.report()
         self.assertEqual(walked["view"], "first person")
         self.assert_inside(walked, "first person against the north wall")
-        self.screenshot("camera_walls_first_person")
+        shot = self.screenshot("camera_walls_first_person")
+        # The hands and the pistol stay drawn though the wall stands closer than the muzzle: below and right of the
+        # crosshair, well apart from the wall's colour above it.
+        screen = shot[:2]
+        wall = sorted(_real_x.region(shot[2], (0.44, 0.3, 0.56, 0.4), screen))[200]
+        held = _real_x.region(shot[2], (0.52, 0.66, 0.72, 0.8), screen)
+        apart = sum(1 for pixel in held if max(abs(a - b) for a, b in zip(pixel, wall)) > 50)
+        self.assertGreater(apart, len(held) // 10, f"the held pistol is hidden by the wall (wall {wall})")
         self.quit_game()
 
 

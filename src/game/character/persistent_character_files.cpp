@@ -157,6 +157,29 @@ void PlayerCharacterDataExtensions::DeletePersistentCharacterData(const std::str
     SaveFiles::RemoveWithCopy(SaveFiles::PathOf(PersistentCharacterFileName(id)));
 }
 
+bool PlayerCharacterDataExtensions::IsCompanionFileOf(const std::string& fileName, const std::string& id)
+{
+    if (id.empty() || !fileName.starts_with(id + "_") || !fileName.ends_with(".sav"))
+        return false;
+    const std::string rest = fileName.substr(id.size());
+    return rest == "_storage.sav" || rest == "_summon_buffs.sav" || rest == "_world_storage.sav" ||
+           rest == "_guilds.sav" || rest.starts_with("_world_");
+}
+
+void PlayerCharacterDataExtensions::DeletePersistentCharacterFiles(const std::string& id)
+{
+    if (id.empty()) {
+        Engine::Log::Warning(persistent_character_files::LogTag, "Cannot delete character: character id is empty");
+        return;
+    }
+    if (!SaveFiles::IsUsableId(id, "Cannot delete character"))
+        return;
+    for (const std::filesystem::path& path : persistent_character_files::SaveFilesOfFolder())
+        if (IsCompanionFileOf(path.filename().string(), id))
+            SaveFiles::RemoveWithCopy(path);
+    SaveFiles::RemoveWithCopy(SaveFiles::PathOf(PersistentCharacterFileName(id)));
+}
+
 void PlayerCharacterDataExtensions::DeletePersistentCharacterData(const IPlayerCharacterData* characterData)
 {
     if (characterData == nullptr) {

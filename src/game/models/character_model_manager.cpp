@@ -3,6 +3,7 @@
 #include "game/assets/remote_assets_manager.h"
 #include "game/character/character_item.h"
 #include "game/character/player_value_records.h"
+#include "game/core/generic_utils_scene.h"
 #include "game/data/settings/vehicle_type.h"
 #include "game/data/world/player_character.h"
 #include "game/entities/base_game_entity.h"
@@ -164,6 +165,9 @@ Engine::Task<Engine::Ref<BaseCharacterModel>> CharacterModelManager::Instantiate
     if (!self || !prefab || !container)
         co_return Engine::Ref<BaseCharacterModel>();
     BaseCharacterModel& made = Engine::Instantiate(*prefab, *container);
+    // The whole model takes the layer of its template's root, which a camera of its own draws over the world, so
+    // that a wall right in front never cuts the hands or what they hold.
+    GenericUtils::SetLayerRecursively(&made.Owner(), made.Owner().Layer(), true);
     _mainFpsModel = made;
     ++_stateSerial;
     made.GetTransform().SetLocalPosition(FpsModelPositionOffsets());

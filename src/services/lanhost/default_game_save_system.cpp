@@ -105,16 +105,6 @@ struct Held {
 /// good copy, was lost, not yet written. Files of earlier versions have no such entry.
 constexpr std::string_view SavedFilesEntry = "savedFiles";
 
-/// Whether `name` is one of the files of `id` that its character file keeps track of.
-bool IsFileOf(const std::string& name, const std::string& id)
-{
-    if (!name.starts_with(id + "_") || !name.ends_with(".sav"))
-        return false;
-    const std::string rest = name.substr(id.size());
-    return rest == "_storage.sav" || rest == "_summon_buffs.sav" || rest == "_world_storage.sav" ||
-           rest == "_guilds.sav" || rest.starts_with("_world_");
-}
-
 /// The files that the character file of `id` says were saved; none when it names none or cannot be read.
 std::vector<std::string> SavedFilesOf(const std::string& id)
 {
@@ -270,7 +260,7 @@ void DefaultGameSaveSystem::SaveCharacter(const IPlayerCharacterData& playerChar
     const SurrogateSelector selector = default_game_save_system::CharacterSelector();
     std::string savedFiles;
     for (const std::string& name : _savedFiles)
-        if (default_game_save_system::IsFileOf(name, saving.Id()))
+        if (PlayerCharacterDataExtensions::IsCompanionFileOf(name, saving.Id()))
             savedFiles += name + "\n";
     const auto serialize = [&] {
         SaveObject root = *WriteSaveObject(saving, selector);

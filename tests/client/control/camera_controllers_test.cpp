@@ -308,4 +308,28 @@ TEST_F(CameraControllersTest, TheAuthoredCameraAndMarkerTemplatesLoad)
     EXPECT_NO_THROW(Engine::SceneManager::LoadTemplateFile("templates/control/area_skill_aim_marker.json"));
 }
 
+/// The shooter's camera leaves the first-person hands' layer to a camera of its own that draws after it over a
+/// cleared depth, so that a wall right in front never cuts the hands or the weapon they hold.
+TEST_F(CameraControllersTest, TheHeldViewAloneDrawsTheFirstPersonHandsLayerAfterTheWorld)
+{
+    Engine::Testing::GameContentCatalog content(SourceRoot());
+    const Engine::SceneObject& hands =
+        Engine::SceneManager::LoadTemplateFile("templates/characters/survivor/fp_hands_model.json");
+    const std::uint32_t handsMask = 1u << hands.Layer();
+    ASSERT_NE(hands.Layer(), 0) << "the hands need a layer of their own";
+    const Engine::SceneObject& rig =
+        Engine::SceneManager::LoadTemplateFile("templates/control/shooter_gameplay_camera.json");
+    const Engine::Ref<Engine::Camera> world = rig.GetComponent<Engine::Camera>();
+    ASSERT_TRUE(world);
+    EXPECT_EQ(world->cullingMask, ~handsMask) << "the world camera draws everything else";
+    const Engine::Ref<Engine::Transform> heldObject = rig.GetTransform().Find("HeldView");
+    ASSERT_TRUE(heldObject);
+    const Engine::Ref<Engine::Camera> held = heldObject->Owner().GetComponent<Engine::Camera>();
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->cullingMask, handsMask);
+    EXPECT_EQ(held->clearFlags, Engine::CameraClear::DepthOnly);
+    EXPECT_GT(held->depth, world->depth) << "drawn after the world";
+    EXPECT_EQ(heldObject->LocalPosition(), glm::vec3(0.0f)) << "seen from the same eye";
+}
+
 }  // namespace camera_controllers_test

@@ -65,6 +65,28 @@ TEST_F(CameraRender, LayerMasksAndViewportsSplitTheScreen)
     EXPECT_TRUE(Near(image.At(155, 120), glm::vec4(0.2f, 0.3f, 0.5f, 1), 0.02f));
 }
 
+/// A camera that clears only the depth draws its layer over what an earlier camera drew nearer: a held weapon shows
+/// whole though a wall stands closer than its muzzle, and the wall still fills the rest of the screen.
+TEST_F(CameraRender, ADepthOnlyCameraDrawsItsLayerOverANearerWall)
+{
+    auto world = AddCamera({0, 0, -10}, {0, 0, 0});
+    world->cullingMask = ~(1u << 20);
+    auto held = AddCamera({0, 0, -10}, {0, 0, 0});
+    held->cullingMask = 1u << 20;
+    held->clearFlags = Engine::CameraClear::DepthOnly;
+    held->depth = 1;
+    for (const auto& camera : {world, held})
+        camera->nearClipPlane = 0.01f;
+    AddMesh(Engine::MeshShapes::Cube(), {0, 0, -9.8f}, camera_render_test::Red, {4, 4, 0.01f})
+        ->SetSharedMaterial(Unlit(camera_render_test::Red));
+    auto weapon = AddMesh(Engine::MeshShapes::Cube(), {0, 0, -9.5f}, camera_render_test::Blue, {0.05f, 0.05f, 0.4f});
+    weapon->SetSharedMaterial(Unlit(camera_render_test::Blue));
+    weapon->layer = 20;
+    const Engine::Image image = Draw("held_over_wall");
+    EXPECT_TRUE(Near(image.At(160, 120), camera_render_test::Blue, 0.02f)) << "the weapon, though behind the wall";
+    EXPECT_TRUE(Near(image.At(40, 120), camera_render_test::Red, 0.02f)) << "the wall around it";
+}
+
 TEST_F(CameraRender, RenderTextureHoldsWhatItsCameraSawAndCanBeShown)
 {
     auto target = std::make_shared<Engine::RenderTexture>(64, 64);

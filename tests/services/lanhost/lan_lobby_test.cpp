@@ -2,13 +2,21 @@
 
 #include "services/lanhost/lan_rpg_user_content_handlers.h"
 
+#include "services/lanhost/guild_save_data.h"
+#include "services/lanhost/storage_save_data.h"
+
+#include "game/character/persistent_character_files.h"
 #include "game/character/player_character_data_extensions.h"
+#include "game/character/save_files.h"
 #include "game/character/storage_ids.h"
+#include "game/character/summon_buffs_save_data.h"
 #include "game/character/unlockable_content.h"
+#include "game/character/world_save_data.h"
 #include "game/data/player_cosmetics.h"
 #include "game/network/records/shop_request_records.h"
 
 #include <map>
+#include <set>
 
 namespace lan_lobby_test {
 
@@ -154,6 +162,54 @@ TEST_F(LanLobbyTest, SelectingAndDeletingKeepTheSelectionTrue)
     SaveSystem().EndSaveSet();
     EXPECT_TRUE(manager->selectedCharacterStorageItems.empty());
     EXPECT_TRUE(ListedIds().empty());
+}
+
+/// Deleting a character takes every file kept for it alone, with the last good copies; a character whose id starts
+/// with the deleted one's keeps all of its own, and an id that would reach outside the data folder deletes nothing.
+TEST_F(LanLobbyTest, DeletingACharacterRemovesEveryFileOfItsOwnOnly)
+{
+    const auto filesOf = [](const std::string& id) {
+        return std::vector<std::string>{Korvane::PlayerCharacterDataExtensions::PersistentCharacterFileName(id),
+                                        Korvane::StorageSaveData::FileName(id),
+                                        Korvane::SummonBuffsSaveData::FileName(id),
+                                        Korvane::WorldSaveData::FileName(id, "field"),
+                                        Korvane::WorldSaveData::FileName(id, "town"),
+                                        Korvane::StorageSaveData::FileName(id + "_world"),
+                                        Korvane::GuildSaveData::FileName(id)};
+    };
+    for (const std::string id : {"gone1", "gone10", "keep1"}) {
+        SaveCharacter(id, "field", {0, 0, 0});
+        for (const std::string& name : filesOf(id))
+            if (!std::filesystem::exists(folder / name))
+                Korvane::SaveFiles::WriteWithCopy(Korvane::SaveFiles::PathOf(name), {1, 2, 3});
+    }
+    // Only the last good copy of this one is left, as after a save cut short.
+    std::filesystem::remove(folder / Korvane::StorageSaveData::FileName("gone1"));
+    // Outside the data folder, where a crafted id would point.
+    const std::filesystem::path outside = folder.parent_path() / (folder.filename().string() + "-outside.sav");
+    Korvane::SaveFiles::WriteWithCopy(outside, {1});
+
+    for (const std::string& id : {std::string("gone1"), "../" + folder.filename().string() + "-outside"}) {
+        Answer<Korvane::ResponseDeleteCharacterMessage> deleted;
+        ASSERT_TRUE(lobby->RequestDeleteCharacter({id, ""}, deleted.Callback()));
+        ASSERT_TRUE(Answered(deleted));
+        EXPECT_EQ(deleted.code, Engine::ResponseCode::Success) << id;
+    }
+
+    std::set<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        left.insert(entry.path().filename().string());
+    std::set<std::string> expected;
+    for (const std::string id : {"gone10", "keep1"})
+        for (const std::string& name : filesOf(id)) {
+            expected.insert(name);
+            expected.insert(Korvane::SaveFiles::LastGoodCopyOf(name).string());
+        }
+    EXPECT_EQ(left, expected);
+    EXPECT_TRUE(std::filesystem::exists(outside));
+    std::filesystem::remove(outside);
+    std::filesystem::remove(Korvane::SaveFiles::LastGoodCopyOf(outside));
+    EXPECT_EQ(ListedIds().size(), 2u);
 }
 
 /// A new look is written to the named character's own file, and to no other; an id this device does not hold is

@@ -3,7 +3,10 @@
 #include "client/ui/scenes/ui_respawn_dialog.h"
 #include "client/ui/scenes/ui_scene_global.h"
 #include "engine/base/time.h"
+#include "engine/input/input.h"
 #include "engine/ui/button.h"
+#include "engine/ui/rect_mask.h"
+#include "engine/ui/rect_transform.h"
 #include "game/data/items/usable_items.h"
 #include "game/network/client_handlers.h"
 #include "game/network/client_response_actions.h"
@@ -177,6 +180,59 @@ TEST_F(RespawnAndMessagesTest, GameMessagesAreNotRepeatedWhileUpAndErrorKeysTake
     EXPECT_TRUE(Lines().empty()) << "every line goes after its visible time";
     ClientGenericActions::ClientReceiveGameMessage(UITextKeys::UI_ERROR_CHARACTER_IS_TOO_FAR);
     EXPECT_EQ(Lines().size(), 1u) << "shown again once its line is gone";
+}
+
+/// Lines that come together (a whole pile taken) stay in their strip under the compass, which clips the oldest away
+/// and shows the newest whole, and the strip covers neither the compass, the gauges, the minimap, the top row's
+/// buttons nor, with the inventory open, its panels and drop button, at either screen size.
+TEST_F(RespawnAndMessagesTest, ManyLinesAtOnceCoverNoOtherPartOfTheHud)
+{
+    auto bandage = Engine::DataAsset::Create<PotionItem>("bandage");
+    bandage->defaultTitle = "Bandage";
+    GameInstance::Items()[77] = bandage;
+    hud->uiInventory->Show();
+    for (int amount = 1; amount <= 8; ++amount)
+        ClientGenericActions::NotifyRewardItem(RewardGivenType{}, 77, amount);
+    GameInstance::Items().erase(77);
+
+    struct Box {
+        glm::vec2 low;
+        glm::vec2 high;
+        bool Apart(const Box& other) const
+        {
+            return high.x <= other.low.x + 0.5f || other.high.x <= low.x + 0.5f || high.y <= other.low.y + 0.5f ||
+                   other.high.y <= low.y + 0.5f;
+        }
+    };
+    const auto boxOf = [](const Engine::Transform& transform) {
+        const auto corners = transform.Owner().GetComponent<Engine::RectTransform>()->GetWorldCorners();
+        return Box{glm::vec2(corners[0]), glm::vec2(corners[2])};
+    };
+    ASSERT_TRUE(messages->messageContainer->Parent());
+    const Engine::Transform& clip = *messages->messageContainer->Parent();
+    ASSERT_TRUE(clip.Parent());
+    const Engine::Transform& root = *clip.Parent();
+    EXPECT_TRUE(clip.Owner().GetComponent<Engine::RectMask2D>()) << "the strip clips its lines";
+    for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(960, 540)}) {
+        Engine::Input::SetScreenSize(size);
+        StepFrames(2, 1.0 / 30);
+        const Box strip = boxOf(clip);
+        for (const char* path : {"Compass", "Status", "Minimap", "MarkerLegend", "KillFeed", "MenuButton",
+                                 "CharacterButton", "SkillsButton", "MailButton", "Clock", "InventoryScreen/DropArea",
+                                 "InventoryScreen/Inventory", "InventoryScreen/Equipment"}) {
+            const Engine::Ref<Engine::Transform> other = root.Find(path);
+            ASSERT_TRUE(other) << path;
+            if (other->Owner().ActiveInHierarchy())
+                EXPECT_TRUE(strip.Apart(boxOf(*other))) << "the messages cover " << path << " at " << size.x;
+        }
+        ASSERT_TRUE(root.Find("InventoryScreen/DropArea")->Owner().ActiveInHierarchy());
+        const std::vector<Engine::Ref<TextWrapper>> lines = Lines();
+        ASSERT_EQ(lines.size(), 8u);
+        EXPECT_EQ(lines.back()->Text(), "Obtain Bandage x 8 ea");
+        const Box newest = boxOf(lines.back()->Owner().GetTransform());
+        EXPECT_GE(newest.low.y, strip.low.y - 0.5f) << size.x;
+        EXPECT_LE(newest.high.y, strip.high.y + 0.5f) << size.x;
+    }
 }
 
 /// The level-up line follows the playing character entity: a new one takes the listener from the old one, and
