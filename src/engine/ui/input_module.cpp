@@ -73,7 +73,7 @@ Ref<EventSystem> BaseInputModule::GetEventSystem() const
 }
 
 std::shared_ptr<PointerEventData> BaseInputModule::Data(std::int64_t pointerId, PointerButton button,
-                                                       glm::vec2 position)
+                                                        glm::vec2 position)
 {
     std::shared_ptr<PointerEventData>& slot = _pointers[pointerId];
     if (!slot) {

@@ -166,20 +166,6 @@ bool PlayerCharacterDataExtensions::IsCompanionFileOf(const std::string& fileNam
            rest == "_guilds.sav" || rest.starts_with("_world_");
 }
 
-void PlayerCharacterDataExtensions::DeletePersistentCharacterFiles(const std::string& id)
-{
-    if (id.empty()) {
-        Engine::Log::Warning(persistent_character_files::LogTag, "Cannot delete character: character id is empty");
-        return;
-    }
-    if (!SaveFiles::IsUsableId(id, "Cannot delete character"))
-        return;
-    for (const std::filesystem::path& path : persistent_character_files::SaveFilesOfFolder())
-        if (IsCompanionFileOf(path.filename().string(), id))
-            SaveFiles::RemoveWithCopy(path);
-    SaveFiles::RemoveWithCopy(SaveFiles::PathOf(PersistentCharacterFileName(id)));
-}
-
 void PlayerCharacterDataExtensions::DeletePersistentCharacterData(const IPlayerCharacterData* characterData)
 {
     if (characterData == nullptr) {

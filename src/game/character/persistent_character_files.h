@@ -38,10 +38,6 @@ void DeletePersistentCharacterData(const IPlayerCharacterData* characterData);
 /// Whether `fileName` is one of the files kept for the character `id` besides its own: its storage and summon buffs
 /// and, for a host, its worlds, world storages and guilds ("<id>_storage.sav", "<id>_world_<map>.sav" and so on).
 bool IsCompanionFileOf(const std::string& fileName, const std::string& id);
-/// Deletes every file of the character: its companion files first, then its own, each with its last good copy, so
-/// that a file that cannot be removed (which throws SaveFileError) leaves the character listed to be deleted again.
-/// Damaged files kept aside stay. An empty or unusable id is refused with a warning and no file is touched.
-void DeletePersistentCharacterFiles(const std::string& id);
 
 /// The file name of a character.
 std::string PersistentCharacterFileName(const std::string& id);

@@ -178,8 +178,8 @@ bool LanRpgClientLobbyHandlers::RequestDeleteCharacter(const RequestDeleteCharac
 {
     // A save of this character still on its way to the disk would bring the file back after the deletion.
     _manager->SaveSystem().WaitForWrites();
-    // Its storage, summon buffs and hosted worlds go with it: nothing else can reach them once it is gone.
-    PlayerCharacterDataExtensions::DeletePersistentCharacterFiles(data.characterId);
+    // Only the character's own file goes: its storage and summon-buff files stay, as the lobby has always kept them.
+    PlayerCharacterDataExtensions::DeletePersistentCharacterData(data.characterId);
     // The selection must go with its file, or the next save writes the deleted character again.
     if (_manager->selectedCharacter && !data.characterId.empty() &&
         _manager->selectedCharacter->Id() == data.characterId) {

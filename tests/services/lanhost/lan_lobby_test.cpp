@@ -164,9 +164,10 @@ TEST_F(LanLobbyTest, SelectingAndDeletingKeepTheSelectionTrue)
     EXPECT_TRUE(ListedIds().empty());
 }
 
-/// Deleting a character takes every file kept for it alone, with the last good copies; a character whose id starts
-/// with the deleted one's keeps all of its own, and an id that would reach outside the data folder deletes nothing.
-TEST_F(LanLobbyTest, DeletingACharacterRemovesEveryFileOfItsOwnOnly)
+/// Deleting a character takes its own file with its last good copy and nothing else: its storage, summon buffs and
+/// worlds stay, a character whose id starts with the deleted one's keeps all of its own, and an id that would reach
+/// outside the data folder deletes nothing.
+TEST_F(LanLobbyTest, DeletingACharacterRemovesItsOwnFileOnly)
 {
     const auto filesOf = [](const std::string& id) {
         return std::vector<std::string>{Korvane::PlayerCharacterDataExtensions::PersistentCharacterFileName(id),
@@ -200,11 +201,15 @@ TEST_F(LanLobbyTest, DeletingACharacterRemovesEveryFileOfItsOwnOnly)
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         left.insert(entry.path().filename().string());
     std::set<std::string> expected;
-    for (const std::string id : {"gone10", "keep1"})
+    for (const std::string id : {"gone1", "gone10", "keep1"})
         for (const std::string& name : filesOf(id)) {
             expected.insert(name);
             expected.insert(Korvane::SaveFiles::LastGoodCopyOf(name).string());
         }
+    const std::string gone = Korvane::PlayerCharacterDataExtensions::PersistentCharacterFileName("gone1");
+    expected.erase(gone);
+    expected.erase(Korvane::SaveFiles::LastGoodCopyOf(gone).string());
+    expected.erase(Korvane::StorageSaveData::FileName("gone1"));
     EXPECT_EQ(left, expected);
     EXPECT_TRUE(std::filesystem::exists(outside));
     std::filesystem::remove(outside);
