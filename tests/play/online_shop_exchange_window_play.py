@@ -47,6 +47,18 @@ class OnlineShopExchangeWindowPlay(_real_x.RealWindow, _online.OnlineScenario, _
         self.assertIsNotNone(line, service.text())
         return json.loads(line.split(": ", 1)[1])
 
+    def exchange_by_hand(self, name, panel, entry, most, exchange):
+        """Opens an exchange panel, chooses its entry, takes the largest multiplier and exchanges, pictured at each
+        step."""
+        self.press(panel, 3)
+        self.screenshot(name.replace("exchange", "exchange_open", 1))
+        self.press(entry, 3)
+        self.screenshot(name.replace("exchange", "exchange_chosen", 1))
+        self.press(most, 1)
+        self.screenshot(name.replace("exchange", "exchange_at_max", 1))
+        self.press(exchange, 3)
+        self.screenshot(name.replace("exchange", "exchange_made", 1))
+
     def exchange(self, size, suffix):
         lobby_port, game_port = _online.free_port(), _online.free_port()
         content = _play.content_hosting_on(self.folder, _online.free_port())
@@ -89,14 +101,7 @@ class OnlineShopExchangeWindowPlay(_real_x.RealWindow, _online.OnlineScenario, _
         self.assertEqual(self.balances(service), after)
         self.press(CLOSE, 1)
 
-        self.press(OPEN_ITEMS, 3)
-        self.screenshot("item_exchange_open" + suffix)
-        self.press(ITEM_SLOT, 3)
-        self.screenshot("item_exchange_chosen" + suffix)
-        self.press(ITEM_MAX, 1)
-        self.screenshot("item_exchange_at_max" + suffix)
-        self.press(ITEM_EXCHANGE, 3)
-        self.screenshot("item_exchange_made" + suffix)
+        self.exchange_by_hand("item_exchange" + suffix, OPEN_ITEMS, ITEM_SLOT, ITEM_MAX, ITEM_EXCHANGE)
         # Twice five bandages, three from the first stack and seven from the second, for twice seven skin shards.
         self.assertEqual(self.balances(service)["skinShard"], 14)
         service.send("show characters u1-marlow")
@@ -107,14 +112,7 @@ class OnlineShopExchangeWindowPlay(_real_x.RealWindow, _online.OnlineScenario, _
                          [("i-2", 2)], items)
         self.press(ITEM_CLOSE, 1)
 
-        self.press(OPEN_UNLOCKS, 3)
-        self.screenshot("unlock_exchange_open" + suffix)
-        self.press(UNLOCK_ENTRY, 3)
-        self.screenshot("unlock_exchange_chosen" + suffix)
-        self.press(UNLOCK_MAX, 1)
-        self.screenshot("unlock_exchange_at_max" + suffix)
-        self.press(UNLOCK_EXCHANGE, 3)
-        self.screenshot("unlock_exchange_made" + suffix)
+        self.exchange_by_hand("unlock_exchange" + suffix, OPEN_UNLOCKS, UNLOCK_ENTRY, UNLOCK_MAX, UNLOCK_EXCHANGE)
         # Twice four of the frame's ten, for twice nine friend points.
         self.assertEqual(self.balances(service)["friendCurrency"], 18)
         service.send("received /unlockable-content/change-progression/u1")
