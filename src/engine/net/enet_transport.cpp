@@ -483,6 +483,8 @@ void EnetTransport::PollServer()
     enet_transport::SweepSlots(*_state);
     // Bounded, so that a flood cannot keep the caller here.
     for (int budget = 100000; budget > 0 && enet_host_service(_state->server, &event, 0) > 0; --budget) {
+        const bool last = event.type == ENET_EVENT_TYPE_CONNECT &&
+                          static_cast<int>(_state->peers.size()) + 1 == _state->maxConnections;
         switch (event.type) {
             case ENET_EVENT_TYPE_CONNECT: {
                 if (static_cast<int>(_state->peers.size()) >= _state->maxConnections) {
@@ -527,6 +529,10 @@ void EnetTransport::PollServer()
             case ENET_EVENT_TYPE_NONE:
                 break;
         }
+        // A newcomer that took the last room is weighed by the caller before the next one is read, so that the
+        // caller can make room: one read in the same pass would find the table full and be refused unweighed.
+        if (last)
+            break;
     }
     enet_host_flush(_state->server);
 }

@@ -286,4 +286,76 @@ TEST(JoinSteps, ANewcomerToAFullTableTakesTheSlotOfOneStillJoiningButNotThatOfAP
     EXPECT_EQ(refused.Count(), 1);
 }
 
+// A link that the transport takes as the last of its room and a guest that completes its handshake in the same pass
+// of the socket: the guest was once refused by the transport itself, before the server could weigh it against the
+// links still joining, so a peer that kept reopening links could keep every guest out.
+TEST(JoinSteps, AGuestWhoseHandshakeEndsBesideALinksInOnePassIsWeighedAndJoins)
+{
+    ASSERT_TRUE(Engine::EnsureEnetLibrary());
+    Engine::NetServer server(std::make_shared<Engine::EnetTransport>());
+    Engine::ServerOptions options;
+    options.bindAddress = "127.0.0.1";
+    options.maxConnections = 1;
+    std::uint16_t port = Engine::Testing::StartOnFreeTestPort([&](std::uint16_t free) {
+        options.port = free;
+        return server.Start(options);
+    });
+    ASSERT_NE(port, 0);
+    server.ChangeScene("field");
+    ENetAddress target{};
+    enet_address_set_host_ip(&target, "127.0.0.1");
+    target.port = port;
+    auto link = [&] {
+        ENetAddress bind{};
+        enet_address_set_host_ip(&bind, "127.0.0.3");
+        ENetHost* host = enet_host_create(&bind, 1, Engine::ChannelCount + 1, 0, 0);
+        EXPECT_NE(host, nullptr);
+        if (host)
+            enet_host_connect(host, &target, Engine::ChannelCount + 1, 0);
+        return std::unique_ptr<ENetHost, void (*)(ENetHost*)>(host, enet_host_destroy);
+    };
+    auto service = [](ENetHost* host) {
+        ENetEvent event;
+        while (host && enet_host_service(host, &event, 0) > 0)
+            if (event.type == ENET_EVENT_TYPE_RECEIVE)
+                enet_packet_destroy(event.packet);
+        if (host)
+            enet_host_flush(host);
+    };
+    auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); };
+    auto holder = link();
+    for (int i = 0; i < 50 && server.ConnectionIds().empty(); ++i) {
+        service(holder.get());
+        pause();
+        server.Update();
+    }
+    ASSERT_EQ(server.ConnectionIds().size(), 1u) << "the first link holds the one player slot";
+
+    WarningCount gave("gives its slot");
+    auto second = link();
+    Engine::NetClient guest(std::make_shared<Engine::EnetTransport>());
+    ASSERT_TRUE(guest.Start("127.0.0.1", port));
+    service(second.get());
+    guest.Update();
+    pause();
+    // The server answers both requests; the link acknowledges first, then the guest, and the server reads both
+    // acknowledgements in one pass.
+    server.Update();
+    pause();
+    service(holder.get());
+    service(second.get());
+    pause();
+    guest.Update();
+    pause();
+    for (int i = 0; i < 100 && !guest.IsReady() && guest.IsStarted(); ++i) {
+        server.Update();
+        service(holder.get());
+        service(second.get());
+        guest.Update();
+        pause();
+    }
+    EXPECT_TRUE(guest.IsReady());
+    EXPECT_EQ(gave.Count(), 1);
+}
+
 }  // namespace join_bounds_test
