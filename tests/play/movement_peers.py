@@ -182,6 +182,9 @@ class MovementBetweenPeers(Scenario):
         # own speed, so a reported jump of 20 units while running takes seconds to appear, and the guest is not
         # corrected.
         host, guest = self.pair("client")
+        # Both may come in at the same start point, the host's body pushed out west of it, square in the guest's way
+        # to the open camp and along the line its copy is walked on the host: the host steps aside to the north first.
+        self.assertTrue(host.ask("warp 10 6 50")["ok"])
         # Running west along the camp, the guest reports itself 20 units back east and runs on from there.
         self.walk(host, guest, (6.0, -8.0), "to the open camp")
         self.assertTrue(guest.ask("key -1 0")["ok"])
