@@ -101,6 +101,9 @@ class RoadPlay(_scripted.ScriptedPlay):
 
     def test_a_new_player_makes_a_character_equips_from_the_bag_quits_by_the_menu_and_finds_it_all_kept(self):
         self.addCleanup(self.keep_shots)
+        # The walk may end within reach of the shed's toolbox, whose place is drawn anew at each start: picked up by
+        # itself after the bag was looked at, or on the second start, it would change the bag that is to be kept.
+        self.pick_by_hand()
         log, first = self.run_script(FIRST_START, "first", [], quits_by_script=False)
         with self.explained(log):
             self.assertIn(f"Character '{NAME}' entered map", log)
