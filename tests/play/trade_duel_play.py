@@ -148,7 +148,9 @@ class TradeDuelPlay(_windows.WindowedPeers):
         guest, guest_lines = self.start_window("guest", "0 await MenuButton\n" + GUEST_TRADES + "5.0 quit\n",
                                                guest_options, "")
         self.wait_window(guest, guest_lines, "the guest")
-        self.wait_window(host, host_lines, "the host")
+        # The host stays a while longer for a slow guest: once it has reported its loss, it is closed.
+        self.wait_for(host_lines, "Report 'host-lost'", 60)
+        self.close_window(host, host_lines, "the host")
         guest_log, host_log = "".join(guest_lines), "".join(host_lines)
         with self.explained(host_log + guest_log):
             self.assertIn("PlayerActivateMenu", self.social(guest_lines, "guest-menu")["panels"])
