@@ -52,8 +52,8 @@ GUEST_TRADES = """0.5 report guest-before
 7.5 screenshot guest_trade.png
 11.0 report guest-traded
 16.0 aim player
-16.5 key-down e
-16.8 key-up e
+0.5 key-down e
+0.8 key-up e
 0 await PlayerActivateMenu/Duel
 0.5 click PlayerActivateMenu/Duel
 1.0 screenshot guest_duel_asked.png
