@@ -278,9 +278,13 @@ class RealWindow(_scripted.ScriptedPlay):
     def talk_to(self, point, dialog, tries=3):
         """Turns the view onto a person of the world at `point` (x, y, z) and presses E until their `dialog` opens:
         a press that lands before the view has settled on them, on a busy machine, is a player's press too early and
-        is tried again. Returns the report that shows the dialog."""
+        is tried again. A walk that a slow machine let run on against them is stepped back from first, as a player
+        who stands pressed against someone does. Returns the report that shows the dialog."""
         last = None
         for _ in range(tries):
+            now = self.report()
+            if math.hypot(now["x"] - point[0], now["z"] - point[2]) < 1.2:
+                self.hold("s", 0.3)
             self.aim_at(point)
             self.hold("e", 0.2)
             end = time.monotonic() + 7
