@@ -23,6 +23,8 @@ import _scripted
 # Seconds between two state reports, and how long the reports go on.
 REPORT_EVERY = 0.25
 REPORT_FOR = 240
+# What the log says once the game's first scene is up: the home or lobby scene open, or a character in its map.
+OPENED = ("' is open", "entered map", "Report '")
 LOOKING = re.compile(r"looking \((?P<fx>-?[\d.]+), (?P<fy>-?[\d.]+), (?P<fz>-?[\d.]+)\)")
 # Where the screenshots that a scenario took are kept for a person to look at (the CI run keeps its folder).
 SHOTS = pathlib.Path(os.environ.get("DRAVEL_SCREENSHOTS") or os.environ.get("DRAVEL_SCREENSHOT_DIR")
@@ -33,6 +35,10 @@ class RealWindow(_scripted.ScriptedPlay):
     """One game in a real window on a virtual screen of its own, driven by X events."""
 
     SIZE = (1280, 720)
+    # Seconds the game is left to itself once its window shows, before a hand acts: the first seconds, while it
+    # still loads its art, may bring frames too slow for a tap to span two. A scenario whose steps each wait for what
+    # the game shows, and try a tap again, sets none.
+    SETTLE = 15
     # How long the state reports go on, in seconds of play.
     REPORT_FOR = REPORT_FOR
 
@@ -95,12 +101,23 @@ class RealWindow(_scripted.ScriptedPlay):
         self.addCleanup(_stop, self.game, reader)
         self._size = size
         self.window = self.wait_window()
+        shown = time.monotonic()
         # The window fills the screen, as a player's would at this size.
         self.xdotool("windowmove", "--sync", self.window, "0", "0")
         self.xdotool("windowsize", "--sync", self.window, str(size[0]), str(size[1]))
         self.xdotool("windowfocus", "--sync", self.window)
-        self.xdotool("mousemove", "--sync", str(size[0] // 2), str(size[1] // 2))
+        self.pointer_to(size[0] // 2, size[1] // 2)
+        self.wait_opened()
+        time.sleep(max(0.0, shown + self.SETTLE - time.monotonic()))
         return self.game
+
+    def wait_opened(self, seconds=15):
+        """Waits until the game has opened its first scene or entered its map, as a player waits for the loading
+        screen to go; after `seconds` the test goes on and finds out by what it sees."""
+        end = time.monotonic() + seconds
+        while time.monotonic() < end and not any(mark in self.log() for mark in OPENED):
+            self.assertIsNone(self.game.poll(), "the game ended: " + self.log()[-3000:])
+            time.sleep(0.1)
 
     def wait_window(self, seconds=60):
         end = time.monotonic() + seconds
@@ -130,7 +147,16 @@ class RealWindow(_scripted.ScriptedPlay):
 
     def move_to(self, x, y):
         """Moves the pointer to (x, y) pixels of the screen, or parts of it where given below 1."""
-        self.xdotool("mousemove", "--sync", *(str(self.pixel(v, s)) for v, s in zip((x, y), self.screen_size())))
+        self.pointer_to(*(self.pixel(v, s) for v, s in zip((x, y), self.screen_size())))
+
+    def pointer_to(self, x, y):
+        """Moves the pointer to pixel (x, y) and waits until it is there. A pointer already there is left: xdotool's
+        wait for the move would see no motion and hang for seconds before it gives up."""
+        where = subprocess.run(["xdotool", "getmouselocation"], env=self.x_env(), check=True, capture_output=True,
+                               text=True, timeout=30).stdout.split()
+        if f"x:{x}" in where and f"y:{y}" in where:
+            return
+        self.xdotool("mousemove", "--sync", str(x), str(y))
 
     def move_by(self, dx, dy):
         self.xdotool("mousemove_relative", "--", str(dx), str(dy))
@@ -249,6 +275,25 @@ class RealWindow(_scripted.ScriptedPlay):
             time.sleep(0.3)
         self.fail(f"the view did not turn {what} in {seconds} s; the last report: {now}")
 
+    def talk_to(self, point, dialog, tries=3):
+        """Turns the view onto a person of the world at `point` (x, y, z) and presses E until their `dialog` opens:
+        a press that lands before the view has settled on them, on a busy machine, is a player's press too early and
+        is tried again. A walk that a slow machine let run on against them is stepped back from first, as a player
+        who stands pressed against someone does. Returns the report that shows the dialog."""
+        last = None
+        for _ in range(tries):
+            now = self.report()
+            if math.hypot(now["x"] - point[0], now["z"] - point[2]) < 1.2:
+                self.hold("s", 0.3)
+            self.aim_at(point)
+            self.hold("e", 0.2)
+            end = time.monotonic() + 7
+            while time.monotonic() < end:
+                last = self.report()
+                if last["dialog"] == dialog:
+                    return last
+        self.fail(f"{dialog} did not open after {tries} presses of E; the last report: {last}")
+
     def walk_to(self, point, within=1.5, seconds=60):
         """Turns the view along the way from the character to `point` (x, z) and walks there with W held in short
         steps until the character is `within` metres of it; returns the last report."""
@@ -263,6 +308,17 @@ class RealWindow(_scripted.ScriptedPlay):
             # About 4 m a second on foot: short steps near the end, so that a small `within` is not walked past.
             self.hold("w", min(1.0, max(0.1, away / 5)))
         self.fail(f"the character did not come within {within} m of {point} in {seconds} s")
+
+    def words_shown(self, name, box, seconds=60):
+        """The pixels of `box` (as region() takes it) in screenshot `name`, once the words of that part of the screen
+        show there as bright pixels: a slow start shows the loading screen for a while first."""
+        end = time.monotonic() + seconds
+        while True:
+            words = region(self.screenshot(name)[2], box, self.screen_size())
+            # Words fill some 0.6 % of such a part at 1280 x 720 and more at smaller sizes; a loading screen none.
+            if sum(min(p) > 150 for p in words) > len(words) // 200 or time.monotonic() > end:
+                return words
+            time.sleep(1)
 
     def screenshot(self, name):
         """Takes the screen as a player sees it, saves it as `name`.png in the test's folder and under SHOTS, and

@@ -49,6 +49,7 @@ def differing(a, b):
 class FirstQuarterHourPlay(_real_x.RealWindow):
     CHARACTER = "Mara"
     REPORT_FOR = 420
+    SETTLE = 0
 
     def content(self):
         content = self.town(ARRIVAL, monsters=True,
@@ -67,13 +68,8 @@ class FirstQuarterHourPlay(_real_x.RealWindow):
         return _real_x.region(self.screenshot(name)[2], box, self.screen_size())
 
     def home_words(self, name):
-        """The home screen's buttons, once they show: a slow start shows the loading screen for a while first."""
-        end = time.monotonic() + 60
-        while True:
-            words = self.region(name, HOME_WORDS)
-            if sum(min(p) > 150 for p in words) > 500 or time.monotonic() > end:
-                return words
-            time.sleep(1)
+        """The home screen's buttons, once they show."""
+        return self.words_shown(name, HOME_WORDS)
 
     def test_the_first_quarter_hour(self):
         content = self.content()
@@ -112,9 +108,7 @@ class FirstQuarterHourPlay(_real_x.RealWindow):
 
         # Marta sells a can of beans.
         self.walk_to((MARTA[0], MARTA[2]), within=2.0)
-        self.aim_at(MARTA)
-        self.hold("e", 0.2)
-        self.wait_until(lambda r: r["dialog"] == "marta_greeting", 20, "Marta's greeting")
+        self.talk_to(MARTA, "marta_greeting")
         self.click(*TRADE)
         self.wait_until(lambda r: r["dialog"] == "marta_shop", 10, "Marta's trade")
         def beans(report):

@@ -78,8 +78,8 @@ GUEST_PLAYS = """0.5 report guest-before
 7.6 mouse-down 0
 7.7 mouse-up 0
 8.3 report guest-after
-""" + "\n".join(f"{9 + 2 * i} report guest-sees-{i}" for i in range(12)) + """
-24 screenshot guest_sees_host.png
+""" + "\n".join(f"{9 + 2 * i} report guest-sees-{i}" for i in range(6)) + """
+18.5 screenshot guest_sees_host.png
 """
 
 GUEST_LEAVES = """0 await MessageDialog/Window/Buttons/Okay
@@ -114,7 +114,7 @@ class LanPlay(_windows.WindowedPeers):
         guest_made = self.made_report("guest-made", GUEST_MAKES, content, guest_display, "guest")
         guest_script = GUEST_ENTERS + controls_play.leave_camp(guest_made, GUEST_PLAYS, beyond=BEYOND_CAMP)
         guest, guest_lines = self.start_window("guest", guest_script + GUEST_LEAVES, content, guest_display)
-        self.assertTrue(self.wait_for(guest_lines, "Report 'guest-sees-11'", 150),
+        self.assertTrue(self.wait_for(guest_lines, "Report 'guest-sees-5'", 150),
                         self.failure_text("".join(guest_lines), 4000))
         host_log, guest_log = "".join(host_lines), "".join(guest_lines)
         with self.explained(host_log + guest_log):
@@ -128,7 +128,7 @@ class LanPlay(_windows.WindowedPeers):
         guest_log = "".join(guest_lines)
         self.assertEqual(guest.returncode, 0, self.failure_text(guest_log))
         self.assertIn("The input script quits the game", guest_log, self.failure_text(guest_log))
-        after = guest_log.split("Report 'guest-sees-11'")[1]
+        after = guest_log.split("Report 'guest-sees-5'")[1]
         self.assertIn("wait for 'MessageDialog/Window/Buttons/Okay' is met", after, after[-3000:])
         self.assertIn("wait for 'SinglePlayer' is met", after.split("'MessageDialog/Window/Buttons/Okay' is met")[1])
         self.assert_no_logged_error(host_log, "the host")

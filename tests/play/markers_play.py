@@ -53,6 +53,8 @@ def countdowns(log):
 
 
 class CompassInWindows(_real_x.RealWindow):
+    SETTLE = 0
+
     def test_the_compass_shows_the_towns_key_locations_at_both_sizes(self):
         for size in ((1280, 720), (960, 540)):
             self.start_game(size=size)

@@ -1,4 +1,4 @@
-"""Two windows on one machine, a LAN host and its guest, on a clock that runs a day in three minutes. The host's
+"""Two windows on one machine, a LAN host and its guest, on a clock that runs a day in two minutes. The host's
 window is pictured at noon, at dusk and at midnight: the sky, the ambient light and the sun change from one to the
 next. At noon the host puts on a flashlight and night-vision goggles from its bag by clicks; at midnight it presses
 L and N. The guest, turned towards the host, sees the host's beam, and its own screen stays without night vision,
@@ -16,8 +16,8 @@ import _windows
 import lan_play
 
 HOST_NAME, GUEST_NAME = lan_play.HOST_NAME, lan_play.GUEST_NAME
-# A game day of three minutes: 7.5 seconds a game hour, so that the 4-second blend of a stage ends within its hour.
-SECONDS_TO_ONE_DAY = 180
+# A game day of two minutes: 5 seconds a game hour, so that the 4-second blend of a stage ends within its hour.
+SECONDS_TO_ONE_DAY = 120
 NIGHT = re.compile(
     r"Night '(?P<label>[^']*)': hour (?P<hour>-?[\d.]+), stage (?P<stage>-?\d+), (?P<half>day|night), "
     r"ambient \((?P<r>[\d.]+), (?P<g>[\d.]+), (?P<b>[\d.]+)\), sun (?P<sun>on|off), flashlight (?P<flashlight>on|off) "

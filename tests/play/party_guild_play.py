@@ -143,9 +143,9 @@ HOST_ANSWERS = f"""0 await MenuButton
 
 OPEN_GUILD = "Rangers"
 
-# The request list shows what was asked when it was last loaded, so the host reloads it every two seconds for 70 s
-# and then takes the guest's request; the guest, which asks some 10 to 50 s after the guild is founded, waits for
-# its membership from 20 s after asking, within the minute that a wait may last.
+# The request list shows what was asked when it was last loaded, so once the guest's character is in the map the host
+# reloads it every two seconds for 30 s and then takes the guest's request; the guest, which asks some seconds after
+# it enters, waits for its membership from 20 s after asking, within the minute that a wait may last.
 ENTERED = "0 await MenuButton\n"
 
 HOST_FOUNDS = f"""0 await MenuButton
@@ -159,7 +159,8 @@ HOST_FOUNDS = f"""0 await MenuButton
 0 await Guild/Buttons/Leave
 0.5 report host-guild
 1.0 click Join requests
-""" + "".join(f"{3 + 2 * i} click GuildRequests/Buttons/Refresh\n" for i in range(34)) + f"""0 await {GUEST_NAME}
+0 await-near player 200
+""" + "".join(f"{2 + 2 * i} click GuildRequests/Buttons/Refresh\n" for i in range(15)) + f"""0 await {GUEST_NAME}
 0.5 screenshot host_request.png
 0.8 click Take
 1.5 click GuildRequests/Buttons/Close

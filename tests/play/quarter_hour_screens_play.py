@@ -40,15 +40,18 @@ def blue_fill(pixels):
 class QuarterHourScreensPlay(_real_x.RealWindow):
     CHARACTER = "Mara"
     REPORT_FOR = 150
+    SETTLE = 0
+
+    def shot_name(self, name):
+        size = self.screen_size()
+        return f"screens_{size[0]}x{size[1]}_{self.language.lower()}_{name}"
 
     def shot(self, name):
-        size = self.screen_size()
-        return self.screenshot(f"screens_{size[0]}x{size[1]}_{self.language.lower()}_{name}")[2]
+        return self.screenshot(self.shot_name(name))[2]
 
     def front_screens(self, content):
         self.start_game("--content", str(content), offline=False, size=self.size)
-        time.sleep(3)
-        home = _real_x.region(self.shot("home"), HOME_WORDS, self.screen_size())
+        home = self.words_shown(self.shot_name("home"), HOME_WORDS)
         self.click(*SINGLE_PLAYER)
         time.sleep(5)
         self.shot("create")
@@ -86,9 +89,7 @@ class QuarterHourScreensPlay(_real_x.RealWindow):
             time.sleep(0.5)
 
         self.walk_to((MARTA[0], MARTA[2]), within=2.0)
-        self.aim_at(MARTA)
-        self.hold("e", 0.2)
-        self.wait_until(lambda r: r["dialog"] == "marta_greeting", 20, "Marta's greeting")
+        self.talk_to(MARTA, "marta_greeting")
         time.sleep(0.5)
         self.shot("marta")
         self.click(*TRADE)

@@ -70,7 +70,7 @@ SELLER_SCRIPT = ("""0.2 report seller-start
 0.4 click MessageDialog/Window/Buttons/Yes
 1.5 report seller-open
 1.6 screenshot seller_open.png
-""" + "\n".join(f"{3 + 2 * i} report seller-{i}" for i in range(25)) + "\n55 quit\n")
+""" + "\n".join(f"{3 + 2 * i} report seller-{i}" for i in range(60)) + "\n125 quit\n")
 
 # The guest waits for the sign over the host, clicks it, picks the shop's second line and buys it.
 BUYER_SCRIPT = """0.2 report buyer-start
@@ -166,7 +166,17 @@ class ShopLanPlay(_scripted.ScriptedPlay):
                                     *common])
         self.addCleanup(self.keep_shots, {"seller": seller_lines, "buyer": buyer_lines})
         buyer.wait(timeout=240)
-        seller.wait(timeout=150)
+        # The seller reports every two seconds until the test closes its window: two reports after the buyer has
+        # gone, it quits as a closed window does.
+        reported = "".join(seller_lines).count("Report 'seller-")
+        deadline = time.monotonic() + 30
+        while "".join(seller_lines).count("Report 'seller-") < reported + 2 and time.monotonic() < deadline:
+            if seller.poll() is not None:
+                break
+            time.sleep(0.25)
+        if seller.poll() is None:
+            seller.send_signal(signal.SIGTERM)
+        seller.wait(timeout=60)
         seller_log, buyer_log = "".join(seller_lines), "".join(buyer_lines)
         with self.explained(seller_log + buyer_log):
             self.assertEqual(buyer.returncode, 0, buyer_log[-3000:])

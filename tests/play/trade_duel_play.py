@@ -52,8 +52,8 @@ GUEST_TRADES = """0.5 report guest-before
 7.5 screenshot guest_trade.png
 11.0 report guest-traded
 16.0 aim player
-16.5 key-down e
-16.8 key-up e
+0.5 key-down e
+0.8 key-up e
 0 await PlayerActivateMenu/Duel
 0.5 click PlayerActivateMenu/Duel
 1.0 screenshot guest_duel_asked.png
@@ -148,7 +148,9 @@ class TradeDuelPlay(_windows.WindowedPeers):
         guest, guest_lines = self.start_window("guest", "0 await MenuButton\n" + GUEST_TRADES + "5.0 quit\n",
                                                guest_options, "")
         self.wait_window(guest, guest_lines, "the guest")
-        self.wait_window(host, host_lines, "the host")
+        # The host stays a while longer for a slow guest: once it has reported its loss, it is closed.
+        self.wait_for(host_lines, "Report 'host-lost'", 60)
+        self.close_window(host, host_lines, "the host")
         guest_log, host_log = "".join(guest_lines), "".join(host_lines)
         with self.explained(host_log + guest_log):
             self.assertIn("PlayerActivateMenu", self.social(guest_lines, "guest-menu")["panels"])
