@@ -37,6 +37,24 @@ struct GuildRequest : LanRpgSocialRequests::Request<IServerGuildHandlers> {
 
 using LanRpgSocialRequests::Refused;
 
+/// A change that only the guild itself takes: checks the requester with `check`, applies `change` to the guild,
+/// stores it, tells the members with `tell` and answers.
+template <class Response, class Check, class Change, class Tell>
+void ChangeGuild(Engine::ConnectionId connectionId, const Engine::RequestResponder<Response>& result, Check check,
+                 Change change, Tell tell)
+{
+    GuildRequest r;
+    if (!r.Begin(connectionId, false, result))
+        return;
+    const ValidateGuildRequestResult v = check(r);
+    if (Refused(v, result))
+        return;
+    change(*v.Guild());
+    r.groups->SetGuild(v.GuildId(), v.Guild());
+    tell(*r.messages, v.Guild());
+    Answer(result, true, UITextKeys::NONE);
+}
+
 /// Gives an online member the role the guild holds for it.
 void SyncRole(GuildData& guild, const std::string& characterId)
 {
@@ -196,16 +214,10 @@ void LanRpgServerGuildMessageHandlers::HandleRequestChangeGuildMessage(
     Engine::RequestResponder<ResponseChangeGuildMessageMessage> result)
 {
     using namespace lan_rpg_server_guild_message_handlers_cpp;
-    GuildRequest r;
-    if (!r.Begin(requestHandler.connectionId, false, result))
-        return;
-    const ValidateGuildRequestResult v = Rules::CanChangeGuildMessage(*r.groups, *r.player, request.message);
-    if (Refused(v, result))
-        return;
-    v.Guild()->guildMessage = request.message;
-    r.groups->SetGuild(v.GuildId(), v.Guild());
-    Senders::SendSetGuildMessageToMembers(*r.messages, v.Guild());
-    Answer(result, true, UITextKeys::NONE);
+    ChangeGuild(
+        requestHandler.connectionId, result,
+        [&](GuildRequest& r) { return Rules::CanChangeGuildMessage(*r.groups, *r.player, request.message); },
+        [&](GuildData& guild) { guild.guildMessage = request.message; }, Senders::SendSetGuildMessageToMembers);
 }
 
 void LanRpgServerGuildMessageHandlers::HandleRequestChangeGuildMessage2(
@@ -213,16 +225,10 @@ void LanRpgServerGuildMessageHandlers::HandleRequestChangeGuildMessage2(
     Engine::RequestResponder<ResponseChangeGuildMessageMessage> result)
 {
     using namespace lan_rpg_server_guild_message_handlers_cpp;
-    GuildRequest r;
-    if (!r.Begin(requestHandler.connectionId, false, result))
-        return;
-    const ValidateGuildRequestResult v = Rules::CanChangeGuildMessage2(*r.groups, *r.player, request.message);
-    if (Refused(v, result))
-        return;
-    v.Guild()->guildMessage2 = request.message;
-    r.groups->SetGuild(v.GuildId(), v.Guild());
-    Senders::SendSetGuildMessage2ToMembers(*r.messages, v.Guild());
-    Answer(result, true, UITextKeys::NONE);
+    ChangeGuild(
+        requestHandler.connectionId, result,
+        [&](GuildRequest& r) { return Rules::CanChangeGuildMessage2(*r.groups, *r.player, request.message); },
+        [&](GuildData& guild) { guild.guildMessage2 = request.message; }, Senders::SendSetGuildMessage2ToMembers);
 }
 
 void LanRpgServerGuildMessageHandlers::HandleRequestChangeGuildOptions(
@@ -230,16 +236,10 @@ void LanRpgServerGuildMessageHandlers::HandleRequestChangeGuildOptions(
     Engine::RequestResponder<ResponseChangeGuildOptionsMessage> result)
 {
     using namespace lan_rpg_server_guild_message_handlers_cpp;
-    GuildRequest r;
-    if (!r.Begin(requestHandler.connectionId, false, result))
-        return;
-    const ValidateGuildRequestResult v = Rules::CanChangeGuildOptions(*r.groups, *r.player);
-    if (Refused(v, result))
-        return;
-    v.Guild()->options = request.options;
-    r.groups->SetGuild(v.GuildId(), v.Guild());
-    Senders::SendSetGuildOptionsToMembers(*r.messages, v.Guild());
-    Answer(result, true, UITextKeys::NONE);
+    ChangeGuild(
+        requestHandler.connectionId, result,
+        [&](GuildRequest& r) { return Rules::CanChangeGuildOptions(*r.groups, *r.player); },
+        [&](GuildData& guild) { guild.options = request.options; }, Senders::SendSetGuildOptionsToMembers);
 }
 
 void LanRpgServerGuildMessageHandlers::HandleRequestChangeGuildAutoAcceptRequests(
@@ -247,16 +247,11 @@ void LanRpgServerGuildMessageHandlers::HandleRequestChangeGuildAutoAcceptRequest
     Engine::RequestResponder<ResponseChangeGuildAutoAcceptRequestsMessage> result)
 {
     using namespace lan_rpg_server_guild_message_handlers_cpp;
-    GuildRequest r;
-    if (!r.Begin(requestHandler.connectionId, false, result))
-        return;
-    const ValidateGuildRequestResult v = Rules::CanChangeGuildOptions(*r.groups, *r.player);
-    if (Refused(v, result))
-        return;
-    v.Guild()->autoAcceptRequests = request.autoAcceptRequests;
-    r.groups->SetGuild(v.GuildId(), v.Guild());
-    Senders::SendSetGuildAutoAcceptRequestsToMembers(*r.messages, v.Guild());
-    Answer(result, true, UITextKeys::NONE);
+    ChangeGuild(
+        requestHandler.connectionId, result,
+        [&](GuildRequest& r) { return Rules::CanChangeGuildOptions(*r.groups, *r.player); },
+        [&](GuildData& guild) { guild.autoAcceptRequests = request.autoAcceptRequests; },
+        Senders::SendSetGuildAutoAcceptRequestsToMembers);
 }
 
 void LanRpgServerGuildMessageHandlers::HandleRequestChangeGuildRole(
@@ -312,18 +307,14 @@ void LanRpgServerGuildMessageHandlers::HandleRequestSendGuildInvitation(
         return;
     Engine::Ref<IPlayerCharacterData> invitee;
     Engine::ConnectionId inviteeConnection = 0;
-    if (!LanRpgSocialRequests::FindOnline(request.inviteeId, invitee, inviteeConnection)) {
-        Answer(result, false, UITextKeys::UI_ERROR_CHARACTER_NOT_FOUND);
+    if (!LanRpgSocialRequests::FindInvitee(request.inviteeId, invitee, inviteeConnection, result))
         return;
-    }
     const ValidateGuildRequestResult v = Rules::CanSendGuildInvitation(*r.groups, *r.player, *invitee);
     if (Refused(v, result))
         return;
     r.groups->AppendGuildInvitation(v.GuildId(), request.inviteeId);
     GuildInvitationData invitation;
-    invitation.InviterId = r.player->Id();
-    invitation.InviterName = r.player->CharacterName();
-    invitation.InviterLevel = r.player->Level();
+    LanRpgSocialRequests::SetInviter(invitation, *r.player);
     invitation.GuildId = v.GuildId();
     invitation.GuildName = v.Guild()->guildName;
     invitation.GuildLevel = v.Guild()->level;
@@ -417,17 +408,14 @@ void LanRpgServerGuildMessageHandlers::HandleRequestIncreaseGuildSkillLevel(
     Engine::RequestResponder<ResponseIncreaseGuildSkillLevelMessage> result)
 {
     using namespace lan_rpg_server_guild_message_handlers_cpp;
-    GuildRequest r;
-    if (!r.Begin(requestHandler.connectionId, false, result))
-        return;
-    const ValidateGuildRequestResult v = Rules::CanIncreaseGuildSkillLevel(*r.groups, *r.player, request.dataId);
-    if (Refused(v, result))
-        return;
-    v.Guild()->AddSkillLevel(request.dataId);
-    r.groups->SetGuild(v.GuildId(), v.Guild());
-    Senders::SendSetGuildSkillLevelToMembers(*r.messages, v.Guild(), request.dataId);
-    Senders::SendSetGuildLevelExpSkillPointToMembers(*r.messages, v.Guild());
-    Answer(result, true, UITextKeys::NONE);
+    ChangeGuild(
+        requestHandler.connectionId, result,
+        [&](GuildRequest& r) { return Rules::CanIncreaseGuildSkillLevel(*r.groups, *r.player, request.dataId); },
+        [&](GuildData& guild) { guild.AddSkillLevel(request.dataId); },
+        [&](IServerGameMessageHandlers& messages, const std::shared_ptr<GuildData>& guild) {
+            Senders::SendSetGuildSkillLevelToMembers(messages, guild, request.dataId);
+            Senders::SendSetGuildLevelExpSkillPointToMembers(messages, guild);
+        });
 }
 
 void LanRpgServerGuildMessageHandlers::HandleRequestSendGuildRequest(

@@ -104,18 +104,14 @@ void LanRpgServerPartyMessageHandlers::HandleRequestSendPartyInvitation(
         return;
     Engine::Ref<IPlayerCharacterData> invitee;
     Engine::ConnectionId inviteeConnection = 0;
-    if (!LanRpgSocialRequests::FindOnline(request.inviteeId, invitee, inviteeConnection)) {
-        Answer(result, false, UITextKeys::UI_ERROR_CHARACTER_NOT_FOUND);
+    if (!LanRpgSocialRequests::FindInvitee(request.inviteeId, invitee, inviteeConnection, result))
         return;
-    }
     const ValidatePartyRequestResult v = Rules::CanSendPartyInvitation(*r.groups, *r.player, *invitee);
     if (Refused(v, result))
         return;
     r.groups->AppendPartyInvitation(v.PartyId(), request.inviteeId);
     PartyInvitationData invitation;
-    invitation.InviterId = r.player->Id();
-    invitation.InviterName = r.player->CharacterName();
-    invitation.InviterLevel = r.player->Level();
+    LanRpgSocialRequests::SetInviter(invitation, *r.player);
     invitation.PartyId = v.PartyId();
     invitation.ShareExp = v.Party()->shareExp;
     invitation.ShareItem = v.Party()->shareItem;

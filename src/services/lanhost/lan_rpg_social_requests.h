@@ -58,6 +58,27 @@ bool Refused(const Validation& validation, const Engine::RequestResponder<Respon
     return true;
 }
 
+/// Finds the online character an invitation is for; answers UI_ERROR_CHARACTER_NOT_FOUND and returns false when it
+/// is not online.
+template <class Response>
+bool FindInvitee(const std::string& inviteeId, Engine::Ref<IPlayerCharacterData>& invitee,
+                 Engine::ConnectionId& inviteeConnection, const Engine::RequestResponder<Response>& result)
+{
+    if (FindOnline(inviteeId, invitee, inviteeConnection))
+        return true;
+    ServerRequestFrame::Answer(result, false, UITextKeys::UI_ERROR_CHARACTER_NOT_FOUND);
+    return false;
+}
+
+/// Fills the inviter's fields of a party or guild invitation.
+template <class Invitation, class Character>
+void SetInviter(Invitation& invitation, const Character& inviter)
+{
+    invitation.InviterId = inviter.Id();
+    invitation.InviterName = inviter.CharacterName();
+    invitation.InviterLevel = inviter.Level();
+}
+
 /// Clears an online member's group with `clear` and tells its connection with `notify`; offline members keep their
 /// id.
 template <class Clear, class Notify>

@@ -629,6 +629,12 @@ void BasePlayerCharacterEntity::OnRemoveBuff(const CharacterBuff& characterBuff,
             log->LogBuffRemove(*this, characterBuff, reason);
 }
 
+void SendGameMessageToPlayer(const BasePlayerCharacterEntity& player, UITextKeys key)
+{
+    if (const Engine::Ref<IServerGameMessageHandlers>& messages = GameInstance::ServerGameMessageHandlers())
+        messages->SendGameMessage(player.ConnectionId(), key);
+}
+
 }  // namespace Korvane
 
 DESCRIBE(Korvane::BasePlayerCharacterEntity, Korvane::BaseCharacterEntity,

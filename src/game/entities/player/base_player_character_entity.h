@@ -25,6 +25,7 @@ class PlayerCharacterNpcActionComponent;
 class PlayerCharacterPkComponent;
 class PlayerCharacterSoundController;
 class PlayerCharacterVendingComponent;
+enum class UITextKeys : std::uint16_t;
 
 enum class ItemDropSource : int32_t {
     EquipWeapons = 0,
@@ -369,5 +370,8 @@ private:
     uint64_t _petLoadSerial = 0;
     Engine::Ref<BasePlayerCharacterController> _controller;
 };
+
+/// Sends a game message to the player's client through the server's message handlers; nothing without them.
+void SendGameMessageToPlayer(const BasePlayerCharacterEntity& player, UITextKeys key);
 
 }  // namespace Korvane

@@ -29,12 +29,6 @@ namespace BasePlayerCharacterEntityCommands {
 constexpr size_t MaxHotkeys = 256;
 constexpr size_t MaxHotkeyText = 256;
 
-void SendGameMessage(const BasePlayerCharacterEntity& entity, UITextKeys key)
-{
-    if (const Engine::Ref<IServerGameMessageHandlers>& messages = GameInstance::ServerGameMessageHandlers())
-        messages->SendGameMessage(entity.ConnectionId(), key);
-}
-
 bool IsDefined(HotkeyType type)
 {
     switch (type) {
@@ -189,7 +183,7 @@ void BasePlayerCharacterEntity::CmdUseItem(int32_t itemIndex)
     Engine::Ref<IUsableItem> usableItem;
     UITextKeys gameMessage = UITextKeys::NONE;
     if (!CharacterDataExtensions::ValidateUsableItemToUse(*this, itemIndex, usableItem, gameMessage)) {
-        BasePlayerCharacterEntityCommands::SendGameMessage(*this, gameMessage);
+        SendGameMessageToPlayer(*this, gameMessage);
         return;
     }
     const CharacterItem item = NonEquipItems().Get(itemIndex);
@@ -205,29 +199,28 @@ void BasePlayerCharacterEntity::CmdUseItem(int32_t itemIndex)
 
 void BasePlayerCharacterEntity::CmdUseGuildSkill(int32_t dataId)
 {
-    using BasePlayerCharacterEntityCommands::SendGameMessage;
     if (CurrentHp() <= 0)
         return;
     const auto& guildSkills = GameInstance::GuildSkills();
     auto it = guildSkills.find(dataId);
     if (it == guildSkills.end() || !it->second || it->second->skillType != GuildSkillType::Active) {
-        SendGameMessage(*this, UITextKeys::UI_ERROR_INVALID_GUILD_SKILL_DATA);
+        SendGameMessageToPlayer(*this, UITextKeys::UI_ERROR_INVALID_GUILD_SKILL_DATA);
         return;
     }
     const Engine::Ref<GuildSkill>& guildSkill = it->second;
     std::shared_ptr<GuildData> guild;
     const Engine::Ref<IServerGuildHandlers>& guildHandlers = GameInstance::ServerGuildHandlers();
     if (GuildId() < 1 || !guildHandlers || !guildHandlers->TryGetGuild(GuildId(), guild) || !guild) {
-        SendGameMessage(*this, UITextKeys::UI_ERROR_NOT_JOINED_GUILD);
+        SendGameMessageToPlayer(*this, UITextKeys::UI_ERROR_NOT_JOINED_GUILD);
         return;
     }
     const int32_t skillLevel = guild->GetSkillLevel(dataId);
     if (skillLevel < 1) {
-        SendGameMessage(*this, UITextKeys::UI_ERROR_SKILL_LEVEL_IS_ZERO);
+        SendGameMessageToPlayer(*this, UITextKeys::UI_ERROR_SKILL_LEVEL_IS_ZERO);
         return;
     }
     if (BasePlayerCharacterEntityCommands::IndexOfGuildSkillUsage(*this, dataId) >= 0) {
-        SendGameMessage(*this, UITextKeys::UI_ERROR_SKILL_IS_COOLING_DOWN);
+        SendGameMessageToPlayer(*this, UITextKeys::UI_ERROR_SKILL_IS_COOLING_DOWN);
         return;
     }
     CharacterSkillUsage usage = CharacterSkillUsage::Create(SkillUsageType::GuildSkill, dataId);
@@ -283,7 +276,7 @@ void BasePlayerCharacterEntity::CmdEnterWarp(Engine::ObjectId objectId)
         return;
     // Reach is measured to the portal's colliders, as for every other activatable entity.
     if (!IsGameEntityInDistance(Engine::Ref<BaseGameEntity>(portal), true)) {
-        BasePlayerCharacterEntityCommands::SendGameMessage(*this, UITextKeys::UI_ERROR_CHARACTER_IS_TOO_FAR);
+        SendGameMessageToPlayer(*this, UITextKeys::UI_ERROR_CHARACTER_IS_TOO_FAR);
         return;
     }
     portal->EnterWarp(*this);
@@ -298,7 +291,7 @@ void BasePlayerCharacterEntity::CmdAppendCraftingQueueItem(Engine::ObjectId sour
         return;
     UITextKeys key = UITextKeys::NONE;
     if (!CraftingQueueSourceExtensions::AppendCraftingQueueItem(*source, *this, dataId, amount, key))
-        BasePlayerCharacterEntityCommands::SendGameMessage(*this, key);
+        SendGameMessageToPlayer(*this, key);
 }
 
 void BasePlayerCharacterEntity::CmdChangeCraftingQueueItem(Engine::ObjectId sourceObjectId, int32_t indexOfData,

@@ -101,12 +101,6 @@ CharacterQuest CreateEntry(const Quest& quest)
     return CharacterQuest::Create(quest.DataId(), static_cast<uint8_t>(std::clamp(index, 0, 255)));
 }
 
-void SendGameMessage(const BasePlayerCharacterEntity& entity, UITextKeys key)
-{
-    if (const Engine::Ref<IServerGameMessageHandlers>& messages = GameInstance::ServerGameMessageHandlers())
-        messages->SendGameMessage(entity.ConnectionId(), key);
-}
-
 }  // namespace BasePlayerCharacterEntityQuests
 
 void BasePlayerCharacterEntity::AcceptQuest(int32_t questDataId)
@@ -166,7 +160,7 @@ bool BasePlayerCharacterEntity::CompleteQuest(int32_t questDataId, uint8_t selec
     std::vector<ItemAmount> rewardItems;
     if (!quest->selectableRewardItems.empty()) {
         if (selectedRewardIndex >= quest->selectableRewardItems.size()) {
-            SendGameMessage(*this, UITextKeys::UI_ERROR_INVALID_ITEM_INDEX);
+            SendGameMessageToPlayer(*this, UITextKeys::UI_ERROR_INVALID_ITEM_INDEX);
             return false;
         }
         rewardItems.push_back(quest->selectableRewardItems[selectedRewardIndex]);
@@ -187,7 +181,7 @@ bool BasePlayerCharacterEntity::CompleteQuest(int32_t questDataId, uint8_t selec
     }
     rewardItems.insert(rewardItems.end(), quest->rewardItems.begin(), quest->rewardItems.end());
     if (!rewardItems.empty() && CharacterDataExtensions::IncreasingItemsWillOverwhelming(*this, rewardItems)) {
-        SendGameMessage(*this, UITextKeys::UI_ERROR_WILL_OVERWHELMING);
+        SendGameMessageToPlayer(*this, UITextKeys::UI_ERROR_WILL_OVERWHELMING);
         return false;
     }
 

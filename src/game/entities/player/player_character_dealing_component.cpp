@@ -22,14 +22,6 @@ float Now()
     return static_cast<float>(Engine::Time::UnscaledSeconds());
 }
 
-void SendTo(const Engine::Ref<BasePlayerCharacterEntity>& entity, UITextKeys key)
-{
-    if (!entity)
-        return;
-    if (const Engine::Ref<IServerGameMessageHandlers>& messages = GameInstance::ServerGameMessageHandlers())
-        messages->SendGameMessage(entity->ConnectionId(), key);
-}
-
 }  // namespace player_character_dealing_component
 
 PlayerCharacterDealingComponent::PlayerCharacterDealingComponent()
@@ -100,7 +92,8 @@ Engine::Ref<PlayerCharacterDealingComponent> PlayerCharacterDealingComponent::Li
 
 void PlayerCharacterDealingComponent::SendGameMessage(UITextKeys key)
 {
-    player_character_dealing_component::SendTo(Entity(), key);
+    if (const Engine::Ref<BasePlayerCharacterEntity> entity = Entity())
+        SendGameMessageToPlayer(*entity, key);
 }
 
 void PlayerCharacterDealingComponent::SetDealingState(Korvane::DealingState value)

@@ -22,14 +22,6 @@ float Now()
     return static_cast<float>(Engine::Time::UnscaledSeconds());
 }
 
-void SendTo(const Engine::Ref<BasePlayerCharacterEntity>& entity, UITextKeys key)
-{
-    if (!entity)
-        return;
-    if (const Engine::Ref<IServerGameMessageHandlers>& messages = GameInstance::ServerGameMessageHandlers())
-        messages->SendGameMessage(entity->ConnectionId(), key);
-}
-
 }  // namespace player_character_dueling_component
 
 PlayerCharacterDuelingComponent::PlayerCharacterDuelingComponent()
@@ -101,7 +93,8 @@ Engine::Ref<PlayerCharacterDuelingComponent> PlayerCharacterDuelingComponent::Li
 
 void PlayerCharacterDuelingComponent::SendGameMessage(UITextKeys key)
 {
-    player_character_dueling_component::SendTo(Entity(), key);
+    if (const Engine::Ref<BasePlayerCharacterEntity> entity = Entity())
+        SendGameMessageToPlayer(*entity, key);
 }
 
 bool PlayerCharacterDuelingComponent::CallCmdSendDuelingRequest(Engine::ObjectId objectId)

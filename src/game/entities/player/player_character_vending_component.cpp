@@ -23,18 +23,6 @@
 
 namespace Korvane {
 
-namespace player_character_vending_component {
-
-void SendTo(const Engine::Ref<BasePlayerCharacterEntity>& entity, UITextKeys key)
-{
-    if (!entity)
-        return;
-    if (const Engine::Ref<IServerGameMessageHandlers>& messages = GameInstance::ServerGameMessageHandlers())
-        messages->SendGameMessage(entity->ConnectionId(), key);
-}
-
-}  // namespace player_character_vending_component
-
 PlayerCharacterVendingComponent::PlayerCharacterVendingComponent()
 {
     using Engine::CallKind;
@@ -62,7 +50,8 @@ bool PlayerCharacterVendingComponent::DisableVending()
 
 void PlayerCharacterVendingComponent::SendGameMessage(UITextKeys key)
 {
-    player_character_vending_component::SendTo(Entity(), key);
+    if (const Engine::Ref<BasePlayerCharacterEntity> entity = Entity())
+        SendGameMessageToPlayer(*entity, key);
 }
 
 bool PlayerCharacterVendingComponent::CallCmdStartVending(const std::string& title, const StartVendingItems& items)

@@ -118,108 +118,6 @@ bool FpsHandCharacterModel::IsPlayingCharacterModel() const
     return entity && entity == GameInstance::PlayingCharacterEntity();
 }
 
-void FpsHandCharacterModel::PlayRecoiling()
-{
-    if (recoil)
-        recoil->Fire();
-    if (swayNBob)
-        swayNBob->Reset();
-}
-
-void FpsHandCharacterModel::PlayActionAnimation(AnimActionType animActionType, int32_t, int32_t index,
-                                                bool& skipMovementValidation, bool& shouldUseRootMove,
-                                                float playSpeedMultiplier)
-{
-    skipMovementValidation = true;
-    shouldUseRootMove = false;
-    TpsAnimatorActions::PlayActionAnimation(animator.Get(), animActionType, index, GetAttackStates(),
-                                            playSpeedMultiplier);
-}
-
-void FpsHandCharacterModel::PlaySkillCastClip(int32_t, float, bool& skipMovementValidation, bool& shouldUseRootMove)
-{
-    skipMovementValidation = true;
-    shouldUseRootMove = false;
-}
-
-void FpsHandCharacterModel::PlayWeaponChargeClip(int32_t, bool, bool& skipMovementValidation, bool& shouldUseRootMove)
-{
-    skipMovementValidation = true;
-    shouldUseRootMove = false;
-}
-
-int32_t FpsHandCharacterModel::GetRightHandAttackRandomMax(int32_t)
-{
-    return static_cast<int32_t>(GetAttackStates().size());
-}
-
-bool FpsHandCharacterModel::GetRandomRightHandAttackAnimation(int32_t, int32_t, int32_t& animationIndex,
-                                                              float& animSpeedRate,
-                                                              std::vector<float>& triggerDurations,
-                                                              float& totalDuration)
-{
-    animationIndex = 0;
-    return TpsAnimatorActions::NoAnimationData(animSpeedRate, triggerDurations, totalDuration);
-}
-
-bool FpsHandCharacterModel::GetRandomLeftHandAttackAnimation(int32_t, int32_t, int32_t& animationIndex,
-                                                             float& animSpeedRate, std::vector<float>& triggerDurations,
-                                                             float& totalDuration)
-{
-    animationIndex = 0;
-    return TpsAnimatorActions::NoAnimationData(animSpeedRate, triggerDurations, totalDuration);
-}
-
-bool FpsHandCharacterModel::GetRightHandAttackAnimation(int32_t, int32_t, float& animSpeedRate,
-                                                        std::vector<float>& triggerDurations, float& totalDuration)
-{
-    return TpsAnimatorActions::NoAnimationData(animSpeedRate, triggerDurations, totalDuration);
-}
-
-bool FpsHandCharacterModel::GetLeftHandAttackAnimation(int32_t, int32_t, float& animSpeedRate,
-                                                       std::vector<float>& triggerDurations, float& totalDuration)
-{
-    return TpsAnimatorActions::NoAnimationData(animSpeedRate, triggerDurations, totalDuration);
-}
-
-bool FpsHandCharacterModel::GetSkillActivateAnimation(int32_t, float& animSpeedRate,
-                                                      std::vector<float>& triggerDurations, float& totalDuration)
-{
-    return TpsAnimatorActions::NoAnimationData(animSpeedRate, triggerDurations, totalDuration);
-}
-
-bool FpsHandCharacterModel::GetRightHandReloadAnimation(int32_t, float& animSpeedRate,
-                                                        std::vector<float>& triggerDurations, float& totalDuration)
-{
-    return TpsAnimatorActions::NoAnimationData(animSpeedRate, triggerDurations, totalDuration);
-}
-
-bool FpsHandCharacterModel::GetLeftHandReloadAnimation(int32_t, float& animSpeedRate,
-                                                       std::vector<float>& triggerDurations, float& totalDuration)
-{
-    return TpsAnimatorActions::NoAnimationData(animSpeedRate, triggerDurations, totalDuration);
-}
-
-SkillActivateAnimationType FpsHandCharacterModel::GetSkillActivateAnimationType(int32_t)
-{
-    return SkillActivateAnimationType::UseAttackAnimation;
-}
-
-void FpsHandCharacterModel::PlayAttacking(int index)
-{
-    TpsAnimatorActions::PlayAttacking(animator.Get(), index);
-}
-
-void FpsHandCharacterModel::PlayReloading()
-{
-    TpsAnimatorActions::PlayReloading(animator.Get());
-}
-
-const std::vector<int>& FpsHandCharacterModel::GetAttackStates() const
-{
-    return TpsAnimatorActions::GetAttackStates(_currentState, ExtraMovementState());
-}
-
 void FpsHandCharacterModel::UpdateDataByCurrentState()
 {
     if (animator && _currentState.AnimatorController() &&
@@ -396,6 +294,6 @@ Engine::Task<> FpsHandCharacterModel::SetEquipItemsRoutine(std::vector<Character
 
 }  // namespace Korvane
 
-DESCRIBE(Korvane::FpsHandCharacterModel, Korvane::BaseCharacterModel,
-         FIELDS(animator, settings, recoil, swayNBob, fullBodyBipedIk, aimIk, handNonAdsPosOffsets, adsHandTransform,
-                supportHandRotOffsets, isAimming));
+DESCRIBE(Korvane::FpsHandCharacterModel, Korvane::TpsAnimatorCharacterModel,
+         FIELDS(settings, fullBodyBipedIk, aimIk, handNonAdsPosOffsets, adsHandTransform, supportHandRotOffsets,
+                isAimming));

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/character/player_value_records.h"
-#include "game/models/base_character_model.h"
+#include "game/models/tps/tps_animator_character_model.h"
 #include "game/models/tps/tps_state.h"
 
 #include "engine/base/ref.h"
@@ -31,7 +31,7 @@ class SwayNBob;
 /// weapon hand with its IK components after the animator has run, adding sway-and-bob and recoil. Weapon swaps wait
 /// for the unequip and equip states to clear their flags. An attack index outside the current attack list plays
 /// nothing: the hands' list may be shorter than the third-person one the index was drawn for.
-class FpsHandCharacterModel : public BaseCharacterModel, public IModelWithAnimator, public IAttackRecoiler {
+class FpsHandCharacterModel : public TpsAnimatorCharacterModel {
 public:
     static const int PARAM_RELOAD_STATE;
     static const int PARAM_ATTACK_STATE;
@@ -40,10 +40,7 @@ public:
     static const int PARAM_IS_EQUIPPING_WEAPON;
     static const int PARAM_IS_UNEQUIPPING_WEAPON;
 
-    Engine::Ref<Engine::Animator> animator;
     Engine::Ref<TpsCharacterModelSettings> settings;
-    Engine::Ref<Korvane::Recoil> recoil;
-    Engine::Ref<Korvane::SwayNBob> swayNBob;
     Engine::Ref<Engine::HandReach> fullBodyBipedIk;
     Engine::Ref<Engine::AimChain> aimIk;
     glm::vec3 handNonAdsPosOffsets{0.0f};
@@ -57,54 +54,11 @@ public:
     FpsHandCharacterModel();
     ~FpsHandCharacterModel() override;
 
-    Engine::Ref<Engine::Animator> Animator() const override { return animator; }
-    float DefaultRecoilDuration() const override { return 1; }
-    void PlayRecoiling() override;
-
-    void PlayMoveAnimation() override {}
-    void PlayActionAnimation(AnimActionType animActionType, int32_t dataId, int32_t index, bool& skipMovementValidation,
-                             bool& shouldUseRootMove, float playSpeedMultiplier = 1) override;
-    void PlaySkillCastClip(int32_t dataId, float duration, bool& skipMovementValidation,
-                           bool& shouldUseRootMove) override;
-    void PlayWeaponChargeClip(int32_t dataId, bool isLeftHand, bool& skipMovementValidation,
-                              bool& shouldUseRootMove) override;
-    void StopActionAnimation() override {}
-    void StopSkillCastAnimation() override {}
-    void StopWeaponChargeAnimation() override {}
-    int32_t GetRightHandAttackRandomMax(int32_t dataId) override;
-    int32_t GetLeftHandAttackRandomMax(int32_t dataId) override { return 1; }
-    bool GetRandomRightHandAttackAnimation(int32_t dataId, int32_t randomSeed, int32_t& animationIndex,
-                                           float& animSpeedRate, std::vector<float>& triggerDurations,
-                                           float& totalDuration) override;
-    bool GetRandomLeftHandAttackAnimation(int32_t dataId, int32_t randomSeed, int32_t& animationIndex,
-                                          float& animSpeedRate, std::vector<float>& triggerDurations,
-                                          float& totalDuration) override;
-    bool GetRightHandAttackAnimation(int32_t dataId, int32_t animationIndex, float& animSpeedRate,
-                                     std::vector<float>& triggerDurations, float& totalDuration) override;
-    bool GetLeftHandAttackAnimation(int32_t dataId, int32_t animationIndex, float& animSpeedRate,
-                                    std::vector<float>& triggerDurations, float& totalDuration) override;
-    bool GetSkillActivateAnimation(int32_t dataId, float& animSpeedRate, std::vector<float>& triggerDurations,
-                                   float& totalDuration) override;
-    bool GetRightHandReloadAnimation(int32_t dataId, float& animSpeedRate, std::vector<float>& triggerDurations,
-                                     float& totalDuration) override;
-    bool GetLeftHandReloadAnimation(int32_t dataId, float& animSpeedRate, std::vector<float>& triggerDurations,
-                                    float& totalDuration) override;
-    SkillActivateAnimationType GetSkillActivateAnimationType(int32_t dataId) override;
-    using BaseCharacterModel::GetLeftHandReloadAnimation;
-    using BaseCharacterModel::GetRandomLeftHandAttackAnimation;
-    using BaseCharacterModel::GetRandomRightHandAttackAnimation;
-    using BaseCharacterModel::GetRightHandReloadAnimation;
-    using BaseCharacterModel::GetSkillActivateAnimation;
-
     /// Starts the equip routine and does not wait for it.
     Engine::Task<> SetEquipItems(std::vector<CharacterItem> equipItems, std::vector<EquipWeapons> selectableWeaponSets,
                                  uint8_t equipWeaponSet, bool isWeaponsSheathed) override;
 
-    void PlayAttacking(int index);
-    void PlayReloading();
-    const std::vector<int>& GetAttackStates() const;
     void UpdateDataByCurrentState();
-    const TpsState& CurrentState() const { return _currentState; }
 
     float CurrentMainHandWeight() const { return _currentMainHandWeight; }
     float CurrentSupportHandWeight() const { return _currentSupportHandWeight; }
@@ -141,7 +95,6 @@ private:
     glm::vec3 _currentHandIkPosition{0.0f}, _targetHandIkPosition{0.0f};
     glm::quat _currentHandIkRotation{1, 0, 0, 0}, _targetHandIkRotation{1, 0, 0, 0};
     std::optional<EquipWeapons> _oldEquipWeapons;
-    TpsState _currentState;
 };
 
 }  // namespace Korvane

@@ -167,107 +167,6 @@ void TpsCharacterModel::CharacterEntity_onReceivedDamage(HitBoxPosition, Engine:
         animator->SetTrigger(PARAM_FALL_DAMAGE);
 }
 
-void TpsCharacterModel::PlayRecoiling()
-{
-    if (recoil)
-        recoil->Fire();
-    if (swayNBob)
-        swayNBob->Reset();
-}
-
-void TpsCharacterModel::PlayActionAnimation(AnimActionType animActionType, int32_t, int32_t index,
-                                            bool& skipMovementValidation, bool& shouldUseRootMove,
-                                            float playSpeedMultiplier)
-{
-    skipMovementValidation = true;
-    shouldUseRootMove = false;
-    TpsAnimatorActions::PlayActionAnimation(animator.Get(), animActionType, index, GetAttackStates(),
-                                            playSpeedMultiplier);
-}
-
-void TpsCharacterModel::PlaySkillCastClip(int32_t, float, bool& skipMovementValidation, bool& shouldUseRootMove)
-{
-    skipMovementValidation = true;
-    shouldUseRootMove = false;
-}
-
-void TpsCharacterModel::PlayWeaponChargeClip(int32_t, bool, bool& skipMovementValidation, bool& shouldUseRootMove)
-{
-    skipMovementValidation = true;
-    shouldUseRootMove = false;
-}
-
-int32_t TpsCharacterModel::GetRightHandAttackRandomMax(int32_t)
-{
-    return static_cast<int32_t>(GetAttackStates().size());
-}
-
-bool TpsCharacterModel::GetRandomRightHandAttackAnimation(int32_t, int32_t, int32_t& animationIndex,
-                                                          float& animSpeedRate, std::vector<float>& triggerDurations,
-                                                          float& totalDuration)
-{
-    animationIndex = 0;
-    return TpsAnimatorActions::NoAnimationData(animSpeedRate, triggerDurations, totalDuration);
-}
-
-bool TpsCharacterModel::GetRandomLeftHandAttackAnimation(int32_t, int32_t, int32_t& animationIndex,
-                                                         float& animSpeedRate, std::vector<float>& triggerDurations,
-                                                         float& totalDuration)
-{
-    animationIndex = 0;
-    return TpsAnimatorActions::NoAnimationData(animSpeedRate, triggerDurations, totalDuration);
-}
-
-bool TpsCharacterModel::GetRightHandAttackAnimation(int32_t, int32_t, float& animSpeedRate,
-                                                    std::vector<float>& triggerDurations, float& totalDuration)
-{
-    return TpsAnimatorActions::NoAnimationData(animSpeedRate, triggerDurations, totalDuration);
-}
-
-bool TpsCharacterModel::GetLeftHandAttackAnimation(int32_t, int32_t, float& animSpeedRate,
-                                                   std::vector<float>& triggerDurations, float& totalDuration)
-{
-    return TpsAnimatorActions::NoAnimationData(animSpeedRate, triggerDurations, totalDuration);
-}
-
-bool TpsCharacterModel::GetSkillActivateAnimation(int32_t, float& animSpeedRate, std::vector<float>& triggerDurations,
-                                                  float& totalDuration)
-{
-    return TpsAnimatorActions::NoAnimationData(animSpeedRate, triggerDurations, totalDuration);
-}
-
-bool TpsCharacterModel::GetRightHandReloadAnimation(int32_t, float& animSpeedRate, std::vector<float>& triggerDurations,
-                                                    float& totalDuration)
-{
-    return TpsAnimatorActions::NoAnimationData(animSpeedRate, triggerDurations, totalDuration);
-}
-
-bool TpsCharacterModel::GetLeftHandReloadAnimation(int32_t, float& animSpeedRate, std::vector<float>& triggerDurations,
-                                                   float& totalDuration)
-{
-    return TpsAnimatorActions::NoAnimationData(animSpeedRate, triggerDurations, totalDuration);
-}
-
-SkillActivateAnimationType TpsCharacterModel::GetSkillActivateAnimationType(int32_t)
-{
-    return SkillActivateAnimationType::UseAttackAnimation;
-}
-
-void TpsCharacterModel::PlayAttacking(int attackState)
-{
-    TpsAnimatorActions::PlayAttacking(animator.Get(), attackState);
-}
-
-void TpsCharacterModel::PlayReloading()
-{
-    TpsAnimatorActions::PlayReloading(animator.Get());
-}
-
-const std::vector<int>& TpsCharacterModel::GetAttackStates() const
-{
-    return TpsAnimatorActions::GetAttackStates(_currentState, ExtraMovementState());
-}
-
 void TpsCharacterModel::RegisterMovementStateChanging(const MovementStateChangingBehaviour& behaviour)
 {
     const uint64_t key = reinterpret_cast<uintptr_t>(&behaviour);
@@ -298,7 +197,7 @@ void TpsCharacterModel::UnregisterMovementStateChangingButPoseAim(
 
 }  // namespace Korvane
 
-DESCRIBE(Korvane::TpsCharacterModel, Korvane::BaseCharacterModel,
-         FIELDS(animator, animationLodUpdater, settings, recoil, swayNBob, fullBodyBipedIk, aimIk, lookAtIk,
-                handNonAdsPosOffsets, adsHandTransform, reloadAnimPosOffsets, supportHandRotOffsets,
-                groundedAnimDistance, setLookPositionToCameraCenter, isAimming));
+DESCRIBE(Korvane::TpsCharacterModel, Korvane::TpsAnimatorCharacterModel,
+         FIELDS(animationLodUpdater, settings, fullBodyBipedIk, aimIk, lookAtIk, handNonAdsPosOffsets, adsHandTransform,
+                reloadAnimPosOffsets, supportHandRotOffsets, groundedAnimDistance, setLookPositionToCameraCenter,
+                isAimming));

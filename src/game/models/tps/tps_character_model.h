@@ -2,7 +2,7 @@
 
 #include "game/character/player_value_records.h"
 #include "game/models/animator/animator_lod_updater.h"
-#include "game/models/base_character_model.h"
+#include "game/models/tps/tps_animator_character_model.h"
 #include "game/models/tps/tps_state.h"
 
 #include "engine/base/ref.h"
@@ -46,7 +46,7 @@ enum class FootstepDirection : uint8_t { None, Forward, Backward, Left, Right, U
 /// IK components, which it keeps disabled and solves itself. Attack and reload only raise "AttackState" and
 /// "ReloadState"; the controller's state behaviours clear them and report the action's timing, so the timing is the
 /// same with or without graphics. Sits on the object of its player character entity, beside a RareIdlePlayer.
-class TpsCharacterModel : public BaseCharacterModel, public IModelWithAnimator, public IAttackRecoiler {
+class TpsCharacterModel : public TpsAnimatorCharacterModel {
 public:
     enum class DeadState : int { None = 0, FromFront = 1, FromBack = 2, FromLeft = 3, FromRight = 4 };
     using HitState = DeadState;
@@ -73,11 +73,8 @@ public:
     static const int PARAM_IS_SWIM;
     static const int PARAM_FALL_DAMAGE;
 
-    Engine::Ref<Engine::Animator> animator;
     AnimatorLODUpdater animationLodUpdater;
     Engine::Ref<TpsCharacterModelSettings> settings;
-    Engine::Ref<Korvane::Recoil> recoil;
-    Engine::Ref<Korvane::SwayNBob> swayNBob;
     Engine::Ref<Engine::HandReach> fullBodyBipedIk;
     Engine::Ref<Engine::AimChain> aimIk;
     Engine::Ref<Engine::HeadLook> lookAtIk;
@@ -95,54 +92,8 @@ public:
     TpsCharacterModel();
     ~TpsCharacterModel() override;
 
-    Engine::Ref<Engine::Animator> Animator() const override { return animator; }
-    float DefaultRecoilDuration() const override { return 1; }
-    void PlayRecoiling() override;
-
-    void PlayMoveAnimation() override {}
-    void PlayActionAnimation(AnimActionType animActionType, int32_t dataId, int32_t index, bool& skipMovementValidation,
-                             bool& shouldUseRootMove, float playSpeedMultiplier = 1) override;
-    void PlaySkillCastClip(int32_t dataId, float duration, bool& skipMovementValidation,
-                           bool& shouldUseRootMove) override;
-    void PlayWeaponChargeClip(int32_t dataId, bool isLeftHand, bool& skipMovementValidation,
-                              bool& shouldUseRootMove) override;
-    void StopActionAnimation() override {}
-    void StopSkillCastAnimation() override {}
-    void StopWeaponChargeAnimation() override {}
-    int32_t GetRightHandAttackRandomMax(int32_t dataId) override;
-    int32_t GetLeftHandAttackRandomMax(int32_t dataId) override { return 1; }
-    bool GetRandomRightHandAttackAnimation(int32_t dataId, int32_t randomSeed, int32_t& animationIndex,
-                                           float& animSpeedRate, std::vector<float>& triggerDurations,
-                                           float& totalDuration) override;
-    bool GetRandomLeftHandAttackAnimation(int32_t dataId, int32_t randomSeed, int32_t& animationIndex,
-                                          float& animSpeedRate, std::vector<float>& triggerDurations,
-                                          float& totalDuration) override;
-    bool GetRightHandAttackAnimation(int32_t dataId, int32_t animationIndex, float& animSpeedRate,
-                                     std::vector<float>& triggerDurations, float& totalDuration) override;
-    bool GetLeftHandAttackAnimation(int32_t dataId, int32_t animationIndex, float& animSpeedRate,
-                                    std::vector<float>& triggerDurations, float& totalDuration) override;
-    bool GetSkillActivateAnimation(int32_t dataId, float& animSpeedRate, std::vector<float>& triggerDurations,
-                                   float& totalDuration) override;
-    bool GetRightHandReloadAnimation(int32_t dataId, float& animSpeedRate, std::vector<float>& triggerDurations,
-                                     float& totalDuration) override;
-    bool GetLeftHandReloadAnimation(int32_t dataId, float& animSpeedRate, std::vector<float>& triggerDurations,
-                                    float& totalDuration) override;
-    SkillActivateAnimationType GetSkillActivateAnimationType(int32_t dataId) override;
-    using BaseCharacterModel::GetLeftHandReloadAnimation;
-    using BaseCharacterModel::GetRandomLeftHandAttackAnimation;
-    using BaseCharacterModel::GetRandomRightHandAttackAnimation;
-    using BaseCharacterModel::GetRightHandReloadAnimation;
-    using BaseCharacterModel::GetSkillActivateAnimation;
-
     Engine::Task<> SetEquipItems(std::vector<CharacterItem> equipItems, std::vector<EquipWeapons> selectableWeaponSets,
                                  uint8_t equipWeaponSet, bool isWeaponsSheathed) override;
-
-    /// Asks for attack state `attackState` unless one already runs.
-    void PlayAttacking(int attackState);
-    /// Asks for the reload unless one already runs.
-    void PlayReloading();
-    /// The current state's attack numbers for the stance; the stand list when that one is empty.
-    const std::vector<int>& GetAttackStates() const;
 
     void RegisterMovementStateChanging(const MovementStateChangingBehaviour& behaviour);
     void UnregisterMovementStateChanging(const MovementStateChangingBehaviour& behaviour);
@@ -156,7 +107,6 @@ public:
     Engine::Ref<BasePlayerCharacterEntity> ThisPlayerEntity() const;
     /// The sound controller of this model's player entity; none for any other entity.
     Engine::Ref<PlayerCharacterSoundController> SoundController() const;
-    const TpsState& CurrentState() const { return _currentState; }
     /// The footstep direction of a normalized move input: forward and backward diagonals read Up and Down.
     static FootstepDirection FootstepDirectionOf(glm::vec2 targetMovement);
     /// The animator move input of a movement state (x sideways, y forwards), and whether it is a walk.
@@ -237,7 +187,6 @@ private:
     int _crouchUpperActionsLayerIndex = -1;
     int _proneUpperActionsLayerIndex = -1;
     int _poseHandRLayerIndex = -1;
-    TpsState _currentState;
     bool _previouslyGrounded = false;
     bool _isUseDualHandWeapon = false;
     Engine::Ref<IWeaponItem> _weaponItem;

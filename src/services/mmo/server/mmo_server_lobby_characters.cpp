@@ -57,6 +57,18 @@ std::optional<std::string> ConfirmedUserId(Engine::ConnectionId connectionId)
     return userId;
 }
 
+/// The confirmed user of a request's connection; refuses the request with UI_ERROR_NOT_LOGGED_IN and gives nothing
+/// for a connection that is nobody's.
+template <class Response>
+std::optional<std::string> SignedInUserId(Engine::ConnectionId connectionId,
+                                          const Engine::RequestResponder<Response>& result)
+{
+    std::optional<std::string> userId = ConfirmedUserId(connectionId);
+    if (!userId)
+        Refuse(result, UITextKeys::UI_ERROR_NOT_LOGGED_IN);
+    return userId;
+}
+
 /// Logs a database request that failed and gives the key that the player sees for it.
 UITextKeys DatabaseFailure(std::string_view what, const DatabaseApiResult<>& result)
 {
@@ -231,9 +243,9 @@ void MMOServerLobbyMessageHandlers::HandleRequestCharacters(Engine::RequestHandl
                                                             const Engine::EmptyMessage&,
                                                             Engine::RequestResponder<ResponseCharactersMessage> result)
 {
-    std::optional<std::string> userId = lobby_characters::ConfirmedUserId(requestHandler.connectionId);
+    std::optional<std::string> userId = lobby_characters::SignedInUserId(requestHandler.connectionId, result);
     if (!userId)
-        return lobby_characters::Refuse(result, UITextKeys::UI_ERROR_NOT_LOGGED_IN);
+        return;
     Characters(std::move(*userId), std::move(result)).Forget();
 }
 
@@ -255,9 +267,9 @@ void MMOServerLobbyMessageHandlers::HandleRequestAllCharactersAndPresets(
     Engine::RequestHandlerData& requestHandler, const Engine::EmptyMessage&,
     Engine::RequestResponder<ResponseCharactersFromPresetMessage> result)
 {
-    std::optional<std::string> userId = lobby_characters::ConfirmedUserId(requestHandler.connectionId);
+    std::optional<std::string> userId = lobby_characters::SignedInUserId(requestHandler.connectionId, result);
     if (!userId)
-        return lobby_characters::Refuse(result, UITextKeys::UI_ERROR_NOT_LOGGED_IN);
+        return;
     AllCharactersAndPresets(std::move(*userId), std::move(result)).Forget();
 }
 
@@ -303,9 +315,9 @@ void MMOServerLobbyMessageHandlers::HandleRequestCreateCharacter(
     Engine::RequestHandlerData& requestHandler, const RequestCreateCharacterMessage& request,
     Engine::RequestResponder<ResponseCreateCharacterMessage> result)
 {
-    std::optional<std::string> userId = lobby_characters::ConfirmedUserId(requestHandler.connectionId);
+    std::optional<std::string> userId = lobby_characters::SignedInUserId(requestHandler.connectionId, result);
     if (!userId)
-        return lobby_characters::Refuse(result, UITextKeys::UI_ERROR_NOT_LOGGED_IN);
+        return;
     UITextKeys key = CharacterNameKey(request.characterName);
     if (key == UITextKeys::NONE)
         key = LobbyCharacterRules::NewCharacterKey(request.dataId, request.entityId, request.factionId);
@@ -358,9 +370,9 @@ void MMOServerLobbyMessageHandlers::HandleRequestDeleteCharacter(
     Engine::RequestHandlerData& requestHandler, const RequestDeleteCharacterMessage& request,
     Engine::RequestResponder<ResponseDeleteCharacterMessage> result)
 {
-    std::optional<std::string> userId = lobby_characters::ConfirmedUserId(requestHandler.connectionId);
+    std::optional<std::string> userId = lobby_characters::SignedInUserId(requestHandler.connectionId, result);
     if (!userId)
-        return lobby_characters::Refuse(result, UITextKeys::UI_ERROR_NOT_LOGGED_IN);
+        return;
     DeleteCharacter(requestHandler.connectionId, std::move(*userId), request.characterId, std::move(result)).Forget();
 }
 
@@ -388,9 +400,9 @@ void MMOServerLobbyMessageHandlers::HandleRequestSelectCharacter(
     Engine::RequestHandlerData& requestHandler, const RequestSelectCharacterMessage& request,
     Engine::RequestResponder<ResponseSelectCharacterMessage> result)
 {
-    std::optional<std::string> userId = lobby_characters::ConfirmedUserId(requestHandler.connectionId);
+    std::optional<std::string> userId = lobby_characters::SignedInUserId(requestHandler.connectionId, result);
     if (!userId)
-        return lobby_characters::Refuse(result, UITextKeys::UI_ERROR_NOT_LOGGED_IN);
+        return;
     SelectCharacter(requestHandler.connectionId, std::move(*userId), request.characterId, std::move(result)).Forget();
 }
 
@@ -438,9 +450,9 @@ void MMOServerLobbyMessageHandlers::HandleRequestCustomizeCharacter(
     Engine::RequestHandlerData& requestHandler, const RequestCustomizeCharacterMessage& request,
     Engine::RequestResponder<ResponseCustomizeCharacterMessage> result)
 {
-    std::optional<std::string> userId = lobby_characters::ConfirmedUserId(requestHandler.connectionId);
+    std::optional<std::string> userId = lobby_characters::SignedInUserId(requestHandler.connectionId, result);
     if (!userId)
-        return lobby_characters::Refuse(result, UITextKeys::UI_ERROR_NOT_LOGGED_IN);
+        return;
     CustomizeCharacter(requestHandler.connectionId, std::move(*userId), request, std::move(result)).Forget();
 }
 
@@ -469,9 +481,9 @@ void MMOServerLobbyMessageHandlers::HandleRequestSetCharacterPresets(
     Engine::RequestHandlerData& requestHandler, const RequestSetCharacterPresetsMessage& request,
     Engine::RequestResponder<ResponseSetCharacterPresetsMessage> result)
 {
-    std::optional<std::string> userId = lobby_characters::ConfirmedUserId(requestHandler.connectionId);
+    std::optional<std::string> userId = lobby_characters::SignedInUserId(requestHandler.connectionId, result);
     if (!userId)
-        return lobby_characters::Refuse(result, UITextKeys::UI_ERROR_NOT_LOGGED_IN);
+        return;
     SetCharacterPresets(std::move(*userId), request, std::move(result)).Forget();
 }
 
@@ -506,9 +518,9 @@ void MMOServerLobbyMessageHandlers::HandleRequestUserHandle(Engine::RequestHandl
                                                             const Engine::EmptyMessage&,
                                                             Engine::RequestResponder<ResponseUserHandleMessage> result)
 {
-    std::optional<std::string> userId = lobby_characters::ConfirmedUserId(requestHandler.connectionId);
+    std::optional<std::string> userId = lobby_characters::SignedInUserId(requestHandler.connectionId, result);
     if (!userId)
-        return lobby_characters::Refuse(result, UITextKeys::UI_ERROR_NOT_LOGGED_IN);
+        return;
     UserHandle(std::move(*userId), std::move(result)).Forget();
 }
 
@@ -529,9 +541,9 @@ void MMOServerLobbyMessageHandlers::HandleRequestSetPetDataId(
     Engine::RequestHandlerData& requestHandler, const RequestSetPetDataIdMessage& request,
     Engine::RequestResponder<ResponseSetPetDataIdMessage> result)
 {
-    std::optional<std::string> userId = lobby_characters::ConfirmedUserId(requestHandler.connectionId);
+    std::optional<std::string> userId = lobby_characters::SignedInUserId(requestHandler.connectionId, result);
     if (!userId)
-        return lobby_characters::Refuse(result, UITextKeys::UI_ERROR_NOT_LOGGED_IN);
+        return;
     // 0 sends the pet away; any other id must be a pet of this game.
     if (request.dataId != 0 && !GameInstance::RemotePetEntities().contains(request.dataId))
         return lobby_characters::Refuse(result, UITextKeys::UI_ERROR_CONTENT_NOT_AVAILABLE);
@@ -577,9 +589,9 @@ void MMOServerLobbyMessageHandlers::HandleRequestCreateUserHandle(
     Engine::RequestHandlerData& requestHandler, const RequestCreateUserHandleMessage& request,
     Engine::RequestResponder<ResponseCreateUserHandleMessage> result)
 {
-    std::optional<std::string> userId = lobby_characters::ConfirmedUserId(requestHandler.connectionId);
+    std::optional<std::string> userId = lobby_characters::SignedInUserId(requestHandler.connectionId, result);
     if (!userId)
-        return lobby_characters::Refuse(result, UITextKeys::UI_ERROR_NOT_LOGGED_IN);
+        return;
     const UITextKeys key = HandleNameKey(request.handleName);
     if (key != UITextKeys::NONE)
         return lobby_characters::Refuse(result, key);
