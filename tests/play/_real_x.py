@@ -99,7 +99,7 @@ class RealWindow(_scripted.ScriptedPlay):
         self.xdotool("windowmove", "--sync", self.window, "0", "0")
         self.xdotool("windowsize", "--sync", self.window, str(size[0]), str(size[1]))
         self.xdotool("windowfocus", "--sync", self.window)
-        self.xdotool("mousemove", "--sync", str(size[0] // 2), str(size[1] // 2))
+        self.pointer_to(size[0] // 2, size[1] // 2)
         return self.game
 
     def wait_window(self, seconds=60):
@@ -117,7 +117,15 @@ class RealWindow(_scripted.ScriptedPlay):
         return dict(os.environ, DISPLAY=self.display)
 
     def xdotool(self, *args):
-        subprocess.run(["xdotool", *args], env=self.x_env(), check=True, capture_output=True, timeout=30)
+        return subprocess.run(["xdotool", *args], env=self.x_env(), check=True, capture_output=True, text=True,
+                              timeout=30).stdout
+
+    def pointer_to(self, x, y):
+        """Moves the pointer to (x, y) pixels of the screen and waits until it is there. Where it already stands
+        nothing moves: xdotool's wait for a move would then only end when it gives up, seconds later."""
+        where = dict(line.split("=", 1) for line in self.xdotool("getmouselocation", "--shell").split())
+        if (int(where["X"]), int(where["Y"])) != (x, y):
+            self.xdotool("mousemove", "--sync", str(x), str(y))
 
     # What a player's hands do. Key names are X key names ("e", "Escape", "space", "w").
     def tap(self, key, hold=0.1):
@@ -130,7 +138,7 @@ class RealWindow(_scripted.ScriptedPlay):
 
     def move_to(self, x, y):
         """Moves the pointer to (x, y) pixels of the screen, or parts of it where given below 1."""
-        self.xdotool("mousemove", "--sync", *(str(self.pixel(v, s)) for v, s in zip((x, y), self.screen_size())))
+        self.pointer_to(*(self.pixel(v, s) for v, s in zip((x, y), self.screen_size())))
 
     def move_by(self, dx, dy):
         self.xdotool("mousemove_relative", "--", str(dx), str(dy))

@@ -67,7 +67,7 @@ class GachaStageWindowPlay(_real_x.RealWindow):
     def drag_the_door(self):
         """Presses on the door and drags to the right, as a hand pulls it open."""
         start, end = self.at(DRAG_FROM), self.at(DRAG_TO)
-        self.xdotool("mousemove", "--sync", *map(str, start))
+        self.pointer_to(*start)
         time.sleep(0.2)
         self.xdotool("mousedown", "1")
         for step in range(1, 13):
