@@ -35,6 +35,10 @@ class RealWindow(_scripted.ScriptedPlay):
     SIZE = (1280, 720)
     # How long the state reports go on, in seconds of play.
     REPORT_FOR = REPORT_FOR
+    # Seconds a new window is left to itself before the first hand moves: the first steps of some scenarios look at
+    # what the game is still setting up once its window shows (a pile's sign, a character to talk to). A scenario
+    # that waits for what it looks at needs none.
+    SETTLE_AT_START = 15
 
     def setUp(self):
         super().setUp()
@@ -100,6 +104,7 @@ class RealWindow(_scripted.ScriptedPlay):
         self.xdotool("windowsize", "--sync", self.window, str(size[0]), str(size[1]))
         self.xdotool("windowfocus", "--sync", self.window)
         self.pointer_to(size[0] // 2, size[1] // 2)
+        time.sleep(self.SETTLE_AT_START)
         return self.game
 
     def wait_window(self, seconds=60):

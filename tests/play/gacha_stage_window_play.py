@@ -34,6 +34,8 @@ def amber(pixels):
 
 
 class GachaStageWindowPlay(_real_x.RealWindow):
+    SETTLE_AT_START = 0
+
     def saved_cash(self):
         for path in sorted(self.data_dir.glob("*.sav")):
             root = _save_folder.read_save(path)
