@@ -134,7 +134,15 @@ class RealWindow(_scripted.ScriptedPlay):
         return dict(os.environ, DISPLAY=self.display)
 
     def xdotool(self, *args):
-        subprocess.run(["xdotool", *args], env=self.x_env(), check=True, capture_output=True, timeout=30)
+        return subprocess.run(["xdotool", *args], env=self.x_env(), check=True, capture_output=True, text=True,
+                              timeout=30).stdout
+
+    def pointer_to(self, x, y):
+        """Moves the pointer to (x, y) pixels of the screen and waits until it is there. Where it already stands
+        nothing moves: xdotool's wait for a move would then only end when it gives up, seconds later."""
+        where = dict(line.split("=", 1) for line in self.xdotool("getmouselocation", "--shell").split())
+        if (int(where["X"]), int(where["Y"])) != (x, y):
+            self.xdotool("mousemove", "--sync", str(x), str(y))
 
     # What a player's hands do. Key names are X key names ("e", "Escape", "space", "w").
     def tap(self, key, hold=0.1):
@@ -148,15 +156,6 @@ class RealWindow(_scripted.ScriptedPlay):
     def move_to(self, x, y):
         """Moves the pointer to (x, y) pixels of the screen, or parts of it where given below 1."""
         self.pointer_to(*(self.pixel(v, s) for v, s in zip((x, y), self.screen_size())))
-
-    def pointer_to(self, x, y):
-        """Moves the pointer to pixel (x, y) and waits until it is there. A pointer already there is left: xdotool's
-        wait for the move would see no motion and hang for seconds before it gives up."""
-        where = subprocess.run(["xdotool", "getmouselocation"], env=self.x_env(), check=True, capture_output=True,
-                               text=True, timeout=30).stdout.split()
-        if f"x:{x}" in where and f"y:{y}" in where:
-            return
-        self.xdotool("mousemove", "--sync", str(x), str(y))
 
     def move_by(self, dx, dy):
         self.xdotool("mousemove_relative", "--", str(dx), str(dy))

@@ -34,6 +34,8 @@ def amber(pixels):
 
 
 class GachaStageWindowPlay(_real_x.RealWindow):
+    SETTLE = 0
+
     def saved_cash(self):
         for path in sorted(self.data_dir.glob("*.sav")):
             root = _save_folder.read_save(path)
@@ -58,16 +60,29 @@ class GachaStageWindowPlay(_real_x.RealWindow):
             time.sleep(0.2)
         return False
 
-    def landed(self, name, seconds):
+    def landed(self, name, slot, seconds):
         """Waits for the amber where OK shows, which the open door's light also gives for a moment before the
-        results cover it, and then as long again as the rewards take to land."""
+        results cover it, then as long again as the rewards take to land, and on a slow machine on until OK and the
+        last reward in `slot` show. Returns the last screenshot's rows."""
         self.assertTrue(self.seen(name, OK_FACE, 400, seconds), "the results did not show")
         time.sleep(2.5)
+        end = time.monotonic() + 10
+        while True:
+            _, _, rows = self.screenshot(name)
+            if self.shows_ok(rows) and self.filled(rows, slot) or time.monotonic() > end:
+                return rows
+            time.sleep(0.2)
+
+    def shows_ok(self, rows):
+        return amber(_real_x.region(rows, OK_FACE, self.screen_size())) > self.area(400)
+
+    def filled(self, rows, slot):
+        return sum(max(p) > 90 for p in _real_x.region(rows, slot, self.screen_size())) > self.area(800)
 
     def drag_the_door(self):
         """Presses on the door and drags to the right, as a hand pulls it open."""
         start, end = self.at(DRAG_FROM), self.at(DRAG_TO)
-        self.xdotool("mousemove", "--sync", *map(str, start))
+        self.pointer_to(*start)
         time.sleep(0.2)
         self.xdotool("mousedown", "1")
         for step in range(1, 13):
@@ -114,24 +129,18 @@ class GachaStageWindowPlay(_real_x.RealWindow):
         self.drag_the_door()
         time.sleep(0.3)
         self.screenshot("gacha_stage_door_opening" + suffix)
-        self.landed("gacha_stage_reward_one" + suffix, 6)
-        _, _, rows = self.screenshot("gacha_stage_reward_one" + suffix)
-        self.assertGreater(amber(_real_x.region(rows, OK_FACE, self.screen_size())), self.area(400),
-                           "OK shows once landed")
-        self.assertGreater(sum(max(p) > 90 for p in _real_x.region(rows, ONLY_SLOT, self.screen_size())),
-                           self.area(800), "the reward landed in its slot")
+        rows = self.landed("gacha_stage_reward_one" + suffix, ONLY_SLOT, 6)
+        self.assertTrue(self.shows_ok(rows), "OK shows once landed")
+        self.assertTrue(self.filled(rows, ONLY_SLOT), "the reward landed in its slot")
         self.press(RESULTS_OK, 1.5)
 
         self.press(DRAW_TEN, 1.5)
         self.press(DIALOG_CONFIRM, 1.0)
         self.press(SKIP, 1.0)
         self.drag_the_door()
-        self.landed("gacha_stage_reward_ten" + suffix, 8)
-        _, _, rows = self.screenshot("gacha_stage_reward_ten" + suffix)
-        self.assertGreater(amber(_real_x.region(rows, OK_FACE, self.screen_size())), self.area(400),
-                           "OK shows once all landed")
-        self.assertGreater(sum(max(p) > 90 for p in _real_x.region(rows, TENTH_SLOT, self.screen_size())),
-                           self.area(800), "the tenth reward landed in its slot")
+        rows = self.landed("gacha_stage_reward_ten" + suffix, TENTH_SLOT, 8)
+        self.assertTrue(self.shows_ok(rows), "OK shows once all landed")
+        self.assertTrue(self.filled(rows, TENTH_SLOT), "the tenth reward landed in its slot")
         self.press(RESULTS_OK, 1.5)
         self.press(BACK, 1.0)
         self.quit_game()

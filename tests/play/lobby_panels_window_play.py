@@ -36,6 +36,7 @@ def bright(pixels):
 
 
 class LobbyPanelsWindowPlay(_real_x.RealWindow, _online.OnlineScenario, _online.WindowSteps):
+    SETTLE = 0
     REPORT_FOR = 120
 
     def play(self, size, suffix):

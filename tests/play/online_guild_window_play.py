@@ -28,6 +28,7 @@ WAITS = ["Guest", "OpenGuild", "GuildServices/Buttons/Close", "DonationRow (Clon
 
 
 class OnlineGuildWindowPlay(_real_x.RealWindow, _online.OnlineScenario):
+    SETTLE = 0
     REPORT_FOR = 30
 
 

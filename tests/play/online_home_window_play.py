@@ -16,6 +16,7 @@ GUEST = (640, 460)
 
 
 class OnlineHomeWindowPlay(_real_x.RealWindow, _online.OnlineScenario):
+    SETTLE = 0
     REPORT_FOR = 60
 
     def wait_log(self, pattern, seconds=30, count=1):

@@ -23,6 +23,7 @@ BACK_OF_CREATE, BACK_OF_NONE = (302, 594), (302, 456)
 
 
 class OnlineLobbyCharactersWindowPlay(_real_x.RealWindow, _online.OnlineScenario, _online.WindowSteps):
+    SETTLE = 0
     REPORT_FOR = 120
 
     def requests(self, service, path):

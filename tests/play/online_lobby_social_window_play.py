@@ -25,6 +25,7 @@ WAITS = ["Guest", "OpenChat", "OpenPartyMatchMaking", "OpenGuild", "LobbyChat/He
 
 
 class OnlineLobbySocialWindowPlay(_real_x.RealWindow, _online.OnlineScenario):
+    SETTLE = 0
     REPORT_FOR = 30
 
     def play(self, size, suffix):

@@ -19,6 +19,7 @@ DIALOG_OK = (812, 404)
 
 
 class OnlineLoginAgainWindowPlay(_real_x.RealWindow, _online.OnlineScenario, _online.WindowSignIn):
+    SETTLE = 0
     REPORT_FOR = 120
 
     def asked(self, service, prefix):

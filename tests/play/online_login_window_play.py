@@ -26,6 +26,7 @@ DISABLE_YES = (812, 418)
 
 
 class OnlineLoginWindowPlay(_real_x.RealWindow, _online.OnlineScenario, _online.WindowSteps):
+    SETTLE = 0
     REPORT_FOR = 120
 
     def environment(self, **extra):

@@ -27,6 +27,7 @@ SEASON = {"tableId": "season-1", "maxExpLevel": 1000, "title": "Season", "remain
 
 
 class OnlineMissionsWindowPlay(_real_x.RealWindow, _online.OnlineScenario, _online.WindowSignIn):
+    SETTLE = 0
     REPORT_FOR = 120
 
     def report_kills(self, url, user_id, amount):

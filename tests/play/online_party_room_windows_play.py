@@ -30,6 +30,7 @@ SEAT = ("display", "game", "window", "_size", "logs", "data_dir")
 
 
 class OnlinePartyRoomWindowsPlay(_real_x.RealWindow, _online.OnlineScenario, _online.WindowSteps):
+    SETTLE = 0
     REPORT_FOR = 300
 
     def setUp(self):

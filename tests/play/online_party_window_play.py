@@ -17,6 +17,7 @@ WAITS = ["Guest", "OpenPartyMatchMaking", "PartyMatchMaking/Header/Back", "Party
 
 
 class OnlinePartyWindowPlay(_real_x.RealWindow, _online.OnlineScenario):
+    SETTLE = 0
     REPORT_FOR = 30
 
     def test_an_invitation_from_the_game_shows_on_the_lobby_page(self):

@@ -43,6 +43,7 @@ def pet_in(log, label):
 
 
 class OnlinePetsWindowPlay(_real_x.RealWindow, _online.OnlineScenario):
+    SETTLE = 0
     REPORT_FOR = 120
 
     def press(self, point, pause=1.0):

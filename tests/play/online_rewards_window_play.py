@@ -25,6 +25,7 @@ BUY_LEVELS, BUY_PLUS, BUY_CANCEL = (776, 633), (532 / 0.75, 186 / 0.75), (636, 5
 
 
 class OnlineRewardsWindowPlay(_real_x.RealWindow, _online.OnlineScenario, _online.WindowSignIn):
+    SETTLE = 0
     REPORT_FOR = 150
 
     def received(self, service, path):

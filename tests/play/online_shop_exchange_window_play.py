@@ -38,6 +38,7 @@ UNLOCK_ROW = {"type": 1, "dataId": "barbed_frame", "progression": 4, "friendCurr
 
 
 class OnlineShopExchangeWindowPlay(_real_x.RealWindow, _online.OnlineScenario, _online.WindowSteps):
+    SETTLE = 0
     REPORT_FOR = 120
 
     def balances(self, service):

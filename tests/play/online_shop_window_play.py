@@ -44,6 +44,7 @@ def gold(pixel):
 
 
 class OnlineShopWindowPlay(_real_x.RealWindow, _online.OnlineScenario, _online.WindowSteps):
+    SETTLE = 0
     REPORT_FOR = 120
 
     def received_lines(self, service, path):
