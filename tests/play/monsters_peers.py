@@ -59,14 +59,19 @@ def follow(peer, monster_id, predicate, timeout, interval=0.1):
 
 class MonstersBetweenPeers(Scenario):
     def walk(self, guest, target, label, timeout=60):
+        """Walks the guest to the target and returns its state once it stands there: the last steps of the walk come
+        after it is near, and a place read before them is not where the guest stays."""
         self.assertTrue(guest.ask(f"move {target[0]} {target[1]}")["ok"])
         deadline = time.monotonic() + timeout
+        before = None
         while time.monotonic() < deadline:
             me = state(guest)["self"]
             if flat(me["position"], target) < 1.0:
-                return me
+                if before is not None and flat(me["position"], before) < 0.01:
+                    return me
+                before = me["position"]
             time.sleep(0.2)
-        self.fail(f"{label}: the guest did not get to {target}, last at {me['position']}")
+        self.fail(f"{label}: the guest did not come to rest at {target}, last at {me['position']}")
 
     def test_zombie_notices_chases_round_the_wreck_walks_home_and_rests_unobserved(self):
         host, guest = _peers.start_pair(self)
@@ -96,7 +101,7 @@ class MonstersBetweenPeers(Scenario):
         self.assertIsNotNone(noticed, "the zombie never noticed the guest")
         me = state(guest)["self"]["position"]
         reached, track = follow(host, zombie, lambda m: flat(m["position"], me) < 2.0, timeout=25)
-        self.assertIsNotNone(reached, f"the zombie did not reach the guest; last at {track[-1]['position']}")
+        self.assertIsNotNone(reached, f"the zombie did not reach the guest at {me}; last at {track[-1]['position']}")
         widest = max(off_line(m["position"], HOME, GUEST_SPOT) for m in track)
         self.assertGreater(widest, 1.5, "the zombie did not go round the wreck")
         for m in track:

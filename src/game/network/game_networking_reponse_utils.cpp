@@ -1,11 +1,13 @@
 #include "game/network/game_networking_reponse_utils.h"
 
 #include "engine/base/json.h"
+#include "engine/base/log.h"
 #include "game/character/player_character_data.h"
 #include "game/character/social_messages.h"
 #include "game/instance/game_instance.h"
 #include "game/instance/language_manager.h"
 #include "game/instance/ui_text_keys.h"
+#include "game/network/base_game_network_manager.h"
 #include "game/network/network_ui_interfaces.h"
 #include "game/network/server_handlers.h"
 
@@ -15,6 +17,8 @@
 namespace Korvane::GameNetworkingReponseUtils {
 
 namespace game_networking_reponse_utils {
+
+constexpr std::string_view LogTag = "Korvane.GameNetworkingReponseUtils";
 
 Engine::Ref<IMessageDialog>& DialogSlot()
 {
@@ -53,6 +57,11 @@ bool ShowUnhandledResponseMessageDialog(Engine::ResponseCode responseCode, UITex
     UITextKeys description;
     switch (responseCode) {
         case Engine::ResponseCode::Timeout:
+            if (IsEndedByOwnStop(responseCode)) {
+                Engine::Log::Info(game_networking_reponse_utils::LogTag,
+                                  "A request ended unanswered as this client left its server");
+                return true;
+            }
             description = UITextKeys::UI_ERROR_REQUEST_TIMEOUT;
             break;
         case Engine::ResponseCode::Error:
@@ -69,6 +78,13 @@ bool ShowUnhandledResponseMessageDialog(Engine::ResponseCode responseCode, UITex
     }
     game_networking_reponse_utils::ShowError(KeyName(description));
     return true;
+}
+
+bool IsEndedByOwnStop(Engine::ResponseCode responseCode)
+{
+    const Engine::Ref<BaseGameNetworkManager> manager = BaseGameNetworkManager::Singleton();
+    return responseCode == Engine::ResponseCode::Timeout && manager && !manager->IsClientConnected() &&
+           !manager->loadOfflineSceneWhenClientStopped;
 }
 
 bool ShowUnhandledResponseMessageDialog(const WebResultView& result)

@@ -27,8 +27,13 @@ namespace GameNetworkingReponseUtils {
 const Engine::Ref<IMessageDialog>& MessageDialog();
 void SetMessageDialog(Engine::Ref<IMessageDialog> dialog);
 
-/// True when it showed the dialog: for a time-out, error, unimplemented or exception code; false for success.
+/// True when it showed the dialog: for a time-out, error, unimplemented or exception code; false for success. A
+/// time-out that IsEndedByOwnStop() gives is still a failure (true), but shows nothing.
 bool ShowUnhandledResponseMessageDialog(Engine::ResponseCode responseCode, UITextKeys message);
+/// Whether a request ended unanswered because this client closed its connection on purpose, as a switch to another
+/// map server (or a sign-out) does with the offline scene's loading turned off: that end says nothing of the request,
+/// and the player, on the way to the next server, is not to be stopped by an error dialog over the game.
+bool IsEndedByOwnStop(Engine::ResponseCode responseCode);
 /// True when it showed the dialog for a failed web call.
 bool ShowUnhandledResponseMessageDialog(const WebResultView& result);
 /// Reads member "textKey" of a JSON object body naming a text key; anything else gives false and NONE.

@@ -125,9 +125,7 @@ void UISceneLobby::OnRequestedUserHandle(Engine::ResponseHandlerData&, Engine::R
 {
     // A switch to another map server turns the manager's offline-scene setting off while it closes this connection,
     // which ends the request unanswered: that says nothing of the account, and the player is on the way in.
-    const Engine::Ref<BaseGameNetworkManager> manager = BaseGameNetworkManager::Singleton();
-    if (code == Engine::ResponseCode::Timeout && manager && !manager->IsClientConnected() &&
-        !manager->loadOfflineSceneWhenClientStopped)
+    if (GameNetworkingReponseUtils::IsEndedByOwnStop(code))
         return;
     if (GameNetworkingReponseUtils::ShowUnhandledResponseMessageDialog(code, response.message)) {
         SignOut();

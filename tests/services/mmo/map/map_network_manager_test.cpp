@@ -17,6 +17,8 @@
 #include "game/instance/ui_text_keys.h"
 #include "game/network/client_generic_actions.h"
 #include "game/network/game_networking_consts.h"
+#include "game/network/game_networking_reponse_utils.h"
+#include "game/network/network_ui_interfaces.h"
 #include "game/network/records/lobby_records.h"
 #include "game/network/records/server_info_records.h"
 #include "game/network/server_handlers.h"
@@ -224,6 +226,68 @@ TEST_F(MapNetworkManagerTest, EnteringTheGameSwitchesServersAfterASafeDisconnect
     ASSERT_TRUE(StepUntil([&] { return !third.entered.empty(); }));
     EXPECT_EQ(stops, 2);
     EXPECT_EQ(client.refused, 0);
+}
+
+/// The error dialog of failed requests, noting what it was asked to show.
+class RecordingDialog : public Engine::Component, public IMessageDialog {
+public:
+    std::vector<std::string> shown;
+    void ShowMessageDialog(const std::string&, const std::string& description) override
+    {
+        shown.push_back(description);
+    }
+};
+
+/// A request still unanswered when the client leaves its server fails either way. Left for the next server, as the
+/// lobby is left for the game, it shows no error (which would stand over the game and hold the character still);
+/// cut off by a server that went away, it says so.
+TEST_F(MapNetworkManagerTest, ARequestCutOffByASwitchShowsNoErrorButOneByALostServerDoes)
+{
+    SignIn("device-d");
+    TestMapManager& lobby = Server(4640, {}, GameServerType::Game);
+    TestMapManager& game = Server(4641, {}, GameServerType::Game);
+    constexpr std::uint16_t slowRequest = 4000;
+    std::vector<Engine::RequestResponder<Engine::EmptyMessage>> held;
+    for (TestMapManager* server : {&lobby, &game})
+        server->RegisterServerRequest<Engine::EmptyMessage, Engine::EmptyMessage>(
+            slowRequest,
+            [&held](Engine::RequestHandlerData&, const Engine::EmptyMessage&,
+                    Engine::RequestResponder<Engine::EmptyMessage> responder) { held.push_back(responder); });
+    TestMapManager& client = Client();
+    client.loadOfflineSceneWhenClientStopped = true;
+    auto& dialog = Engine::CreateObject("dialog").AddComponent<RecordingDialog>();
+    GameNetworkingReponseUtils::SetMessageDialog(Engine::Ref<IMessageDialog>(dialog, dialog));
+    std::vector<std::pair<Engine::ResponseCode, bool>> ended;
+    const auto ask = [&] {
+        return client.ClientSendRequest<Engine::EmptyMessage, Engine::EmptyMessage>(
+            slowRequest, {},
+            [&ended](Engine::ResponseHandlerData&, Engine::ResponseCode code, const Engine::EmptyMessage&) {
+                ended.emplace_back(
+                    code, GameNetworkingReponseUtils::ShowUnhandledResponseMessageDialog(code, UITextKeys::NONE));
+            });
+    };
+    ASSERT_TRUE(client.StartClient("127.0.0.1", 4640));
+    ASSERT_TRUE(StepUntil([&] { return !lobby.entered.empty() && lobby.IsReady(lobby.entered.front()); }));
+    ASSERT_TRUE(ask());
+    ASSERT_TRUE(StepUntil([&] { return held.size() == 1; }));
+
+    ResponseEnterGameMessage response;
+    response.networkAddress = "127.0.0.1";
+    response.networkPort = 4641;
+    client.EnterGame(response, "");
+    ASSERT_TRUE(StepUntil([&] { return !game.entered.empty() && game.IsReady(game.entered.front()); }));
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0], std::make_pair(Engine::ResponseCode::Timeout, true)) << "the request failed all the same";
+    EXPECT_TRUE(dialog.shown.empty()) << "the switch put an error dialog over the game";
+
+    ASSERT_TRUE(ask());
+    ASSERT_TRUE(StepUntil([&] { return held.size() == 2; }));
+    game.StopServer();
+    ASSERT_TRUE(StepUntil([&] { return !client.IsClient(); }, 120));
+    ASSERT_EQ(ended.size(), 2u);
+    EXPECT_EQ(ended[1], std::make_pair(Engine::ResponseCode::Timeout, true));
+    EXPECT_EQ(dialog.shown, std::vector<std::string>{"Request timeout"});
+    GameNetworkingReponseUtils::SetMessageDialog({});
 }
 
 TEST_F(MapNetworkManagerTest, AClientWhoseServerGoesAwayStopsAndSaysSo)
