@@ -58,6 +58,11 @@ def car(line):
 class CommerceBetweenPeers(Scenario):
     def setUp(self):
         super().setUp()
+        # Piles are placed at random about their points at each start, and the arrivals by the road (the gear of the
+        # house on the corner) and on the outskirts (the forecourt's supplies) may fall within reach of one: picked
+        # up by itself, it would change a bag that is compared across a warp or a deal. Both pick up by hand.
+        for name in ("Hostess", "Guest"):
+            self.pick_by_hand(self.folder / name)
         self.host, self.guest = _peers.start_pair(self)
         seen = self.guest.watch(lambda r: r["self"] and _peers.character_named(r, "Hostess"), timeout=30)
         self.assertTrue(seen and seen["self"], "the guest has no character")

@@ -44,6 +44,9 @@ def nearest_monster(report):
 
 class DamageBetweenPeers(Scenario):
     def start(self, delay_ms=0, leave_camp=True):
+        # A walker falls a few steps from the guest, whose own pick-up would take its drop at a moment of its own,
+        # before or while both are asked what lies there: the guest picks up by hand.
+        self.pick_by_hand(self.folder / "Guest")
         self.host, self.guest = _peers.start_pair(self, relay_delay_ms=delay_ms)
         self.assertTrue(self.guest.ask("remember-seeds")["ok"])
         if leave_camp:

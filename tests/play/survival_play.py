@@ -79,6 +79,9 @@ SECOND_DAY = """
 
 class SurvivalPlay(_survival.SurvivalPlay):
     def test_a_shot_zombie_brings_its_neighbours_the_maps_change_a_box_is_built_and_all_is_kept(self):
+        # The outskirts' start may fall within reach of the forecourt's supplies, placed at random at each start:
+        # picked up by itself on the way, a pile would change the bag that is to travel along unchanged.
+        self.pick_by_hand()
         log, reports, _ = self.play_all(first_day(self.folder / "storage.png"), "first")
         made = _survival.in_order(log)
         labels = [label for label, _, _ in made]
