@@ -232,6 +232,17 @@ void BaseGameNetworkManager::OnStartClient()
     Engine::NetworkManager::OnStartClient();
 }
 
+void BaseGameNetworkManager::LeaveOnPurpose(const std::function<void()>& close)
+{
+    const bool loadOffline = loadOfflineSceneWhenClientStopped;
+    const bool leaving = _leavingOnPurpose;
+    loadOfflineSceneWhenClientStopped = false;
+    _leavingOnPurpose = true;
+    close();
+    _leavingOnPurpose = leaving;
+    loadOfflineSceneWhenClientStopped = loadOffline;
+}
+
 void BaseGameNetworkManager::OnStopClient()
 {
     DevExtUtils::InvokeInstanceDevExtMethods(*this, "OnStopClient");

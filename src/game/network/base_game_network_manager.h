@@ -334,6 +334,12 @@ public:
                                           Engine::RequestResponder<ResponseSocialCharacterListMessage> result);
     bool RequestGetOnlineCharacters(Engine::ResponseHandler<ResponseSocialCharacterListMessage> callback);
 
+    /// Runs `close` (a stop of the client or the host, or a switch to another server) as a leave on purpose: the
+    /// offline scene is not loaded for it, and while it runs IsLeavingOnPurpose holds, so that requests it ends
+    /// unanswered say nothing to the player, who is on the way elsewhere.
+    void LeaveOnPurpose(const std::function<void()>& close);
+    bool IsLeavingOnPurpose() const { return _leavingOnPurpose; }
+
 protected:
     void Awake() override;
     void Update() override;
@@ -460,6 +466,7 @@ private:
     /// the client reports ready once per scene.
     std::uint64_t _clientSceneLoads = 0;
     bool _isServerReadyToInstantiatePlayers = false;
+    bool _leavingOnPurpose = false;
     /// Counts the server's online scene loads: a spawning routine of an earlier scene stops when it changes, so that
     /// the new scene is spawned once and admits players only when its own routine ends.
     std::uint64_t _serverSceneLoads = 0;

@@ -83,8 +83,7 @@ bool ShowUnhandledResponseMessageDialog(Engine::ResponseCode responseCode, UITex
 bool IsEndedByOwnStop(Engine::ResponseCode responseCode)
 {
     const Engine::Ref<BaseGameNetworkManager> manager = BaseGameNetworkManager::Singleton();
-    return responseCode == Engine::ResponseCode::Timeout && manager && !manager->IsClientConnected() &&
-           !manager->loadOfflineSceneWhenClientStopped;
+    return responseCode == Engine::ResponseCode::Timeout && manager && manager->IsLeavingOnPurpose();
 }
 
 bool ShowUnhandledResponseMessageDialog(const WebResultView& result)

@@ -31,8 +31,9 @@ void SetMessageDialog(Engine::Ref<IMessageDialog> dialog);
 /// time-out that IsEndedByOwnStop() gives is still a failure (true), but shows nothing.
 bool ShowUnhandledResponseMessageDialog(Engine::ResponseCode responseCode, UITextKeys message);
 /// Whether a request ended unanswered because this client closed its connection on purpose, as a switch to another
-/// map server (or a sign-out) does with the offline scene's loading turned off: that end says nothing of the request,
-/// and the player, on the way to the next server, is not to be stopped by an error dialog over the game.
+/// map server or a sign-out does (BaseGameNetworkManager::LeaveOnPurpose): that end says nothing of the request, and
+/// the player, on the way to the next server, is not to be stopped by an error dialog over the game. A request that
+/// finds no connection, or whose server went away, is not such an end.
 bool IsEndedByOwnStop(Engine::ResponseCode responseCode);
 /// True when it showed the dialog for a failed web call.
 bool ShowUnhandledResponseMessageDialog(const WebResultView& result);

@@ -123,8 +123,8 @@ void UISceneLobby::LoadUserHandle()
 void UISceneLobby::OnRequestedUserHandle(Engine::ResponseHandlerData&, Engine::ResponseCode code,
                                          const ResponseUserHandleMessage& response)
 {
-    // A switch to another map server turns the manager's offline-scene setting off while it closes this connection,
-    // which ends the request unanswered: that says nothing of the account, and the player is on the way in.
+    // A switch to another map server ends the request unanswered: that says nothing of the account, and the player
+    // is on the way in.
     if (GameNetworkingReponseUtils::IsEndedByOwnStop(code))
         return;
     if (GameNetworkingReponseUtils::ShowUnhandledResponseMessageDialog(code, response.message)) {
@@ -237,12 +237,8 @@ void UISceneLobby::SignOut()
 
 void UISceneLobby::StopNetworkQuietly()
 {
-    if (const Engine::Ref<BaseGameNetworkManager> manager = BaseGameNetworkManager::Singleton()) {
-        const bool loadOffline = manager->loadOfflineSceneWhenClientStopped;
-        manager->loadOfflineSceneWhenClientStopped = false;
-        manager->StopHost();
-        manager->loadOfflineSceneWhenClientStopped = loadOffline;
-    }
+    if (const Engine::Ref<BaseGameNetworkManager> manager = BaseGameNetworkManager::Singleton())
+        manager->LeaveOnPurpose([&] { manager->StopHost(); });
 }
 
 Engine::Task<bool> UISceneLobby::ChangeScene(AssetReferenceScene scene)

@@ -445,14 +445,13 @@ Engine::Task<> MapNetworkManager::SwitchServer(std::string address, std::int32_t
         map_network_manager_cpp::LogRefusal("switch", fmt::format("No map server to switch to at port {}", port));
         co_return;
     }
-    const bool loadOffline = loadOfflineSceneWhenClientStopped;
-    loadOfflineSceneWhenClientStopped = false;
-    StopClient();
-    Engine::Log::Info(LogTag, "Switching to the map server at {}:{}", address, port);
-    networkAddress = address;
-    networkPort = static_cast<std::uint16_t>(port);
-    StartClient(address, static_cast<std::uint16_t>(port));
-    loadOfflineSceneWhenClientStopped = loadOffline;
+    LeaveOnPurpose([&] {
+        StopClient();
+        Engine::Log::Info(LogTag, "Switching to the map server at {}:{}", address, port);
+        networkAddress = address;
+        networkPort = static_cast<std::uint16_t>(port);
+        StartClient(address, static_cast<std::uint16_t>(port));
+    });
 }
 
 void MapNetworkManager::OnClientDisconnected(Engine::DisconnectReason reason, int socketError,

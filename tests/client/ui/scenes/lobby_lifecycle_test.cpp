@@ -166,15 +166,16 @@ TEST_F(LobbyLifecycleTest, AFailedUserHandleSignsOutAndGoesHome)
     EXPECT_FALSE(lobby);
 }
 
-/// A switch to another map server turns the offline-scene setting off and closes the lobby's connection, which ends
+/// A switch to another map server, a leave on purpose, closes the lobby's connection, which ends
 /// the handle request unanswered: the player stays signed in and nothing goes home.
 TEST_F(LobbyLifecycleTest, AHandleRequestThatASwitchClosedKeepsTheSignIn)
 {
     Korvane::GameInstance::SetUserId(std::string("user-1"));
     Korvane::GameInstance::SetAccessToken(std::string("access"));
-    network->loadOfflineSceneWhenClientStopped = false;
     Engine::ResponseHandlerData handler;
-    lobby->OnRequestedUserHandle(handler, Engine::ResponseCode::Timeout, Korvane::ResponseUserHandleMessage());
+    network->LeaveOnPurpose([&] {
+        lobby->OnRequestedUserHandle(handler, Engine::ResponseCode::Timeout, Korvane::ResponseUserHandleMessage());
+    });
     EXPECT_EQ(Korvane::GameInstance::UserId().value_or("?"), "user-1");
     EXPECT_EQ(Korvane::GameInstance::AccessToken().value_or("?"), "access");
     EXPECT_TRUE(network->loadOfflineAtStop.empty());
