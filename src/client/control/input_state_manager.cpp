@@ -52,13 +52,19 @@ void InputStateManager::OnUpdate(float deltaTime)
             held = InputManager::GetKey(keyCode);
             break;
     }
-    if (down)
+    // A source that went down and up again since the last update (a quick tap on a slow frame) reports its press now
+    // and its release in the next update: lost, the release would leave a user that acts on it doing nothing.
+    if (down) {
         _isPress = true;
-    else if (up)
+        _releaseOwed = up && !held;
+    } else if (up || _releaseOwed) {
         _isRelease = true;
-    else if (held)
+        _releaseOwed = false;
+    } else if (held) {
         _isPressed = true;
-    isHolding = _isPress || _isPressed;
+    }
+    // A tap within one frame is not held: it adds no hold time.
+    isHolding = (_isPress && !_releaseOwed) || _isPressed;
     // An idle source has no hold, also with a hold duration of 0 or less.
     if ((isHolding || holdTime > 0.0f) && holdTime >= holdDuration) {
         _isPress = false;

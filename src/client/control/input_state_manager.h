@@ -10,6 +10,7 @@ namespace Korvane {
 /// Turns one input source (a named button of the input manager, a pointer button or a key) into the events of a
 /// frame: press, pressed, release, and a hold reported once after the source was held for `holdDuration`, which
 /// swallows the press and release around it. A plain object owned by its user.
+/// A source that goes down and up again between two updates reports its press and, in the next update, its release.
 /// Pitfall: call OnUpdate and then OnLateUpdate once in every frame; a frame without OnLateUpdate adds no hold time.
 class InputStateManager {
 public:
@@ -46,6 +47,7 @@ private:
     bool _isRelease = false;
     bool _isPressed = false;
     bool _isHold = false;
+    bool _releaseOwed = false;  ///< went down and up within one update; its release is reported in the next
 };
 
 }  // namespace Korvane

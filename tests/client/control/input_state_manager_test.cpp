@@ -84,7 +84,8 @@ TEST_F(InputStateManagerTest, PressHoldAndReleaseOfEverySource)
         {"a tap shorter than the hold", 0.75f, 0.25f, "p-r--", "PDR.."},
         {"a hold is one frame, and its release says nothing", 0.5f, 0.25f, "p----r--", "PDH....."},
         {"a hold reached in the frame of the release is one update only", 0.5f, 0.25f, "p-r---", "PDH..."},
-        {"down and up within one frame: a press and never a release", 0.5f, 0.25f, "b---", "P..."},
+        {"down and up within one frame: the press, then its release in the next frame", 0.5f, 0.25f, "b---", "PR.."},
+        {"a tap within one frame longer than the hold is no hold", 0.5f, 1.0f, "b--", "PR."},
         {"a hold duration of 0 holds at once, and an idle source never holds", 0.0f, 0.25f, "--p-r--", "..H...."},
     };
     for (const Source& source : Sources()) {

@@ -31,9 +31,12 @@
 #include "game/data/items/usable_items.h"
 #include "game/data/items/weapon_item.h"
 #include "game/data/items/zoom_weapon_ability.h"
+#include "game/data/world/npc_dialog.h"
 #include "game/entities/combat/damage_info.h"
 #include "game/entities/combat/damageable_hit_box.h"
 #include "game/entities/movement/character_controller_entity_movement.h"
+#include "game/entities/npc/npc_entity.h"
+#include "game/entities/npc/player_character_npc_action_component.h"
 #include "game/entities/player/player_character_entity.h"
 #include "game/instance/game_instance.h"
 #include "game/models/character_model_manager.h"
@@ -960,6 +963,64 @@ TEST_F(ShooterControllerTest, WeaponAbilitiesAreChosenByIndexCloseOnReloadAndGoW
     EXPECT_FALSE(controller->WeaponAbility()) << "unbinding the character drops its ability";
     EXPECT_EQ(controller->WeaponAbilityIndex, 0);
     EXPECT_EQ(controller->WeaponAbilityState(), Korvane::WeaponAbilityState::Deactivated);
+}
+
+TEST_F(ShooterMovementTest, ASurvivorPressedAgainstAnNpcTalksToHerWithAPressOrAOneFrameTapInBothViews)
+{
+    HoldRifle();
+    Engine::Ref<Korvane::NpcDialog> greeting = Engine::DataAsset::Create<Korvane::NpcDialog>("greeting");
+    Korvane::GameInstance::AddNpcDialogs(std::vector<Engine::Ref<Korvane::BaseNpcDialog>>{greeting});
+    Engine::SceneObject& npcTemplate = Engine::CreateTemplate("npc");
+    npcTemplate.SetLayer(instance->npcLayer.LayerIndex());
+    npcTemplate.AddComponent<Engine::NetworkIdentity>().hashAssetId = PlayerAsset + 2;
+    Engine::CapsuleCollider& capsule = npcTemplate.AddComponent<Engine::CapsuleCollider>();
+    capsule.SetCenter({0, 0.9f, 0});
+    capsule.SetRadius(0.35f);
+    capsule.SetHeight(1.8f);
+    npcTemplate.AddComponent<Korvane::NpcEntity>().activatableDistance = 2.5f;
+    host->RegisterSpawnable(npcTemplate);
+    // Her body touches the survivor's, 0.72 m between the two centres as a walk that ran on into her leaves them, a
+    // little to the right, where the screen centre of the shoulder view meets her.
+    Engine::Ref<Engine::NetworkIdentity> npcIdentity =
+        host->InstantiateSpawnable(PlayerAsset + 2, {0.5f, 0, 0.52f}, Engine::Quat(0.0f, 0.0f, 1.0f, 0.0f));
+    ASSERT_TRUE(npcIdentity && host->Spawn(*npcIdentity));
+    Engine::Ref<Korvane::NpcEntity> npc = npcIdentity->GetComponent<Korvane::NpcEntity>();
+    npc->SetStartDialog(greeting);
+    std::vector<std::string> shown;
+    player->NpcAction->onShowNpcDialog.AddListener(*player, [&shown](const Engine::Ref<Korvane::BaseNpcDialog>& d) {
+        shown.push_back(d ? d->Name() : std::string("none"));
+    });
+    StepFrames(5);
+
+    for (const bool firstPerson : {false, true}) {
+        if (firstPerson) {
+            input.Tap(Engine::KeyCode::V);
+            npc->EntityTransform().SetPosition({0.15f, 0, 0.7f});  // still touching, before the eyes
+            StepFrames(10);
+            ASSERT_EQ(controller->ViewMode(), Korvane::ShooterControllerViewMode::Fps);
+        }
+        for (const bool oneFrame : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (firstPerson ? "first person" : "third person")
+                                            << (oneFrame ? ", a tap within one frame" : ", a press over frames"));
+            ASSERT_LT(glm::distance(player->EntityTransform().Position(), npc->EntityTransform().Position()), 0.8f);
+            ASSERT_EQ(controller->SelectedEntity().Get(), static_cast<Korvane::ITargetableEntity*>(npc.Get()))
+                << "she is what the screen centre names";
+            ASSERT_TRUE(controller->ShouldShowActivateButtons());
+            shown.clear();
+            if (oneFrame) {
+                input.Tap(Engine::KeyCode::E);  // down and up again before the frame reads them, on a slow frame
+            } else {
+                input.KeyDown(Engine::KeyCode::E);
+                StepFrames(3);
+                input.KeyUp(Engine::KeyCode::E);
+            }
+            StepFrames(5);
+            EXPECT_EQ(shown, std::vector<std::string>{"greeting"}) << "E opens her dialog once";
+            player->NpcAction->CallCmdHideNpcDialog();
+            StepFrames(2);
+        }
+    }
+    Korvane::GameInstance::NpcDialogs().clear();
 }
 
 }  // namespace shooter_controller_test
