@@ -87,7 +87,6 @@ class OnlineLoginWindowPlay(_real_x.RealWindow, _online.OnlineScenario, _online.
         self.assertTrue(self.wait_log(r"Connecting to the lobby at 127\.0\.0\.1:" + str(lobby_port), 30),
                         self.log()[-3000:])
         self.assertTrue(self.wait_log(r"In the lobby", 60), self.log()[-3000:])
-        in_lobby = time.monotonic()
         token_files = list(self.data_dir.rglob("*.secret"))
         time.sleep(3)
         self.click(*ACCOUNT)
@@ -110,11 +109,8 @@ class OnlineLoginWindowPlay(_real_x.RealWindow, _online.OnlineScenario, _online.
         self.assertTrue(self.wait_log(r"The login panel is shown", 60, count=3), self.log()[-3000:])
         time.sleep(1)
         self.screenshot("online_logged_out")
-        # The lobby's requests that the map server never answered time out after the logout and say so; that
-        # dialog is closed first (where nothing shows, the click lands on the Apple button, which does nothing here).
-        time.sleep(max(0.0, in_lobby + 33 - time.monotonic()))
-        self.click(*DIALOG_YES)
-        time.sleep(1)
+        # Every lobby request was answered before the logout: no dialog stands over the login panel, which takes
+        # the sign-in at once.
         # Signed in again, the account is disabled from the same panel: its next sign-in is refused.
         self.type(USERNAME, "marlow")
         self.type(PASSWORD, "Secret1")
@@ -122,7 +118,6 @@ class OnlineLoginWindowPlay(_real_x.RealWindow, _online.OnlineScenario, _online.
         time.sleep(2)
         self.screenshot("online_sign_in_again")
         self.assertTrue(self.wait_log(r"In the lobby", 60, count=2), self.log()[-3000:])
-        in_lobby = time.monotonic()
         time.sleep(3)
         self.click(*ACCOUNT)
         time.sleep(2)
@@ -131,8 +126,6 @@ class OnlineLoginWindowPlay(_real_x.RealWindow, _online.OnlineScenario, _online.
         self.screenshot("online_disable_confirm")
         self.click(*DISABLE_YES)
         self.assertTrue(self.wait_log(r"The login panel is shown", 60, count=4), self.log()[-3000:])
-        time.sleep(max(1.0, in_lobby + 33 - time.monotonic()))
-        self.click(*DIALOG_YES)
         time.sleep(1)
         self.type(USERNAME, "marlow")
         self.type(PASSWORD, "Secret1")
