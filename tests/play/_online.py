@@ -5,11 +5,11 @@ import json
 import os
 import pathlib
 import re
-import socket
 import subprocess
 import threading
 import time
 
+import _peers
 import _play
 
 STAND_INS = pathlib.Path(os.environ.get("DRAVEL_STAND_INS", "build/release/dravel_stand_ins"))
@@ -25,10 +25,9 @@ PLAYER_DATA_ID = 1341802860
 SEEDED_HANDLES = 6
 
 
-def free_port():
-    with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
+# A port for a server or stand-in to listen on, from below the range of outgoing sockets: one that the kernel picked
+# for a probe could be taken by another scenario's client (the game's clients bind such ports) before it binds.
+free_port = _peers.free_port
 
 
 def _stop(process):
