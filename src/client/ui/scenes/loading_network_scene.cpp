@@ -190,8 +190,9 @@ void UINetworkSceneLoadingEventsSetup::Start()
     assets->onClientDisconnected.AddListener(*this, &UINetworkSceneLoadingEventsSetup::OnDisconnected);
     if (const Engine::Ref<BaseGameNetworkManager> game = assets.As<BaseGameNetworkManager>())
         game->onSpawnEntitiesProgress.AddListener(*this, &UINetworkSceneLoadingEventsSetup::OnSpawnProgress);
-    // TODO(engine/net): bind the file-size, dependency-download and sub-scene count events once the networking
-    // layer raises them.
+    // The file-size, dependency-download and sub-scene events have nothing to bind to: the network layer loads a
+    // scene from the local content, downloads nothing and loads no sub-scenes, so it raises none of them. Their
+    // handlers stay for a view that is driven by hand.
 }
 
 void UINetworkSceneLoadingEventsSetup::OnDestroy()
